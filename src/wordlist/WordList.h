@@ -1,0 +1,66 @@
+#pragma once
+
+#include "PrintOrder.h"
+
+#include <cstdint>
+#include <filesystem>
+#include <string>
+#include <string_view>
+#include <vector>
+
+// One card: the reading shown in the small box and the single Hanja code unit of the large one.
+// The texts are views into the text that the owning CWordList keeps, so a card costs no
+// allocation of its own; they stay valid until that list loads again or is destroyed.
+struct WordEntry
+{
+    std::u16string_view hangul;
+    std::u16string_view hanja;
+};
+
+// How a load ended. The three failures are the ones the user is told about.
+enum class LoadResult
+{
+    Ok,
+    OpenFailed, // the file could not be opened, sized, read, or it failed the size probe
+    NoData,     // no section "data", or a section without entries
+    NoCards,    // entries, but none of them makes a card
+};
+
+// The message shown for a failed load ("파일 열기 실패" …); empty for Ok.
+std::u16string_view LoadResultText(LoadResult result);
+
+// The file's name without directory and extension, as the page header shows it.
+std::u16string TitleFromPath(std::u16string_view path);
+
+// The loaded word list: cards, title, page count and print order, with the state rules of a
+// load. A failed load empties the cards and takes the new title but keeps the page count and
+// the order of the last good load, so readers check a position against Words().size() first.
+class CWordList
+{
+public:
+    static constexpr int32_t kCardsPerPage = 50;
+
+    // Reads `path` and makes its cards. On success the page count is (n + 49) / 50 and the
+    // print order is rebuilt with `shuffle` as seed. Only regular files (or links to them)
+    // are read; anything else fails at once as OpenFailed.
+    LoadResult LoadWordList(const std::filesystem::path& path, uint32_t shuffle);
+
+    // Lays the cards out in file order (shuffle 0) or shuffled with the seed; keeps the old
+    // order when there are no cards.
+    void RebuildPrintOrder(uint32_t shuffle);
+
+    // The card at layout position q (q = 50 × page + cell), or nullptr past the last card.
+    const WordEntry* CardAt(int32_t q) const;
+
+    const std::vector<WordEntry>& Words() const { return m_words; }
+    const PrintOrder& Order() const { return m_printOrder; }
+    const std::u16string& FileTitle() const { return m_fileTitle; }
+    int32_t PageCount() const { return m_pageCount; }
+
+private:
+    std::vector<WordEntry> m_words;
+    std::u16string m_fileTitle;
+    int32_t m_pageCount = 0;
+    PrintOrder m_printOrder;
+    // The decoded text the cards point into (implementation-defined holder).
+};
