@@ -1,0 +1,26 @@
+#pragma once
+
+#include <map>
+#include <string>
+
+// Runs the benchmarks registered in this program without Google Benchmark's own table and
+// keeps each one's real time per iteration, so that the program can print its figures as
+// `NAME VALUE UNIT` lines, ratios included, for scripts to read.
+class CFigures
+{
+public:
+    CFigures(int argc, char** argv);
+
+    // Milliseconds per iteration of the benchmark `name` (its median when repeated).
+    double Ms(const std::string& name) const;
+
+    static void Print(const std::string& name, double value, const char* unit);
+
+private:
+    std::map<std::string, double> m_ms;
+};
+
+// The peak resident set of this process in bytes since the last ResetPeakRss().
+long long PeakRssBytes();
+long long CurrentRssBytes();
+void ResetPeakRss();
