@@ -24,10 +24,12 @@ struct AppSettings
     // Reads every value that the store holds in an accepted type and size; a missing or
     // unreadable value leaves its field as it was.
     void Load();
-    // Writes the three values and keeps everything else in the store as it was. Replaces the
-    // file atomically; when the folder cannot be written nothing changes and nothing is said.
+    // Writes the three values (the numbers as dword, the name up to its first null as a REG_SZ
+    // without terminator) and keeps everything else in the store as it was. Replaces the file
+    // atomically; when the folder cannot be written nothing changes and nothing is said.
     void Save() const;
 
-    // $XDG_CONFIG_HOME/Saegimteul/settings.reg, else ~/.config/Saegimteul/settings.reg.
+    // $XDG_CONFIG_HOME/Saegimteul/settings.reg, else ~/.config/Saegimteul/settings.reg (a
+    // relative XDG_CONFIG_HOME or HOME is ignored); empty when there is no home folder.
     static std::filesystem::path StorePath();
 };

@@ -1,0 +1,231 @@
+#include "AppSettings.h"
+
+#include "RegStore.h"
+
+#include <cerrno>
+#include <cstdlib>
+#include <fcntl.h>
+#include <optional>
+#include <pwd.h>
+#include <sys/stat.h>
+#include <system_error>
+#include <unistd.h>
+
+namespace fs = std::filesystem;
+
+namespace {
+
+constexpr std::string_view kKeyPath = "HKEY_CURRENT_USER\\SOFTWARE\\Saegimteul";
+// Far beyond any settings file; a bigger one is not read, and so not rewritten either.
+constexpr off_t kMaxStoreSize = 16 << 20;
+
+// Closes a descriptor when it goes out of scope.
+class CFd
+{
+public:
+    explicit CFd(int fd) : m_fd(fd) {}
+    CFd(const CFd&) = delete;
+    CFd& operator=(const CFd&) = delete;
+    ~CFd() { Close(); }
+
+    int Get() const { return m_fd; }
+    bool Close()
+    {
+        const bool ok = m_fd < 0 || ::close(m_fd) == 0;
+        m_fd = -1;
+        return ok;
+    }
+
+private:
+    int m_fd;
+};
+
+struct StoreFile
+{
+    bool exists = false;
+    std::string text;
+    mode_t mode = 0;
+};
+
+// The store's bytes; an absent file is an empty store. None when the file exists but cannot be
+// read whole: not a regular file (a FIFO must not block), too big, or a read error.
+std::optional<StoreFile> ReadStore(const fs::path& path)
+{
+    StoreFile file;
+    CFd fd(::open(path.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC));
+    if (fd.Get() < 0) {
+        if (errno == ENOENT)
+            return file;
+        return std::nullopt;
+    }
+    struct stat info
+    {
+    };
+    if (::fstat(fd.Get(), &info) != 0 || !S_ISREG(info.st_mode) || info.st_size > kMaxStoreSize)
+        return std::nullopt;
+    file.exists = true;
+    file.mode = info.st_mode & 07777;
+    char buffer[65536];
+    for (;;) {
+        const ssize_t n = ::read(fd.Get(), buffer, sizeof buffer);
+        if (n == 0)
+            break;
+        if (n < 0) {
+            if (errno == EINTR)
+                continue;
+            return std::nullopt;
+        }
+        file.text.append(buffer, static_cast<size_t>(n));
+        if (file.text.size() > static_cast<size_t>(kMaxStoreSize))
+            return std::nullopt;
+    }
+    return file;
+}
+
+bool WriteAll(int fd, std::string_view bytes)
+{
+    while (!bytes.empty()) {
+        const ssize_t n = ::write(fd, bytes.data(), bytes.size());
+        if (n < 0 && errno == EINTR)
+            continue;
+        if (n <= 0)
+            return false;
+        bytes.remove_prefix(static_cast<size_t>(n));
+    }
+    return true;
+}
+
+// Replaces `target` with `bytes` so that, whatever happens meanwhile, the name holds either the
+// old file or the whole new one: a temporary file in the same folder is written, flushed to disk
+// and renamed over it, then the folder itself is flushed. On any failure the temporary file is
+// removed and `target` is untouched.
+void ReplaceFile(const fs::path& target, std::string_view bytes, std::optional<mode_t> mode)
+{
+    const fs::path folder = target.parent_path();
+    std::error_code error;
+    fs::create_directories(folder, error);
+    if (error)
+        return;
+    std::string temp = (folder / ("." + target.filename().string() + ".XXXXXX")).string();
+    CFd fd(::mkostemp(temp.data(), O_CLOEXEC));
+    if (fd.Get() < 0)
+        return;
+    const bool written = (!mode || ::fchmod(fd.Get(), *mode) == 0) && WriteAll(fd.Get(), bytes) &&
+                         ::fsync(fd.Get()) == 0;
+    if (!fd.Close() || !written || ::rename(temp.c_str(), target.c_str()) != 0) {
+        ::unlink(temp.c_str());
+        return;
+    }
+    CFd dir(::open(folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC));
+    if (dir.Get() >= 0)
+        ::fsync(dir.Get());
+}
+
+// The four bytes read as a little-endian number, as a query into a zeroed 4-byte buffer gives
+// it; none for longer data, which such a query refuses.
+std::optional<uint32_t> NumberFrom(const std::optional<RegValue>& value)
+{
+    if (!value || value->data.size() > 4)
+        return std::nullopt;
+    uint32_t n = 0;
+    for (size_t i = 0; i < value->data.size(); ++i)
+        n |= static_cast<uint32_t>(value->data[i]) << (8 * i);
+    return n;
+}
+
+// The text of a string value: its data as UTF-16LE up to the first null code unit or the end,
+// an odd last byte being the low byte of a last unit. For a REG_MULTI_SZ that is its first string.
+std::optional<std::u16string> TextFrom(const std::optional<RegValue>& value)
+{
+    if (!value || value->data.empty() ||
+        (value->type != kRegSz && value->type != kRegExpandSz && value->type != kRegMultiSz))
+        return std::nullopt;
+    const std::vector<uint8_t>& data = value->data;
+    std::u16string text;
+    for (size_t i = 0; i < data.size(); i += 2) {
+        const auto low = data[i];
+        const auto high = i + 1 < data.size() ? data[i + 1] : uint8_t{0};
+        const auto unit = static_cast<char16_t>(low | (high << 8));
+        if (unit == 0)
+            break;
+        text.push_back(unit);
+    }
+    return text;
+}
+
+RegValue DwordValue(uint32_t n)
+{
+    return RegValue{kRegDword,
+                    {static_cast<uint8_t>(n), static_cast<uint8_t>(n >> 8),
+                     static_cast<uint8_t>(n >> 16), static_cast<uint8_t>(n >> 24)}};
+}
+
+// A REG_SZ of the text up to its first null, with no terminating null.
+RegValue SzValue(std::u16string_view text)
+{
+    RegValue value{kRegSz, {}};
+    for (const char16_t c : text.substr(0, text.find(u'\0'))) {
+        value.data.push_back(static_cast<uint8_t>(c & 0xFF));
+        value.data.push_back(static_cast<uint8_t>(c >> 8));
+    }
+    return value;
+}
+
+} // namespace
+
+void AppSettings::Load()
+{
+    const fs::path path = StorePath();
+    if (path.empty())
+        return;
+    const std::optional<StoreFile> file = ReadStore(path);
+    if (!file)
+        return;
+    const CRegStore store = CRegStore::Parse(file->text);
+    if (const std::optional<uint32_t> n = NumberFrom(store.Find(kKeyPath, u"toPrint")))
+        toPrint = *n;
+    if (const std::optional<uint32_t> n = NumberFrom(store.Find(kKeyPath, u"shuffle")))
+        shuffle = *n;
+    if (std::optional<std::u16string> text = TextFrom(store.Find(kKeyPath, u"fontName")))
+        fontName = std::move(*text);
+}
+
+void AppSettings::Save() const
+{
+    fs::path path = StorePath();
+    if (path.empty())
+        return;
+    // A linked store (say, from a dotfiles folder) stays a link: its target is replaced.
+    std::error_code error;
+    if (fs::is_symlink(path, error)) {
+        path = fs::canonical(path, error);
+        if (error)
+            return;
+    }
+    const std::optional<StoreFile> file = ReadStore(path);
+    if (!file)
+        return;
+    CRegStore store = CRegStore::Parse(file->text);
+    store.Set(kKeyPath, u"toPrint", DwordValue(toPrint));
+    store.Set(kKeyPath, u"shuffle", DwordValue(shuffle));
+    store.Set(kKeyPath, u"fontName", SzValue(fontName));
+    ReplaceFile(path, store.Serialize(),
+                file->exists ? std::optional<mode_t>(file->mode) : std::nullopt);
+}
+
+fs::path AppSettings::StorePath()
+{
+    // Relative values of these variables are invalid and ignored.
+    fs::path config;
+    if (const char* xdg = std::getenv("XDG_CONFIG_HOME"); xdg != nullptr && xdg[0] == '/') {
+        config = xdg;
+    } else if (const char* home = std::getenv("HOME"); home != nullptr && home[0] == '/') {
+        config = fs::path(home) / ".config";
+    } else if (const passwd* user = ::getpwuid(::getuid());
+               user != nullptr && user->pw_dir != nullptr && user->pw_dir[0] == '/') {
+        config = fs::path(user->pw_dir) / ".config";
+    } else {
+        return {};
+    }
+    return config / "Saegimteul" / "settings.reg";
+}

@@ -1,0 +1,568 @@
+#include "RegStore.h"
+
+#include <cstdio>
+#include <utility>
+
+namespace {
+
+constexpr std::string_view kBom = "\xEF\xBB\xBF";
+// Hex lists are wrapped like a registry export: no line longer than this, `\` included.
+constexpr size_t kMaxHexLine = 80;
+constexpr std::string_view kIndent = "  ";
+
+bool IsBlank(char c)
+{
+    return c == ' ' || c == '\t' || c == '\r';
+}
+
+std::string_view TrimRight(std::string_view s)
+{
+    while (!s.empty() && IsBlank(s.back()))
+        s.remove_suffix(1);
+    return s;
+}
+
+std::string_view Trim(std::string_view s)
+{
+    s = TrimRight(s);
+    while (!s.empty() && IsBlank(s.front()))
+        s.remove_prefix(1);
+    return s;
+}
+
+// A physical line without its line end.
+std::string_view Content(std::string_view line)
+{
+    if (line.ends_with('\n'))
+        line.remove_suffix(1);
+    if (line.ends_with('\r'))
+        line.remove_suffix(1);
+    return line;
+}
+
+std::string_view LineEnd(std::string_view text)
+{
+    if (text.ends_with("\r\n"))
+        return "\r\n";
+    if (text.ends_with('\n'))
+        return "\n";
+    return {};
+}
+
+// Lines with their line ends; no empty line after a final LF.
+std::vector<std::string_view> SplitLines(std::string_view text)
+{
+    std::vector<std::string_view> lines;
+    while (!text.empty()) {
+        const size_t end = text.find('\n');
+        const size_t length = end == std::string_view::npos ? text.size() : end + 1;
+        lines.push_back(text.substr(0, length));
+        text.remove_prefix(length);
+    }
+    return lines;
+}
+
+char FoldAscii(char c)
+{
+    return c >= 'A' && c <= 'Z' ? static_cast<char>(c - 'A' + 'a') : c;
+}
+
+char16_t FoldAscii(char16_t c)
+{
+    return c >= u'A' && c <= u'Z' ? static_cast<char16_t>(c - u'A' + u'a') : c;
+}
+
+template<typename Char>
+bool EqualNoCase(std::basic_string_view<Char> a, std::basic_string_view<Char> b)
+{
+    if (a.size() != b.size())
+        return false;
+    for (size_t i = 0; i < a.size(); ++i) {
+        if (FoldAscii(a[i]) != FoldAscii(b[i]))
+            return false;
+    }
+    return true;
+}
+
+int HexDigit(char c)
+{
+    if (c >= '0' && c <= '9')
+        return c - '0';
+    if (c >= 'a' && c <= 'f')
+        return c - 'a' + 10;
+    if (c >= 'A' && c <= 'F')
+        return c - 'A' + 10;
+    return -1;
+}
+
+// Strict UTF-8: overlong forms, surrogates, values above U+10FFFF and cut sequences all fail.
+std::optional<std::u16string> DecodeUtf8(std::string_view bytes)
+{
+    std::u16string text;
+    text.reserve(bytes.size());
+    for (size_t i = 0; i < bytes.size();) {
+        const auto lead = static_cast<uint8_t>(bytes[i]);
+        size_t length = 0;
+        char32_t c = 0;
+        char32_t min = 0;
+        if (lead < 0x80) {
+            length = 1;
+            c = lead;
+        } else if (lead >= 0xC2 && lead <= 0xDF) {
+            length = 2;
+            c = lead & 0x1F;
+            min = 0x80;
+        } else if (lead >= 0xE0 && lead <= 0xEF) {
+            length = 3;
+            c = lead & 0x0F;
+            min = 0x800;
+        } else if (lead >= 0xF0 && lead <= 0xF4) {
+            length = 4;
+            c = lead & 0x07;
+            min = 0x10000;
+        } else {
+            return std::nullopt;
+        }
+        if (length > bytes.size() - i)
+            return std::nullopt;
+        for (size_t k = 1; k < length; ++k) {
+            const auto next = static_cast<uint8_t>(bytes[i + k]);
+            if ((next & 0xC0) != 0x80)
+                return std::nullopt;
+            c = (c << 6) | (next & 0x3F);
+        }
+        if (c < min || c > 0x10FFFF || (c >= 0xD800 && c <= 0xDFFF))
+            return std::nullopt;
+        if (c < 0x10000) {
+            text.push_back(static_cast<char16_t>(c));
+        } else {
+            c -= 0x10000;
+            text.push_back(static_cast<char16_t>(0xD800 + (c >> 10)));
+            text.push_back(static_cast<char16_t>(0xDC00 + (c & 0x3FF)));
+        }
+        i += length;
+    }
+    return text;
+}
+
+// UTF-8 of well-formed UTF-16; a lone surrogate fails.
+std::optional<std::string> EncodeUtf8(std::u16string_view text)
+{
+    std::string bytes;
+    bytes.reserve(text.size());
+    for (size_t i = 0; i < text.size(); ++i) {
+        char32_t c = text[i];
+        if (c >= 0xD800 && c <= 0xDBFF && i + 1 < text.size() && text[i + 1] >= 0xDC00 &&
+            text[i + 1] <= 0xDFFF) {
+            c = 0x10000 + ((c - 0xD800) << 10) + (text[++i] - 0xDC00);
+        } else if (c >= 0xD800 && c <= 0xDFFF) {
+            return std::nullopt;
+        }
+        if (c < 0x80) {
+            bytes.push_back(static_cast<char>(c));
+        } else if (c < 0x800) {
+            bytes.push_back(static_cast<char>(0xC0 | (c >> 6)));
+            bytes.push_back(static_cast<char>(0x80 | (c & 0x3F)));
+        } else if (c < 0x10000) {
+            bytes.push_back(static_cast<char>(0xE0 | (c >> 12)));
+            bytes.push_back(static_cast<char>(0x80 | ((c >> 6) & 0x3F)));
+            bytes.push_back(static_cast<char>(0x80 | (c & 0x3F)));
+        } else {
+            bytes.push_back(static_cast<char>(0xF0 | (c >> 18)));
+            bytes.push_back(static_cast<char>(0x80 | ((c >> 12) & 0x3F)));
+            bytes.push_back(static_cast<char>(0x80 | ((c >> 6) & 0x3F)));
+            bytes.push_back(static_cast<char>(0x80 | (c & 0x3F)));
+        }
+    }
+    return bytes;
+}
+
+// `"text"` with `\` and `"` escaped; none when the text is not well-formed UTF-16 or holds a
+// code unit that `refused` rejects.
+template<typename Refused>
+std::optional<std::string> QuoteText(std::u16string_view text, Refused refused)
+{
+    for (const char16_t c : text) {
+        if (refused(c))
+            return std::nullopt;
+    }
+    const std::optional<std::string> utf8 = EncodeUtf8(text);
+    if (!utf8)
+        return std::nullopt;
+    std::string quoted = "\"";
+    for (const char c : *utf8) {
+        if (c == '\\' || c == '"')
+            quoted.push_back('\\');
+        quoted.push_back(c);
+    }
+    quoted.push_back('"');
+    return quoted;
+}
+
+std::optional<std::string> QuoteName(std::u16string_view name)
+{
+    if (name.empty())
+        return "@";
+    return QuoteText(name, [](char16_t c) { return c == u'\n'; });
+}
+
+// A REG_SZ that reads back with exactly its data from `"text"`: an even number of bytes,
+// well-formed UTF-16 and no control characters (so no null and no line break).
+std::optional<std::string> QuoteSz(const std::vector<uint8_t>& data)
+{
+    if (data.size() % 2 != 0)
+        return std::nullopt;
+    std::u16string text;
+    for (size_t i = 0; i < data.size(); i += 2)
+        text.push_back(static_cast<char16_t>(data[i] | (data[i + 1] << 8)));
+    return QuoteText(text, [](char16_t c) { return c < 0x20; });
+}
+
+std::vector<uint8_t> Utf16LeBytes(std::u16string_view text)
+{
+    std::vector<uint8_t> bytes;
+    bytes.reserve(2 * text.size());
+    for (const char16_t c : text) {
+        bytes.push_back(static_cast<uint8_t>(c & 0xFF));
+        bytes.push_back(static_cast<uint8_t>(c >> 8));
+    }
+    return bytes;
+}
+
+// The value line of `name` without its final line end, hex lists wrapped with `eol`.
+std::optional<std::string> FormatValue(std::u16string_view name, const RegValue& value,
+                                       std::string_view eol)
+{
+    std::optional<std::string> line = QuoteName(name);
+    if (!line)
+        return std::nullopt;
+    *line += '=';
+    char buffer[24];
+    if (value.type == kRegDword && value.data.size() == 4) {
+        const uint32_t n = value.data[0] | (value.data[1] << 8) | (value.data[2] << 16) |
+                           (static_cast<uint32_t>(value.data[3]) << 24);
+        std::snprintf(buffer, sizeof buffer, "dword:%08x", n);
+        return *line + buffer;
+    }
+    if (value.type == kRegSz) {
+        if (const std::optional<std::string> quoted = QuoteSz(value.data))
+            return *line + *quoted;
+    }
+    if (value.type == kRegBinary)
+        *line += "hex:";
+    else {
+        std::snprintf(buffer, sizeof buffer, "hex(%x):", static_cast<unsigned>(value.type));
+        *line += buffer;
+    }
+    size_t column = line->size();
+    for (size_t i = 0; i < value.data.size(); ++i) {
+        const bool last = i + 1 == value.data.size();
+        std::snprintf(buffer, sizeof buffer, last ? "%02x" : "%02x,", value.data[i]);
+        const size_t width = last ? 2 : 3 + 1; // room for a `\` after the comma
+        if (column + width > kMaxHexLine && column > kIndent.size()) {
+            *line += '\\';
+            *line += eol;
+            *line += kIndent;
+            column = kIndent.size();
+        }
+        *line += buffer;
+        column += last ? 2 : 3;
+    }
+    return line;
+}
+
+// Reads one value definition, `"name"=value` or `@=value`, from a line and, for hex lists, the
+// lines it continues onto. Every step moves forward, so a definition costs at most its length.
+class CValueParser
+{
+public:
+    CValueParser(const std::vector<std::string_view>& lines, size_t first)
+        : m_lines(lines), m_line(first), m_body(TrimRight(Content(lines[first])))
+    {
+    }
+
+    bool Parse(std::u16string& name, RegValue& value)
+    {
+        SkipBlanks();
+        if (Skip('@')) {
+            name.clear();
+        } else if (std::optional<std::u16string> quoted = QuotedText()) {
+            name = std::move(*quoted);
+        } else {
+            return false;
+        }
+        SkipBlanks();
+        if (!Skip('='))
+            return false;
+        SkipBlanks();
+        if (Peek('"')) {
+            const std::optional<std::u16string> text = QuotedText();
+            if (!text)
+                return false;
+            value = RegValue{kRegSz, Utf16LeBytes(*text)};
+        } else if (SkipKeyword("dword:")) {
+            const std::optional<uint32_t> n = HexNumber(8);
+            if (!n)
+                return false;
+            value = RegValue{kRegDword,
+                             {static_cast<uint8_t>(*n), static_cast<uint8_t>(*n >> 8),
+                              static_cast<uint8_t>(*n >> 16), static_cast<uint8_t>(*n >> 24)}};
+        } else if (SkipKeyword("hex")) {
+            value = RegValue{kRegBinary, {}};
+            if (Skip('(')) {
+                const std::optional<uint32_t> type = HexNumber(8);
+                if (!type || !Skip(')'))
+                    return false;
+                value.type = *type;
+            }
+            return Skip(':') && HexList(value.data);
+        } else {
+            return false;
+        }
+        SkipBlanks();
+        return AtEnd();
+    }
+
+    // The last physical line the definition took.
+    size_t LastLine() const { return m_line; }
+
+private:
+    bool AtEnd() const { return m_pos == m_body.size(); }
+    bool Peek(char c) const { return !AtEnd() && m_body[m_pos] == c; }
+
+    bool Skip(char c)
+    {
+        if (!Peek(c))
+            return false;
+        ++m_pos;
+        return true;
+    }
+
+    bool SkipKeyword(std::string_view word)
+    {
+        if (!EqualNoCase(m_body.substr(m_pos, word.size()), word))
+            return false;
+        m_pos += word.size();
+        return true;
+    }
+
+    void SkipBlanks()
+    {
+        while (!AtEnd() && IsBlank(m_body[m_pos]))
+            ++m_pos;
+    }
+
+    // Blanks, and a `\` that ends the line together with the next line's leading blanks. A `\`
+    // on the last line of the text just ends it.
+    void SkipGap()
+    {
+        for (;;) {
+            SkipBlanks();
+            if (m_pos + 1 != m_body.size() || m_body[m_pos] != '\\')
+                return;
+            if (m_line + 1 == m_lines.size()) {
+                m_pos = m_body.size();
+                return;
+            }
+            m_body = TrimRight(Content(m_lines[++m_line]));
+            m_pos = 0;
+        }
+    }
+
+    std::optional<uint32_t> HexNumber(size_t maxDigits)
+    {
+        uint32_t n = 0;
+        size_t digits = 0;
+        for (; !AtEnd() && HexDigit(m_body[m_pos]) >= 0; ++m_pos, ++digits) {
+            if (digits == maxDigits)
+                return std::nullopt;
+            n = (n << 4) | static_cast<uint32_t>(HexDigit(m_body[m_pos]));
+        }
+        if (digits == 0)
+            return std::nullopt;
+        return n;
+    }
+
+    // Comma-separated byte pairs up to the end of the definition; no trailing comma.
+    bool HexList(std::vector<uint8_t>& data)
+    {
+        SkipGap();
+        if (AtEnd())
+            return true;
+        for (;;) {
+            const std::optional<uint32_t> byte = HexNumber(2);
+            if (!byte)
+                return false;
+            data.push_back(static_cast<uint8_t>(*byte));
+            SkipGap();
+            if (AtEnd())
+                return true;
+            if (!Skip(','))
+                return false;
+            SkipGap();
+            if (AtEnd())
+                return false;
+        }
+    }
+
+    // `"…"` on the current line, with `\\` and `\"` unescaped; it must be valid UTF-8.
+    std::optional<std::u16string> QuotedText()
+    {
+        if (!Skip('"'))
+            return std::nullopt;
+        std::string bytes;
+        for (;;) {
+            if (AtEnd())
+                return std::nullopt;
+            char c = m_body[m_pos++];
+            if (c == '"')
+                break;
+            if (c == '\\') {
+                if (AtEnd() || (m_body[m_pos] != '\\' && m_body[m_pos] != '"'))
+                    return std::nullopt;
+                c = m_body[m_pos++];
+            }
+            bytes.push_back(c);
+        }
+        return DecodeUtf8(bytes);
+    }
+
+    const std::vector<std::string_view>& m_lines;
+    size_t m_line;
+    std::string_view m_body;
+    size_t m_pos = 0;
+};
+
+} // namespace
+
+CRegStore CRegStore::Parse(std::string_view text)
+{
+    CRegStore store;
+    if (text.starts_with(kBom)) {
+        store.m_bom = kBom;
+        text.remove_prefix(kBom.size());
+    }
+    const std::vector<std::string_view> lines = SplitLines(text);
+    if (!lines.empty() && lines.front().ends_with("\r\n"))
+        store.m_eol = "\r\n";
+    for (size_t i = 0; i < lines.size();) {
+        Entry entry;
+        size_t last = i;
+        const std::string_view body = Trim(Content(lines[i]));
+        if (body.size() >= 2 && body.front() == '[' && body.back() == ']') {
+            entry.kind = Kind::Key;
+            entry.keyPath = body.substr(1, body.size() - 2);
+        } else if (body.starts_with('"') || body.starts_with('@')) {
+            CValueParser parser(lines, i);
+            if (parser.Parse(entry.name, entry.value)) {
+                entry.kind = Kind::Value;
+                last = parser.LastLine();
+            } else {
+                entry.name.clear();
+                entry.value = {};
+            }
+        }
+        for (; i <= last; ++i)
+            entry.text += lines[i];
+        store.m_entries.push_back(std::move(entry));
+    }
+    return store;
+}
+
+std::optional<RegValue> CRegStore::Find(std::string_view keyPath, std::u16string_view name) const
+{
+    std::optional<RegValue> found;
+    bool inKey = false;
+    for (const Entry& entry : m_entries) {
+        if (entry.kind == Kind::Key)
+            inKey = EqualNoCase<char>(entry.keyPath, keyPath);
+        else if (inKey && entry.kind == Kind::Value && EqualNoCase<char16_t>(entry.name, name))
+            found = entry.value;
+    }
+    return found;
+}
+
+bool CRegStore::Set(std::string_view keyPath, std::u16string_view name, const RegValue& value)
+{
+    const std::optional<std::string> line = FormatValue(name, value, m_eol);
+    if (!line || keyPath.find('\n') != std::string_view::npos)
+        return false;
+    if (!StartsWithSignature())
+        AddSignature();
+
+    bool replaced = false;
+    bool inKey = false;
+    size_t lastKey = m_entries.size();
+    for (size_t i = 0; i < m_entries.size(); ++i) {
+        Entry& entry = m_entries[i];
+        if (entry.kind == Kind::Key) {
+            inKey = EqualNoCase<char>(entry.keyPath, keyPath);
+            if (inKey)
+                lastKey = i;
+        } else if (inKey && entry.kind == Kind::Value && EqualNoCase<char16_t>(entry.name, name)) {
+            // The registry keeps a value's name as first written; so does the file.
+            entry.text = FormatValue(entry.name, value, m_eol).value_or(*line) +
+                         std::string(LineEnd(entry.text));
+            entry.value = value;
+            replaced = true;
+        }
+    }
+    if (replaced)
+        return true;
+
+    if (lastKey == m_entries.size()) {
+        const std::string_view previous = m_entries.back().text;
+        if (!Trim(Content(previous)).empty())
+            InsertEntry(m_entries.size(), Entry{Kind::Other, m_eol, {}, {}, {}});
+        lastKey = m_entries.size();
+        InsertEntry(
+            lastKey,
+            Entry{
+                Kind::Key, "[" + std::string(keyPath) + "]" + m_eol, std::string(keyPath), {}, {}});
+    }
+    InsertEntry(InsertionPoint(lastKey),
+                Entry{Kind::Value, *line + m_eol, {}, std::u16string(name), value});
+    return true;
+}
+
+std::string CRegStore::Serialize() const
+{
+    std::string text = m_bom;
+    for (const Entry& entry : m_entries)
+        text += entry.text;
+    return text;
+}
+
+bool CRegStore::StartsWithSignature() const
+{
+    return !m_entries.empty() && m_entries.front().kind == Kind::Other &&
+           Trim(Content(m_entries.front().text)) == kSignature;
+}
+
+void CRegStore::AddSignature()
+{
+    const bool separate = !m_entries.empty() && !Trim(Content(m_entries.front().text)).empty();
+    if (separate)
+        InsertEntry(0, Entry{Kind::Other, m_eol, {}, {}, {}});
+    InsertEntry(0, Entry{Kind::Other, std::string(kSignature) + m_eol, {}, {}, {}});
+}
+
+size_t CRegStore::InsertionPoint(size_t key) const
+{
+    // After the key's last value or other content; blank lines and comments that close the
+    // section stay after it, as they usually lead into the next key.
+    size_t at = key + 1;
+    for (size_t i = key + 1; i < m_entries.size() && m_entries[i].kind != Kind::Key; ++i) {
+        const std::string_view body = Trim(Content(m_entries[i].text));
+        if (!body.empty() && !body.starts_with(';'))
+            at = i + 1;
+    }
+    return at;
+}
+
+void CRegStore::InsertEntry(size_t at, Entry entry)
+{
+    if (at > 0 && !m_entries[at - 1].text.ends_with('\n'))
+        m_entries[at - 1].text += m_eol;
+    m_entries.insert(m_entries.begin() + static_cast<std::ptrdiff_t>(at), std::move(entry));
+}
