@@ -1,5 +1,6 @@
 #pragma once
 
+#include "IniFile.h"
 #include "PrintOrder.h"
 
 #include <cstdint>
@@ -29,7 +30,10 @@ enum class LoadResult
 // The message shown for a failed load ("파일 열기 실패" …); empty for Ok.
 std::u16string_view LoadResultText(LoadResult result);
 
-// The file's name without directory and extension, as the page header shows it.
+// The file's name without directory and extension, as the page header shows it: after a drive
+// ("D:") and the last "\" or "/", up to the last "." unless that "." comes first (then empty);
+// empty when the folder part, the name or the extension has 256 characters or more.
+// "D:\Words\Data\고사성어.txt" gives "고사성어", "a.b.txt" gives "a.b", ".txt" gives "".
 std::u16string TitleFromPath(std::u16string_view path);
 
 // The loaded word list: cards, title, page count and print order, with the state rules of a
@@ -40,16 +44,28 @@ class CWordList
 public:
     static constexpr int32_t kCardsPerPage = 50;
 
-    // Reads `path` and makes its cards. On success the page count is (n + 49) / 50 and the
-    // print order is rebuilt with `shuffle` as seed. Only regular files (or links to them)
-    // are read; anything else fails at once as OpenFailed.
+    CWordList() = default;
+    // The cards point into the list's own text: a list moves but does not copy.
+    CWordList(const CWordList&) = delete;
+    CWordList& operator=(const CWordList&) = delete;
+    CWordList(CWordList&&) = default;
+    CWordList& operator=(CWordList&&) = default;
+
+    // Reads `path` and makes its cards: one for each entry of the section "data" (any case of
+    // its letters), the first UTF-16 code unit of the key as the Hanja and the rest, trimmed, as
+    // the reading; an entry whose reading is empty makes none. The title is taken from the path
+    // first, whatever the outcome. On success the page count is (n + 49) / 50 and the print
+    // order is rebuilt with `shuffle` as seed; on failure the cards are empty and the page count
+    // and the order stay as they were. Only regular files (or links to them) are read; anything
+    // else fails at once as OpenFailed.
     LoadResult LoadWordList(const std::filesystem::path& path, uint32_t shuffle);
 
     // Lays the cards out in file order (shuffle 0) or shuffled with the seed; keeps the old
     // order when there are no cards.
     void RebuildPrintOrder(uint32_t shuffle);
 
-    // The card at layout position q (q = 50 × page + cell), or nullptr past the last card.
+    // The card at layout position q (q = 50 × page + cell); nullptr for a negative q or one
+    // past the last card.
     const WordEntry* CardAt(int32_t q) const;
 
     const std::vector<WordEntry>& Words() const { return m_words; }
@@ -62,5 +78,5 @@ private:
     std::u16string m_fileTitle;
     int32_t m_pageCount = 0;
     PrintOrder m_printOrder;
-    // The decoded text the cards point into (implementation-defined holder).
+    IniText m_text; // the decoded file the cards point into
 };

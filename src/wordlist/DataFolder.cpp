@@ -1,0 +1,72 @@
+#include "DataFolder.h"
+
+#include "Text.h"
+
+#include <system_error>
+
+namespace fs = std::filesystem;
+
+namespace {
+
+// Wildcard match, "*" as any run and "?" as any one unit, A to Z without case.
+bool MatchesWildcard(std::u16string_view pattern, std::u16string_view name)
+{
+    size_t p = 0;
+    size_t n = 0;
+    size_t star = std::u16string_view::npos; // the last "*" seen, to fall back to
+    size_t resume = 0;                       // where the name goes on after that "*"
+    while (n < name.size()) {
+        if (p < pattern.size() && pattern[p] == u'*') {
+            star = p++;
+            resume = n;
+        } else if (p < pattern.size() && (pattern[p] == u'?' || LowerAsciiLetter(pattern[p]) ==
+                                                                    LowerAsciiLetter(name[n]))) {
+            ++p;
+            ++n;
+        } else if (star != std::u16string_view::npos) {
+            p = star + 1;
+            n = ++resume;
+        } else {
+            return false;
+        }
+    }
+    while (p < pattern.size() && pattern[p] == u'*')
+        ++p;
+    return p == pattern.size();
+}
+
+} // namespace
+
+const fs::path& ProgramFolder()
+{
+    static const fs::path folder = [] {
+        std::error_code error;
+        const fs::path executable = fs::read_symlink("/proc/self/exe", error);
+        return error ? fs::path() : executable.parent_path();
+    }();
+    return folder;
+}
+
+fs::path DataFolder()
+{
+    return ProgramFolder() / "Data";
+}
+
+std::vector<fs::path> ListFilesMatching(const fs::path& folder, std::u16string_view pattern)
+{
+    std::vector<fs::path> files;
+    std::error_code error;
+    for (fs::directory_iterator it(folder, error), end; !error && it != end; it.increment(error)) {
+        std::error_code typeError;
+        if (it->is_regular_file(typeError) &&
+            MatchesWildcard(pattern, DecodeUtf8(it->path().filename().native())))
+            files.push_back(it->path());
+    }
+    return files;
+}
+
+std::u16string NameFromPath(std::u16string_view path)
+{
+    const size_t separator = path.find_last_of(u"\\/|");
+    return std::u16string(separator == path.npos ? path : path.substr(separator + 1));
+}

@@ -1,0 +1,28 @@
+#pragma once
+
+// Where the word lists are: the folder "Data" beside the program, and its "*.txt" files.
+
+#include <filesystem>
+#include <string>
+#include <string_view>
+#include <vector>
+
+// The files the file list offers.
+inline constexpr std::u16string_view kWordListPattern = u"*.txt";
+
+// The folder of the running executable (from /proc/self/exe), worked out on the first call
+// and kept for the life of the process; empty if it cannot be had.
+const std::filesystem::path& ProgramFolder();
+
+// ProgramFolder() / "Data": where the word lists live.
+std::filesystem::path DataFolder();
+
+// The paths (folder / name) of the entries of `folder` whose names match the wildcard
+// `pattern` ("*" any run, "?" any one UTF-16 unit; A to Z without case) and that are regular
+// files or links to them, in the order the file system gives them, unsorted. A folder that is
+// missing or cannot be read gives nothing; an error part-way ends the list where it is.
+std::vector<std::filesystem::path> ListFilesMatching(const std::filesystem::path& folder,
+                                                     std::u16string_view pattern);
+
+// The text after the last "\", "/" or "|" of `path`; all of it when it holds none of them.
+std::u16string NameFromPath(std::u16string_view path);

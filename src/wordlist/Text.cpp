@@ -1,0 +1,144 @@
+#include "Text.h"
+
+#include <algorithm>
+#include <array>
+#include <bit>
+#include <cstdint>
+#include <cstring>
+
+std::u16string LowerAsciiLetters(std::u16string_view text)
+{
+    std::u16string lowered(text);
+    std::transform(lowered.begin(), lowered.end(), lowered.begin(), LowerAsciiLetter);
+    return lowered;
+}
+
+bool EqualsIgnoringAsciiCase(std::u16string_view a, std::u16string_view b)
+{
+    return a.size() == b.size() &&
+           std::equal(a.begin(), a.end(), b.begin(), [](char16_t x, char16_t y) {
+               return LowerAsciiLetter(x) == LowerAsciiLetter(y);
+           });
+}
+
+namespace {
+
+constexpr char16_t kReplacement = 0xFFFD;
+constexpr uint64_t kLowBits = 0x0101010101010101;
+constexpr uint64_t kHighBits = 0x8080808080808080;
+constexpr uint64_t kLow7Bits = 0x7F7F7F7F7F7F7F7F;
+
+// The sequence length that each first byte announces; 0 for bytes that never start one.
+constexpr std::array<uint8_t, 256> kSequenceLength = [] {
+    std::array<uint8_t, 256> lengths{};
+    for (int b = 0; b < 0x80; ++b)
+        lengths[b] = 1;
+    for (int b = 0xC2; b <= 0xDF; ++b)
+        lengths[b] = 2;
+    for (int b = 0xE0; b <= 0xEF; ++b)
+        lengths[b] = 3;
+    for (int b = 0xF0; b <= 0xF4; ++b)
+        lengths[b] = 4;
+    return lengths;
+}();
+
+// The high bit of each byte of `w` that is zero, exactly (no borrow between bytes).
+constexpr uint64_t ZeroBytes(uint64_t w)
+{
+    return ~(((w & kLow7Bits) + kLow7Bits) | w | kLow7Bits);
+}
+
+// Decodes the one sequence at `p` (not a zero byte), or turns its maximal invalid subpart
+// into one U+FFFD, checking every byte; returns where the next one starts.
+const unsigned char* DecodeSequence(const unsigned char* p, const unsigned char* end,
+                                    char16_t*& out)
+{
+    const unsigned lead = *p;
+    const unsigned length = kSequenceLength[lead];
+    if (length == 0) {
+        *out++ = kReplacement; // a continuation byte, C0, C1 or F5 to FF: never a start
+        return p + 1;
+    }
+    // The bounds of the second byte rule out overlong forms, surrogates and values above
+    // U+10FFFF; every later byte is a plain continuation byte.
+    unsigned low = lead == 0xE0 ? 0xA0 : lead == 0xF0 ? 0x90 : 0x80;
+    unsigned high = lead == 0xED ? 0x9F : lead == 0xF4 ? 0x8F : 0xBF;
+    uint32_t cp = lead & (0xFF >> (length + 1));
+    for (unsigned i = 1; i < length; ++i) {
+        const unsigned b = p + i < end ? p[i] : 0;
+        if (b < low || b > high) {
+            *out++ = kReplacement; // the bytes taken so far are the maximal subpart
+            return p + i;
+        }
+        cp = (cp << 6) | (b & 0x3F);
+        low = 0x80;
+        high = 0xBF;
+    }
+    if (cp >= 0x10000) {
+        *out++ = char16_t(0xD800 + ((cp - 0x10000) >> 10));
+        *out++ = char16_t(0xDC00 + (cp & 0x3FF));
+    } else {
+        *out++ = char16_t(cp);
+    }
+    return p + length;
+}
+
+} // namespace
+
+Utf8Decoded DecodeUtf8(std::string_view bytes, char16_t* out, bool more)
+{
+    const auto* const begin = reinterpret_cast<const unsigned char*>(bytes.data());
+    const auto* const end = begin + bytes.size();
+    // Where the last sequence may start; every sequence that starts before it can be told
+    // complete or invalid from the bytes at hand.
+    const auto* const stop = !more ? end : bytes.size() > 3 ? end - 3 : begin;
+    const unsigned char* p = begin;
+    char16_t* o = out;
+    size_t lineFeeds = 0;
+    bool ended = false;
+    while (p < stop) {
+        const unsigned c = *p;
+        if (c < 0x80) {
+            // Eight ASCII bytes at a time while there is no zero byte among them.
+            uint64_t w;
+            if (end - p >= 8 && (std::memcpy(&w, p, 8), (w & kHighBits) == 0) &&
+                ZeroBytes(w) == 0) {
+                lineFeeds += size_t(std::popcount(ZeroBytes(w ^ (kLowBits * '\n'))));
+                for (int i = 0; i < 8; ++i)
+                    o[i] = char16_t(p[i]);
+                p += 8;
+                o += 8;
+                continue;
+            }
+            if (c == 0) {
+                ended = true;
+                break;
+            }
+            lineFeeds += c == '\n';
+            *o++ = char16_t(c);
+            ++p;
+            continue;
+        }
+        // Three-byte characters (Hangul, Hanja) are the common case of word lists.
+        if ((c & 0xF0) == 0xE0 && end - p >= 3) {
+            const unsigned b1 = p[1];
+            const unsigned b2 = p[2];
+            const unsigned cp = ((c & 0x0F) << 12) | ((b1 & 0x3F) << 6) | (b2 & 0x3F);
+            if (((b1 & 0xC0) | ((b2 & 0xC0) >> 2)) == 0xA0 && cp >= 0x800 &&
+                (cp & 0xF800) != 0xD800) {
+                *o++ = char16_t(cp);
+                p += 3;
+                continue;
+            }
+        }
+        p = DecodeSequence(p, end, o);
+    }
+    return {size_t(p - begin), size_t(o - out), lineFeeds, ended};
+}
+
+std::u16string DecodeUtf8(std::string_view bytes)
+{
+    std::u16string text(bytes.size(), u'\0');
+    text.resize(DecodeUtf8(bytes, text.data()).units);
+    return text;
+}

@@ -1,0 +1,91 @@
+#include "WordList.h"
+
+#include "HugePages.h"
+#include "Text.h"
+
+namespace {
+
+// The longest folder part, name or extension a title is taken from.
+constexpr size_t kMaxPathPart = 255;
+
+} // namespace
+
+std::u16string_view LoadResultText(LoadResult result)
+{
+    switch (result) {
+    case LoadResult::Ok:
+        break;
+    case LoadResult::OpenFailed:
+        return u"파일 열기 실패";
+    case LoadResult::NoData:
+        return u"데이타 읽기 실패(1)";
+    case LoadResult::NoCards:
+        return u"데이타 읽기 실패(2)";
+    }
+    return {};
+}
+
+std::u16string TitleFromPath(std::u16string_view path)
+{
+    if (path.size() >= 2 && path[1] == u':')
+        path.remove_prefix(2); // the drive
+    const size_t separator = path.find_last_of(u"\\/");
+    const size_t nameStart = separator == path.npos ? 0 : separator + 1;
+    const std::u16string_view folder = path.substr(0, nameStart);
+    const std::u16string_view name = path.substr(nameStart);
+    const size_t dot = name.rfind(u'.');
+    const std::u16string_view title = dot == name.npos ? name : name.substr(0, dot);
+    const std::u16string_view extension =
+        dot == name.npos ? std::u16string_view() : name.substr(dot);
+    if (folder.size() > kMaxPathPart || title.size() > kMaxPathPart ||
+        extension.size() > kMaxPathPart)
+        return {};
+    return std::u16string(title);
+}
+
+LoadResult CWordList::LoadWordList(const std::filesystem::path& path, uint32_t shuffle)
+{
+    m_words = {};
+    m_text.reset();
+    // A file name need not be UTF-8; decoding it leniently always gives a title.
+    m_fileTitle = TitleFromPath(DecodeUtf8(path.native()));
+
+    CIniFile reader;
+    if (!reader.Load(path))
+        return LoadResult::OpenFailed;
+    const IniSection* data = reader.FindSection(u"data");
+    if (!data || data->entries().empty())
+        return LoadResult::NoData;
+
+    m_words.reserve(data->entries().size());
+    AdviseHugePages(m_words.data(), m_words.capacity() * sizeof(WordEntry));
+    for (const IniEntry entry : data->entries()) {
+        const std::u16string_view key = entry.key(); // never empty
+        const std::u16string_view hangul = Trim({key.data() + 1, key.size() - 1});
+        if (!hangul.empty())
+            m_words.push_back({hangul, {key.data(), 1}});
+    }
+    if (m_words.empty()) {
+        m_words = {};
+        return LoadResult::NoCards;
+    }
+    m_text = reader.ReleaseText();
+    m_pageCount = int32_t((uint32_t(m_words.size()) + (kCardsPerPage - 1)) / kCardsPerPage);
+    RebuildPrintOrder(shuffle);
+    return LoadResult::Ok;
+}
+
+void CWordList::RebuildPrintOrder(uint32_t shuffle)
+{
+    if (m_words.empty())
+        return;
+    m_printOrder = MakePrintOrder(int32_t(m_words.size()), shuffle);
+}
+
+const WordEntry* CWordList::CardAt(int32_t q) const
+{
+    // While there are cards, the order is the one built for them.
+    if (q < 0 || size_t(q) >= m_words.size())
+        return nullptr;
+    return &m_words[size_t(m_printOrder[size_t(q)])];
+}

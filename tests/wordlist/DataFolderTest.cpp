@@ -1,0 +1,120 @@
+#include "DataFolder.h"
+
+#include "TestSupport.h"
+
+#include <dirent.h>
+#include <gtest/gtest.h>
+#include <set>
+#include <string>
+#include <sys/stat.h>
+#include <vector>
+
+namespace fs = std::filesystem;
+
+namespace {
+
+// The names of `folder` in the order the file system reports them.
+std::vector<std::string> RawOrder(const fs::path& folder)
+{
+    std::vector<std::string> names;
+    DIR* dir = opendir(folder.c_str());
+    while (const dirent* entry = readdir(dir))
+        names.emplace_back(entry->d_name);
+    closedir(dir);
+    return names;
+}
+
+std::vector<std::string> Names(const std::vector<fs::path>& paths)
+{
+    std::vector<std::string> names;
+    for (const fs::path& path : paths)
+        names.push_back(path.filename().string());
+    return names;
+}
+
+class DataFolderTest : public testing::Test
+{
+protected:
+    void SetUp() override
+    {
+        // Created out of order, and enough of them that a sorted list would show.
+        for (const int i : {7, 3, 11, 0, 19, 5, 14, 1, 9, 16, 2, 18, 6, 12, 4, 17, 8, 13, 10, 15})
+            WriteFile(m_folder / ("w" + std::to_string(100 + i).substr(1) + ".txt"), "[data]\n");
+        for (const char* name : {"a.TXT", "WORDS.TXT", "notes.doc", "txt", "b.txt.bak"})
+            WriteFile(m_folder / name, "");
+        fs::create_directory(m_folder / "old.txt");
+        mkfifo((m_folder / "x.txt").c_str(), 0600);
+        fs::create_symlink(m_folder / "a.TXT", m_folder / "link.txt");
+        fs::create_symlink(m_folder / "gone", m_folder / "broken.txt");
+        fs::create_symlink(m_folder / "old.txt", m_folder / "folderlink.txt");
+    }
+
+    // The raw order, keeping only `listed`.
+    std::vector<std::string> Expected(const std::set<std::string>& listed) const
+    {
+        std::vector<std::string> names;
+        for (const std::string& name : RawOrder(m_folder.path())) {
+            if (listed.count(name))
+                names.push_back(name);
+        }
+        return names;
+    }
+
+    TempFolder m_folder;
+};
+
+TEST_F(DataFolderTest, ListsMatchingFilesInFileSystemOrder)
+{
+    std::set<std::string> listed = {"a.TXT", "WORDS.TXT", "link.txt"};
+    for (int i = 0; i < 20; ++i)
+        listed.insert("w" + std::to_string(100 + i).substr(1) + ".txt");
+    const std::vector<fs::path> files = ListFilesMatching(m_folder.path(), kWordListPattern);
+    EXPECT_EQ(Names(files), Expected(listed));
+    ASSERT_FALSE(files.empty());
+    EXPECT_EQ(files[0].parent_path(), m_folder.path());
+}
+
+TEST_F(DataFolderTest, WildcardsMatchWithoutCase)
+{
+    std::set<std::string> listed;
+    for (int i = 0; i < 10; ++i)
+        listed.insert("w0" + std::to_string(i) + ".txt");
+    EXPECT_EQ(Names(ListFilesMatching(m_folder.path(), u"W0?.TXT")), Expected(listed));
+    EXPECT_EQ(Names(ListFilesMatching(m_folder.path(), u"*.t*t.*")), Expected({"b.txt.bak"}));
+    EXPECT_EQ(Names(ListFilesMatching(m_folder.path(), u"*o*s*")),
+              Expected({"WORDS.TXT", "notes.doc"}));
+    EXPECT_EQ(Names(ListFilesMatching(m_folder.path(), u"txt")), Expected({"txt"}));
+}
+
+TEST(DataFolder, MissingFolderGivesNothing)
+{
+    const TempFolder folder;
+    EXPECT_TRUE(ListFilesMatching(folder / "Data", kWordListPattern).empty());
+}
+
+TEST(DataFolder, ProgramFolderIsTheExecutablesFolder)
+{
+    EXPECT_EQ(fs::canonical(ProgramFolder()), fs::canonical(SAEGIMTEUL_TEST_BINARY_DIR));
+    EXPECT_EQ(DataFolder(), ProgramFolder() / "Data");
+}
+
+TEST(DataFolder, NameFromPath)
+{
+    const struct
+    {
+        std::u16string path;
+        std::u16string name;
+    } rows[] = {
+        {u"D:\\Cards\\Data\\한자.txt", u"한자.txt"},
+        {u"/home/me/Data/a.txt", u"a.txt"},
+        {u"pipe|name", u"name"},
+        {u"a\\b/c|d", u"d"},
+        {u"plain.txt", u"plain.txt"},
+        {u"folder/", u""},
+        {u"", u""},
+    };
+    for (const auto& row : rows)
+        EXPECT_EQ(NameFromPath(row.path), row.name) << Utf8(row.path);
+}
+
+} // namespace

@@ -1,0 +1,235 @@
+#include "WordList.h"
+
+#include "TestSupport.h"
+
+#include <gtest/gtest.h>
+#include <string>
+#include <sys/stat.h>
+#include <vector>
+
+namespace {
+
+struct Card
+{
+    std::string hanja;
+    std::string hangul;
+    bool operator==(const Card&) const = default;
+};
+
+std::ostream& operator<<(std::ostream& out, const Card& card)
+{
+    return out << "(" << card.hanja << ", " << card.hangul << ")";
+}
+
+std::vector<Card> Cards(const CWordList& list)
+{
+    std::vector<Card> cards;
+    for (const WordEntry& word : list.Words())
+        cards.push_back({Utf8(word.hanja), Utf8(word.hangul)});
+    return cards;
+}
+
+struct CardsCase
+{
+    const char* name;
+    std::string bytes;
+    LoadResult result;
+    std::vector<Card> cards;
+};
+
+const CardsCase kCardsCases[] = {
+    {"ThreeCards",
+     "[data]\n天하늘\n地 땅\n人  사람 \n",
+     LoadResult::Ok,
+     {{"天", "하늘"}, {"地", "땅"}, {"人", "사람"}}},
+    {"InnerSpaceStays", "[data]\n天 하늘 천", LoadResult::Ok, {{"天", "하늘 천"}}},
+    {"SingleCharacterGivesNoCard", "[data]\n天\n地 땅", LoadResult::Ok, {{"地", "땅"}}},
+    {"OnlySingleCharacters", "[data]\n天\n地 = 땅", LoadResult::NoCards, {}},
+    {"KeyOfKeyValueLine", "[data]\n天하늘 = 풀이\n天 = 하늘\n", LoadResult::Ok, {{"天", "하늘"}}},
+    {"CommentCut", "[data]\n天하늘 ; 메모", LoadResult::Ok, {{"天", "하늘"}}},
+    {"UpperCaseSection", "[DATA]\n天하늘", LoadResult::Ok, {{"天", "하늘"}}},
+    {"SurrogatePairSplit",
+     "[data]\n\xF0\xA0\x80\x80가",
+     LoadResult::Ok,
+     {{"\\uD840", "\\uDC00가"}}},
+    {"Utf16", Utf16Le(u"[data]\r\n天 하늘\r\n"), LoadResult::Ok, {{"天", "하늘"}}},
+    {"EmptyFile", "", LoadResult::NoData, {}},
+    {"NoDataSection", "[words]\n天하늘", LoadResult::NoData, {}},
+    {"OnlyCommentsAndBlanks", "[data]\n; 天하늘\n\n   \n", LoadResult::NoData, {}},
+};
+
+class CardsTest : public testing::TestWithParam<CardsCase>
+{
+};
+
+TEST_P(CardsTest, MakesTheCards)
+{
+    const CardsCase& row = GetParam();
+    const TempFolder folder;
+    WriteFile(folder / "list.txt", row.bytes);
+    CWordList list;
+    EXPECT_EQ(list.LoadWordList(folder / "list.txt", 0), row.result);
+    EXPECT_EQ(Cards(list), row.cards);
+    EXPECT_EQ(list.FileTitle(), u"list");
+}
+
+INSTANTIATE_TEST_SUITE_P(WordList, CardsTest, testing::ValuesIn(kCardsCases), RowName());
+
+TEST(WordList, FixtureGivesItsCards)
+{
+    CWordList list;
+    const std::filesystem::path path =
+        std::filesystem::path(SAEGIMTEUL_WORDLIST_DATA) / "mixed.txt";
+    ASSERT_EQ(list.LoadWordList(path, 0), LoadResult::Ok);
+    const std::vector<Card> cards = {
+        {"天", "하늘 천"}, {"地", "땅 지"}, {"黃", "누를 황"}, {"宇", "집 우"}};
+    EXPECT_EQ(Cards(list), cards);
+    EXPECT_EQ(list.FileTitle(), u"mixed");
+    EXPECT_EQ(list.PageCount(), 1);
+}
+
+TEST(WordList, PageCountRoundsUp)
+{
+    const TempFolder folder;
+    for (const auto& [cards, pages] : {std::pair{1, 1}, {50, 1}, {51, 2}, {100, 2}, {101, 3}}) {
+        std::string bytes = "[data]\n";
+        for (int i = 0; i < cards; ++i)
+            bytes += "天 " + std::to_string(i) + "\n";
+        WriteFile(folder / "list.txt", bytes);
+        CWordList list;
+        ASSERT_EQ(list.LoadWordList(folder / "list.txt", 0), LoadResult::Ok);
+        EXPECT_EQ(list.Words().size(), size_t(cards));
+        EXPECT_EQ(list.PageCount(), pages) << cards << " cards";
+    }
+}
+
+// A failed load empties the cards and takes the new title; the page count and the order are
+// those of the last good load. A good load after it restores everything for its file.
+TEST(WordList, StateAfterAFailedLoad)
+{
+    const TempFolder folder;
+    std::string bytes = "[data]\n";
+    for (int i = 0; i < 51; ++i)
+        bytes += "天 " + std::to_string(i) + "\n";
+    WriteFile(folder / "good.txt", bytes);
+    WriteFile(folder / "gone.txt", bytes);
+    WriteFile(folder / "nodata.txt", "[x]\n天 하늘");
+
+    CWordList list;
+    ASSERT_EQ(list.LoadWordList(folder / "good.txt", 1), LoadResult::Ok);
+    const PrintOrder order = list.Order();
+    ASSERT_EQ(order.size(), 51u);
+    ASSERT_NE(list.CardAt(50), nullptr);
+
+    std::filesystem::remove(folder / "gone.txt");
+    EXPECT_EQ(list.LoadWordList(folder / "gone.txt", 2), LoadResult::OpenFailed);
+    EXPECT_TRUE(list.Words().empty());
+    EXPECT_EQ(list.FileTitle(), u"gone");
+    EXPECT_EQ(list.PageCount(), 2);
+    EXPECT_EQ(list.Order(), order);
+    EXPECT_EQ(list.CardAt(0), nullptr);
+
+    list.RebuildPrintOrder(3); // no cards: nothing to lay out
+    EXPECT_EQ(list.Order(), order);
+
+    EXPECT_EQ(list.LoadWordList(folder / "nodata.txt", 2), LoadResult::NoData);
+    EXPECT_EQ(list.FileTitle(), u"nodata");
+    EXPECT_EQ(list.PageCount(), 2);
+
+    ASSERT_EQ(list.LoadWordList(folder / "good.txt", 1), LoadResult::Ok);
+    EXPECT_EQ(list.FileTitle(), u"good");
+    EXPECT_EQ(list.Order(), order);
+    EXPECT_EQ(list.Words().size(), 51u);
+}
+
+TEST(WordList, CardAtFollowsThePrintOrder)
+{
+    const TempFolder folder;
+    WriteFile(folder / "five.txt", "[data]\n一 일\n二 이\n三 삼\n四 사\n五 오\n");
+    CWordList list;
+    ASSERT_EQ(list.LoadWordList(folder / "five.txt", 1), LoadResult::Ok);
+    ASSERT_NE(list.CardAt(0), nullptr);
+    EXPECT_EQ(Utf8(list.CardAt(0)->hangul), "사"); // order 3, 2, 4, 1, 0
+    EXPECT_EQ(Utf8(list.CardAt(4)->hangul), "일");
+    EXPECT_EQ(list.CardAt(5), nullptr);
+    EXPECT_EQ(list.CardAt(-1), nullptr);
+
+    list.RebuildPrintOrder(0);
+    EXPECT_EQ(Utf8(list.CardAt(0)->hangul), "일");
+    EXPECT_EQ(list.Order(), (PrintOrder{0, 1, 2, 3, 4}));
+}
+
+TEST(WordList, LoadingTwiceGivesTheSameCards)
+{
+    const TempFolder folder;
+    WriteFile(folder / "list.txt", "[data]\n天하늘\n地 땅\n");
+    CWordList list;
+    ASSERT_EQ(list.LoadWordList(folder / "list.txt", 0), LoadResult::Ok);
+    const std::vector<Card> first = Cards(list);
+    ASSERT_EQ(list.LoadWordList(folder / "list.txt", 0), LoadResult::Ok);
+    EXPECT_EQ(Cards(list), first);
+
+    CWordList moved = std::move(list); // the cards keep pointing into the text they moved with
+    EXPECT_EQ(Cards(moved), first);
+}
+
+// Only regular files load; anything else fails at once instead of blocking.
+TEST(WordList, OnlyRegularFilesLoad)
+{
+    const TempFolder folder;
+    ASSERT_EQ(mkfifo((folder / "x.txt").c_str(), 0600), 0);
+    CWordList list;
+    EXPECT_EQ(list.LoadWordList(folder / "x.txt", 0), LoadResult::OpenFailed);
+    EXPECT_EQ(list.LoadWordList(folder.path(), 0), LoadResult::OpenFailed);
+    EXPECT_EQ(list.LoadWordList("/dev/zero", 0), LoadResult::OpenFailed);
+}
+
+TEST(WordList, OddFileNamesGiveATitle)
+{
+    const TempFolder folder;
+    const std::filesystem::path path = folder / "\xFF\xC3 list.txt";
+    WriteFile(path, "[data]\n天하늘");
+    CWordList list;
+    EXPECT_EQ(list.LoadWordList(path, 0), LoadResult::Ok);
+    EXPECT_EQ(list.FileTitle(), u"\uFFFD\uFFFD list");
+}
+
+TEST(WordList, ResultTexts)
+{
+    EXPECT_EQ(LoadResultText(LoadResult::Ok), u"");
+    EXPECT_EQ(LoadResultText(LoadResult::OpenFailed), u"파일 열기 실패");
+    EXPECT_EQ(LoadResultText(LoadResult::NoData), u"데이타 읽기 실패(1)");
+    EXPECT_EQ(LoadResultText(LoadResult::NoCards), u"데이타 읽기 실패(2)");
+}
+
+TEST(WordList, FileTitles)
+{
+    const std::u16string long255(255, u'a');
+    const std::u16string long256(256, u'a');
+    const struct
+    {
+        std::u16string path;
+        std::u16string title;
+    } rows[] = {
+        {u"D:\\Words\\Data\\고사성어.txt", u"고사성어"},
+        {u"/home/me/Data/천자문.txt", u"천자문"},
+        {u"a.b.txt", u"a.b"},
+        {u".txt", u""},
+        {u"noext", u"noext"},
+        {u"dir.d/name", u"name"},
+        {u"a.", u"a"},
+        {u"C:name.txt", u"name"},
+        {u"x/C:name.txt", u"C:name"},
+        {u"", u""},
+        {long255 + u".txt", long255},
+        {long256 + u".txt", u""},
+        {u"/" + long255.substr(2) + u"/n.txt", u"n"},
+        {u"/" + long255.substr(1) + u"/n.txt", u""},
+        {u"n." + long255.substr(1), u"n"},
+        {u"n." + long255, u""},
+    };
+    for (const auto& row : rows)
+        EXPECT_EQ(Utf8(TitleFromPath(row.path)), Utf8(row.title)) << Utf8(row.path);
+}
+
+} // namespace
