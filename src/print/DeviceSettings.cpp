@@ -1,0 +1,48 @@
+#include "DeviceSettings.h"
+
+#include <QMarginsF>
+#include <QPageLayout>
+#include <QPageSize>
+#include <QPrinter>
+#include <QPrinterInfo>
+
+namespace {
+
+// The pages are black on white with grey edges to the letters, so grey images lose nothing of
+// them, and Qt's PDF engine then converts and compresses a third of the bytes of colour.
+void PrintInGrey(QPrinter& printer)
+{
+    printer.setColorMode(QPrinter::GrayScale);
+}
+
+} // namespace
+
+std::unique_ptr<QPrinter> ObtainDevMode(const QString& printerName)
+{
+    if (printerName.isEmpty()) {
+        return nullptr;
+    }
+    const QPrinterInfo info = QPrinterInfo::printerInfo(printerName);
+    if (info.isNull()) {
+        return nullptr;
+    }
+    auto devMode = std::make_unique<QPrinter>(info, QPrinter::HighResolution);
+    // Qt starts every page with margins of its own; the printer's margins are the part of the
+    // sheet it cannot print, which is what the page layout must be cut by and no more.
+    const QPageLayout layout = devMode->pageLayout();
+    devMode->setPageMargins(layout.minimumMargins(), layout.units());
+    PrintInGrey(*devMode);
+    return devMode;
+}
+
+std::unique_ptr<QPrinter> MakePdfPrinter(const QString& path, int32_t dpi)
+{
+    auto printer = std::make_unique<QPrinter>(QPrinter::HighResolution);
+    printer->setOutputFormat(QPrinter::PdfFormat);
+    printer->setOutputFileName(path);
+    printer->setResolution(dpi);
+    printer->setPageLayout(
+        QPageLayout(QPageSize(QPageSize::A4), QPageLayout::Portrait, QMarginsF(0, 0, 0, 0)));
+    PrintInGrey(*printer);
+    return printer;
+}

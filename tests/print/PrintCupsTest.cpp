@@ -1,0 +1,187 @@
+// Printing to a real printer: a cups-pdf queue of a CUPS server of the tests' own
+// (cups-fixture.sh), through the printer list, the device settings, the metrics and the print
+// job as the dialog uses them; what the queue writes is read back with poppler.
+
+#include "DeviceSettings.h"
+#include "Fonts.h"
+#include "PageRenderer.h"
+#include "PrintJob.h"
+#include "PrintTestSupport.h"
+#include "PrinterList.h"
+#include "PrinterMetrics.h"
+#include "WordList.h"
+
+#include <QDeadlineTimer>
+#include <QDir>
+#include <QFile>
+#include <QPageLayout>
+#include <QPrinter>
+#include <QProcess>
+#include <QTemporaryDir>
+#include <QTest>
+#include <QThread>
+
+using namespace Qt::StringLiterals;
+
+namespace {
+
+const QString kState = QStringLiteral(SAEGIMTEUL_CUPS_STATE);
+const QString kQueue = QStringLiteral(SAEGIMTEUL_CUPS_QUEUE);
+const QString kOut = kState + u"/out"_s;
+// cups-pdf prints the pages at the resolution the job asks for; 300 dpi keeps them small.
+constexpr int kDpi = 300;
+
+// cups-pdf names its file after the job's title, each byte outside ASCII written as its octal
+// number and "_" between them: "새김틀" is EC 83 88 EA B9 80 ED 8B 80 in UTF-8.
+const QString kTitleInFileName = u"354_203_210_352_271_200_355_213_200"_s;
+
+} // namespace
+
+class PrintCupsTest : public QObject
+{
+    Q_OBJECT
+
+    QTemporaryDir m_dir;
+    CWordList m_list; // 51 cards: page 2 holds the last one alone
+
+    // Waits until the queue has no job left and returns the PDF file it wrote, the only one in
+    // its folder; empty when none came.
+    static QString WaitForOutput()
+    {
+        const QDeadlineTimer deadline(180000);
+        while (!deadline.hasExpired()) {
+            QProcess lpstat;
+            lpstat.start(u"lpstat"_s, {u"-o"_s, kQueue});
+            lpstat.waitForFinished();
+            const QStringList files = QDir(kOut).entryList({u"*.pdf"_s}, QDir::Files);
+            if (lpstat.readAllStandardOutput().trimmed().isEmpty() && files.size() == 1) {
+                return QDir(kOut).filePath(files.first());
+            }
+            QThread::msleep(200);
+        }
+        return {};
+    }
+
+    // The job name of the last job the server logged as printed.
+    static QString LastJobName()
+    {
+        // "queue user job [date] total pages billing host job-name media sides"
+        QFile log(kState + u"/log/page_log"_s);
+        if (!log.open(QIODevice::ReadOnly)) {
+            return {};
+        }
+        const QStringList lines = QString::fromUtf8(log.readAll()).split(u'\n', Qt::SkipEmptyParts);
+        const QStringList fields =
+            lines.isEmpty() ? QStringList() : lines.last().split(u' ', Qt::SkipEmptyParts);
+        return fields.size() >= 3 ? fields[fields.size() - 3] : QString();
+    }
+
+    static void ClearOutput()
+    {
+        for (const QString& file : QDir(kOut).entryList(QDir::Files)) {
+            QVERIFY(QDir(kOut).remove(file));
+        }
+    }
+
+    // The queue's own settings at the test resolution, as the dialog holds them.
+    static std::unique_ptr<QPrinter> TestDevMode()
+    {
+        auto devMode = ObtainDevMode(kQueue);
+        if (devMode) {
+            devMode->setResolution(kDpi);
+        }
+        return devMode;
+    }
+
+private Q_SLOTS:
+    void initTestCase()
+    {
+        QFile unavailable(kState + u"/unavailable"_s);
+        if (unavailable.open(QIODevice::ReadOnly)) {
+            QSKIP(unavailable.readAll().trimmed().constData());
+        }
+        QVERIFY2(QFile::exists(kState + u"/cups.sock"_s),
+                 "the tests' CUPS server is not running: ctest starts it (print.cups_start)");
+        qputenv("CUPS_SERVER", QFile::encodeName(kState + u"/cups.sock"_s));
+        qputenv("XDG_CONFIG_HOME", QFile::encodeName(m_dir.filePath(u"config"_s)));
+        RegisterFontSubstitutions();
+        const QString words = m_dir.filePath(u"two-pages.txt"_s);
+        QVERIFY(WriteWordList(words, 51));
+        QCOMPARE(m_list.LoadWordList(words.toStdU16String(), 0), LoadResult::Ok);
+    }
+
+    void theQueueIsListedAndSelected()
+    {
+        const PrinterList printers = FillPrinterList();
+        QVERIFY(printers.names.contains(kQueue));
+        QVERIFY(printers.defaultIndex >= 0);
+        QCOMPARE(printers.names[printers.defaultIndex], kQueue);
+    }
+
+    // 3 copies of 2 pages on A4 in portrait: six pages 1, 2, 1, 2, 1, 2, each turned.
+    void copiesComeOutTurnedInOrder()
+    {
+        ClearOutput();
+        const auto devMode = TestDevMode();
+        QVERIFY(devMode);
+        const PrinterMetrics metrics = ReadPrinterMetrics(devMode.get());
+        QCOMPARE(QSize(metrics.physicalWidth, metrics.physicalHeight), QSize(2479, 3508));
+        QCOMPARE(PrintAll(devMode.get(), metrics, m_list, PageStyle{2, {}}, 3), PrintResult::Sent);
+
+        const QString pdf = WaitForOutput();
+        QVERIFY2(!pdf.isEmpty(), "cups-pdf wrote no file");
+        QCOMPARE(LastJobName(), u"새김틀"_s);
+        QVERIFY2(QFileInfo(pdf).fileName().startsWith(kTitleInFileName),
+                 qPrintable(QFileInfo(pdf).fileName()));
+        QCOMPARE(PdfPageCount(pdf).value_or(-1), 6);
+        // Every page is the turned canvas, 2480 × 3508, cut to the sheet's 2479 pixels across.
+        QCOMPARE(PdfImageSizes(pdf), QList<QSize>(6, QSize(2479, 3508)));
+
+        const SheetLayout layout(2479, 3508, SheetLayout::Turn::Clockwise);
+        for (int page = 1; page <= 6; ++page) {
+            const QImage sheet = RasterisePage(pdf, page, kDpi);
+            QVERIFY(!sheet.isNull());
+            QCOMPARE(InkShare(sheet, SecondCardInside(layout)) > 0.01, page % 2 == 1);
+            if (page == 1) {
+                const QString header = CheckHeader(sheet, layout);
+                QVERIFY2(header.isEmpty(), qPrintable(header));
+                const QString box = CheckFirstBox(sheet, layout, Line::Placed);
+                QVERIFY2(box.isEmpty(), qPrintable(box));
+            }
+        }
+    }
+
+    // Landscape settings: the page is drawn unturned, and CUPS lays the landscape sheet onto
+    // the portrait paper a quarter turn counter-clockwise. A printer chosen again afterwards
+    // starts from its own settings.
+    void landscapeIsNotTurned()
+    {
+        ClearOutput();
+        auto devMode = TestDevMode();
+        QVERIFY(devMode);
+        QVERIFY(devMode->setPageOrientation(QPageLayout::Landscape));
+        const PrinterMetrics metrics = ReadPrinterMetrics(devMode.get());
+        QCOMPARE(QSize(metrics.physicalWidth, metrics.physicalHeight), QSize(3508, 2479));
+        QCOMPARE(PrintAll(devMode.get(), metrics, m_list, PageStyle{2, {}}, 1), PrintResult::Sent);
+
+        const QString pdf = WaitForOutput();
+        QVERIFY2(!pdf.isEmpty(), "cups-pdf wrote no file");
+        QCOMPARE(PdfPageCount(pdf).value_or(-1), 2);
+        // The canvas as drawn, 3508 × 2480, cut to the sheet's 2479 pixels down.
+        QCOMPARE(PdfImageSizes(pdf), QList<QSize>(2, QSize(3508, 2479)));
+        const QImage sheet = RasterisePage(pdf, 1, kDpi);
+        QVERIFY(!sheet.isNull());
+        const SheetLayout layout(3508, 2479, SheetLayout::Turn::CounterClockwise);
+        const QString header = CheckHeader(sheet, layout);
+        QVERIFY2(header.isEmpty(), qPrintable(header));
+        const QString box = CheckFirstBox(sheet, layout, Line::Placed);
+        QVERIFY2(box.isEmpty(), qPrintable(box));
+
+        devMode = ObtainDevMode(kQueue);
+        QVERIFY(devMode);
+        QCOMPARE(devMode->pageLayout().orientation(), QPageLayout::Portrait);
+    }
+};
+
+QTEST_MAIN(PrintCupsTest)
+#include "PrintCupsTest.moc"

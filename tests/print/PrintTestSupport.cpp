@@ -1,0 +1,245 @@
+#include "PrintTestSupport.h"
+
+#include <QFile>
+#include <QProcess>
+#include <QRegularExpression>
+#include <QTemporaryDir>
+#include <algorithm>
+#include <cmath>
+
+namespace {
+
+QString Run(const QString& program, const QStringList& arguments, bool* ok = nullptr)
+{
+    QProcess process;
+    process.start(program, arguments);
+    const bool finished = process.waitForFinished(120000);
+    const bool success =
+        finished && process.exitStatus() == QProcess::NormalExit && process.exitCode() == 0;
+    if (ok) {
+        *ok = success;
+    }
+    return QString::fromUtf8(process.readAllStandardOutput());
+}
+
+constexpr int kDark = 128;
+
+} // namespace
+
+bool WriteWordList(const QString& path, int cards)
+{
+    // The opening of the Thousand Character Classic, one card a character.
+    static const QString hanja = QStringLiteral(
+        "天地玄黃宇宙洪荒日月盈昃辰宿列張寒來暑往秋收冬藏閏餘成歲律呂調陽雲騰致雨露結爲霜金生麗水"
+        "玉出崑岡劍號巨闕珠稱夜光果珍李柰菜重芥薑海鹹河淡鱗潛羽翔龍師火帝鳥官人皇");
+    if (cards > hanja.size()) {
+        return false;
+    }
+    QString text = QStringLiteral("[data]\n");
+    for (int i = 0; i < cards; ++i) {
+        text += hanja[i] + QStringLiteral(" 글자\n");
+    }
+    QFile file(path);
+    return file.open(QIODevice::WriteOnly) && file.write(text.toUtf8()) > 0;
+}
+
+std::optional<int> PdfPageCount(const QString& pdf)
+{
+    bool ok = false;
+    const QString info = Run(QStringLiteral("pdfinfo"), {pdf}, &ok);
+    const QRegularExpressionMatch match =
+        QRegularExpression(QStringLiteral("^Pages:\\s+(\\d+)"), QRegularExpression::MultilineOption)
+            .match(info);
+    if (!ok || !match.hasMatch()) {
+        return std::nullopt;
+    }
+    return match.captured(1).toInt();
+}
+
+QList<QSize> PdfImageSizes(const QString& pdf)
+{
+    // page num type width height ...
+    QList<QSize> sizes;
+    const QString list = Run(QStringLiteral("pdfimages"), {QStringLiteral("-list"), pdf});
+    for (const QString& line : list.split(u'\n')) {
+        const QStringList fields = line.split(u' ', Qt::SkipEmptyParts);
+        bool isRow = false;
+        if (fields.size() > 4 && (fields[0].toInt(&isRow), isRow)) {
+            sizes.append(QSize(fields[3].toInt(), fields[4].toInt()));
+        }
+    }
+    return sizes;
+}
+
+bool PdfHasJpeg(const QString& pdf)
+{
+    QFile file(pdf);
+    return file.open(QIODevice::ReadOnly) && file.readAll().contains("/DCTDecode");
+}
+
+QImage RasterisePage(const QString& pdf, int page, int dpi, const QRect& area)
+{
+    // pdftocairo rather than pdftoppm: poppler's own rasteriser draws an image at its native
+    // resolution with a fraction of a pixel of smear, which would hide what is being checked.
+    QTemporaryDir dir;
+    const QString base = dir.filePath(QStringLiteral("page"));
+    QStringList arguments = {
+        QStringLiteral("-png"), QStringLiteral("-gray"), QStringLiteral("-r"),
+        QString::number(dpi),   QStringLiteral("-f"),    QString::number(page),
+        QStringLiteral("-l"),   QString::number(page),   QStringLiteral("-singlefile")};
+    if (!area.isNull()) {
+        arguments << QStringLiteral("-x") << QString::number(area.x()) << QStringLiteral("-y")
+                  << QString::number(area.y()) << QStringLiteral("-W")
+                  << QString::number(area.width()) << QStringLiteral("-H")
+                  << QString::number(area.height());
+    }
+    bool ok = false;
+    Run(QStringLiteral("pdftocairo"), arguments << pdf << base, &ok);
+    return ok ? QImage(base + QStringLiteral(".png")).convertToFormat(QImage::Format_Grayscale8)
+              : QImage();
+}
+
+SheetLayout::SheetLayout(int32_t sheetWidth, int32_t sheetHeight, Turn turnOnSheet)
+    : s(std::max(sheetWidth, sheetHeight) / 297.0), landscapeWidth(int32_t(297 * s)),
+      landscapeHeight(int32_t(210 * s)), turn(turnOnSheet)
+{
+}
+
+int32_t SheetLayout::Px(int32_t mm) const
+{
+    return int32_t(double(mm) * s);
+}
+
+QRect SheetLayout::OnSheet(const QRect& page) const
+{
+    switch (turn) {
+    case Turn::None:
+        return page;
+    case Turn::Clockwise: // (x, y) → (height − 1 − y, x)
+        return QRect(QPoint(landscapeHeight - 1 - page.bottom(), page.left()),
+                     QPoint(landscapeHeight - 1 - page.top(), page.right()));
+    case Turn::CounterClockwise: // (x, y) → (y, width − 1 − x)
+        return QRect(QPoint(page.top(), landscapeWidth - 1 - page.right()),
+                     QPoint(page.bottom(), landscapeWidth - 1 - page.left()));
+    }
+    return page;
+}
+
+QRect SheetLayout::MmOnSheet(int32_t left, int32_t top, int32_t right, int32_t bottom) const
+{
+    return OnSheet(QRect(QPoint(Px(left), Px(top)), QPoint(Px(right), Px(bottom))));
+}
+
+double InkShare(const QImage& raster, const QRect& area)
+{
+    const QRect inside = area & raster.rect();
+    if (inside.isEmpty()) {
+        return 0;
+    }
+    int64_t dark = 0;
+    for (int y = inside.top(); y <= inside.bottom(); ++y) {
+        const uchar* row = raster.constScanLine(y);
+        for (int x = inside.left(); x <= inside.right(); ++x) {
+            dark += row[x] < kDark;
+        }
+    }
+    return double(dark) / double(int64_t(inside.width()) * inside.height());
+}
+
+QRect InkBounds(const QImage& raster, const QRect& area)
+{
+    QRect bounds;
+    const QRect inside = area & raster.rect();
+    for (int y = inside.top(); y <= inside.bottom(); ++y) {
+        const uchar* row = raster.constScanLine(y);
+        for (int x = inside.left(); x <= inside.right(); ++x) {
+            if (row[x] < kDark) {
+                bounds |= QRect(x, y, 1, 1);
+            }
+        }
+    }
+    return bounds;
+}
+
+QString CheckLine(const QImage& raster, const QRect& span, Line line)
+{
+    const bool vertical = span.height() > span.width();
+    // One row or column of the span, `d` pixels across from where the line should be; the
+    // line's own ends, where it meets the crossing lines, are left out.
+    auto strip = [&](int d) {
+        return vertical ? QRect(span.left() + d, span.top() + 3, 1, span.height() - 6)
+                        : QRect(span.left() + 3, span.top() + d, span.width() - 6, 1);
+    };
+    QList<int> dark;
+    bool grey = false;
+    for (int d = -3; d <= 3; ++d) {
+        const double share = InkShare(raster, strip(d));
+        if (share >= 0.5) {
+            dark.append(d);
+        } else if (share > 0.02) {
+            grey = true;
+        }
+    }
+    const int position = vertical ? span.left() : span.top();
+    if (dark.isEmpty()) {
+        return QStringLiteral("no line near %1").arg(position);
+    }
+    for (const int d : dark) {
+        if (std::abs(d) > 1) {
+            return QStringLiteral("the line near %1 lies %2 px off").arg(position).arg(d);
+        }
+    }
+    if (line == Line::Placed) {
+        return {};
+    }
+    if (dark.size() > 1 || grey) {
+        return QStringLiteral("the line near %1 is more than one sharp pixel wide").arg(position);
+    }
+    const QRect pixels = strip(dark.first()) & raster.rect();
+    for (int y = pixels.top(); y <= pixels.bottom(); ++y) {
+        for (int x = pixels.left(); x <= pixels.right(); ++x) {
+            if (raster.constScanLine(y)[x] > 16) {
+                return QStringLiteral("the line is not black at (%1, %2)").arg(x).arg(y);
+            }
+        }
+    }
+    return {};
+}
+
+QString CheckFirstBox(const QImage& sheet, const SheetLayout& layout, Line line)
+{
+    const QRect edges[] = {
+        layout.MmOnSheet(18, 27, 18, 49), // left
+        layout.MmOnSheet(43, 27, 43, 49), // right
+        layout.MmOnSheet(18, 27, 43, 27), // top
+        layout.MmOnSheet(18, 49, 43, 49), // bottom
+    };
+    for (const QRect& edge : edges) {
+        const QString fault = CheckLine(sheet, edge, line);
+        if (!fault.isEmpty()) {
+            return fault;
+        }
+    }
+    return {};
+}
+
+QString CheckHeader(const QImage& sheet, const SheetLayout& layout)
+{
+    const QRect header = InkBounds(sheet, layout.MmOnSheet(0, 0, 296, 26));
+    const QRect start = layout.MmOnSheet(18, 20, 22, 23);
+    if (InkShare(sheet, start) < 0.01) {
+        return QStringLiteral("no header where it starts");
+    }
+    const bool alongWidth = layout.turn == SheetLayout::Turn::None
+                                ? header.width() > 10 * header.height()
+                                : header.height() > 10 * header.width();
+    if (!alongWidth) {
+        return QStringLiteral("the header does not run along the page's width");
+    }
+    return {};
+}
+
+QRect SecondCardInside(const SheetLayout& layout)
+{
+    return layout.MmOnSheet(44, 27, 69, 49).adjusted(4, 4, -4, -4);
+}

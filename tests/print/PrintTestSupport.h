@@ -1,0 +1,73 @@
+#pragma once
+
+#include <QImage>
+#include <QList>
+#include <QRect>
+#include <QSize>
+#include <QString>
+#include <cstdint>
+#include <optional>
+
+// What the print tests share: a word list to print, reading the printed PDF files back with
+// poppler (pdfinfo, pdfimages, pdftocairo), and where the page drawing must have put its lines on
+// the sheet.
+
+// Writes a word list of `cards` cards (distinct Hanja with a reading each) to `path`.
+bool WriteWordList(const QString& path, int cards);
+
+// The number of pages pdfinfo reports; nothing when it cannot read the file.
+std::optional<int> PdfPageCount(const QString& pdf);
+// The pixel sizes of the file's images, in page order (pdfimages -list).
+QList<QSize> PdfImageSizes(const QString& pdf);
+// Whether any stream of the file is stored as JPEG.
+bool PdfHasJpeg(const QString& pdf);
+// Page `page` (from 1) rasterised in grey at `dpi`, cut to `area` in pixels of that raster when
+// it is given; a null image when pdftocairo fails.
+QImage RasterisePage(const QString& pdf, int page, int dpi, const QRect& area = {});
+
+// A printed sheet as the print job lays it out: the scale and where a landscape page pixel
+// lands once the page has been turned onto a portrait sheet.
+struct SheetLayout
+{
+    double s = 0;                // pixels per millimetre: max(sheet width, height) / 297
+    int32_t landscapeWidth = 0;  // trunc(297 × s)
+    int32_t landscapeHeight = 0; // trunc(210 × s)
+    enum class Turn
+    {
+        None,             // a landscape sheet drawn as it is
+        Clockwise,        // the print job's quarter turn for a portrait sheet
+        CounterClockwise, // how CUPS lays a landscape page onto portrait paper
+    } turn = Turn::None;
+
+    SheetLayout(int32_t sheetWidth, int32_t sheetHeight, Turn turnOnSheet);
+    // trunc(mm × s), as the page drawing converts every position.
+    int32_t Px(int32_t mm) const;
+    // The sheet pixels of the page pixels `page` (left, top, right, bottom inclusive).
+    QRect OnSheet(const QRect& page) const;
+    // The page rectangle given in millimetres (left, top, right, bottom) on the sheet.
+    QRect MmOnSheet(int32_t left, int32_t top, int32_t right, int32_t bottom) const;
+};
+
+// The share of pixels darker than mid-grey in `area` of `raster`.
+double InkShare(const QImage& raster, const QRect& area);
+// The smallest rectangle around the pixels darker than mid-grey in `area`; empty when none is.
+QRect InkBounds(const QImage& raster, const QRect& area);
+// What CheckLine asks of a line.
+enum class Line
+{
+    Placed, // dark within one pixel of its place (poppler may smear it over two pixels)
+    Sharp,  // placed, one pixel wide, black, with white pixels beside it
+};
+// Checks the line that should run through `span` of `raster` (a column when the span is taller
+// than wide, else a row). Empty when it is as asked, otherwise what is wrong.
+QString CheckLine(const QImage& raster, const QRect& span, Line line);
+
+// Where the first card's upper box must lie on the sheet (and, for Line::Sharp, that its edges
+// are one-pixel black lines there); empty when it does, otherwise what is wrong.
+QString CheckFirstBox(const QImage& sheet, const SheetLayout& layout, Line line);
+// That the header, at the top-left of the page above the grid, starts where the layout puts it
+// and runs along the page's width (on a turned sheet: along the sheet's height); empty when it
+// does.
+QString CheckHeader(const QImage& sheet, const SheetLayout& layout);
+// The inside of the second card's upper box: ink on page 1 of a 51-card list, none on page 2.
+QRect SecondCardInside(const SheetLayout& layout);
