@@ -1,0 +1,46 @@
+#include "FileListView.h"
+
+#include <QItemSelectionModel>
+#include <utility>
+
+CFileListView::CFileListView(QWidget* parent, std::function<void()> stateChanged)
+    : QTreeWidget(parent), m_stateChanged(std::move(stateChanged))
+{
+    connect(selectionModel(), &QItemSelectionModel::selectionChanged, this,
+            [this] { OnStateChanged(); });
+    connect(selectionModel(), &QItemSelectionModel::currentChanged, this,
+            [this] { OnStateChanged(); });
+}
+
+bool CFileListView::viewportEvent(QEvent* event)
+{
+    EventScope scope(*this);
+    return QTreeWidget::viewportEvent(event);
+}
+
+void CFileListView::keyPressEvent(QKeyEvent* event)
+{
+    EventScope scope(*this);
+    QTreeWidget::keyPressEvent(event);
+}
+
+void CFileListView::OnStateChanged()
+{
+    if (m_eventDepth > 0) {
+        m_changePending = true;
+        return;
+    }
+    m_stateChanged();
+}
+
+CFileListView::EventScope::EventScope(CFileListView& view) : m_view(view)
+{
+    ++m_view.m_eventDepth;
+}
+
+CFileListView::EventScope::~EventScope()
+{
+    if (--m_view.m_eventDepth == 0 && std::exchange(m_view.m_changePending, false)) {
+        m_view.m_stateChanged();
+    }
+}

@@ -1,0 +1,42 @@
+#pragma once
+
+#include <QTreeWidget>
+#include <functional>
+
+class QEvent;
+class QKeyEvent;
+
+// The word-list file list: one column, extended selection. Qt moves the current item and the
+// selection in separate steps of one click or key press; this view reports a change of either
+// once, after the whole event has been handled, so that a passing combination (a selected item
+// made current a moment before the same Ctrl-click deselects it) is never seen. Changes made
+// by the program outside such an event are reported at once.
+class CFileListView final : public QTreeWidget
+{
+public:
+    CFileListView(QWidget* parent, std::function<void()> stateChanged);
+
+protected:
+    bool viewportEvent(QEvent* event) override;
+    void keyPressEvent(QKeyEvent* event) override;
+
+private:
+    void OnStateChanged();
+
+    // Holds the report back while one event is handled, and gives it when that is done.
+    class EventScope
+    {
+    public:
+        explicit EventScope(CFileListView& view);
+        ~EventScope();
+        EventScope(const EventScope&) = delete;
+        EventScope& operator=(const EventScope&) = delete;
+
+    private:
+        CFileListView& m_view;
+    };
+
+    std::function<void()> m_stateChanged;
+    int m_eventDepth = 0;
+    bool m_changePending = false;
+};

@@ -1,0 +1,39 @@
+#pragma once
+
+#include <string>
+#include <vector>
+
+// One font family as the font database reports it, reduced to what the list's filter reads.
+struct FontFace
+{
+    std::u16string name;
+    // True when some style of the family is an outline (scalable) font of weight Light, Normal
+    // or Medium (300, 400 or 500); bitmap styles and other weights do not count.
+    bool hasRegularScalableStyle = false;
+    // True when the family covers a writing system for text and is not a symbol font.
+    bool hasTextWritingSystem = false;
+};
+
+// The faces offered in the font combo box, built once per process from the installed fonts
+// and kept until exit. The names are in ascending ordinal (UTF-16 code unit) order.
+struct FontNameList
+{
+    std::vector<std::u16string> names;
+};
+
+// The one list of the process, created empty on the first call.
+FontNameList& GetFontNameList();
+
+// Fills `list` from the installed font families: every accepted face, then the sort. Fonts
+// installed or removed later are not seen.
+void BuildFontNameList(FontNameList& list);
+
+// Appends `face.name` to `list` when the face is offered: a regular scalable style, a text
+// writing system, a name that does not begin with "@" (a vertical-writing variant) and that
+// differs from the last name appended (from the empty string while the list is empty). Only
+// the last name is compared, so a name repeated with others between is listed again.
+void CollectFontFace(const FontFace& face, FontNameList& list);
+
+// Sorts in place by exchange: for every position p and every later q, the names at p and q
+// change places when the one at p compares greater, by UTF-16 code units (a prefix first).
+void SortFontNames(std::vector<std::u16string>& names);

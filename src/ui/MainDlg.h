@@ -1,0 +1,120 @@
+#pragma once
+
+#include "PageCanvas.h"
+#include "WordList.h"
+
+#include <QDialog>
+#include <QIcon>
+#include <QPoint>
+#include <array>
+#include <cstdint>
+#include <filesystem>
+#include <string>
+#include <vector>
+
+struct AppSettings;
+class CFileListView;
+class QButtonGroup;
+class QComboBox;
+class QLabel;
+class QPainter;
+class QPaintEvent;
+class QRadioButton;
+
+// The program's one window: seven numbered steps across the top (file, printer, copies,
+// content, shuffle, font, print) and the first page as it will print below them.
+//
+// The dialog conducts and the layers do the work: CWordList loads the cards and lays them out,
+// RenderPage draws a page onto a CPageCanvas, the font list comes from FontNameList. Every
+// choice the user makes lands at once in the AppSettings the dialog was given; storing them is
+// the caller's business once the dialog has ended. Controls are named `control<id>` after
+// their ids (`label<n>` for the unnumbered labels, n their place in the layout, from 1).
+class CMainDlg : public QDialog
+{
+    Q_OBJECT
+
+public:
+    // Builds the controls, all empty; the initialisation runs when the dialog is first shown.
+    // The word lists are the "*.txt" files of `dataFolder`, by default Data beside the
+    // executable.
+    explicit CMainDlg(AppSettings& settings, const std::filesystem::path& dataFolder = {},
+                      QWidget* parent = nullptr);
+    ~CMainDlg() override;
+    CMainDlg(const CMainDlg&) = delete;
+    CMainDlg& operator=(const CMainDlg&) = delete;
+
+    // Runs the initialisation before the first show: title, icon, centring, the file list
+    // (which loads the first file), copies, shuffle, printers, content and fonts, in that
+    // order, with the keyboard focus on the file list.
+    void setVisible(bool visible) override;
+
+    // Loads `path`. A failure is told in a message box over the dialog and leaves the page
+    // count and the preview as they were; a success shows the new page count, lays the cards
+    // out with the shuffle setting and refreshes the preview.
+    void LoadWordList(const std::filesystem::path& path);
+    // Lays the loaded cards out again with the shuffle setting; nothing while there are none.
+    void RebuildPrintOrder();
+    // Draws page p (from 0) at s pixels per millimetre onto a created, cleared canvas, with the
+    // content and Hanja face of the settings. The one drawing behind preview and print.
+    void RenderPage(double s, CPageCanvas& canvas, int32_t p) const;
+    // Draws page 1 into a fresh preview canvas and schedules its repaint.
+    void RefreshPreview();
+    // Prints every page of the list, once per copy, on the selected printer.
+    void PrintAll();
+
+    const CWordList& WordList() const { return m_list; }
+    const CPageCanvas& Preview() const { return m_preview; }
+    const std::vector<std::filesystem::path>& FilePaths() const { return m_filePaths; }
+    const std::vector<std::u16string>& FontNames() const { return m_fontNames; }
+    // How often the preview has been drawn; painting alone never adds to it.
+    int32_t PreviewRenderCount() const { return m_previewRenderCount; }
+    // Where the preview's top-left pixel sits in the dialog.
+    QPoint PreviewOrigin() const;
+
+protected:
+    void paintEvent(QPaintEvent* event) override;
+
+private:
+    void CreateControls();
+    void InitDialog();
+    void CentreOnOwner();
+    void FillFileList();
+    void FillPrinterList();
+    void ObtainDevMode();
+    void ReadPrinterMetrics();
+    void FillFontList();
+    void PaintPreview(QPainter& painter) const;
+    void ShowLoadFailure(LoadResult result);
+
+    void OnFileListStateChanged();
+    void OnPrinterChanged();
+    void OnPrinterProperties();
+    void OnContentClicked();
+    void OnShuffleChosen(int index);
+    void OnFontChosen(int index);
+
+    AppSettings& m_settings;
+    std::filesystem::path m_dataFolder;
+    bool m_initialised = false;
+
+    std::vector<std::filesystem::path> m_filePaths;
+    CWordList m_list;
+    CPageCanvas m_preview;
+    QComboBox* m_printerCombo = nullptr;
+    std::vector<std::u16string> m_fontNames;
+    QIcon m_icon;
+
+    CFileListView* m_fileList = nullptr;
+    QWidget* m_placeholder = nullptr;
+    QComboBox* m_copiesCombo = nullptr;
+    QComboBox* m_shuffleCombo = nullptr;
+    QComboBox* m_fontCombo = nullptr;
+    QLabel* m_pageCountLabel = nullptr;
+    std::array<QRadioButton*, 3> m_contentButtons{};
+    QButtonGroup* m_contentGroup = nullptr;
+
+    // The file-list row that is both current and selected, or −1: a row that becomes so is
+    // the file the user chose.
+    int m_selectedFocusedRow = -1;
+    int32_t m_previewRenderCount = 0;
+};

@@ -1,0 +1,123 @@
+#!/usr/bin/env bash
+# Runs the real dialog program in a virtual X server with a Data folder and a configuration
+# folder of its own, checks in a screenshot that the preview shows the grid and the Hanja of
+# the first page, closes it with Escape and checks the stored settings.
+#   dialog_e2e.sh PROGRAM DATA_DIR OUT_DIR      (the screenshot is left in OUT_DIR/dialog.png)
+# Exits 77 (skipped) when the X tools are missing.
+set -euo pipefail
+
+if [[ "${1:-}" != --inside ]]; then
+    for tool in xvfb-run xdotool import convert; do
+        if ! command -v "$tool" >/dev/null; then
+            echo "SKIP: $tool is not installed"
+            exit 77
+        fi
+    done
+    program=$1 data=$2 out=$3
+    scratch=$(mktemp -d)
+    trap 'rm -rf "$scratch"' EXIT
+    mkdir -p "$scratch/app/Data" "$scratch/config" "$out"
+    cp "$program" "$scratch/app/saegimteul"
+    cp "$data"/*.txt "$scratch/app/Data/"
+    exec xvfb-run -a -s "-screen 0 1280x1024x24" \
+        bash "$0" --inside "$scratch" "$out"
+fi
+
+scratch=$2 out=$3
+export XDG_CONFIG_HOME=$scratch/config
+export QT_QPA_PLATFORM=xcb
+shot=$out/dialog.png
+rm -f "$shot"
+
+fail() {
+    echo "FAIL: $*" >&2
+    [[ -n "${pid:-}" ]] && kill "$pid" 2>/dev/null
+    exit 1
+}
+
+"$scratch/app/saegimteul" &
+pid=$!
+
+wid=
+for _ in $(seq 100); do
+    wid=$(xdotool search --onlyvisible --name '^새김틀$' 2>/dev/null | head -n 1 || true)
+    [[ -n "$wid" ]] && break
+    kill -0 "$pid" 2>/dev/null || fail "the program ended before its window appeared"
+    sleep 0.1
+done
+[[ -n "$wid" ]] || fail "no window titled 새김틀"
+eval "$(xdotool getwindowgeometry --shell "$wid")"
+echo "window $wid at $X,$Y size ${WIDTH}x$HEIGHT"
+[[ "$WIDTH" == 985 && "$HEIGHT" == 812 ]] || fail "window is ${WIDTH}x$HEIGHT, not 985x812"
+
+# The preview's top-left pixel: the window's corner plus the placeholder's offset.
+ox=$((X + 18)) oy=$((Y + 253))
+px() { awk -v m="$1" 'BEGIN { printf "%d", m * 2.6 }'; } # trunc(mm × 2.6)
+
+# "r,g,b" of each screen point given as x,y
+pixels() {
+    local format=
+    for point in "$@"; do
+        format+="%[fx:int(255*p{$point}.r)],%[fx:int(255*p{$point}.g)],%[fx:int(255*p{$point}.b)] "
+    done
+    convert "$shot" -format "$format" info:
+}
+
+# How many pixels of the rectangle left, top, right, bottom (exclusive) are not near white.
+ink() {
+    convert "$shot" -crop "$(($3 - $1))x$(($4 - $2))+$1+$2" +repage -colorspace Gray \
+        -threshold 90% -format '%[fx:int(w*h*(1-mean)+0.5)]' info:
+}
+
+# Wait until the preview has been painted: the first card's top-left corner turns black.
+painted=
+for _ in $(seq 50); do
+    import -window root "$shot"
+    if [[ "$(pixels "$((ox + $(px 18))),$((oy + $(px 27)))")" == "0,0,0 " ]]; then
+        painted=1
+        break
+    fi
+    sleep 0.1
+done
+[[ -n "$painted" ]] || fail "the preview never showed its grid (screenshot in $shot)"
+
+# The card boxes of the four corner cells, outlines and contents (the bundled list fills
+# page 1, and the default content is the Hanja alone).
+for cell in "0 0" "0 9" "4 0" "4 9"; do
+    read -r i j <<<"$cell"
+    L=$((ox + $(px $((18 + 26 * j))))) R=$((ox + $(px $((43 + 26 * j)))))
+    t0=$((oy + $(px $((27 + 31 * i))))) t1=$((oy + $(px $((49 + 31 * i)))))
+    t2=$((oy + $(px $((57 + 31 * i)))))
+    midx=$(((L + R) / 2)) midy=$(((t0 + t1) / 2))
+    got=$(pixels "$L,$midy" "$R,$midy" "$midx,$t0" "$midx,$t1" "$midx,$t2" "$((R + 1)),$midy")
+    want="0,0,0 0,0,0 0,0,0 0,0,0 0,0,0 255,255,255 "
+    [[ "$got" == "$want" ]] || fail "cell $i,$j: outline pixels $got, expected $want"
+    upper=$(ink $((L + 1)) $((t0 + 1)) "$R" "$t1")
+    lower=$(ink $((L + 1)) $((t1 + 1)) "$R" "$t2")
+    ((upper >= 100)) || fail "cell $i,$j: no Hanja in the upper box ($upper pixels of ink)"
+    ((lower == 0)) || fail "cell $i,$j: the lower box should be empty ($lower pixels of ink)"
+done
+header=$(ink $((ox + $(px 18))) $((oy + $(px 20))) $((ox + $(px 120))) $((oy + $(px 24))))
+((header >= 20)) || fail "no header text ($header pixels of ink)"
+# Beyond the canvas the dialog's own background.
+[[ "$(pixels "$((ox + 780)),$((oy + 100))")" != "255,255,255 " ]] ||
+    fail "the area right of the preview is painted white"
+
+xdotool windowfocus --sync "$wid"
+xdotool key Escape
+for _ in $(seq 100); do
+    kill -0 "$pid" 2>/dev/null || break
+    sleep 0.1
+done
+kill -0 "$pid" 2>/dev/null && fail "Escape did not end the program"
+status=0
+wait "$pid" || status=$?
+pid=
+((status == 0)) || fail "exit code $status"
+
+store=$XDG_CONFIG_HOME/Saegimteul/settings.reg
+[[ -f "$store" ]] || fail "no $store after exit"
+for line in '"toPrint"=dword:00000000' '"shuffle"=dword:00000000' '"fontName"="맑은 고딕"'; do
+    grep -qxF "$line" <(tr -d '\r' <"$store") || fail "$store lacks $line"
+done
+echo "PASS: screenshot in $shot"

@@ -1,0 +1,760 @@
+// The main dialog on the offscreen platform: its controls, its initialisation, every event it
+// acts on, the file list's selection rules, the load failures and the preview.
+
+#include "MainDlg.h"
+
+#include "AppSettings.h"
+#include "Fonts.h"
+#include "PageCanvas.h"
+#include "PageRenderer.h"
+#include "PrintOrder.h"
+
+#include <QAbstractButton>
+#include <QApplication>
+#include <QButtonGroup>
+#include <QComboBox>
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QHash>
+#include <QHeaderView>
+#include <QImage>
+#include <QLabel>
+#include <QMessageBox>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QTemporaryDir>
+#include <QTest>
+#include <QTimer>
+#include <QTreeWidget>
+#include <QWindow>
+#include <functional>
+#include <numeric>
+#include <sys/stat.h>
+
+using namespace Qt::StringLiterals;
+
+namespace {
+
+// A word list of n cards, each Hanja distinct, so that orders and pages can be told apart.
+QByteArray ListOf(int n)
+{
+    QByteArray text = "[data]\n";
+    for (int i = 0; i < n; ++i) {
+        text +=
+            QString(QChar(0x4E00 + i)).toUtf8() + ' ' + QString(QChar(0xAC00 + i)).toUtf8() + '\n';
+    }
+    return text;
+}
+
+void WriteFile(const QString& path, const QByteArray& bytes)
+{
+    QFile file(path);
+    QVERIFY(file.open(QIODevice::WriteOnly | QIODevice::Truncate));
+    file.write(bytes);
+}
+
+// What a message box that opened showed, seen from the inside while it was open.
+struct SeenBox
+{
+    int count = 0;
+    QString title;
+    QString text;
+    QMessageBox::StandardButtons buttons;
+    QMessageBox::Icon icon = QMessageBox::Information;
+    QWidget* parent = nullptr;
+    bool modal = false;
+};
+
+// Runs `action`; every message box that opens meanwhile is recorded, handed to `inspect`, and
+// dismissed with its OK button, so no test is ever left blocked by one.
+SeenBox RunDismissingBoxes(const std::function<void()>& action,
+                           const std::function<void(QMessageBox*)>& inspect = {})
+{
+    SeenBox seen;
+    QTimer timer;
+    timer.setInterval(5);
+    QObject::connect(&timer, &QTimer::timeout, &timer, [&] {
+        auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget());
+        if (box == nullptr || !box->isVisible()) {
+            return;
+        }
+        ++seen.count;
+        seen.title = box->windowTitle();
+        seen.text = box->text();
+        seen.buttons = box->standardButtons();
+        seen.icon = box->icon();
+        seen.parent = box->parentWidget();
+        seen.modal = box->isModal();
+        if (inspect) {
+            inspect(box);
+        }
+        box->button(QMessageBox::Ok)->click();
+    });
+    timer.start();
+    action();
+    return seen;
+}
+
+template<typename W>
+W* Control(const QWidget& dialog, const QString& name)
+{
+    W* widget = dialog.findChild<W*>(name);
+    if (widget == nullptr) {
+        qWarning("no control %s", qPrintable(name));
+    }
+    return widget;
+}
+
+QTreeWidget* FileList(const QWidget& d)
+{
+    return Control<QTreeWidget>(d, u"control1002"_s);
+}
+QComboBox* Combo(const QWidget& d, int id)
+{
+    return Control<QComboBox>(d, u"control%1"_s.arg(id));
+}
+QRadioButton* Radio(const QWidget& d, int id)
+{
+    return Control<QRadioButton>(d, u"control%1"_s.arg(id));
+}
+QString PageCountText(const QWidget& d)
+{
+    return Control<QLabel>(d, u"control1009"_s)->text();
+}
+
+// Picks entry `index` the user's way: an arrow key on the closed combo box steps onto it.
+void Choose(QComboBox* combo, int index)
+{
+    combo->setFocus();
+    if (index > 0) {
+        combo->setCurrentIndex(index - 1);
+        QTest::keyClick(combo, Qt::Key_Down);
+    } else {
+        combo->setCurrentIndex(1);
+        QTest::keyClick(combo, Qt::Key_Up);
+    }
+    QCOMPARE(combo->currentIndex(), index);
+}
+
+void ClickRow(QTreeWidget* list, int row, Qt::KeyboardModifiers modifiers = {})
+{
+    const QRect rect = list->visualItemRect(list->topLevelItem(row));
+    QTest::mouseClick(list->viewport(), Qt::LeftButton, modifiers, rect.center());
+}
+
+int RowOf(QTreeWidget* list, const QString& name)
+{
+    for (int row = 0; row < list->topLevelItemCount(); ++row) {
+        if (list->topLevelItem(row)->text(0) == name) {
+            return row;
+        }
+    }
+    return -1;
+}
+
+// Page 1 as the render layer draws it for `list` with these settings, to hold against the
+// dialog's preview.
+QImage ExpectedPreview(const CWordList& list, const AppSettings& settings)
+{
+    CPageCanvas canvas;
+    canvas.Create(772, 546, 32);
+    canvas.Clear();
+    RenderPage(list, PageStyle{settings.toPrint, settings.fontName}, 2.6, canvas, 0);
+    return canvas.Image().copy();
+}
+
+QString Title(const CWordList& list)
+{
+    return QString::fromStdU16String(list.FileTitle());
+}
+
+PrintOrder FileOrder(size_t n)
+{
+    PrintOrder order(n);
+    std::iota(order.begin(), order.end(), 0);
+    return order;
+}
+
+} // namespace
+
+class MainDlgTest : public QObject
+{
+    Q_OBJECT
+
+private:
+    QTemporaryDir m_config;
+    QTemporaryDir m_data;
+    QString m_dataPath;
+
+    // A data folder with these lists, each written as `ListOf(count)`.
+    QString MakeData(const QString& name, const QList<std::pair<QString, int>>& lists)
+    {
+        const QString folder = m_data.filePath(name);
+        QDir().mkpath(folder);
+        for (const auto& [file, cards] : lists) {
+            WriteFile(folder + u'/' + file, ListOf(cards));
+        }
+        return folder;
+    }
+
+private Q_SLOTS:
+    void initTestCase()
+    {
+        QVERIFY(m_config.isValid() && m_data.isValid());
+        qputenv("XDG_CONFIG_HOME", QFile::encodeName(m_config.path()));
+        RegisterFontSubstitutions();
+        m_dataPath = MakeData(u"one"_s, {{u"words.txt"_s, 120}});
+    }
+
+    // Every choice stays in memory while the dialog runs; the store is written by the program
+    // only after the dialog has ended.
+    void cleanup()
+    {
+        QVERIFY(!QFile::exists(QString::fromStdString(AppSettings::StorePath().string())));
+    }
+
+    void layoutFollowsTheTemplate()
+    {
+        AppSettings settings;
+        CMainDlg dialog(settings, m_dataPath.toStdString());
+        dialog.show();
+
+        QCOMPARE(dialog.windowTitle(), u"새김틀"_s);
+        QCOMPARE(dialog.size(), QSize(985, 812));
+        QCOMPARE(dialog.minimumSize(), dialog.maximumSize());
+        QVERIFY(!dialog.windowIcon().isNull());
+        QCOMPARE(dialog.windowIcon().availableSizes().value(0), QSize(128, 128));
+
+        struct Expected
+        {
+            QString name;
+            const char* kind;
+            QString text;
+            QRect rect; // pixels; combo boxes are checked for x, y and width only
+        };
+        const QList<Expected> controls = {
+            {u"control1002"_s, "QTreeWidget", {}, {18, 68, 99, 141}},
+            {u"label2"_s, "QLabel", u" 1. 파일 선택"_s, {18, 29, 99, 29}},
+            {u"label3"_s, "QLabel", u" == 미리 보기 =="_s, {18, 214, 621, 29}},
+            {u"label4"_s, "QLabel", u" 5. 순서 섞기"_s, {576, 29, 99, 29}},
+            {u"control1003"_s, "QLabel", {}, {18, 253, 774, 546}},
+            {u"control1004"_s, "QComboBox", {}, {126, 68, 234, 0}},
+            {u"control1005"_s, "QPushButton", u"설정"_s, {126, 97, 81, 29}},
+            {u"label8"_s, "QLabel", u" 2. 프린터 선택"_s, {126, 29, 234, 29}},
+            {u"control1049"_s, "QComboBox", {}, {369, 68, 90, 0}},
+            {u"label10"_s, "QLabel", u" 3. 인쇄 매수"_s, {369, 29, 90, 29}},
+            {u"label11"_s, "QLabel", u" 4. 인쇄할 내용"_s, {468, 29, 99, 29}},
+            {u"control1006"_s, "QRadioButton", u"한자"_s, {477, 68, 46, 16}},
+            {u"control1007"_s, "QRadioButton", u"한글"_s, {477, 87, 46, 16}},
+            {u"control1008"_s, "QRadioButton", u"한자+한글"_s, {477, 107, 76, 16}},
+            {u"control1009"_s, "QLabel", u"인쇄할 페이지수: 3"_s, {648, 214, 144, 29}},
+            {u"control1050"_s, "QComboBox", {}, {576, 68, 99, 0}},
+            {u"label17"_s, "QLabel", u" 6. 글꼴"_s, {684, 29, 99, 29}},
+            {u"control1051"_s, "QComboBox", {}, {684, 68, 99, 0}},
+            {u"label19"_s, "QLabel", u" 7. 인쇄"_s, {792, 29, 99, 29}},
+            {u"control1000"_s, "QPushButton", u"인쇄"_s, {792, 68, 99, 48}},
+        };
+        QStringList order;
+        for (QObject* child : dialog.children()) {
+            if (child->isWidgetType() && !child->objectName().startsWith(u"qt_"_s)) {
+                order.append(child->objectName());
+            }
+        }
+        QStringList expectedOrder;
+        for (const Expected& control : controls) {
+            expectedOrder.append(control.name);
+        }
+        QCOMPARE(order, expectedOrder);
+
+        for (const Expected& control : controls) {
+            auto* widget = dialog.findChild<QWidget*>(control.name);
+            QVERIFY2(widget != nullptr, qPrintable(control.name));
+            QCOMPARE(widget->metaObject()->className(), control.kind);
+            if (auto* label = qobject_cast<QLabel*>(widget)) {
+                QCOMPARE(label->text(), control.text);
+                QCOMPARE(label->frameShadow(), QFrame::Sunken);
+                QVERIFY(label->alignment() & Qt::AlignVCenter);
+            } else if (auto* button = qobject_cast<QAbstractButton*>(widget)) {
+                QCOMPARE(button->text(), control.text);
+            }
+            const QRect rect = widget->geometry();
+            if (qobject_cast<QComboBox*>(widget) != nullptr) {
+                QCOMPARE(rect.topLeft(), control.rect.topLeft());
+                QCOMPARE(rect.width(), control.rect.width());
+                QVERIFY(!static_cast<QComboBox*>(widget)->isEditable());
+            } else {
+                QCOMPARE(rect, control.rect);
+            }
+        }
+        QVERIFY(!Control<QLabel>(dialog, u"control1003"_s)->isVisible());
+        QCOMPARE(dialog.PreviewOrigin(), QPoint(18, 253));
+        QCOMPARE(Control<QLabel>(dialog, u"label3"_s)->alignment() & Qt::AlignHCenter,
+                 Qt::AlignHCenter);
+
+        // No default button, so Enter has nothing to press.
+        for (QPushButton* button : dialog.findChildren<QPushButton*>()) {
+            QVERIFY(!button->isDefault());
+            QVERIFY(!button->autoDefault());
+        }
+
+        // The radio buttons are one exclusive group that Tab passes over.
+        QButtonGroup* group = Radio(dialog, 1006)->group();
+        QVERIFY(group != nullptr && group->exclusive());
+        QCOMPARE(group->buttons().size(), 3);
+        for (int id = 1006; id <= 1008; ++id) {
+            QCOMPARE(Radio(dialog, id)->group(), group);
+            QVERIFY(!(Radio(dialog, id)->focusPolicy() & Qt::TabFocus));
+        }
+
+        // The tab order is the layout order.
+        QStringList tabOrder;
+        QWidget* widget = FileList(dialog);
+        do {
+            if (widget->focusPolicy() & Qt::TabFocus) {
+                tabOrder.append(widget->objectName());
+            }
+            widget = widget->nextInFocusChain();
+        } while (widget != FileList(dialog));
+        tabOrder.removeIf([](const QString& name) { return !name.startsWith(u"control"_s); });
+        QCOMPARE(tabOrder, (QStringList{u"control1002"_s, u"control1004"_s, u"control1005"_s,
+                                        u"control1049"_s, u"control1050"_s, u"control1051"_s,
+                                        u"control1000"_s}));
+    }
+
+    void initialisationTakesTheSettings_data()
+    {
+        QTest::addColumn<uint32_t>("shuffle");
+        QTest::addColumn<uint32_t>("toPrint");
+        QTest::addColumn<QString>("fontName");
+        QTest::addColumn<int>("shuffleIndex");
+        QTest::addColumn<int>("checkedRadio");
+        QTest::newRow("first run") << 0u << 0u << u"맑은 고딕"_s << 0 << 1006;
+        QTest::newRow("shuffle 7, Hangul") << 7u << 1u << u"맑은 고딕"_s << 7 << 1007;
+        QTest::newRow("shuffle 10, both") << 10u << 2u << u"x"_s << 10 << 1008;
+        QTest::newRow("shuffle 11 selects none") << 11u << 0u << u"x"_s << -1 << 1006;
+        QTest::newRow("toPrint 5 checks none") << 0u << 5u << u"x"_s << 0 << -1;
+    }
+
+    void initialisationTakesTheSettings()
+    {
+        QFETCH(uint32_t, shuffle);
+        QFETCH(uint32_t, toPrint);
+        QFETCH(QString, fontName);
+        QFETCH(int, shuffleIndex);
+        QFETCH(int, checkedRadio);
+        AppSettings settings;
+        settings.shuffle = shuffle;
+        settings.toPrint = toPrint;
+        settings.fontName = fontName.toStdU16String();
+        CMainDlg dialog(settings, m_dataPath.toStdString());
+        dialog.show();
+
+        QComboBox* copies = Combo(dialog, 1049);
+        QCOMPARE(copies->count(), 10);
+        for (int i = 0; i < 10; ++i) {
+            QCOMPARE(copies->itemText(i), QString::number(i + 1));
+        }
+        QCOMPARE(copies->currentIndex(), 0);
+
+        QComboBox* shuffles = Combo(dialog, 1050);
+        QCOMPARE(shuffles->count(), 11);
+        QCOMPARE(shuffles->itemText(0), u"섞지 않음"_s);
+        QCOMPARE(shuffles->itemText(10), u"10"_s);
+        QCOMPARE(shuffles->currentIndex(), shuffleIndex);
+
+        for (int id = 1006; id <= 1008; ++id) {
+            QCOMPARE(Radio(dialog, id)->isChecked(), id == checkedRadio);
+        }
+        QCOMPARE(Combo(dialog, 1004)->count(), 0);
+
+        // The first file is loaded with the seed as it stands, in or out of the entries.
+        QCOMPARE(Title(dialog.WordList()), u"words"_s);
+        QCOMPARE(PageCountText(dialog), u"인쇄할 페이지수: 3"_s);
+        QCOMPARE(dialog.WordList().Order(), MakePrintOrder(120, shuffle));
+        QCOMPARE(dialog.PreviewRenderCount(), 1);
+        QCOMPARE(dialog.Preview().Width(), 772);
+        QCOMPARE(dialog.Preview().Height(), 546);
+        QCOMPARE(dialog.Preview().BitsPerPixel(), 32);
+        QCOMPARE(dialog.Preview().Image(), ExpectedPreview(dialog.WordList(), settings));
+
+        QCOMPARE(dialog.focusWidget(), FileList(dialog));
+        QCOMPARE(settings.shuffle, shuffle);
+        QCOMPARE(settings.toPrint, toPrint);
+    }
+
+    // The first file is loaded inside the file list's filling, before any combo box is filled:
+    // a failing first file shows its message while the rest is still empty.
+    void initialisationOrder()
+    {
+        const QString folder = m_data.filePath(u"broken"_s);
+        QDir().mkpath(folder);
+        WriteFile(folder + u"/only.txt"_s, "no section here\n");
+        AppSettings settings;
+        CMainDlg dialog(settings, folder.toStdString());
+        struct
+        {
+            QString title;
+            int copies = -1, shuffles = -1, fonts = -1;
+            bool checked1006 = true;
+            bool firstSelected = false;
+        } during;
+        const SeenBox seen =
+            RunDismissingBoxes([&] { dialog.show(); },
+                               [&](QMessageBox*) {
+                                   during.title = dialog.windowTitle();
+                                   during.copies = Combo(dialog, 1049)->count();
+                                   during.shuffles = Combo(dialog, 1050)->count();
+                                   during.fonts = Combo(dialog, 1051)->count();
+                                   during.checked1006 = Radio(dialog, 1006)->isChecked();
+                                   QTreeWidgetItem* first = FileList(dialog)->topLevelItem(0);
+                                   during.firstSelected = first->isSelected() &&
+                                                          FileList(dialog)->currentItem() == first;
+                               });
+        QCOMPARE(seen.count, 1);
+        QCOMPARE(seen.text, u"데이타 읽기 실패(1)"_s);
+        QCOMPARE(during.title, u"새김틀"_s);
+        QVERIFY(during.firstSelected);
+        QCOMPARE(during.copies, 0);
+        QCOMPARE(during.shuffles, 0);
+        QCOMPARE(during.fonts, 0);
+        QVERIFY(!during.checked1006);
+        // …and the initialisation then goes on to its end.
+        QCOMPARE(Combo(dialog, 1049)->count(), 10);
+        QCOMPARE(Combo(dialog, 1050)->count(), 11);
+        QVERIFY(Radio(dialog, 1006)->isChecked());
+        QCOMPARE(Combo(dialog, 1051)->count(), int(dialog.FontNames().size()));
+        QCOMPARE(dialog.PreviewRenderCount(), 0);
+    }
+
+    void noDataFolderInitialisesFully()
+    {
+        AppSettings settings;
+        CMainDlg dialog(settings, m_data.filePath(u"missing"_s).toStdString());
+        const SeenBox seen = RunDismissingBoxes([&] { dialog.show(); });
+        QCOMPARE(seen.count, 0);
+        QCOMPARE(FileList(dialog)->topLevelItemCount(), 0);
+        QVERIFY(dialog.FilePaths().empty());
+        QCOMPARE(PageCountText(dialog), QString());
+        QCOMPARE(dialog.PreviewRenderCount(), 0);
+        QCOMPARE(dialog.Preview().Width(), 0);
+        QCOMPARE(Combo(dialog, 1049)->count(), 10);
+        QCOMPARE(Combo(dialog, 1050)->currentIndex(), 0);
+        QVERIFY(Radio(dialog, 1006)->isChecked());
+        QVERIFY(Combo(dialog, 1051)->count() > 0);
+        QCOMPARE(dialog.focusWidget(), FileList(dialog));
+
+        // With no list loaded a change still draws the empty page.
+        QTest::mouseClick(Radio(dialog, 1007), Qt::LeftButton);
+        QCOMPARE(dialog.PreviewRenderCount(), 1);
+        QCOMPARE(dialog.Preview().Image(), ExpectedPreview(dialog.WordList(), settings));
+    }
+
+    void fileListShowsTheTextFiles()
+    {
+        const QString folder = m_data.filePath(u"scan"_s);
+        QDir().mkpath(folder + u"/old.txt"_s);
+        WriteFile(folder + u"/b.txt"_s, ListOf(3));
+        WriteFile(folder + u"/WORDS.TXT"_s, ListOf(4));
+        WriteFile(folder + u"/한자.txt"_s, ListOf(5));
+        WriteFile(folder + u"/notes.doc"_s, ListOf(6));
+        QVERIFY(QFile::link(folder + u"/b.txt"_s, folder + u"/link.txt"_s));
+        QCOMPARE(mkfifo(QFile::encodeName(folder + u"/pipe.txt"_s).constData(), 0600), 0);
+        AppSettings settings;
+        CMainDlg dialog(settings, folder.toStdString());
+        dialog.show();
+
+        QTreeWidget* list = FileList(dialog);
+        QCOMPARE(list->columnCount(), 1);
+        QCOMPARE(list->headerItem()->text(0), u"파일 목록"_s);
+        QCOMPARE(list->columnWidth(0), 80);
+        QCOMPARE(list->selectionMode(), QAbstractItemView::ExtendedSelection);
+        QStringList names;
+        for (int row = 0; row < list->topLevelItemCount(); ++row) {
+            names.append(list->topLevelItem(row)->text(0));
+        }
+        // In the order the folder gives them, each path the folder plus the name.
+        QStringList sorted = names;
+        sorted.sort();
+        QCOMPARE(sorted, (QStringList{u"WORDS.TXT"_s, u"b.txt"_s, u"link.txt"_s, u"한자.txt"_s}));
+        QCOMPARE(dialog.FilePaths().size(), size_t(4));
+        for (int row = 0; row < 4; ++row) {
+            QCOMPARE(QFile::decodeName(
+                         QByteArray::fromStdString(dialog.FilePaths()[size_t(row)].native())),
+                     folder + u'/' + names[row]);
+        }
+        QCOMPARE(list->currentItem(), list->topLevelItem(0));
+        QVERIFY(list->topLevelItem(0)->isSelected());
+        QCOMPARE(Title(dialog.WordList()), QFileInfo(names[0]).completeBaseName());
+    }
+
+    void enterChangesNothing()
+    {
+        AppSettings settings;
+        CMainDlg dialog(settings, m_dataPath.toStdString());
+        dialog.show();
+        for (const QString& focus : {u"control1002"_s, u"control1000"_s, u"control1051"_s}) {
+            dialog.findChild<QWidget*>(focus)->setFocus();
+            QTest::keyClick(dialog.findChild<QWidget*>(focus), Qt::Key_Return);
+            QTest::keyClick(dialog.findChild<QWidget*>(focus), Qt::Key_Enter, Qt::KeypadModifier);
+            QVERIFY2(dialog.isVisible(), qPrintable(focus));
+        }
+        QCOMPARE(dialog.PreviewRenderCount(), 1);
+    }
+
+    void escapeAndCloseEndTheDialog_data()
+    {
+        QTest::addColumn<int>("how");
+        QTest::newRow("Escape") << 0;
+        QTest::newRow("close box or window menu (the window system's close request)") << 1;
+    }
+
+    void escapeAndCloseEndTheDialog()
+    {
+        QFETCH(int, how);
+        AppSettings settings;
+        CMainDlg dialog(settings, m_dataPath.toStdString());
+        int finished = -1;
+        connect(&dialog, &QDialog::finished, this, [&](int result) { finished = result; });
+        QTimer::singleShot(0, &dialog, [&] {
+            if (how == 0) {
+                QTest::keyClick(FileList(dialog), Qt::Key_Escape);
+            } else {
+                dialog.windowHandle()->close();
+            }
+        });
+        QTimer::singleShot(5000, &dialog, [&] { dialog.done(99); }); // a guard, not the test
+        dialog.exec();
+        QCOMPARE(finished, int(QDialog::Rejected));
+        QVERIFY(!dialog.isVisible());
+    }
+
+    void contentChangeRefreshes()
+    {
+        AppSettings settings;
+        CMainDlg dialog(settings, m_dataPath.toStdString());
+        dialog.show();
+        const PrintOrder order = dialog.WordList().Order();
+        const struct
+        {
+            int id;
+            uint32_t toPrint;
+        } clicks[] = {{1008, 2}, {1007, 1}, {1007, 1}, {1006, 0}};
+        int renders = dialog.PreviewRenderCount();
+        for (const auto& click : clicks) {
+            QTest::mouseClick(Radio(dialog, click.id), Qt::LeftButton);
+            QVERIFY(Radio(dialog, click.id)->isChecked());
+            QCOMPARE(settings.toPrint, click.toPrint);
+            QCOMPARE(dialog.PreviewRenderCount(), ++renders);
+            QCOMPARE(dialog.Preview().Image(), ExpectedPreview(dialog.WordList(), settings));
+        }
+        QCOMPARE(dialog.WordList().Order(), order);
+    }
+
+    void shuffleChangeRebuildsTheOrder()
+    {
+        AppSettings settings;
+        CMainDlg dialog(settings, m_dataPath.toStdString());
+        dialog.show();
+        QComboBox* shuffles = Combo(dialog, 1050);
+        for (const uint32_t seed : {3u, 10u, 0u}) {
+            const int renders = dialog.PreviewRenderCount();
+            Choose(shuffles, int(seed));
+            QCOMPARE(settings.shuffle, seed);
+            QCOMPARE(dialog.WordList().Order(), MakePrintOrder(120, seed));
+            QCOMPARE(dialog.PreviewRenderCount(), renders + 1);
+            QCOMPARE(dialog.Preview().Image(), ExpectedPreview(dialog.WordList(), settings));
+        }
+        // "섞지 않음" puts the cards back in file order.
+        QCOMPARE(dialog.WordList().Order(), FileOrder(120));
+    }
+
+    void fontChangeKeepsTheOrder()
+    {
+        AppSettings settings;
+        settings.shuffle = 4;
+        CMainDlg dialog(settings, m_dataPath.toStdString());
+        dialog.show();
+        QComboBox* fonts = Combo(dialog, 1051);
+        QVERIFY(fonts->count() >= 2);
+        const PrintOrder order = dialog.WordList().Order();
+        for (const int index : {1, 0}) {
+            const int renders = dialog.PreviewRenderCount();
+            Choose(fonts, index);
+            QCOMPARE(settings.fontName, dialog.FontNames()[size_t(index)]);
+            QCOMPARE(dialog.PreviewRenderCount(), renders + 1);
+            QCOMPARE(dialog.WordList().Order(), order);
+            QCOMPARE(dialog.Preview().Image(), ExpectedPreview(dialog.WordList(), settings));
+        }
+    }
+
+    // The printer controls and the print button leave the preview and the settings alone.
+    void printerControlsLeaveThePreview()
+    {
+        AppSettings settings;
+        CMainDlg dialog(settings, m_dataPath.toStdString());
+        dialog.show();
+        const QImage before = dialog.Preview().Image().copy();
+        QTest::mouseClick(Control<QPushButton>(dialog, u"control1005"_s), Qt::LeftButton);
+        QTest::mouseClick(Control<QPushButton>(dialog, u"control1000"_s), Qt::LeftButton);
+        QVERIFY(dialog.isVisible());
+        QCOMPARE(dialog.PreviewRenderCount(), 1);
+        QCOMPARE(dialog.Preview().Image(), before);
+        QCOMPARE(settings.toPrint, 0u);
+        QCOMPARE(settings.shuffle, 0u);
+    }
+
+    // Painting copies the canvas at the placeholder's corner and never draws the page again.
+    void paintOnlyCopies()
+    {
+        AppSettings settings;
+        CMainDlg dialog(settings, m_dataPath.toStdString());
+        dialog.show();
+        const QImage shot = dialog.grab().toImage().convertToFormat(QImage::Format_RGB32);
+        dialog.repaint();
+        QCOMPARE(dialog.PreviewRenderCount(), 1);
+
+        const QImage preview = dialog.Preview().Image();
+        const QPoint origin = dialog.PreviewOrigin();
+        QCOMPARE(shot.copy(QRect(origin, preview.size())),
+                 preview.convertToFormat(QImage::Format_RGB32));
+        // Beyond the canvas the dialog keeps its own background.
+        const QColor background = dialog.palette().color(QPalette::Window);
+        QCOMPARE(shot.pixelColor(origin.x() + preview.width() + 4, origin.y() + 10), background);
+        QCOMPARE(shot.pixelColor(origin.x() + 10, origin.y() + preview.height() + 4), background);
+    }
+
+    void selectionLoadsTheSelectedAndFocusedFile()
+    {
+        const QHash<QString, int> cards = {{u"a"_s, 10}, {u"b"_s, 20}, {u"c"_s, 30}, {u"d"_s, 40}};
+        QList<std::pair<QString, int>> lists;
+        for (auto it = cards.begin(); it != cards.end(); ++it) {
+            lists.append({it.key() + u".txt"_s, it.value()});
+        }
+        AppSettings settings;
+        CMainDlg dialog(settings, MakeData(u"four"_s, lists).toStdString());
+        dialog.show();
+        QTreeWidget* list = FileList(dialog);
+        QCOMPARE(list->topLevelItemCount(), 4);
+        int loads = 1;
+        // Whether the last load was of the file in `row`.
+        auto loaded = [&](int row) {
+            const QString title = QFileInfo(list->topLevelItem(row)->text(0)).completeBaseName();
+            return dialog.PreviewRenderCount() == loads && Title(dialog.WordList()) == title &&
+                   dialog.WordList().Words().size() == size_t(cards.value(title));
+        };
+        QVERIFY(loaded(0));
+
+        // Each arrow-key move loads its file.
+        list->setFocus();
+        for (const auto& [key, row] :
+             {std::pair{Qt::Key_Down, 1}, std::pair{Qt::Key_Down, 2}, std::pair{Qt::Key_Up, 1}}) {
+            QTest::keyClick(list, key);
+            ++loads;
+            QVERIFY2(loaded(row), qPrintable(u"row %1"_s.arg(row)));
+        }
+
+        // Ctrl-click on the selected file deselects it, keeps it current and loads nothing.
+        ClickRow(list, 1, Qt::ControlModifier);
+        QVERIFY(!list->topLevelItem(1)->isSelected());
+        QCOMPARE(list->currentItem(), list->topLevelItem(1));
+        QVERIFY(loaded(1));
+
+        // Ctrl-clicking it again selects it: it is selected and current once more, and loads.
+        ClickRow(list, 1, Qt::ControlModifier);
+        ++loads;
+        QVERIFY(loaded(1));
+
+        // Ctrl-click on another file loads it.
+        ClickRow(list, 3, Qt::ControlModifier);
+        ++loads;
+        QVERIFY(loaded(3));
+
+        // A plain click loads; clicking the same file again changes nothing and loads nothing.
+        ClickRow(list, 0);
+        ++loads;
+        QVERIFY(loaded(0));
+        ClickRow(list, 0);
+        QVERIFY(loaded(0));
+
+        // In a Shift-click range only the clicked file loads.
+        ClickRow(list, 3, Qt::ShiftModifier);
+        QCOMPARE(list->selectedItems().size(), 4);
+        ++loads;
+        QVERIFY(loaded(3));
+
+        // Ctrl-click on a selected file that is not current deselects it and makes it current,
+        // which is not selected and current: nothing loads.
+        ClickRow(list, 1, Qt::ControlModifier);
+        QCOMPARE(list->currentItem(), list->topLevelItem(1));
+        QVERIFY(!list->topLevelItem(1)->isSelected());
+        QVERIFY(loaded(3));
+    }
+
+    void loadFailuresAreToldAndLeaveTheDialog_data()
+    {
+        QTest::addColumn<int>("damage"); // 0 delete, else the new content
+        QTest::addColumn<QByteArray>("content");
+        QTest::addColumn<QString>("message");
+        QTest::newRow("file gone") << 0 << QByteArray() << u"파일 열기 실패"_s;
+        QTest::newRow("no section data")
+            << 1 << QByteArray("[other]\n天 하늘\n") << u"데이타 읽기 실패(1)"_s;
+        QTest::newRow("no card") << 1 << QByteArray("[data]\n天\n地\n") << u"데이타 읽기 실패(2)"_s;
+    }
+
+    void loadFailuresAreToldAndLeaveTheDialog()
+    {
+        QFETCH(int, damage);
+        QFETCH(QByteArray, content);
+        QFETCH(QString, message);
+        const QString folder = MakeData(QString::fromLatin1(QTest::currentDataTag()),
+                                        {{u"good.txt"_s, 60}, {u"bad.txt"_s, 3}});
+        AppSettings settings;
+        CMainDlg dialog(settings, folder.toStdString());
+        dialog.show();
+        QTreeWidget* list = FileList(dialog);
+        const int good = RowOf(list, u"good.txt"_s);
+        const int bad = RowOf(list, u"bad.txt"_s);
+        if (list->currentItem() != list->topLevelItem(good)) {
+            ClickRow(list, good);
+        }
+        QCOMPARE(PageCountText(dialog), u"인쇄할 페이지수: 2"_s);
+        const PrintOrder order = dialog.WordList().Order();
+        const int renders = dialog.PreviewRenderCount();
+        const QImage preview = dialog.Preview().Image().copy();
+
+        if (damage == 0) {
+            QVERIFY(QFile::remove(folder + u"/bad.txt"_s));
+        } else {
+            WriteFile(folder + u"/bad.txt"_s, content);
+        }
+        const SeenBox seen = RunDismissingBoxes([&] { ClickRow(list, bad); });
+        QCOMPARE(seen.count, 1);
+        QCOMPARE(seen.title, u"새김틀"_s);
+        QCOMPARE(seen.text, message);
+        QCOMPARE(seen.buttons, QMessageBox::StandardButtons(QMessageBox::Ok));
+        QCOMPARE(seen.icon, QMessageBox::NoIcon);
+        QCOMPARE(seen.parent, &dialog);
+        QVERIFY(seen.modal);
+
+        // The cards are gone and the title is the new one; count, order and preview stay.
+        QVERIFY(dialog.isVisible());
+        QVERIFY(dialog.WordList().Words().empty());
+        QCOMPARE(Title(dialog.WordList()), u"bad"_s);
+        QCOMPARE(PageCountText(dialog), u"인쇄할 페이지수: 2"_s);
+        QCOMPARE(dialog.WordList().Order(), order);
+        QCOMPARE(dialog.PreviewRenderCount(), renders);
+        QCOMPARE(dialog.Preview().Image(), preview);
+
+        // A later change draws the page with no cards, and a good file restores everything.
+        QTest::mouseClick(Radio(dialog, 1008), Qt::LeftButton);
+        QCOMPARE(dialog.Preview().Image(), ExpectedPreview(dialog.WordList(), settings));
+        ClickRow(list, good);
+        QCOMPARE(dialog.WordList().Words().size(), size_t(60));
+        QCOMPARE(Title(dialog.WordList()), u"good"_s);
+        QCOMPARE(dialog.Preview().Image(), ExpectedPreview(dialog.WordList(), settings));
+    }
+};
+
+QTEST_MAIN(MainDlgTest)
+#include "MainDlgTest.moc"
