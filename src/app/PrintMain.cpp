@@ -1,1 +1,191 @@
-int main() { return 0; }
+// saegimteul-print: the dialog's work without a window. Lists the cards of a word list in
+// print order, renders a page to PNG, or prints the whole job to a CUPS printer or a PDF file.
+// It reads the saved settings as defaults and never writes them.
+
+#include "PrintOptions.h"
+
+#include "AppSettings.h"
+#include "DeviceSettings.h"
+#include "Fonts.h"
+#include "PageCanvas.h"
+#include "PageRenderer.h"
+#include "PrintJob.h"
+#include "PrinterList.h"
+#include "PrinterMetrics.h"
+#include "WordList.h"
+
+#include <QByteArray>
+#include <QGuiApplication>
+#include <QPrinter>
+#include <QString>
+
+#include <cmath>
+
+#include <cstdio>
+#include <algorithm>
+#include <memory>
+#include <string>
+#include <vector>
+
+namespace {
+
+constexpr int kExitFailure = 1;
+constexpr int kExitUsage = 2;
+
+QByteArray Utf8(std::u16string_view text)
+{
+    return QString::fromUtf16(text.data(), qsizetype(text.size())).toUtf8();
+}
+
+void Fail(const QByteArray& message)
+{
+    std::fprintf(stderr, "saegimteul-print: %s\n", message.constData());
+}
+
+// Loads the list as the dialog would; on failure says why on standard error.
+bool LoadList(CWordList& list, const PrintOptions& options, uint32_t shuffle)
+{
+    const LoadResult result = list.LoadWordList(std::filesystem::path(options.file), shuffle);
+    if (result == LoadResult::Ok)
+        return true;
+    Fail(Utf8(LoadResultText(result)));
+    return false;
+}
+
+int RunList(const PrintOptions& options, const AppSettings& settings)
+{
+    CWordList list;
+    if (!LoadList(list, options, options.shuffle.value_or(settings.shuffle)))
+        return kExitFailure;
+    QByteArray out;
+    const auto count = int32_t(list.Words().size());
+    for (int32_t q = 0; q < count; ++q) {
+        const WordEntry* card = list.CardAt(q);
+        out += QByteArray::number(q) + '\t' + Utf8(card->hanja) + '\t' + Utf8(card->hangul) + '\n';
+        if (out.size() > (1 << 20)) {
+            std::fwrite(out.constData(), 1, size_t(out.size()), stdout);
+            out.clear();
+        }
+    }
+    out += "pages\t" + QByteArray::number(list.PageCount()) + '\n';
+    std::fwrite(out.constData(), 1, size_t(out.size()), stdout);
+    return std::fflush(stdout) == 0 ? 0 : kExitFailure;
+}
+
+// The tool never shows a window: without a platform chosen it draws off screen, so it runs
+// with no display at all.
+std::unique_ptr<QGuiApplication> StartGui(int& argc, char** argv)
+{
+    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
+        qputenv("QT_QPA_PLATFORM", "offscreen");
+    auto app = std::make_unique<QGuiApplication>(argc, argv);
+    RegisterFontSubstitutions();
+    return app;
+}
+
+PageStyle StyleFor(const PrintOptions& options, const AppSettings& settings)
+{
+    return PageStyle{options.content.value_or(settings.toPrint),
+                     options.font.value_or(settings.fontName)};
+}
+
+int RunPng(const PrintOptions& options, const AppSettings& settings)
+{
+    CWordList list;
+    if (!LoadList(list, options, options.shuffle.value_or(settings.shuffle)))
+        return kExitFailure;
+    // The preview's scale unless a resolution is asked for.
+    const double s = options.dpi ? *options.dpi / 25.4 : 2.6;
+    CPageCanvas canvas;
+    if (!canvas.Create(int32_t(s * 297.0), int32_t(s * 210.0), 32)) {
+        Fail("not enough memory for a page at this resolution");
+        return kExitFailure;
+    }
+    canvas.Clear();
+    RenderPage(list, StyleFor(options, settings), s, canvas, options.page - 1);
+    if (!WritePng(canvas, QString::fromStdString(options.output))) {
+        Fail("cannot write " + QByteArray::fromStdString(options.output));
+        return kExitFailure;
+    }
+    return 0;
+}
+
+// The device settings the job goes to: the PDF file, the named printer or the default one.
+std::unique_ptr<QPrinter> ChoosePrinter(const PrintOptions& options)
+{
+    if (options.mode == PrintOptions::Mode::Pdf) {
+        const int32_t dpi = options.dpi ? int32_t(std::lround(*options.dpi)) : 600;
+        return MakePdfPrinter(QString::fromStdString(options.output), std::max(dpi, 1));
+    }
+    QString name = QString::fromStdString(options.printer);
+    if (name.isEmpty()) {
+        const PrinterList printers = FillPrinterList();
+        if (printers.names.isEmpty()) {
+            Fail("no printer is set up; name one with --printer or write a PDF with --pdf");
+            return nullptr;
+        }
+        name = printers.names[printers.defaultIndex];
+    }
+    std::unique_ptr<QPrinter> printer = ObtainDevMode(name);
+    if (!printer) {
+        Fail("unknown printer " + name.toUtf8());
+        return nullptr;
+    }
+    if (options.dpi)
+        printer->setResolution(int(std::lround(*options.dpi)));
+    return printer;
+}
+
+int RunPrint(const PrintOptions& options, const AppSettings& settings)
+{
+    CWordList list;
+    if (!LoadList(list, options, options.shuffle.value_or(settings.shuffle)))
+        return kExitFailure;
+    const std::unique_ptr<QPrinter> printer = ChoosePrinter(options);
+    if (!printer)
+        return kExitFailure;
+    const PrintResult result = PrintAll(printer.get(), ReadPrinterMetrics(printer.get()), list,
+                                        StyleFor(options, settings), options.copies);
+    switch (result) {
+    case PrintResult::Sent:
+        return 0;
+    case PrintResult::NoPrinter:
+        Fail("printer " + printer->printerName().toUtf8() + " is no longer available");
+        break;
+    case PrintResult::Refused:
+        Fail(options.mode == PrintOptions::Mode::Pdf
+                 ? "cannot write " + QByteArray::fromStdString(options.output)
+                 : "printer " + printer->printerName().toUtf8() + " refused the job");
+        break;
+    case PrintResult::PageNotPrepared:
+        Fail(PrintResultMessage(result).toUtf8());
+        break;
+    case PrintResult::NothingToPrint:
+        Fail("nothing to print");
+        break;
+    }
+    return kExitFailure;
+}
+
+} // namespace
+
+int main(int argc, char** argv)
+{
+    std::string error;
+    const std::optional<PrintOptions> options =
+        ParsePrintOptions(std::vector<std::string>(argv + 1, argv + argc), error);
+    if (!options) {
+        std::fprintf(stderr, "saegimteul-print: %s\n%s", error.c_str(), kPrintUsage);
+        return kExitUsage;
+    }
+
+    AppSettings settings;
+    settings.Load();
+
+    if (options->mode == PrintOptions::Mode::List)
+        return RunList(*options, settings);
+
+    const auto app = StartGui(argc, argv);
+    return options->mode == PrintOptions::Mode::Png ? RunPng(*options, settings)
+                                                     : RunPrint(*options, settings);
+}

@@ -1,0 +1,162 @@
+// Group "dialog": start-up to the first painted preview, and an arrow-key move to the next
+// file until its preview is painted.
+
+#include "Figures.h"
+
+#include "AppSettings.h"
+#include "Fonts.h"
+#include "MainDlg.h"
+
+#include <QApplication>
+#include <QTest>
+#include <QTreeWidget>
+
+#include <benchmark/benchmark.h>
+
+#include <algorithm>
+#include <chrono>
+#include <cstdio>
+#include <filesystem>
+#include <fcntl.h>
+#include <spawn.h>
+#include <string>
+#include <sys/wait.h>
+#include <time.h>
+#include <unistd.h>
+#include <vector>
+
+extern char** environ;
+
+namespace fs = std::filesystem;
+
+namespace {
+
+double MonotonicMs()
+{
+    timespec ts{};
+    clock_gettime(CLOCK_MONOTONIC, &ts);
+    return double(ts.tv_sec) * 1e3 + double(ts.tv_nsec) / 1e6;
+}
+
+// The dialog, telling when a paint with a drawn preview has happened.
+class CTimedDlg : public CMainDlg
+{
+public:
+    using CMainDlg::CMainDlg;
+    int paints = 0;
+
+protected:
+    void paintEvent(QPaintEvent* event) override
+    {
+        CMainDlg::paintEvent(event);
+        if (PreviewRenderCount() > 0)
+            ++paints;
+    }
+};
+
+// Child mode: the program's own start-up, up to the first painted preview; prints when.
+int RunStartupChild(int argc, char** argv, const fs::path& data)
+{
+    QApplication app(argc, argv);
+    RegisterFontSubstitutions();
+    AppSettings settings;
+    settings.Load();
+    CTimedDlg dialog(settings, data);
+    dialog.show();
+    while (dialog.paints == 0)
+        QApplication::processEvents(QEventLoop::WaitForMoreEvents);
+    std::printf("%.3f\n", MonotonicMs());
+    return 0;
+}
+
+fs::path g_data;
+fs::path g_self;
+std::vector<double> g_startupMs;
+std::vector<double> g_switchMs;
+
+void BM_Startup(benchmark::State& state)
+{
+    for (auto _ : state) {
+        const fs::path out = fs::temp_directory_path() / ("saegimteul-startup-" + std::to_string(getpid()));
+        std::string self = g_self.string(), mode = "--startup-child", data = g_data.string();
+        char* argv[] = {self.data(), mode.data(), data.data(), nullptr};
+        posix_spawn_file_actions_t actions;
+        posix_spawn_file_actions_init(&actions);
+        posix_spawn_file_actions_addopen(&actions, 1, out.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0600);
+        const double start = MonotonicMs();
+        pid_t pid = 0;
+        if (posix_spawn(&pid, argv[0], &actions, nullptr, argv, environ) != 0) {
+            state.SkipWithError("cannot start the dialog");
+            break;
+        }
+        int status = 0;
+        waitpid(pid, &status, 0);
+        posix_spawn_file_actions_destroy(&actions);
+        double painted = 0;
+        if (FILE* f = std::fopen(out.c_str(), "r")) {
+            if (std::fscanf(f, "%lf", &painted) != 1)
+                painted = 0;
+            std::fclose(f);
+        }
+        fs::remove(out);
+        if (painted <= 0) {
+            state.SkipWithError("the dialog did not paint its preview");
+            break;
+        }
+        g_startupMs.push_back(painted - start);
+    }
+}
+BENCHMARK(BM_Startup)->Unit(benchmark::kMillisecond)->Iterations(10);
+
+void BM_Switch(benchmark::State& state)
+{
+    AppSettings settings;
+    CTimedDlg dialog(settings, g_data);
+    dialog.show();
+    while (dialog.paints == 0)
+        QApplication::processEvents(QEventLoop::WaitForMoreEvents);
+    auto* files = dialog.findChild<QTreeWidget*>(QStringLiteral("control1002"));
+    int step = 0;
+    for (auto _ : state) {
+        const int renders = dialog.PreviewRenderCount();
+        const int paints = dialog.paints;
+        const double start = MonotonicMs();
+        QTest::keyClick(files, (step++ % 2 == 0) ? Qt::Key_Down : Qt::Key_Up);
+        while (dialog.PreviewRenderCount() == renders || dialog.paints == paints)
+            QApplication::processEvents(QEventLoop::WaitForMoreEvents);
+        g_switchMs.push_back(MonotonicMs() - start);
+    }
+}
+BENCHMARK(BM_Switch)->Unit(benchmark::kMillisecond)->Iterations(40);
+
+double Median(std::vector<double> v)
+{
+    std::sort(v.begin(), v.end());
+    return v.empty() ? 0 : v[v.size() / 2];
+}
+
+} // namespace
+
+int main(int argc, char** argv)
+{
+    if (argc == 3 && std::string(argv[1]) == "--startup-child")
+        return RunStartupChild(argc, argv, argv[2]);
+
+    // Two copies of the bundled list, so that an arrow key always finds another file.
+    g_self = fs::canonical("/proc/self/exe");
+    g_data = fs::temp_directory_path() / ("saegimteul-dialog-" + std::to_string(getpid()));
+    fs::create_directories(g_data);
+    const fs::path bundled = g_self.parent_path().parent_path() / "Data";
+    for (const auto& entry : fs::directory_iterator(bundled)) {
+        fs::copy_file(entry.path(), g_data / ("a-" + entry.path().filename().string()));
+        fs::copy_file(entry.path(), g_data / ("b-" + entry.path().filename().string()));
+    }
+
+    QApplication app(argc, argv);
+    RegisterFontSubstitutions();
+    const CFigures figures(argc, argv);
+    CFigures::Print("startup_median_ms", Median(g_startupMs), "ms");
+    CFigures::Print("switch_median_ms", Median(g_switchMs), "ms");
+    fs::remove_all(g_data);
+    return 0;
+}

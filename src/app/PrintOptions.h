@@ -1,0 +1,37 @@
+#pragma once
+
+#include <cstdint>
+#include <optional>
+#include <string>
+#include <vector>
+
+// What one run of saegimteul-print is asked to do. Options left out take the saved settings.
+struct PrintOptions
+{
+    enum class Mode
+    {
+        List,    // the cards in print order, then the page count
+        Png,     // one page as a PNG image
+        Pdf,     // the whole job into a PDF file
+        Printer, // the whole job to a CUPS printer
+    };
+
+    Mode mode = Mode::Printer;
+    std::string file;                     // the word list
+    std::string output;                   // the PNG or PDF file
+    std::string printer;                  // empty: the default printer
+    int32_t page = 1;                     // counted from 1
+    std::optional<double> dpi;            // PNG and PDF resolution
+    int32_t copies = 1;
+    std::optional<uint32_t> content;      // a PrintContent value
+    std::optional<std::u16string> font;   // face of the Hanja text
+    std::optional<uint32_t> shuffle;      // seed; 0 keeps the file order
+};
+
+// Reads the arguments after the program name. On a usage error returns nothing and sets
+// `error` to a one-line reason.
+std::optional<PrintOptions> ParsePrintOptions(const std::vector<std::string>& args,
+                                              std::string& error);
+
+// The usage line shown with exit code 2.
+extern const char* const kPrintUsage;

@@ -1,0 +1,43 @@
+// saegimteul-print sending a job to a real CUPS queue (the tests' own cups-pdf printer).
+
+#include "ToolRun.h"
+
+#include <chrono>
+#include <thread>
+
+namespace {
+
+using PrintToolCupsTest = ToolTest;
+
+TEST_F(PrintToolCupsTest, NamedAndDefaultPrinterReceiveTheDocument)
+{
+    const char* queue = std::getenv("SAEGIMTEUL_TEST_PRINTER");
+    const char* out = std::getenv("SAEGIMTEUL_TEST_PRINTER_OUT");
+    const char* unavailable = std::getenv("SAEGIMTEUL_TEST_PRINTER_UNAVAILABLE");
+    ASSERT_TRUE(queue && out && unavailable);
+    if (fs::exists(unavailable))
+        GTEST_SKIP() << ReadFile(unavailable);
+
+    const fs::path list = m_dir / "three.txt";
+    WriteFile(list, "[data]\n天하늘\n地 땅\n人  사람 \n");
+    const auto countPdfs = [&] {
+        int n = 0;
+        for (const auto& entry : fs::directory_iterator(out))
+            n += entry.path().extension() == ".pdf";
+        return n;
+    };
+    const int before = countPdfs();
+    for (const std::vector<std::string>& args :
+         {std::vector<std::string>{"--printer", queue, "--dpi", "150", list.string()},
+          std::vector<std::string>{"--dpi", "150", list.string()}}) {
+        const ToolRun run = Run(args);
+        EXPECT_EQ(run.exitCode, 0) << run.err;
+    }
+    // cups-pdf writes one file per job once CUPS has handed it over.
+    const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(60);
+    while (countPdfs() < before + 2 && std::chrono::steady_clock::now() < deadline)
+        std::this_thread::sleep_for(std::chrono::milliseconds(200));
+    EXPECT_EQ(countPdfs(), before + 2);
+}
+
+} // namespace

@@ -1,0 +1,183 @@
+// saegimteul-print run as a user runs it: arguments in, text, files and an exit code out.
+
+#include "ToolRun.h"
+
+#include <QImage>
+
+namespace {
+
+using PrintToolTest = ToolTest;
+
+const std::string kThreeCards = "[data]\n天하늘\n地 땅\n人  사람 \n";
+const std::string kFiveCards = "[data]\n一 하나 일\n二 둘 이\n三 석 삼\n四 넉 사\n五 다섯 오\n";
+
+TEST_F(PrintToolTest, ListsCardsInFileOrderWithPageCount)
+{
+    const ToolRun run = Run({"--list", List("three.txt", kThreeCards).string()});
+    EXPECT_EQ(run.exitCode, 0) << run.err;
+    EXPECT_EQ(run.out, "0\t天\t하늘\n1\t地\t땅\n2\t人\t사람\npages\t1\n");
+}
+
+TEST_F(PrintToolTest, ShuffleComesFromTheOptionOrTheSavedSettings)
+{
+    const fs::path list = List("five.txt", kFiveCards);
+    const ToolRun byOption = Run({"--list", "--shuffle", "1", list.string()});
+    EXPECT_EQ(byOption.out, "0\t四\t넉 사\n1\t三\t석 삼\n2\t五\t다섯 오\n3\t二\t둘 이\n4\t一\t하나 일\n"
+                            "pages\t1\n");
+
+    const std::string saved = "Windows Registry Editor Version 5.00\n\n"
+                              "[HKEY_CURRENT_USER\\SOFTWARE\\Saegimteul]\n\"shuffle\"=dword:00000001\n";
+    WriteFile(m_dir / "config/Saegimteul/settings.reg", saved);
+    const ToolRun bySettings = Run({"--list", list.string()});
+    EXPECT_EQ(bySettings.out, byOption.out);
+    // A seed beyond the dialog's ten is used as it is.
+    EXPECT_EQ(Run({"--list", "--shuffle", "4294967295", list.string()}).exitCode, 0);
+    // The tool reads the settings and never writes them.
+    EXPECT_EQ(ReadFile(m_dir / "config/Saegimteul/settings.reg"), saved);
+}
+
+TEST_F(PrintToolTest, LoadFailuresExitOneWithTheirText)
+{
+    const struct
+    {
+        const char* name;
+        std::string bytes;
+        const char* text;
+    } rows[] = {
+        {"missing", "", "파일 열기 실패"},
+        {"empty.txt", "", "데이타 읽기 실패(1)"},
+        {"nodata.txt", "[words]\n天 하늘\n", "데이타 읽기 실패(1)"},
+        {"single.txt", "[data]\n天\n", "데이타 읽기 실패(2)"},
+    };
+    for (const auto& row : rows) {
+        const fs::path path = std::string(row.name) == "missing" ? m_dir / "missing.txt"
+                                                                  : List(row.name, row.bytes);
+        for (const char* mode : {"--list", "--png"}) {
+            std::vector<std::string> args = {mode};
+            if (std::string(mode) == "--png")
+                args.push_back((m_dir / "out.png").string());
+            args.push_back(path.string());
+            const ToolRun run = Run(args);
+            EXPECT_EQ(run.exitCode, 1) << row.name << " " << mode;
+            EXPECT_NE(run.err.find(row.text), std::string::npos) << row.name << ": " << run.err;
+            EXPECT_TRUE(run.out.empty()) << row.name;
+        }
+    }
+    // A folder where a file should be fails at once the same way.
+    EXPECT_EQ(Run({"--list", m_dir.string()}).exitCode, 1);
+}
+
+TEST_F(PrintToolTest, BadUsageExitsTwoWithTheUsageLine)
+{
+    const std::string list = List("three.txt", kThreeCards).string();
+    const std::vector<std::vector<std::string>> rows = {
+        {},
+        {"--list"},
+        {"--list", list, list},
+        {"--list", "--shuffle", "-1", list},
+        {"--list", "--shuffle", "4294967296", list},
+        {"--list", "--shuffle", "7x", list},
+        {"--png", "out.png", "--content", "pictures", list},
+        {"--png", "out.png", "--page", "0", list},
+        {"--png", "out.png", "--dpi", "0", list},
+        {"--pdf", "out.pdf", "--copies", "0", list},
+        {"--list", "--png", "out.png", list},
+        {"--frobnicate", list},
+        {"--png"},
+    };
+    for (const auto& args : rows) {
+        const ToolRun run = Run(args);
+        std::string joined;
+        for (const auto& a : args)
+            joined += a + " ";
+        EXPECT_EQ(run.exitCode, 2) << joined;
+        EXPECT_NE(run.err.find("usage: saegimteul-print"), std::string::npos) << joined;
+    }
+}
+
+TEST_F(PrintToolTest, PngIsThePreviewPageOrTheAskedResolution)
+{
+    const std::string list = List("three.txt", kThreeCards).string();
+    const fs::path png = m_dir / "page.png";
+
+    ASSERT_EQ(Run({"--png", png.string(), list}).exitCode, 0);
+    QImage preview(QString::fromStdString(png.string()));
+    ASSERT_EQ(preview.size(), QSize(772, 546));
+    // The first card's upper box starts at (46, 70); its inside is white where no glyph is.
+    EXPECT_EQ(preview.pixel(46, 70) & 0xFFFFFF, 0x000000u);
+    EXPECT_EQ(preview.pixel(111, 148) & 0xFFFFFF, 0x000000u);
+    EXPECT_EQ(preview.pixel(47, 71) & 0xFFFFFF, 0xFFFFFFu);
+
+    ASSERT_EQ(Run({"--png", png.string(), "--dpi", "300", list}).exitCode, 0);
+    QImage page300(QString::fromStdString(png.string()));
+    const double s = 300 / 25.4;
+    ASSERT_EQ(page300.size(), QSize(int(297 * s), int(210 * s)));
+    EXPECT_EQ(page300.pixel(int(18 * s), int(27 * s)) & 0xFFFFFF, 0x000000u);
+
+    // A page past the last still draws its grid.
+    ASSERT_EQ(Run({"--png", png.string(), "--page", "5", list}).exitCode, 0);
+    EXPECT_EQ(QImage(QString::fromStdString(png.string())).pixel(46, 70) & 0xFFFFFF, 0x000000u);
+}
+
+TEST_F(PrintToolTest, UnwritablePngFailsWithExitOne)
+{
+    const ToolRun run = Run({"--png", (m_dir / "no/such/folder/page.png").string(),
+                             List("three.txt", kThreeCards).string()});
+    EXPECT_EQ(run.exitCode, 1);
+    EXPECT_NE(run.err.find("cannot write"), std::string::npos) << run.err;
+}
+
+} // namespace
+
+namespace {
+
+int PdfPages(const fs::path& pdf)
+{
+    const std::string command = "pdfinfo '" + pdf.string() + "' 2>/dev/null";
+    FILE* pipe = popen(command.c_str(), "r");
+    if (!pipe)
+        return -1;
+    char line[512];
+    int pages = -1;
+    while (std::fgets(line, sizeof line, pipe))
+        if (std::sscanf(line, "Pages: %d", &pages) == 1)
+            break;
+    pclose(pipe);
+    return pages;
+}
+
+std::string ManyCards(int n)
+{
+    std::string list = "[data]\n";
+    for (int i = 0; i < n; ++i)
+        list += "天 하늘 천\n";
+    return list;
+}
+
+TEST_F(PrintToolTest, PdfHoldsEveryPageOncePerCopy)
+{
+    const fs::path pdf = m_dir / "cards.pdf";
+    const ToolRun run = Run({"--pdf", pdf.string(), "--copies", "3", "--dpi", "150",
+                             List("sixty.txt", ManyCards(60)).string()});
+    ASSERT_EQ(run.exitCode, 0) << run.err;
+    EXPECT_EQ(PdfPages(pdf), 6);
+}
+
+TEST_F(PrintToolTest, PrinterFailuresExitOneAndSayWhy)
+{
+    const std::string list = List("three.txt", kThreeCards).string();
+    // A print server where nothing listens: no printer at all, and no such printer.
+    const std::vector<std::string> noServer = {"CUPS_SERVER=" + (m_dir / "no-cups.sock").string()};
+    const ToolRun unnamed = Run({list}, noServer);
+    EXPECT_EQ(unnamed.exitCode, 1);
+    EXPECT_NE(unnamed.err.find("no printer"), std::string::npos) << unnamed.err;
+    const ToolRun unknown = Run({"--printer", "no-such-queue", list}, noServer);
+    EXPECT_EQ(unknown.exitCode, 1);
+    EXPECT_NE(unknown.err.find("unknown printer no-such-queue"), std::string::npos) << unknown.err;
+    // A PDF that cannot be written.
+    const ToolRun pdf = Run({"--pdf", (m_dir / "no/folder/x.pdf").string(), list});
+    EXPECT_EQ(pdf.exitCode, 1);
+    EXPECT_NE(pdf.err.find("cannot write"), std::string::npos) << pdf.err;
+}
+
+} // namespace

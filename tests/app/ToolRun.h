@@ -1,0 +1,97 @@
+#pragma once
+
+// Runs saegimteul-print as a user runs it: arguments in, text, files and an exit code out,
+// with no display, no platform chosen and a settings folder of the test's own.
+
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <fcntl.h>
+#include <filesystem>
+#include <fstream>
+#include <spawn.h>
+#include <string>
+#include <sys/wait.h>
+#include <unistd.h>
+#include <vector>
+
+namespace fs = std::filesystem;
+
+struct ToolRun
+{
+    int exitCode = -1;
+    std::string out;
+    std::string err;
+};
+
+inline std::string ReadFile(const fs::path& path)
+{
+    std::ifstream in(path, std::ios::binary);
+    return std::string(std::istreambuf_iterator<char>(in), {});
+}
+
+inline void WriteFile(const fs::path& path, const std::string& bytes)
+{
+    fs::create_directories(path.parent_path());
+    std::ofstream(path, std::ios::binary) << bytes;
+}
+
+class ToolTest : public ::testing::Test
+{
+protected:
+    void SetUp() override
+    {
+        m_dir = fs::temp_directory_path() /
+                ("saegimteul-tool-" + std::to_string(getpid()) + "-" +
+                 ::testing::UnitTest::GetInstance()->current_test_info()->name());
+        fs::remove_all(m_dir);
+        fs::create_directories(m_dir / "config");
+    }
+    void TearDown() override { fs::remove_all(m_dir); }
+
+    fs::path List(const std::string& name, const std::string& bytes)
+    {
+        WriteFile(m_dir / name, bytes);
+        return m_dir / name;
+    }
+
+    // Runs the tool with no display and no platform chosen, and its own settings folder.
+    ToolRun Run(const std::vector<std::string>& args, const std::vector<std::string>& extraEnv = {})
+    {
+        std::vector<std::string> env = {"XDG_CONFIG_HOME=" + (m_dir / "config").string(),
+                                        "HOME=" + m_dir.string(), "PATH=/usr/bin:/bin"};
+        for (const char* inherited : {"XDG_RUNTIME_DIR", "CUPS_SERVER"})
+            if (const char* value = std::getenv(inherited))
+                env.push_back(std::string(inherited) + "=" + value);
+        env.insert(env.end(), extraEnv.begin(), extraEnv.end());
+        std::vector<std::string> argv = {SAEGIMTEUL_PRINT_TOOL};
+        argv.insert(argv.end(), args.begin(), args.end());
+        const fs::path out = m_dir / "stdout", err = m_dir / "stderr";
+
+        posix_spawn_file_actions_t actions;
+        posix_spawn_file_actions_init(&actions);
+        posix_spawn_file_actions_addopen(&actions, 1, out.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0600);
+        posix_spawn_file_actions_addopen(&actions, 2, err.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0600);
+        std::vector<char*> cargv, cenv;
+        for (auto& a : argv)
+            cargv.push_back(a.data());
+        cargv.push_back(nullptr);
+        for (auto& e : env)
+            cenv.push_back(e.data());
+        cenv.push_back(nullptr);
+        pid_t pid = 0;
+        ToolRun run;
+        if (posix_spawn(&pid, cargv[0], &actions, nullptr, cargv.data(), cenv.data()) == 0) {
+            int status = 0;
+            waitpid(pid, &status, 0);
+            run.exitCode = WIFEXITED(status) ? WEXITSTATUS(status) : 128 + WTERMSIG(status);
+        }
+        posix_spawn_file_actions_destroy(&actions);
+        run.out = ReadFile(out);
+        run.err = ReadFile(err);
+        return run;
+    }
+
+    fs::path m_dir;
+};
+
