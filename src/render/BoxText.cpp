@@ -1,0 +1,75 @@
+#include "BoxText.h"
+
+#include "OutlineFill.h"
+#include "PageCanvas.h"
+
+#include <QFont>
+#include <QPainter>
+#include <QPainterPath>
+#include <QRawFont>
+#include <QString>
+#include <QTextLayout>
+#include <QTextOption>
+
+CBoxText::CBoxText(const QFont& font, const QRect& box, Qt::Alignment alignment,
+                   const QString& text)
+    : m_box(box), m_large(font.pixelSize() >= kLargeText)
+{
+    if (text.isEmpty())
+        return;
+    // A line separator would end the one line early; like every other character of the
+    // text it stays on the line.
+    QString line = text;
+    line.replace(QChar::LineSeparator, QLatin1Char(' '));
+    line.replace(QChar::ParagraphSeparator, QLatin1Char(' '));
+    QTextLayout layout(line, font);
+    QTextOption option;
+    option.setWrapMode(QTextOption::NoWrap);
+    layout.setTextOption(option);
+    layout.beginLayout();
+    const QTextLine textLine = layout.createLine();
+    layout.endLayout();
+    if (!textLine.isValid())
+        return;
+    m_origin = box.topLeft();
+    if (alignment & Qt::AlignHCenter)
+        m_origin.rx() += (box.width() - textLine.naturalTextWidth()) / 2;
+    if (alignment & Qt::AlignVCenter) // the line's own height, not the whole pixels of height()
+        m_origin.ry() += (box.height() - textLine.ascent() - textLine.descent()) / 2;
+    m_runs = layout.glyphRuns();
+}
+
+QRect CBoxText::PaintArea() const
+{
+    constexpr int kMargin = 2;
+    if (m_runs.isEmpty())
+        return QRect();
+    QRectF bounds;
+    for (const QGlyphRun& run : m_runs)
+        bounds |= run.boundingRect();
+    return bounds.translated(m_origin).toAlignedRect().adjusted(-kMargin, -kMargin, kMargin,
+                                                                kMargin) &
+           m_box;
+}
+
+void CBoxText::Paint(QPainter& painter) const
+{
+    painter.save();
+    painter.setClipRect(m_box, Qt::IntersectClip);
+    for (const QGlyphRun& run : m_runs)
+        painter.drawGlyphRun(m_origin, run);
+    painter.restore();
+}
+
+void CBoxText::Fill(CPageCanvas& canvas) const
+{
+    QPainterPath outlines;
+    for (const QGlyphRun& run : m_runs) {
+        const QRawFont font = run.rawFont();
+        const QList<quint32> glyphs = run.glyphIndexes();
+        const QList<QPointF> positions = run.positions();
+        for (qsizetype i = 0; i < glyphs.size(); ++i)
+            outlines.addPath(font.pathForGlyph(glyphs[i]).translated(m_origin + positions[i]));
+    }
+    FillOutline(canvas, outlines, m_box);
+}

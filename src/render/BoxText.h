@@ -1,0 +1,40 @@
+#pragma once
+
+#include <QGlyphRun>
+#include <QList>
+#include <QPointF>
+#include <QRect>
+
+class CPageCanvas;
+class QFont;
+class QPainter;
+class QString;
+
+// One line of text laid out for a box: centred in it or from its top-left corner, never
+// wrapped, and cut at the box's edges when drawn, in black. Small text goes through the
+// canvas's painter and Qt's glyph cache; text from kLargeText pixels up is filled from its
+// outlines straight into the pixels, as Qt fills such glyphs as general paths, many times slower.
+class CBoxText
+{
+public:
+    // Qt's glyph cache holds glyphs below this em height.
+    static constexpr int kLargeText = 64;
+
+    // `alignment` is Qt::AlignCenter or Qt::AlignLeft | Qt::AlignTop.
+    CBoxText(const QFont& font, const QRect& box, Qt::Alignment alignment, const QString& text);
+
+    bool IsEmpty() const { return m_runs.isEmpty(); }
+    // True when the text is drawn by Paint, false when by Fill.
+    bool NeedsPainter() const { return !m_large; }
+    // The pixels Paint may touch: the glyphs' bounds with a margin for antialiasing and
+    // rounding, inside the box.
+    QRect PaintArea() const;
+    void Paint(QPainter& painter) const;
+    void Fill(CPageCanvas& canvas) const;
+
+private:
+    QRect m_box;
+    QPointF m_origin; // where the line's top-left corner lies on the canvas
+    QList<QGlyphRun> m_runs;
+    bool m_large;
+};

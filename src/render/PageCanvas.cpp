@@ -1,0 +1,314 @@
+#include "PageCanvas.h"
+
+#include "Trace.h"
+
+#include <QImage>
+#include <QPainter>
+#include <QRegion>
+#include <QString>
+#include <algorithm>
+#include <bit>
+#include <cerrno>
+#include <cstdlib>
+#include <cstring>
+#include <limits>
+#include <sys/mman.h>
+
+// Format_RGB32 is a native 32-bit word 0xAARRGGBB: only on a little-endian machine do its
+// bytes run blue, green, red, fourth byte.
+static_assert(std::endian::native == std::endian::little);
+
+namespace {
+
+constexpr uint32_t kWhite32 = 0x00FFFFFF;
+constexpr uint32_t kColourMask = 0x00FFFFFF;
+constexpr uint32_t kOpaque = 0xFF000000;
+// The largest bitmap the canvas makes, as a 32-bit GDI bitmap could never be larger.
+constexpr int64_t kMaxBytes = std::numeric_limits<int32_t>::max();
+constexpr size_t kHugePage = size_t(2) << 20;
+
+// A printer page runs to hundreds of megabytes, and filling fresh memory costs mostly page
+// faults: large buffers are aligned to and advised for 2 MB pages, which cuts the time of the
+// first Clear by half or more. Returns nullptr with errno set when the memory is not there.
+uint32_t* AllocatePixels(size_t bytes)
+{
+    if (bytes < kHugePage)
+        return static_cast<uint32_t*>(std::malloc(bytes));
+    const size_t rounded = (bytes + kHugePage - 1) / kHugePage * kHugePage;
+    void* pixels = std::aligned_alloc(kHugePage, rounded);
+    if (pixels)
+        madvise(pixels, rounded, MADV_HUGEPAGE); // only a hint: ordinary pages serve as well
+    return static_cast<uint32_t*>(pixels);
+}
+
+// One quarter turn clockwise of `width` × `height` pixels of N bytes: source (x, y) goes to
+// column height − 1 − y of row x. Walked in tiles so that both sides stay in the cache.
+template<size_t N>
+void CopyRotated(const uint8_t* src, int32_t srcStride, int32_t width, int32_t height, uint8_t* dst,
+                 int32_t dstStride)
+{
+    constexpr int32_t kTile = 64;
+    for (int32_t y0 = 0; y0 < height; y0 += kTile) {
+        const int32_t y1 = std::min(y0 + kTile, height);
+        for (int32_t x0 = 0; x0 < width; x0 += kTile) {
+            const int32_t x1 = std::min(x0 + kTile, width);
+            for (int32_t x = x0; x < x1; ++x) {
+                uint8_t* row = dst + size_t(x) * size_t(dstStride);
+                for (int32_t y = y0; y < y1; ++y)
+                    std::memcpy(row + size_t(height - 1 - y) * N,
+                                src + size_t(y) * size_t(srcStride) + size_t(x) * N, N);
+            }
+        }
+    }
+}
+
+} // namespace
+
+// The painter of a locked canvas, on a QImage that wraps the canvas's pixels.
+struct CPageCanvas::Painting
+{
+    explicit Painting(const QImage& pixels) : image(pixels) {}
+
+    QImage image;
+    QPainter painter;
+    QRegion area; // every area asked for while locked, inside the canvas
+};
+
+void CPageCanvas::PixelsDeleter::operator()(uint32_t* pixels) const
+{
+    std::free(pixels);
+}
+
+CPageCanvas::CPageCanvas() = default;
+
+CPageCanvas::~CPageCanvas() = default;
+
+bool CPageCanvas::Create(int32_t width, int32_t height, int32_t bitsPerPixel)
+{
+    if (width <= 0 || height <= 0)
+        return false;
+    Release();
+    const bool depthOk = bitsPerPixel == 24 || bitsPerPixel == 32;
+    const int64_t stride = (int64_t(width) * (depthOk ? bitsPerPixel : 0) + 31) / 32 * 4;
+    const int64_t size = stride * height; // both factors below 2^35: no overflow
+    uint32_t* pixels = nullptr;
+    if (!depthOk)
+        errno = EINVAL;
+    else if (size > kMaxBytes)
+        errno = ENOMEM;
+    else
+        pixels = AllocatePixels(size_t(size));
+    if (!pixels) {
+        const int error = errno;
+        SendTrace("@@rMemoy 부족??? - err:%u", unsigned(error));
+        Destroy();
+        m_lastError = kErrorNoBitmap;
+        return false;
+    }
+    m_pixels.reset(pixels);
+    m_bits = reinterpret_cast<uint8_t*>(pixels);
+    m_height = height;
+    m_width = width;
+    m_bitsPerPixel = bitsPerPixel;
+    m_bytesPerPixel = bitsPerPixel / 8;
+    m_stride = int32_t(stride);
+    m_rowPadding = m_stride - m_width * m_bytesPerPixel;
+    return true;
+}
+
+void CPageCanvas::Release()
+{
+    m_memDC.reset();
+    m_pixels.reset();
+    m_bits = nullptr;
+}
+
+void CPageCanvas::Destroy()
+{
+    Release();
+    m_stride = 0;
+    m_rowPadding = 0;
+    m_width = 0;
+    m_height = 0;
+    m_bitsPerPixel = 0;
+    m_bytesPerPixel = 0;
+    m_lastError = 0;
+    m_lockCount = 0;
+}
+
+bool CPageCanvas::Clear()
+{
+    if (!m_bits)
+        return false;
+    if (m_bitsPerPixel == 32) {
+        std::fill_n(m_pixels.get(), m_width, kWhite32);
+    } else {
+        std::memset(m_bits, 0xFF, size_t(m_width) * 3);
+        std::memset(m_bits + size_t(m_width) * 3, 0, size_t(m_rowPadding));
+    }
+    for (int32_t y = 1; y < m_height; ++y)
+        std::memcpy(m_bits + size_t(y) * size_t(m_stride), m_bits, size_t(m_stride));
+    return true;
+}
+
+void CPageCanvas::DrawHLine(int32_t x1, int32_t y, int32_t x2)
+{
+    if (y < 0 || y >= m_height)
+        return;
+    x1 = std::min(std::max(x1, 0), m_width - 1);
+    x2 = std::min(std::max(x2, 0), m_width - 1);
+    if (x1 > x2)
+        return;
+    // Black is all-zero bytes, the fourth one included.
+    std::memset(m_bits + size_t(y) * size_t(m_stride) + size_t(x1) * size_t(m_bytesPerPixel), 0,
+                size_t(x2 - x1 + 1) * size_t(m_bytesPerPixel));
+}
+
+void CPageCanvas::DrawVLine(int32_t x, int32_t y1, int32_t y2)
+{
+    if (x < 0 || x >= m_width)
+        return;
+    y1 = std::min(std::max(y1, 0), m_height - 1);
+    y2 = std::min(std::max(y2, 0), m_height - 1);
+    uint8_t* pixel = m_bits + size_t(x) * size_t(m_bytesPerPixel);
+    for (int32_t y = y1; y <= y2; ++y)
+        std::memset(pixel + size_t(y) * size_t(m_stride), 0, size_t(m_bytesPerPixel));
+}
+
+QPainter* CPageCanvas::LockDC(const QRegion& area)
+{
+    if (!m_bits)
+        return nullptr;
+    ++m_lockCount;
+    if (!m_memDC) {
+        auto painting = std::make_unique<Painting>(Image());
+        if (!painting->painter.begin(&painting->image))
+            return nullptr;
+        painting->painter.setRenderHint(QPainter::TextAntialiasing);
+        m_memDC = std::move(painting);
+    }
+    m_memDC->area |= area & QRect(0, 0, m_width, m_height);
+    m_memDC->painter.setClipRegion(m_memDC->area);
+    return &m_memDC->painter;
+}
+
+QPainter* CPageCanvas::LockDC()
+{
+    return LockDC(QRegion(0, 0, m_width, m_height));
+}
+
+void CPageCanvas::UnlockDC()
+{
+    m_lockCount = std::max(m_lockCount - 1, 0);
+    if (m_lockCount == 0 && m_memDC)
+        EndPainting();
+}
+
+void CPageCanvas::EndPainting()
+{
+    m_memDC->painter.end();
+    // Qt writes 0xFF into the fourth byte of every pixel it paints at 32 bits.
+    if (m_bitsPerPixel == 32) {
+        const size_t wordsPerRow = size_t(m_stride) / 4;
+        for (const QRect& rect : m_memDC->area) {
+            for (int32_t y = rect.top(); y <= rect.bottom(); ++y) {
+                uint32_t* row = m_pixels.get() + size_t(y) * wordsPerRow;
+                for (int32_t x = rect.left(); x <= rect.right(); ++x)
+                    row[x] &= kColourMask;
+            }
+        }
+    }
+    m_memDC.reset();
+}
+
+bool CPageCanvas::BlitTo(QPainter& destination, int32_t xDest, int32_t yDest, int32_t xSrc,
+                         int32_t ySrc, int32_t cx, int32_t cy) const
+{
+    if (cx == -1)
+        cx = m_width;
+    if (cy == -1)
+        cy = m_height;
+    if (cx <= 0 || cy <= 0 || !m_bits)
+        return false;
+    const int64_t left = std::max<int64_t>(xSrc, 0);
+    const int64_t top = std::max<int64_t>(ySrc, 0);
+    const int64_t right = std::min<int64_t>(int64_t(xSrc) + cx, m_width);
+    const int64_t bottom = std::min<int64_t>(int64_t(ySrc) + cy, m_height);
+    const int64_t x = int64_t(xDest) + (left - xSrc);
+    const int64_t y = int64_t(yDest) + (top - ySrc);
+    if (left >= right || top >= bottom || x > std::numeric_limits<int32_t>::max() ||
+        y > std::numeric_limits<int32_t>::max())
+        return false;
+
+    // A copy with 0xFF in the fourth byte: Qt takes Format_RGB32 pixels to be opaque and may
+    // pass the byte on as they are, which would make the page transparent on a destination
+    // with an alpha channel.
+    const QImage source = Image();
+    QImage part(int(right - left), int(bottom - top), source.format());
+    if (part.isNull())
+        return false;
+    const size_t rowBytes = size_t(part.width()) * size_t(m_bytesPerPixel);
+    for (int row = 0; row < part.height(); ++row) {
+        const uint8_t* from = source.constScanLine(int(top) + row) + left * m_bytesPerPixel;
+        uint8_t* to = part.scanLine(row);
+        std::memcpy(to, from, rowBytes);
+        if (m_bitsPerPixel == 32) {
+            auto* pixel = reinterpret_cast<uint32_t*>(to);
+            for (int i = 0; i < part.width(); ++i)
+                pixel[i] |= kOpaque;
+        }
+    }
+    destination.drawImage(QPoint(int(x), int(y)), part);
+    return true;
+}
+
+void CPageCanvas::Swap(CPageCanvas& other) noexcept
+{
+    std::swap(m_stride, other.m_stride);
+    std::swap(m_rowPadding, other.m_rowPadding);
+    std::swap(m_width, other.m_width);
+    std::swap(m_height, other.m_height);
+    std::swap(m_bitsPerPixel, other.m_bitsPerPixel);
+    std::swap(m_bytesPerPixel, other.m_bytesPerPixel);
+    std::swap(m_pixels, other.m_pixels);
+    std::swap(m_bits, other.m_bits);
+    std::swap(m_lastError, other.m_lastError);
+    std::swap(m_lockCount, other.m_lockCount);
+    std::swap(m_memDC, other.m_memDC);
+}
+
+bool CPageCanvas::Rotate90()
+{
+    if (m_bitsPerPixel != 24 && m_bitsPerPixel != 32) {
+        m_lastError = kErrorBadDepth;
+        return false;
+    }
+    if (m_memDC)
+        EndPainting();
+    m_lockCount = 0;
+
+    CPageCanvas old;
+    old.Create(m_height, m_width, m_bitsPerPixel);
+    Swap(old); // this canvas takes the new bitmap (or the empty state of a failed Create)
+    if (m_bitsPerPixel != old.m_bitsPerPixel)
+        return false;
+    if (m_bitsPerPixel == 32)
+        CopyRotated<4>(old.m_bits, old.m_stride, old.m_width, old.m_height, m_bits, m_stride);
+    else
+        CopyRotated<3>(old.m_bits, old.m_stride, old.m_width, old.m_height, m_bits, m_stride);
+    return true;
+}
+
+QImage CPageCanvas::Image() const
+{
+    if (!m_bits)
+        return QImage();
+    return QImage(m_bits, m_width, m_height, m_stride,
+                  m_bitsPerPixel == 32 ? QImage::Format_RGB32 : QImage::Format_BGR888);
+}
+
+bool WritePng(const CPageCanvas& canvas, const QString& path)
+{
+    const QImage image = canvas.Image();
+    return !image.isNull() && image.save(path, "PNG");
+}

@@ -1,0 +1,482 @@
+#include "PageCanvas.h"
+#include "TraceReceiver.h"
+
+#include <QDir>
+#include <QImage>
+#include <QPainter>
+#include <QRegion>
+#include <QTemporaryDir>
+#include <array>
+#include <cstring>
+#include <gtest/gtest.h>
+#include <set>
+#include <sys/resource.h>
+#include <sys/wait.h>
+#include <unistd.h>
+#include <utility>
+
+namespace {
+
+using Pixel = std::array<uint8_t, 4>; // blue, green, red and, at 32 bits, the fourth byte
+
+Pixel At(const CPageCanvas& canvas, int32_t x, int32_t y)
+{
+    const uint8_t* p = canvas.Bits() + size_t(y) * size_t(canvas.Stride()) +
+                       size_t(x) * size_t(canvas.BytesPerPixel());
+    return {p[0], p[1], p[2], canvas.BytesPerPixel() == 4 ? p[3] : uint8_t(0)};
+}
+
+void Put(CPageCanvas& canvas, int32_t x, int32_t y, Pixel pixel)
+{
+    uint8_t* p = canvas.Bits() + size_t(y) * size_t(canvas.Stride()) +
+                 size_t(x) * size_t(canvas.BytesPerPixel());
+    std::memcpy(p, pixel.data(), size_t(canvas.BytesPerPixel()));
+}
+
+const Pixel kWhite{0xFF, 0xFF, 0xFF, 0};
+const Pixel kBlack{0, 0, 0, 0};
+
+// Every pixel a different colour, fourth byte 0.
+void Paint(CPageCanvas& canvas)
+{
+    for (int32_t y = 0; y < canvas.Height(); ++y) {
+        for (int32_t x = 0; x < canvas.Width(); ++x)
+            Put(canvas, x, y, {uint8_t(x), uint8_t(y), uint8_t(x * 7 + y * 3), 0});
+    }
+}
+
+bool FourthBytesAreZero(const CPageCanvas& canvas)
+{
+    for (int32_t y = 0; y < canvas.Height(); ++y) {
+        for (int32_t x = 0; x < canvas.Width(); ++x) {
+            if (At(canvas, x, y)[3] != 0)
+                return false;
+        }
+    }
+    return true;
+}
+
+struct LayoutCase
+{
+    const char* name;
+    int32_t width, height, bitsPerPixel;
+    int32_t stride, rowPadding;
+};
+
+class CanvasLayout : public testing::TestWithParam<LayoutCase>
+{
+};
+
+TEST_P(CanvasLayout, CreateSetsStrideAndPadding)
+{
+    const LayoutCase& c = GetParam();
+    CPageCanvas canvas;
+    ASSERT_TRUE(canvas.Create(c.width, c.height, c.bitsPerPixel));
+    EXPECT_NE(canvas.Bits(), nullptr);
+    EXPECT_EQ(canvas.Width(), c.width);
+    EXPECT_EQ(canvas.Height(), c.height);
+    EXPECT_EQ(canvas.BitsPerPixel(), c.bitsPerPixel);
+    EXPECT_EQ(canvas.BytesPerPixel(), c.bitsPerPixel / 8);
+    EXPECT_EQ(canvas.Stride(), c.stride);
+    EXPECT_EQ(canvas.RowPadding(), c.rowPadding);
+    EXPECT_EQ(canvas.LastError(), 0u);
+    // The memory covers every row: the last byte of the last row can be written.
+    canvas.Bits()[size_t(c.stride) * size_t(c.height) - 1] = 0;
+
+    const QImage image = canvas.Image();
+    EXPECT_EQ(image.constBits(), canvas.Bits()); // no copy
+    EXPECT_EQ(image.bytesPerLine(), c.stride);
+    EXPECT_EQ(image.format(), c.bitsPerPixel == 32 ? QImage::Format_RGB32 : QImage::Format_BGR888);
+
+    canvas.Destroy();
+    EXPECT_EQ(canvas.Bits(), nullptr);
+    EXPECT_EQ(canvas.Width(), 0);
+    EXPECT_EQ(canvas.Stride(), 0);
+    EXPECT_TRUE(canvas.Image().isNull());
+}
+
+INSTANTIATE_TEST_SUITE_P(Sizes, CanvasLayout,
+                         testing::Values(LayoutCase{"Preview", 772, 546, 32, 3088, 0},
+                                         LayoutCase{"FivePixels24Bit", 5, 1, 24, 16, 1},
+                                         LayoutCase{"ThreeByTwo24Bit", 3, 2, 24, 12, 3},
+                                         LayoutCase{"OnePixel32Bit", 1, 1, 32, 4, 0}),
+                         [](const testing::TestParamInfo<LayoutCase>& row) {
+                             return row.param.name;
+                         });
+
+TEST(Canvas, CreateRefusesSizesAtOrBelowZeroAndChangesNothing)
+{
+    CTraceReceiver receiver;
+    ASSERT_TRUE(receiver.IsBound());
+    CPageCanvas canvas;
+    ASSERT_TRUE(canvas.Create(4, 3, 32));
+    const uint8_t* bits = canvas.Bits();
+    for (const auto& [width, height] :
+         {std::pair{0, 10}, std::pair{10, 0}, std::pair{-1, 5}, std::pair{5, -7}}) {
+        EXPECT_FALSE(canvas.Create(width, height, 32));
+        EXPECT_EQ(canvas.Bits(), bits);
+        EXPECT_EQ(canvas.Width(), 4);
+        EXPECT_EQ(canvas.Height(), 3);
+        EXPECT_EQ(canvas.LastError(), 0u);
+    }
+    EXPECT_EQ(receiver.Next(), std::nullopt);
+}
+
+struct RefusedCase
+{
+    const char* name;
+    int32_t width, height, bitsPerPixel;
+    int errorNumber;
+};
+
+class CanvasRefused : public testing::TestWithParam<RefusedCase>
+{
+};
+
+TEST_P(CanvasRefused, LeavesAnEmptyCanvasTheErrorAndATraceLine)
+{
+    const RefusedCase& c = GetParam();
+    CTraceReceiver receiver;
+    ASSERT_TRUE(receiver.IsBound());
+    CPageCanvas canvas;
+    ASSERT_TRUE(canvas.Create(8, 8, 32));
+    EXPECT_FALSE(canvas.Create(c.width, c.height, c.bitsPerPixel));
+    EXPECT_EQ(canvas.Bits(), nullptr);
+    EXPECT_EQ(canvas.Width(), 0);
+    EXPECT_EQ(canvas.Height(), 0);
+    EXPECT_EQ(canvas.Stride(), 0);
+    EXPECT_EQ(canvas.BitsPerPixel(), 0);
+    EXPECT_EQ(canvas.LastError(), CPageCanvas::kErrorNoBitmap);
+    EXPECT_EQ(receiver.Next(),
+              CTraceReceiver::Utf16Line(u"@@rMemoy 부족??? - err:" +
+                                        QString::number(c.errorNumber).toStdU16String()));
+    // The empty canvas draws and copies nothing.
+    EXPECT_FALSE(canvas.Clear());
+    canvas.DrawHLine(0, 0, 10);
+    canvas.DrawVLine(0, 0, 10);
+    EXPECT_EQ(canvas.LockDC(), nullptr);
+    canvas.UnlockDC();
+    EXPECT_EQ(canvas.LockCount(), 0);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Sizes, CanvasRefused,
+    testing::Values(
+        RefusedCase{"Absurd", 100000, 100000, 32, ENOMEM},
+        RefusedCase{"JustOver2GiB", 23171, 23171, 32, ENOMEM},
+        // 65536 × 16385 × 4 bytes is 2^32 + 2^18: 256 KiB if the size wrapped at 32 bits.
+        RefusedCase{"WrapsAt32Bits", 65536, 16385, 32, ENOMEM},
+        RefusedCase{"SixteenBits", 10, 10, 16, EINVAL}),
+    [](const testing::TestParamInfo<RefusedCase>& row) { return row.param.name; });
+
+TEST(Canvas, CreateFailsCleanlyWhenTheMemoryIsNotThere)
+{
+#if defined(__SANITIZE_ADDRESS__)
+    GTEST_SKIP() << "AddressSanitizer reserves more address space than the limit allows";
+#else
+    CTraceReceiver receiver;
+    ASSERT_TRUE(receiver.IsBound());
+    const pid_t child = fork();
+    ASSERT_GE(child, 0);
+    if (child == 0) {
+        // Room for 256 MiB more than the process holds now; the canvas wants 1.6 GB.
+        long pages = 0;
+        if (FILE* statm = std::fopen("/proc/self/statm", "r")) {
+            if (std::fscanf(statm, "%ld", &pages) != 1)
+                pages = 0;
+            std::fclose(statm);
+        }
+        const rlim_t limit = rlim_t(pages) * rlim_t(sysconf(_SC_PAGESIZE)) + (rlim_t(256) << 20);
+        const rlimit address{limit, limit};
+        if (pages == 0 || setrlimit(RLIMIT_AS, &address) != 0)
+            _exit(2);
+        CPageCanvas canvas;
+        const bool created = canvas.Create(20000, 20000, 32);
+        _exit(!created && canvas.Bits() == nullptr &&
+                      canvas.LastError() == CPageCanvas::kErrorNoBitmap
+                  ? 0
+                  : 1);
+    }
+    int status = 0;
+    ASSERT_EQ(waitpid(child, &status, 0), child);
+    ASSERT_TRUE(WIFEXITED(status));
+    EXPECT_EQ(WEXITSTATUS(status), 0);
+    EXPECT_EQ(receiver.Next(), CTraceReceiver::Utf16Line(u"@@rMemoy 부족??? - err:12"));
+#endif
+}
+
+TEST(Canvas, ClearMakesEveryPixelWhite)
+{
+    CPageCanvas empty;
+    EXPECT_FALSE(empty.Clear());
+
+    CPageCanvas canvas32;
+    ASSERT_TRUE(canvas32.Create(7, 5, 32));
+    std::memset(canvas32.Bits(), 0x5A, size_t(canvas32.Stride()) * 5);
+    ASSERT_TRUE(canvas32.Clear());
+    for (int32_t y = 0; y < 5; ++y) {
+        for (int32_t x = 0; x < 7; ++x)
+            EXPECT_EQ(At(canvas32, x, y), kWhite) << x << "," << y;
+    }
+
+    CPageCanvas canvas24;
+    ASSERT_TRUE(canvas24.Create(5, 3, 24));
+    std::memset(canvas24.Bits(), 0x5A, size_t(canvas24.Stride()) * 3);
+    ASSERT_TRUE(canvas24.Clear());
+    for (int32_t y = 0; y < 3; ++y) {
+        const uint8_t* row = canvas24.Bits() + size_t(y) * size_t(canvas24.Stride());
+        for (int32_t i = 0; i < 15; ++i)
+            EXPECT_EQ(row[i], 0xFF);
+        EXPECT_EQ(row[15], 0); // padding
+    }
+}
+
+// The black pixels of a cleared canvas after `draw`.
+template<typename Draw>
+std::set<std::pair<int32_t, int32_t>> BlackAfter(int32_t width, int32_t height,
+                                                 int32_t bitsPerPixel, Draw draw)
+{
+    CPageCanvas canvas;
+    EXPECT_TRUE(canvas.Create(width, height, bitsPerPixel));
+    canvas.Clear();
+    draw(canvas);
+    std::set<std::pair<int32_t, int32_t>> black;
+    for (int32_t y = 0; y < height; ++y) {
+        for (int32_t x = 0; x < width; ++x) {
+            const Pixel pixel = At(canvas, x, y);
+            if (pixel == kBlack)
+                black.insert({x, y});
+            else
+                EXPECT_EQ(pixel, kWhite);
+        }
+        if (bitsPerPixel == 24) {
+            EXPECT_EQ(canvas.Bits()[size_t(y) * size_t(canvas.Stride()) + size_t(width) * 3], 0);
+        }
+    }
+    return black;
+}
+
+TEST(Canvas, LinesAreClampedToTheCanvas)
+{
+    using Set = std::set<std::pair<int32_t, int32_t>>;
+    for (const int32_t depth : {24, 32}) {
+        SCOPED_TRACE(depth);
+        EXPECT_EQ(BlackAfter(5, 4, depth, [](CPageCanvas& c) { c.DrawHLine(1, 2, 3); }),
+                  (Set{{1, 2}, {2, 2}, {3, 2}}));
+        EXPECT_EQ(BlackAfter(5, 4, depth, [](CPageCanvas& c) { c.DrawHLine(-5, 0, 10000); }),
+                  (Set{{0, 0}, {1, 0}, {2, 0}, {3, 0}, {4, 0}}));
+        EXPECT_EQ(BlackAfter(5, 4, depth, [](CPageCanvas& c) { c.DrawVLine(4, -3, 1); }),
+                  (Set{{4, 0}, {4, 1}}));
+        EXPECT_EQ(BlackAfter(5, 4, depth, [](CPageCanvas& c) { c.DrawVLine(0, 2, 99); }),
+                  (Set{{0, 2}, {0, 3}}));
+        EXPECT_EQ(BlackAfter(5, 4, depth,
+                             [](CPageCanvas& c) {
+                                 c.DrawHLine(3, 1, 1);  // ends crossed
+                                 c.DrawHLine(0, 4, 4);  // row past the bottom
+                                 c.DrawHLine(0, -1, 4); // row above the top
+                                 c.DrawVLine(5, 0, 3);  // column past the right
+                                 c.DrawVLine(-1, 0, 3);
+                                 c.DrawVLine(2, 3, 1);
+                                 c.DrawHLine(7, 2, 9); // both ends clamp to the last column
+                             }),
+                  (Set{{4, 2}}));
+    }
+    // The preview's width: the whole top row.
+    EXPECT_EQ(BlackAfter(772, 2, 32, [](CPageCanvas& c) { c.DrawHLine(-5, 0, 10000); }).size(),
+              772u);
+}
+
+TEST(Canvas, LockDcSharesOnePainterWhileNested)
+{
+    CPageCanvas empty;
+    EXPECT_EQ(empty.LockDC(), nullptr);
+    EXPECT_EQ(empty.LockCount(), 0);
+    empty.UnlockDC();
+    EXPECT_EQ(empty.LockCount(), 0);
+
+    CPageCanvas canvas;
+    ASSERT_TRUE(canvas.Create(16, 8, 32));
+    canvas.Clear();
+    QPainter* outer = canvas.LockDC();
+    ASSERT_NE(outer, nullptr);
+    EXPECT_EQ(canvas.LockDC(), outer);
+    EXPECT_EQ(canvas.LockCount(), 2);
+    canvas.UnlockDC();
+    EXPECT_TRUE(canvas.HasPainter());
+    EXPECT_EQ(canvas.LockCount(), 1);
+    outer->fillRect(QRect(2, 1, 3, 2), QColor(10, 20, 30));
+    canvas.UnlockDC();
+    EXPECT_FALSE(canvas.HasPainter());
+    EXPECT_EQ(canvas.LockCount(), 0);
+    canvas.UnlockDC();
+    EXPECT_EQ(canvas.LockCount(), 0);
+
+    // The painter drew on the canvas's own pixels, and the fourth byte reads 0 again.
+    EXPECT_EQ(At(canvas, 2, 1), (Pixel{30, 20, 10, 0}));
+    EXPECT_EQ(At(canvas, 4, 2), (Pixel{30, 20, 10, 0}));
+    EXPECT_EQ(At(canvas, 5, 2), kWhite);
+    EXPECT_TRUE(FourthBytesAreZero(canvas));
+
+    // Destroy ends a held painter.
+    ASSERT_NE(canvas.LockDC(), nullptr);
+    canvas.Destroy();
+    EXPECT_FALSE(canvas.HasPainter());
+    EXPECT_EQ(canvas.LockCount(), 0);
+}
+
+TEST(Canvas, PainterIsClippedToTheAreasAskedFor)
+{
+    CPageCanvas canvas;
+    ASSERT_TRUE(canvas.Create(20, 10, 32));
+    canvas.Clear();
+    QPainter* painter = canvas.LockDC(QRect(1, 1, 3, 3));
+    ASSERT_NE(painter, nullptr);
+    canvas.LockDC(QRegion(10, 5, 2, 2)); // nested: the second area joins the first
+    painter->fillRect(QRect(0, 0, 20, 10), Qt::black);
+    canvas.UnlockDC();
+    canvas.UnlockDC();
+    for (int32_t y = 0; y < 10; ++y) {
+        for (int32_t x = 0; x < 20; ++x) {
+            const bool inside =
+                QRect(1, 1, 3, 3).contains(x, y) || QRect(10, 5, 2, 2).contains(x, y);
+            EXPECT_EQ(At(canvas, x, y), inside ? kBlack : kWhite) << x << "," << y;
+        }
+    }
+}
+
+TEST(Canvas, BlitToCopiesOpaquePixelsWithinTheCanvas)
+{
+    CPageCanvas canvas;
+    ASSERT_TRUE(canvas.Create(6, 4, 32));
+    Paint(canvas);
+    const auto destination = [] {
+        QImage image(10, 8, QImage::Format_ARGB32);
+        image.fill(Qt::transparent);
+        return image;
+    };
+    const auto expected = [&](int32_t x, int32_t y) {
+        const Pixel p = At(canvas, x, y);
+        return qRgba(p[2], p[1], p[0], 0xFF);
+    };
+
+    QImage whole = destination();
+    {
+        QPainter painter(&whole);
+        EXPECT_TRUE(canvas.BlitTo(painter, 1, 2, 0, 0, -1, -1));
+    }
+    for (int y = 0; y < 8; ++y) {
+        for (int x = 0; x < 10; ++x) {
+            const bool inside = x >= 1 && x < 7 && y >= 2 && y < 6;
+            EXPECT_EQ(whole.pixel(x, y), inside ? expected(x - 1, y - 2) : 0u) << x << "," << y;
+        }
+    }
+
+    // A request reaching past the canvas copies only what the canvas holds.
+    QImage part = destination();
+    {
+        QPainter painter(&part);
+        EXPECT_TRUE(canvas.BlitTo(painter, 0, 0, 4, 1, 100, 100));
+        EXPECT_TRUE(canvas.BlitTo(painter, 5, 5, -1, -1, 2, 2)); // starts left of and above it
+    }
+    for (int y = 0; y < 8; ++y) {
+        for (int x = 0; x < 10; ++x) {
+            QRgb want = 0;
+            if (x < 2 && y < 3)
+                want = expected(x + 4, y + 1);
+            else if (x == 6 && y == 6)
+                want = expected(0, 0);
+            EXPECT_EQ(part.pixel(x, y), want) << x << "," << y;
+        }
+    }
+
+    QImage none = destination();
+    {
+        QPainter painter(&none);
+        EXPECT_FALSE(canvas.BlitTo(painter, 0, 0, 0, 0, 0, 4));
+        EXPECT_FALSE(canvas.BlitTo(painter, 0, 0, 0, 0, 6, -5));
+        EXPECT_FALSE(canvas.BlitTo(painter, 0, 0, 6, 0, 3, 3)); // beside the canvas
+        EXPECT_FALSE(CPageCanvas().BlitTo(painter, 0, 0, 0, 0, -1, -1));
+    }
+    EXPECT_EQ(none, destination());
+}
+
+TEST(Canvas, Rotate90TurnsClockwise)
+{
+    for (const int32_t depth : {24, 32}) {
+        SCOPED_TRACE(depth);
+        CPageCanvas canvas;
+        ASSERT_TRUE(canvas.Create(3, 2, depth));
+        Paint(canvas);
+        CPageCanvas original;
+        ASSERT_TRUE(original.Create(3, 2, depth));
+        Paint(original);
+
+        ASSERT_TRUE(canvas.Rotate90());
+        ASSERT_EQ(canvas.Width(), 2);
+        ASSERT_EQ(canvas.Height(), 3);
+        EXPECT_EQ(canvas.BitsPerPixel(), depth);
+        EXPECT_EQ(canvas.Stride(), 8);
+        EXPECT_EQ(At(canvas, 1, 0), At(original, 0, 0));
+        EXPECT_EQ(At(canvas, 1, 2), At(original, 2, 0));
+        EXPECT_EQ(At(canvas, 0, 0), At(original, 0, 1));
+        EXPECT_EQ(At(canvas, 0, 2), At(original, 2, 1));
+        for (int32_t y = 0; y < 2; ++y) {
+            for (int32_t x = 0; x < 3; ++x)
+                EXPECT_EQ(At(canvas, 1 - y, x), At(original, x, y));
+        }
+
+        ASSERT_TRUE(canvas.Rotate90()); // a half turn
+        for (int32_t y = 0; y < 2; ++y) {
+            for (int32_t x = 0; x < 3; ++x)
+                EXPECT_EQ(At(canvas, 2 - x, 1 - y), At(original, x, y));
+        }
+        ASSERT_TRUE(canvas.Rotate90());
+        ASSERT_TRUE(canvas.Rotate90());
+        ASSERT_EQ(canvas.Width(), 3);
+        for (int32_t y = 0; y < 2; ++y) {
+            for (int32_t x = 0; x < 3; ++x)
+                EXPECT_EQ(At(canvas, x, y), At(original, x, y));
+        }
+    }
+
+    // Four turns of a canvas larger than the tiles the turn works in.
+    CPageCanvas large;
+    ASSERT_TRUE(large.Create(131, 70, 32));
+    Paint(large);
+    const std::vector<uint8_t> before(large.Bits(), large.Bits() + large.Stride() * 70);
+    for (int i = 0; i < 4; ++i)
+        ASSERT_TRUE(large.Rotate90());
+    EXPECT_EQ(std::vector<uint8_t>(large.Bits(), large.Bits() + large.Stride() * 70), before);
+}
+
+TEST(Canvas, Rotate90OfAnEmptyCanvasIsADepthError)
+{
+    CPageCanvas canvas;
+    EXPECT_FALSE(canvas.Rotate90());
+    EXPECT_EQ(canvas.LastError(), CPageCanvas::kErrorBadDepth);
+    EXPECT_EQ(canvas.Bits(), nullptr);
+}
+
+TEST(Canvas, WritePngKeepsTheColours)
+{
+    QTemporaryDir folder;
+    const QString path = QDir(folder.path()).filePath(QStringLiteral("page.png"));
+    EXPECT_FALSE(WritePng(CPageCanvas(), path));
+
+    CPageCanvas canvas;
+    ASSERT_TRUE(canvas.Create(9, 5, 32));
+    Paint(canvas);
+    ASSERT_TRUE(WritePng(canvas, path));
+    const QImage png(path);
+    ASSERT_EQ(png.size(), QSize(9, 5));
+    EXPECT_FALSE(png.hasAlphaChannel());
+    for (int y = 0; y < 5; ++y) {
+        for (int x = 0; x < 9; ++x) {
+            const Pixel p = At(canvas, x, y);
+            EXPECT_EQ(png.pixel(x, y), qRgb(p[2], p[1], p[0]));
+        }
+    }
+    EXPECT_FALSE(WritePng(canvas, QDir(folder.path()).filePath(QStringLiteral("no/such/x.png"))));
+}
+
+} // namespace

@@ -1,0 +1,538 @@
+#include "PageRenderer.h"
+
+#include "Fonts.h"
+#include "PageCanvas.h"
+#include "WordList.h"
+
+#include <QDir>
+#include <QFile>
+#include <QFont>
+#include <QFontInfo>
+#include <QImage>
+#include <QPainter>
+#include <QRawFont>
+#include <QRect>
+#include <QStringList>
+#include <QTemporaryDir>
+#include <cmath>
+#include <fstream>
+#include <functional>
+#include <gtest/gtest.h>
+#include <memory>
+#include <string>
+#include <vector>
+
+namespace {
+
+const char* const kCards[] = {"天 하늘 천", "地 땅 지",   "玄 검을 현", "黃 누를 황", "宇 집 우",
+                              "宙 집 주",   "洪 넓을 홍", "荒 거칠 황", "日 날 일",   "月 달 월"};
+
+std::vector<std::string> Cards(int count)
+{
+    std::vector<std::string> lines;
+    for (int i = 0; i < count; ++i)
+        lines.push_back(kCards[i % 10]);
+    return lines;
+}
+
+int32_t Px(int mm, double s)
+{
+    return int32_t(double(mm) * s);
+}
+
+// The two boxes of the card in row i, column j, from the page's layout table; right and
+// bottom are the outlines' own columns and rows.
+struct CardBoxes
+{
+    int32_t left, top, middle, bottom, right;
+
+    CardBoxes(int i, int j, double s)
+        : left(Px(18 + 26 * j, s)), top(Px(27 + 31 * i, s)), middle(Px(49 + 31 * i, s)),
+          bottom(Px(57 + 31 * i, s)), right(Px(43 + 26 * j, s))
+    {
+    }
+    // Where text may ink: inside the outlines.
+    QRect UpperInside() const
+    {
+        return QRect(QPoint(left + 1, top + 1), QPoint(right - 1, middle - 1));
+    }
+    QRect LowerInside() const
+    {
+        return QRect(QPoint(left + 1, middle + 1), QPoint(right - 1, bottom - 1));
+    }
+};
+
+// Per pixel of a page at scale s: 1 on an outline, 2 inside a box, 0 elsewhere.
+std::vector<uint8_t> Layout(const CPageCanvas& canvas, double s)
+{
+    const int32_t width = canvas.Width();
+    std::vector<uint8_t> kinds(size_t(width) * size_t(canvas.Height()), 0);
+    const auto mark = [&](const QRect& area, uint8_t kind) {
+        for (int32_t y = area.top(); y <= area.bottom(); ++y) {
+            for (int32_t x = area.left(); x <= area.right(); ++x)
+                kinds[size_t(y) * size_t(width) + size_t(x)] = kind;
+        }
+    };
+    for (int i = 0; i < 5; ++i) {
+        for (int j = 0; j < 10; ++j) {
+            const CardBoxes b(i, j, s);
+            mark(QRect(QPoint(b.left, b.top), QPoint(b.right, b.bottom)), 1);
+            mark(b.UpperInside(), 2);
+            mark(b.LowerInside(), 2);
+        }
+    }
+    return kinds;
+}
+
+uint32_t PixelAt(const CPageCanvas& canvas, int32_t x, int32_t y)
+{
+    uint32_t value;
+    std::memcpy(&value, canvas.Bits() + size_t(y) * size_t(canvas.Stride()) + size_t(x) * 4, 4);
+    return value;
+}
+
+constexpr uint32_t kWhite = 0x00FFFFFF;
+constexpr uint32_t kBlack = 0;
+
+// The pixels in which two renderings of the same size differ.
+std::vector<QPoint> Differences(const CPageCanvas& a, const CPageCanvas& b)
+{
+    std::vector<QPoint> points;
+    for (int32_t y = 0; y < a.Height(); ++y) {
+        for (int32_t x = 0; x < a.Width(); ++x) {
+            if (PixelAt(a, x, y) != PixelAt(b, x, y))
+                points.emplace_back(x, y);
+        }
+    }
+    return points;
+}
+
+bool Inked(const std::vector<QPoint>& differences, const QRect& area)
+{
+    for (const QPoint& point : differences) {
+        if (area.contains(point))
+            return true;
+    }
+    return false;
+}
+
+QFont PageFont(const QString& face, int32_t pixels)
+{
+    QFont font(face);
+    font.setPixelSize(pixels);
+    font.setWeight(QFont::Normal);
+    font.setStyleStrategy(
+        QFont::StyleStrategy(QFont::PreferAntialias | QFont::NoSubpixelAntialias));
+    return font;
+}
+
+constexpr uint32_t kNoText = 3;
+
+class PageTest : public testing::Test
+{
+protected:
+    // A list loaded from `title`.txt holding `lines` in its section "data".
+    const CWordList& Load(const std::vector<std::string>& lines,
+                          const QString& title = QStringLiteral("카드"))
+    {
+        const QString folder = QDir(m_folder.path()).filePath(QString::number(m_lists.size()));
+        QDir().mkpath(folder);
+        const QByteArray path = QFile::encodeName(QDir(folder).filePath(title + ".txt"));
+        {
+            std::ofstream out(path.toStdString(), std::ios::binary);
+            out << "[data]\n";
+            for (const std::string& line : lines)
+                out << line << "\n";
+        }
+        m_lists.push_back(std::make_unique<CWordList>());
+        EXPECT_EQ(m_lists.back()->LoadWordList(path.toStdString(), 0), LoadResult::Ok);
+        return *m_lists.back();
+    }
+
+    static std::unique_ptr<CPageCanvas> Render(const CWordList& list, uint32_t toPrint, double s,
+                                               int32_t p, std::u16string font = u"궁서")
+    {
+        auto canvas = std::make_unique<CPageCanvas>();
+        EXPECT_TRUE(canvas->Create(Px(297, s), Px(210, s), 32));
+        canvas->Clear();
+        RenderPage(list, PageStyle{toPrint, std::move(font)}, s, *canvas, p);
+        return canvas;
+    }
+
+    QTemporaryDir m_folder;
+    std::vector<std::unique_ptr<CWordList>> m_lists;
+};
+
+struct GridCase
+{
+    const char* name;
+    double s;
+    QRect firstUpper, firstLower, lastUpper, lastLower; // as written: left, top, right, bottom
+    std::vector<int32_t> columnEdges;                   // of the first columns
+};
+
+class PageGrid : public PageTest, public testing::WithParamInterface<GridCase>
+{
+};
+
+QRect Ltrb(int left, int top, int right, int bottom)
+{
+    return QRect(QPoint(left, top), QPoint(right, bottom));
+}
+
+TEST_P(PageGrid, OutlinesEveryBoxWherePositionsSay)
+{
+    const GridCase& c = GetParam();
+    const auto canvas = Render(Load(Cards(3)), kNoText, c.s, 0);
+
+    const auto asRect = [](const CardBoxes& b, bool upper) {
+        return upper ? Ltrb(b.left, b.top, b.right, b.middle)
+                     : Ltrb(b.left, b.middle, b.right, b.bottom);
+    };
+    EXPECT_EQ(asRect(CardBoxes(0, 0, c.s), true), c.firstUpper);
+    EXPECT_EQ(asRect(CardBoxes(0, 0, c.s), false), c.firstLower);
+    EXPECT_EQ(asRect(CardBoxes(4, 9, c.s), true), c.lastUpper);
+    EXPECT_EQ(asRect(CardBoxes(4, 9, c.s), false), c.lastLower);
+    std::vector<int32_t> edges;
+    for (int j = 0; j < int(c.columnEdges.size()) / 2; ++j) {
+        edges.push_back(CardBoxes(0, j, c.s).left);
+        edges.push_back(CardBoxes(0, j, c.s).right);
+    }
+    EXPECT_EQ(edges, c.columnEdges);
+
+    // Below the header every pixel is black exactly on an outline, else white.
+    const std::vector<uint8_t> kinds = Layout(*canvas, c.s);
+    int wrong = 0;
+    for (int32_t y = Px(27, c.s); y < canvas->Height(); ++y) {
+        for (int32_t x = 0; x < canvas->Width(); ++x) {
+            const bool outline = kinds[size_t(y) * size_t(canvas->Width()) + size_t(x)] == 1;
+            if (PixelAt(*canvas, x, y) != (outline ? kBlack : kWhite) && ++wrong < 10)
+                ADD_FAILURE() << "pixel " << x << "," << y;
+        }
+    }
+    EXPECT_EQ(wrong, 0);
+    // The header inks only inside its rectangle, which starts at (18 mm, 20 mm).
+    for (int32_t y = 0; y < Px(27, c.s); ++y) {
+        for (int32_t x = 0; x < canvas->Width(); ++x) {
+            if (x < Px(18, c.s) || y < Px(20, c.s)) {
+                ASSERT_EQ(PixelAt(*canvas, x, y), kWhite) << x << "," << y;
+            }
+        }
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(Scales, PageGrid,
+                         testing::Values(GridCase{"Preview",
+                                                  2.6,
+                                                  Ltrb(46, 70, 111, 127),
+                                                  Ltrb(46, 127, 111, 148),
+                                                  Ltrb(655, 392, 720, 449),
+                                                  Ltrb(655, 449, 720, 470),
+                                                  {46, 111, 114, 179}},
+                                         GridCase{"TenPixelsAMillimetre",
+                                                  10.0,
+                                                  Ltrb(180, 270, 430, 490),
+                                                  Ltrb(180, 490, 430, 570),
+                                                  Ltrb(2520, 1510, 2770, 1730),
+                                                  Ltrb(2520, 1730, 2770, 1810),
+                                                  {180, 430, 440, 690, 700, 950}}),
+                         [](const testing::TestParamInfo<GridCase>& row) {
+                             return row.param.name;
+                         });
+
+struct HeaderCase
+{
+    const char* name;
+    int cards; // 0: no list loaded
+    int32_t page;
+    const char16_t* header;
+};
+
+class PageHeader : public PageTest, public testing::WithParamInterface<HeaderCase>
+{
+};
+
+TEST_P(PageHeader, NamesTheListAndThePage)
+{
+    const HeaderCase& c = GetParam();
+    const CWordList empty;
+    const CWordList& list = c.cards > 0 ? Load(Cards(c.cards)) : empty;
+    const auto canvas = Render(list, kNoText, 10.0, c.page);
+
+    // The header as Qt draws a line of text in the header's font from its rectangle's corner.
+    QImage expected(canvas->Width(), 270, QImage::Format_RGB32);
+    expected.fill(Qt::white);
+    {
+        QPainter painter(&expected);
+        painter.setFont(PageFont(QStringLiteral("맑은 고딕"), 20));
+        painter.drawText(Ltrb(180, 200, 2969, 2099),
+                         Qt::AlignLeft | Qt::AlignTop | Qt::TextSingleLine,
+                         QString::fromUtf16(c.header));
+    }
+    const QImage band = canvas->Image().copy(0, 0, canvas->Width(), 270);
+    int inked = 0;
+    for (int y = 0; y < 270; ++y) {
+        for (int x = 0; x < band.width(); ++x) {
+            ASSERT_EQ(band.pixel(x, y) & 0xFFFFFF, expected.pixel(x, y) & 0xFFFFFF)
+                << x << "," << y;
+            inked += (band.pixel(x, y) & 0xFF) < 0x80;
+        }
+    }
+    EXPECT_GT(inked, 200);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Pages, PageHeader,
+    testing::Values(HeaderCase{"FirstOfTwo", 51, 0, u"새김틀 - 카드, 페이지: 1/2"},
+                    HeaderCase{"SecondOfTwo", 51, 1, u"새김틀 - 카드, 페이지: 2/2"},
+                    HeaderCase{"BeyondTheLast", 51, 6, u"새김틀 - 카드, 페이지: 7/2"},
+                    HeaderCase{"NoListLoaded", 0, 0, u"새김틀 - , 페이지: 1/0"}),
+    [](const testing::TestParamInfo<HeaderCase>& row) { return row.param.name; });
+
+TEST_F(PageTest, SecondPageOfFiftyOneCardsHoldsOneCard)
+{
+    const CWordList& list = Load(Cards(51));
+    const auto firstPage = Differences(*Render(list, 2, 2.6, 0), *Render(list, kNoText, 2.6, 0));
+    const auto secondPage = Differences(*Render(list, 2, 2.6, 1), *Render(list, kNoText, 2.6, 1));
+    for (int i = 0; i < 5; ++i) {
+        for (int j = 0; j < 10; ++j) {
+            const CardBoxes boxes(i, j, 2.6);
+            const bool first = i == 0 && j == 0;
+            EXPECT_TRUE(Inked(firstPage, boxes.UpperInside()) &&
+                        Inked(firstPage, boxes.LowerInside()));
+            EXPECT_EQ(Inked(secondPage, boxes.UpperInside()), first) << i << "," << j;
+            EXPECT_EQ(Inked(secondPage, boxes.LowerInside()), first) << i << "," << j;
+        }
+    }
+}
+
+struct ContentCase
+{
+    const char* name;
+    uint32_t toPrint;
+    bool upper, lower;
+};
+
+class PageContent : public PageTest, public testing::WithParamInterface<ContentCase>
+{
+};
+
+TEST_P(PageContent, InksOnlyTheBoxesItShows)
+{
+    const ContentCase& c = GetParam();
+    const CWordList& list = Load(Cards(50));
+    const auto differences =
+        Differences(*Render(list, c.toPrint, 2.6, 0), *Render(list, 99, 2.6, 0));
+    for (int i = 0; i < 5; ++i) {
+        for (int j = 0; j < 10; ++j) {
+            const CardBoxes boxes(i, j, 2.6);
+            EXPECT_EQ(Inked(differences, boxes.UpperInside()), c.upper) << i << "," << j;
+            EXPECT_EQ(Inked(differences, boxes.LowerInside()), c.lower) << i << "," << j;
+        }
+    }
+    // Nothing else changes: not the outlines, the gaps or the header.
+    const std::vector<uint8_t> kinds = Layout(*Render(list, 99, 2.6, 0), 2.6);
+    for (const QPoint& point : differences)
+        ASSERT_EQ(kinds[size_t(point.y()) * 772 + size_t(point.x())], 2)
+            << point.x() << "," << point.y();
+}
+
+INSTANTIATE_TEST_SUITE_P(Modes, PageContent,
+                         testing::Values(ContentCase{"HanjaOnly", 0, true, false},
+                                         ContentCase{"HangulOnly", 1, false, true},
+                                         ContentCase{"HanjaAndHangul", 2, true, true},
+                                         ContentCase{"Three", 3, false, false},
+                                         ContentCase{"AllBitsSet", 0xFFFFFFFF, false, false}),
+                         [](const testing::TestParamInfo<ContentCase>& row) {
+                             return row.param.name;
+                         });
+
+class PageText : public PageTest, public testing::WithParamInterface<double>
+{
+};
+
+// At the preview's scale the Hanja go through Qt's glyph cache; from 64 px up they are filled
+// from their outlines.
+TEST_P(PageText, StaysInItsBoxIsGreyAndKeepsTheFourthByteZero)
+{
+    const double s = GetParam();
+    std::vector<std::string> cards = Cards(12);
+    cards[1] = "地 가나다라마바사아자차카타파하가나다라마바사아자차카타파하"; // far too wide
+    const CWordList& list = Load(cards);
+    const auto page = Render(list, 2, s, 0);
+    const auto differences = Differences(*page, *Render(list, kNoText, s, 0));
+
+    const std::vector<uint8_t> kinds = Layout(*page, s);
+    for (const QPoint& point : differences) {
+        if (point.y() >= Px(27, s)) { // below the header
+            ASSERT_EQ(kinds[size_t(point.y()) * size_t(page->Width()) + size_t(point.x())], 2)
+                << point.x() << "," << point.y();
+        }
+    }
+
+    // The long reading is centred and cut at both edges of its box.
+    const QRect wide = CardBoxes(0, 1, s).LowerInside();
+    const int band = Px(1, s); // narrower than a letter, wider than the gap between two
+    EXPECT_TRUE(Inked(differences, QRect(wide.left(), wide.top(), band, wide.height())));
+    EXPECT_TRUE(
+        Inked(differences, QRect(wide.right() - band + 1, wide.top(), band, wide.height())));
+
+    bool antialiased = false;
+    for (int32_t y = 0; y < page->Height(); ++y) {
+        for (int32_t x = 0; x < page->Width(); ++x) {
+            const uint32_t pixel = PixelAt(*page, x, y);
+            ASSERT_EQ(pixel >> 24, 0u) << x << "," << y;
+            const uint32_t blue = pixel & 0xFF;
+            ASSERT_EQ(pixel & 0xFFFFFF, blue * 0x010101) << x << "," << y; // grey
+            antialiased = antialiased || (blue > 0 && blue < 0xFF);
+        }
+    }
+    EXPECT_TRUE(antialiased);
+}
+
+INSTANTIATE_TEST_SUITE_P(Scales, PageText, testing::Values(2.6, 10.0),
+                         [](const testing::TestParamInfo<double>& row) {
+                             return row.param == 2.6 ? std::string("Preview")
+                                                     : std::string("TenPixelsAMillimetre");
+                         });
+
+class CellText : public PageTest, public testing::WithParamInterface<double>
+{
+};
+
+// The card's texts land where Qt itself centres a line in a box, in the same shapes.
+TEST_P(CellText, MatchesQtsOwnCentredLine)
+{
+    const double s = GetParam();
+    const CWordList& list = Load({"天 하늘 천"});
+    const CardBoxes boxes(0, 0, s);
+    const QRect upper = Ltrb(boxes.left, boxes.top, boxes.right - 1, boxes.middle - 1);
+    const QRect lower = Ltrb(boxes.left, boxes.middle, boxes.right - 1, boxes.bottom - 1);
+    const QFont hanja = PageFont(QStringLiteral("궁서"), Px(12, s));
+    const QFont hangul = PageFont(QStringLiteral("맑은 고딕"), Px(4, s));
+
+    CPageCanvas canvas;
+    ASSERT_TRUE(canvas.Create(boxes.right + 2, boxes.bottom + 2, 32));
+    canvas.Clear();
+    EXPECT_FALSE(DrawCell(list, PageStyle{2, u"궁서"}, canvas, upper, lower, 0, hanja, hangul));
+
+    QImage expected(canvas.Width(), canvas.Height(), QImage::Format_RGB32);
+    expected.fill(Qt::white);
+    {
+        QPainter painter(&expected);
+        painter.setFont(hanja);
+        painter.drawText(upper, Qt::AlignCenter | Qt::TextSingleLine, QStringLiteral("天"));
+        painter.setFont(hangul);
+        painter.drawText(lower, Qt::AlignCenter | Qt::TextSingleLine, QStringLiteral("하늘 천"));
+    }
+    const QImage drawn = canvas.Image();
+    for (const QRect& box : {upper, lower}) {
+        SCOPED_TRACE(box.y());
+        double ink = 0, difference = 0;
+        int largest = 0;
+        for (int y = box.top(); y <= box.bottom(); ++y) {
+            for (int x = box.left(); x <= box.right(); ++x) {
+                const int a = qRed(drawn.pixel(x, y));
+                const int b = qRed(expected.pixel(x, y));
+                ink += (255 - b) / 255.0;
+                difference += std::abs(a - b) / 255.0;
+                largest = std::max(largest, std::abs(a - b));
+            }
+        }
+        ASSERT_GT(ink, 20);
+        EXPECT_LE(difference, ink * 0.02); // the same shapes in the same places,
+        EXPECT_LE(largest, 96);            // told apart by antialiasing only
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(Scales, CellText, testing::Values(2.6, 10.0, 600 / 25.4),
+                         [](const testing::TestParamInfo<double>& row) {
+                             return "Scale" + std::to_string(int(row.param * 10));
+                         });
+
+TEST(PageFonts, KoreanFacesResolveToInstalledFamiliesWithTheGlyphs)
+{
+    const QStringList gothic{"NanumGothic", "Noto Sans CJK KR", "UnDotum"};
+    const QStringList gungsuh{"UnGungseo", "NanumMyeongjo", "UnBatang"};
+    const QFont hangul(QStringLiteral("맑은 고딕"));
+    const QFont hanja(QStringLiteral("궁서"));
+    EXPECT_TRUE(gothic.contains(QFontInfo(hangul).family()))
+        << qPrintable(QFontInfo(hangul).family());
+    EXPECT_TRUE(gungsuh.contains(QFontInfo(hanja).family()))
+        << qPrintable(QFontInfo(hanja).family());
+    EXPECT_TRUE(QRawFont::fromFont(hangul).supportsCharacter(U'천'));
+    EXPECT_TRUE(QRawFont::fromFont(hangul).supportsCharacter(U'天'));
+    EXPECT_TRUE(QRawFont::fromFont(hanja).supportsCharacter(U'天'));
+}
+
+TEST_F(PageTest, EmptyFontNameDrawsTheHanjaInGungsuh)
+{
+    const CWordList& list = Load(Cards(10));
+    const auto gungsuh = Render(list, 0, 2.6, 0, u"궁서");
+    EXPECT_TRUE(Differences(*Render(list, 0, 2.6, 0, u""), *gungsuh).empty());
+    EXPECT_FALSE(Differences(*Render(list, 0, 2.6, 0, u"맑은 고딕"), *gungsuh).empty());
+}
+
+TEST_F(PageTest, UnknownFaceFallsBackWithoutAWord)
+{
+    const CWordList& list = Load(Cards(10));
+    static int messages;
+    messages = 0;
+    const QtMessageHandler previous = qInstallMessageHandler(
+        [](QtMsgType, const QMessageLogContext&, const QString&) { ++messages; });
+    const auto canvas = Render(list, 0, 2.6, 0, u"No Such Face 7f3a");
+    qInstallMessageHandler(previous);
+    EXPECT_EQ(messages, 0);
+    const auto differences = Differences(*canvas, *Render(list, kNoText, 2.6, 0));
+    EXPECT_TRUE(Inked(differences, CardBoxes(0, 0, 2.6).UpperInside()));
+}
+
+TEST_F(PageTest, DrawCellDrawsTheCardAtItsPositionAndSaysWhetherOneFollows)
+{
+    const CWordList& list = Load(Cards(3));
+    const CardBoxes boxes(0, 0, 2.6);
+    const QRect upper = Ltrb(boxes.left, boxes.top, boxes.right - 1, boxes.middle - 1);
+    const QRect lower = Ltrb(boxes.left, boxes.middle, boxes.right - 1, boxes.bottom - 1);
+    const QFont font = PageFont(QStringLiteral("맑은 고딕"), 20);
+    struct Row
+    {
+        int32_t q;
+        bool follows, drawn;
+    };
+    for (const Row row : {Row{0, true, true}, Row{1, true, true}, Row{2, false, true},
+                          Row{3, false, false}, Row{-1, false, false}}) {
+        SCOPED_TRACE(row.q);
+        CPageCanvas canvas;
+        ASSERT_TRUE(canvas.Create(200, 200, 32));
+        canvas.Clear();
+        EXPECT_EQ(DrawCell(list, PageStyle{2, {}}, canvas, upper, lower, row.q, font, font),
+                  row.follows);
+        bool inked = false;
+        for (int32_t y = 0; y < 200; ++y) {
+            for (int32_t x = 0; x < 200; ++x)
+                inked = inked || PixelAt(canvas, x, y) != kWhite;
+        }
+        EXPECT_EQ(inked, row.drawn);
+    }
+}
+
+TEST_F(PageTest, NothingIsDrawnOnAnEmptyCanvasOrAtAScaleThatCannotBe)
+{
+    const CWordList& list = Load(Cards(3));
+    CPageCanvas empty;
+    RenderPage(list, PageStyle{2, {}}, 2.6, empty, 0);
+    EXPECT_EQ(empty.Bits(), nullptr);
+
+    CPageCanvas canvas;
+    ASSERT_TRUE(canvas.Create(100, 100, 32));
+    for (const double s : {0.0, -2.6, std::nan(""), 1e12}) {
+        canvas.Clear();
+        RenderPage(list, PageStyle{2, {}}, s, canvas, 0);
+        for (int32_t y = 0; y < 100; ++y) {
+            for (int32_t x = 0; x < 100; ++x)
+                ASSERT_EQ(PixelAt(canvas, x, y), kWhite) << s;
+        }
+    }
+}
+
+} // namespace

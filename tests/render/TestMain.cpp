@@ -1,0 +1,20 @@
+// The render tests run with a QGuiApplication on the offscreen platform, the font
+// substitutions registered as the programs register them, and their own runtime folder, so
+// that no trace line reaches a receiver of the user's.
+
+#include "Fonts.h"
+
+#include <QGuiApplication>
+#include <QTemporaryDir>
+#include <gtest/gtest.h>
+
+int main(int argc, char** argv)
+{
+    qputenv("QT_QPA_PLATFORM", "offscreen");
+    QTemporaryDir runtime;
+    qputenv("XDG_RUNTIME_DIR", runtime.path().toLocal8Bit());
+    QGuiApplication app(argc, argv);
+    RegisterFontSubstitutions();
+    testing::InitGoogleTest(&argc, argv);
+    return RUN_ALL_TESTS();
+}

@@ -1,0 +1,113 @@
+#include "Trace.h"
+
+#include "TraceReceiver.h"
+
+#include <cstdlib>
+#include <cstring>
+#include <gtest/gtest.h>
+#include <string>
+#include <sys/socket.h>
+#include <sys/un.h>
+#include <unistd.h>
+
+CTraceReceiver::CTraceReceiver() : m_path(qgetenv("XDG_RUNTIME_DIR") + "/LogTap")
+{
+    sockaddr_un address{};
+    address.sun_family = AF_UNIX;
+    if (size_t(m_path.size()) >= sizeof address.sun_path)
+        return;
+    std::memcpy(address.sun_path, m_path.constData(), size_t(m_path.size()) + 1);
+    m_socket = socket(AF_UNIX, SOCK_DGRAM | SOCK_CLOEXEC, 0);
+    if (m_socket >= 0 &&
+        bind(m_socket, reinterpret_cast<const sockaddr*>(&address), sizeof address) != 0) {
+        close(m_socket);
+        m_socket = -1;
+    }
+}
+
+CTraceReceiver::~CTraceReceiver()
+{
+    if (m_socket >= 0) {
+        close(m_socket);
+        unlink(m_path.constData());
+    }
+}
+
+std::optional<std::string> CTraceReceiver::Next()
+{
+    std::string bytes(65536, '\0');
+    const ssize_t size = recv(m_socket, bytes.data(), bytes.size(), MSG_DONTWAIT);
+    if (size < 0)
+        return std::nullopt;
+    bytes.resize(size_t(size));
+    return bytes;
+}
+
+std::string CTraceReceiver::Utf16Line(const std::u16string& line)
+{
+    std::string bytes;
+    for (const char16_t unit : line + u'\0') {
+        bytes += char(unit & 0xFF);
+        bytes += char(unit >> 8);
+    }
+    return bytes;
+}
+
+namespace {
+
+TEST(SendTrace, WithoutReceiverFormatsAndSendsNothing)
+{
+    // A string argument that may not be read: formatting it would crash.
+    const char* const unreadable = reinterpret_cast<const char*>(8);
+    SendTrace("%s", unreadable);
+
+    // A socket file left behind with nobody bound to it is no receiver either.
+    const QByteArray path = qgetenv("XDG_RUNTIME_DIR") + "/LogTap";
+    sockaddr_un address{};
+    address.sun_family = AF_UNIX;
+    std::memcpy(address.sun_path, path.constData(), size_t(path.size()) + 1);
+    const int stale = socket(AF_UNIX, SOCK_DGRAM, 0);
+    ASSERT_EQ(bind(stale, reinterpret_cast<const sockaddr*>(&address), sizeof address), 0);
+    close(stale);
+    SendTrace("%s", unreadable);
+    unlink(path.constData());
+}
+
+TEST(SendTrace, ReceiverGetsTheLineAsUtf16WithItsNull)
+{
+    CTraceReceiver receiver;
+    ASSERT_TRUE(receiver.IsBound());
+    SendTrace("@@rMemoy 부족??? - err:%u", 12u);
+    EXPECT_EQ(receiver.Next(), CTraceReceiver::Utf16Line(u"@@rMemoy 부족??? - err:12"));
+    EXPECT_EQ(receiver.Next(), std::nullopt);
+}
+
+TEST(SendTrace, LongLineIsCutAt4096Units)
+{
+    CTraceReceiver receiver;
+    ASSERT_TRUE(receiver.IsBound());
+    std::string hangul;
+    for (int i = 0; i < 5000; ++i)
+        hangul += "한";
+    SendTrace("%s", hangul.c_str());
+    EXPECT_EQ(receiver.Next(), CTraceReceiver::Utf16Line(std::u16string(4096, u'한')));
+
+    const std::string ascii(4096, 'a');
+    SendTrace("%s", ascii.c_str());
+    EXPECT_EQ(receiver.Next(), CTraceReceiver::Utf16Line(std::u16string(4096, u'a')));
+}
+
+TEST(SendTrace, ReceiverThatDoesNotReadNeverBlocksTheSender)
+{
+    CTraceReceiver receiver;
+    ASSERT_TRUE(receiver.IsBound());
+    const std::string line(4096, 'x');
+    for (int i = 0; i < 2000; ++i) // far more than a socket queue holds
+        SendTrace("%d %s", i, line.c_str());
+    const std::optional<std::string> first = receiver.Next();
+    ASSERT_TRUE(first);
+    EXPECT_EQ(first->size(), 2u * 4097);
+    EXPECT_EQ(first->substr(0, 4), CTraceReceiver::Utf16Line(u"0 ").substr(0, 4));
+}
+
+} // namespace
