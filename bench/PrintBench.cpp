@@ -1,0 +1,108 @@
+// Group "print": 2 pages × 3 copies at 600 dpi into a PDF file, against rendering the same six
+// pages alone; the job's peak memory and what it writes.
+
+#include "Figures.h"
+
+#include "DeviceSettings.h"
+#include "Fonts.h"
+#include "PageCanvas.h"
+#include "PageRenderer.h"
+#include "PrintJob.h"
+#include "PrinterMetrics.h"
+#include "WordList.h"
+
+#include <QGuiApplication>
+#include <QPrinter>
+
+#include <benchmark/benchmark.h>
+
+#include <algorithm>
+#include <filesystem>
+#include <fstream>
+#include <iterator>
+#include <unistd.h>
+
+namespace fs = std::filesystem;
+
+namespace {
+
+constexpr int32_t kCopies = 3;
+CWordList g_list;
+const PageStyle g_style{2, u"궁서"};
+fs::path g_pdf;
+
+void BM_Print6(benchmark::State& state)
+{
+    for (auto _ : state) {
+        const auto printer = MakePdfPrinter(QString::fromStdString(g_pdf.string()), 600);
+        if (PrintAll(printer.get(), ReadPrinterMetrics(printer.get()), g_list, g_style, kCopies) !=
+            PrintResult::Sent)
+            state.SkipWithError("the PDF was not written");
+    }
+}
+BENCHMARK(BM_Print6)->Unit(benchmark::kSecond)->Iterations(1)->Repetitions(3);
+
+void BM_Render6(benchmark::State& state)
+{
+    const auto printer = MakePdfPrinter(QString::fromStdString(g_pdf.string()), 600);
+    const PrinterMetrics metrics = ReadPrinterMetrics(printer.get());
+    const double s = std::max(metrics.physicalWidth, metrics.physicalHeight) / 297.0;
+    for (auto _ : state) {
+        CPageCanvas canvas;
+        for (int32_t copy = 0; copy < kCopies; ++copy)
+            for (int32_t p = 0; p < g_list.PageCount(); ++p)
+                RenderPrintPage(g_list, g_style, s, canvas, p);
+        benchmark::DoNotOptimize(canvas.Bits());
+    }
+}
+BENCHMARK(BM_Render6)->Unit(benchmark::kSecond)->Iterations(1)->Repetitions(3);
+
+double PeakOverBaseMb()
+{
+    ResetPeakRss();
+    const long long base = CurrentRssBytes();
+    const auto printer = MakePdfPrinter(QString::fromStdString(g_pdf.string()), 600);
+    PrintAll(printer.get(), ReadPrinterMetrics(printer.get()), g_list, g_style, kCopies);
+    return double(PeakRssBytes() - base) / 1e6;
+}
+
+} // namespace
+
+int main(int argc, char** argv)
+{
+    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
+        qputenv("QT_QPA_PLATFORM", "offscreen");
+    QGuiApplication app(argc, argv);
+    RegisterFontSubstitutions();
+
+    const fs::path folder = fs::temp_directory_path() / ("saegimteul-print-" + std::to_string(getpid()));
+    fs::create_directories(folder);
+    {
+        std::ofstream list(folder / "list.txt", std::ios::binary);
+        list << "[data]\n";
+        for (int i = 0; i < 100; ++i)
+            list << (i % 2 ? "天 하늘 천\n" : "地 땅 지\n");
+    }
+    g_list.LoadWordList(folder / "list.txt", 0);
+    g_pdf = folder / "cards.pdf";
+
+    const double peak = PeakOverBaseMb();
+    const CFigures figures(argc, argv);
+    const double print = figures.Ms("BM_Print6") / 1e3;
+    const double render = figures.Ms("BM_Render6") / 1e3;
+    std::ifstream pdf(g_pdf, std::ios::binary);
+    const std::string bytes((std::istreambuf_iterator<char>(pdf)), {});
+    size_t jpegs = 0;
+    for (size_t at = bytes.find("/DCTDecode"); at != std::string::npos; at = bytes.find("/DCTDecode", at + 1))
+        ++jpegs;
+    const int pages = g_list.PageCount() * kCopies;
+
+    CFigures::Print("print6_s", print, "s");
+    CFigures::Print("render6_s", render, "s");
+    CFigures::Print("print_vs_render", print / render, "x");
+    CFigures::Print("print_peak_over_base_mb", peak, "MB");
+    CFigures::Print("pdf_bytes_per_page", double(bytes.size()) / pages, "B");
+    CFigures::Print("pdf_jpeg_streams", double(jpegs), "");
+    fs::remove_all(folder);
+    return 0;
+}
