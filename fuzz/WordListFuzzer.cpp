@@ -1,0 +1,260 @@
+// Any bytes as a word-list file. The reader must give the same result, sections and entries
+// whether it reads them from a file or from memory, every section and entry must keep the
+// reader's rules, and the loader must turn the file into exactly the cards that the entries of
+// "data" make, leaving the list in the state its contract names after every outcome.
+
+#include "FuzzCheck.h"
+#include "IniFile.h"
+#include "Text.h"
+#include "WordList.h"
+
+#include <algorithm>
+#include <cstddef>
+#include <cstdint>
+#include <string>
+#include <string_view>
+#include <sys/mman.h>
+#include <unistd.h>
+#include <vector>
+
+namespace {
+
+// A file in memory with a path, so that the file-reading path runs on the very same bytes
+// without touching a disk.
+class CMemoryFile
+{
+public:
+    explicit CMemoryFile(const char* name) : m_fd(::memfd_create(name, MFD_CLOEXEC))
+    {
+        FUZZ_CHECK(m_fd >= 0);
+        m_path = "/proc/self/fd/" + std::to_string(m_fd);
+    }
+    CMemoryFile(const CMemoryFile&) = delete;
+    CMemoryFile& operator=(const CMemoryFile&) = delete;
+    ~CMemoryFile() { ::close(m_fd); }
+
+    // Makes the file hold exactly `bytes`; gives its path.
+    const std::string& Write(std::string_view bytes)
+    {
+        FUZZ_CHECK(::ftruncate(m_fd, 0) == 0);
+        for (size_t done = 0; done < bytes.size();) {
+            const ssize_t n = ::pwrite(m_fd, bytes.data() + done, bytes.size() - done, off_t(done));
+            FUZZ_CHECK(n > 0);
+            done += size_t(n);
+        }
+        return m_path;
+    }
+
+private:
+    int m_fd;
+    std::string m_path;
+};
+
+bool SameEntry(const IniEntry& a, const IniEntry& b)
+{
+    return a.key() == b.key() && a.value() == b.value() && a.kind() == b.kind();
+}
+
+bool SameSections(const CIniFile& a, const CIniFile& b)
+{
+    return std::equal(a.Sections().begin(), a.Sections().end(), b.Sections().begin(),
+                      b.Sections().end(), [](const IniSection& x, const IniSection& y) {
+                          return x.name() == y.name() &&
+                                 std::equal(x.entries().begin(), x.entries().end(),
+                                            y.entries().begin(), y.entries().end(), SameEntry);
+                      });
+}
+
+std::u16string UpperAsciiLetters(std::u16string_view text)
+{
+    std::u16string upper(text);
+    for (char16_t& c : upper) {
+        if (c >= u'a' && c <= u'z')
+            c = char16_t(c - u'a' + u'A');
+    }
+    return upper;
+}
+
+// What every parse must give: named, trimmed sections that differ in more than the case of
+// A to Z and are found by any such case; trimmed, non-empty keys of the two stored kinds.
+void CheckReaderRules(const CIniFile& reader)
+{
+    const std::vector<IniSection>& sections = reader.Sections();
+    for (size_t i = 0; i < sections.size(); ++i) {
+        const std::u16string& name = sections[i].name();
+        FUZZ_CHECK(!name.empty() && Trim(name) == name);
+        FUZZ_CHECK(reader.FindSection(name) == &sections[i]);
+        FUZZ_CHECK(reader.FindSection(LowerAsciiLetters(name)) == &sections[i]);
+        FUZZ_CHECK(reader.FindSection(UpperAsciiLetters(name)) == &sections[i]);
+        for (const IniEntry entry : sections[i].entries()) {
+            FUZZ_CHECK(!entry.key().empty() && Trim(entry.key()) == entry.key());
+            if (entry.kind() == IniLineKind::Plain) {
+                FUZZ_CHECK(entry.value().empty());
+                FUZZ_CHECK(entry.key().find(u';') == std::u16string_view::npos);
+            } else {
+                FUZZ_CHECK(entry.kind() == IniLineKind::KeyValue);
+                FUZZ_CHECK(entry.key().find(u'=') == std::u16string_view::npos);
+            }
+        }
+    }
+}
+
+// The outcome a load must have for a reader that read the same bytes: the result, and the
+// cards of the entries of "data" (first code unit, then the trimmed rest when not empty).
+struct Expected
+{
+    LoadResult result = LoadResult::Ok;
+    std::vector<WordEntry> cards;
+};
+
+Expected ExpectedLoad(bool read, const CIniFile& reader)
+{
+    if (!read)
+        return {LoadResult::OpenFailed, {}};
+    const IniSection* data = reader.FindSection(u"data");
+    if (!data || data->entries().empty())
+        return {LoadResult::NoData, {}};
+    Expected expected;
+    for (const IniEntry entry : data->entries()) {
+        const std::u16string_view hangul = Trim(entry.key().substr(1));
+        if (!hangul.empty())
+            expected.cards.push_back({hangul, entry.key().substr(0, 1)});
+    }
+    if (expected.cards.empty())
+        expected.result = LoadResult::NoCards;
+    return expected;
+}
+
+bool SameCards(const std::vector<WordEntry>& a, const std::vector<WordEntry>& b)
+{
+    return std::equal(a.begin(), a.end(), b.begin(), b.end(),
+                      [](const WordEntry& x, const WordEntry& y) {
+                          return x.hangul == y.hangul && x.hanja == y.hanja;
+                      });
+}
+
+bool IsPermutation(const PrintOrder& order)
+{
+    std::vector<bool> seen(order.size());
+    for (const int32_t i : order) {
+        if (i < 0 || size_t(i) >= order.size() || seen[size_t(i)])
+            return false;
+        seen[size_t(i)] = true;
+    }
+    return true;
+}
+
+// Loads `path` into `list` and checks the outcome against `expected` and the state rules: a
+// success lays out every card in a fresh order, a failure empties the cards and keeps the page
+// count and the order of the load before.
+void CheckLoad(CWordList& list, const std::string& path, uint32_t shuffle, const Expected& expected)
+{
+    const int32_t pageCountBefore = list.PageCount();
+    const PrintOrder orderBefore = list.Order();
+    const LoadResult result = list.LoadWordList(path, shuffle);
+    FUZZ_CHECK(result == expected.result);
+    FUZZ_CHECK(SameCards(list.Words(), expected.cards));
+    FUZZ_CHECK(list.FileTitle() == TitleFromPath(DecodeUtf8(path)));
+    if (result != LoadResult::Ok) {
+        FUZZ_CHECK(list.PageCount() == pageCountBefore);
+        FUZZ_CHECK(list.Order() == orderBefore);
+        FUZZ_CHECK(list.CardAt(0) == nullptr);
+        return;
+    }
+    const size_t n = expected.cards.size();
+    FUZZ_CHECK(uint32_t(list.PageCount()) == (uint32_t(n) + 49) / 50);
+    FUZZ_CHECK(list.Order().size() == n && IsPermutation(list.Order()));
+    FUZZ_CHECK(list.Order() == MakePrintOrder(int32_t(n), shuffle));
+    for (size_t q = 0; q < n; ++q)
+        FUZZ_CHECK(list.CardAt(int32_t(q)) == &list.Words()[size_t(list.Order()[q])]);
+    FUZZ_CHECK(list.CardAt(int32_t(n)) == nullptr && list.CardAt(-1) == nullptr);
+}
+
+// A good list of 51 cards, so that a load after it starts from two pages and a long order.
+std::string GoodList()
+{
+    std::string text = "[data]\n";
+    for (int i = 0; i < 51; ++i)
+        text += "天하늘" + std::to_string(i) + "\n";
+    return text;
+}
+
+// The input behind a comment line that ends 1 to 7 bytes before the end of the first piece the
+// reader takes from a file, so that the input's characters, line ends and marks straddle the
+// boundary between two pieces. UTF-16 input keeps its mark at the front, the comment in UTF-16.
+std::string AcrossPieceBoundary(std::string_view bytes)
+{
+    const bool utf16 = bytes.starts_with("\xFF\xFE");
+    const size_t shift = utf16 ? 2 * (1 + bytes.size() % 3) : 1 + bytes.size() % 7;
+    const size_t prefix = CIniFile::kReadBytes - shift;
+    std::string text;
+    if (utf16) {
+        text = std::string("\xFF\xFE;\0", 4);
+        while (text.size() + 2 < prefix)
+            text += std::string("x\0", 2);
+        text += std::string("\n\0", 2);
+        bytes.remove_prefix(2);
+    } else {
+        text = ";";
+        text.resize(prefix - 1, 'x');
+        text += '\n';
+    }
+    text += bytes;
+    return text;
+}
+
+// Every check of the reader and the loader, for one file's bytes.
+void CheckBytes(std::string_view bytes, CMemoryFile& file, uint32_t shuffle)
+{
+    static CMemoryFile good("good.txt");
+    static const std::string goodPath = good.Write(GoodList());
+    static CIniFile goodReader;
+    static const Expected goodLoad =
+        ExpectedLoad(goodReader.LoadFromMemory(GoodList()), goodReader);
+
+    const std::string& path = file.Write(bytes);
+    CIniFile fromMemory;
+    const bool readFromMemory = fromMemory.LoadFromMemory(bytes);
+    CheckReaderRules(fromMemory);
+    CIniFile fromFile;
+    FUZZ_CHECK(fromFile.Load(path) == readFromMemory);
+    FUZZ_CHECK(SameSections(fromFile, fromMemory));
+    // A reader that has read a file reads again from scratch.
+    FUZZ_CHECK(fromFile.LoadFromMemory(bytes) == readFromMemory);
+    FUZZ_CHECK(SameSections(fromFile, fromMemory));
+
+    // With a code page it does not know, only text with a mark is read.
+    CIniFile otherCodePage;
+    otherCodePage.SetCodePage(949);
+    FUZZ_CHECK(otherCodePage.LoadFromMemory(bytes) == readFromMemory);
+    if (bytes.starts_with("\xFF\xFE") || bytes.starts_with("\xEF\xBB\xBF"))
+        FUZZ_CHECK(SameSections(otherCodePage, fromMemory));
+    else
+        FUZZ_CHECK(otherCodePage.Sections().empty());
+
+    const Expected expected = ExpectedLoad(readFromMemory, fromMemory);
+    CWordList list;
+    CheckLoad(list, goodPath, 0, goodLoad);
+    CheckLoad(list, path, shuffle, expected);
+    CheckLoad(list, path, shuffle, expected); // the same file again, over what it left
+}
+
+} // namespace
+
+extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
+{
+    static CMemoryFile file("x.txt");
+    const std::string_view bytes(reinterpret_cast<const char*>(data), size);
+    CheckBytes(bytes, file, uint32_t(size % 12)); // 11 lies outside the dialog's range
+
+    // One input in sixteen again across a piece boundary, for the reading alone: a quarter
+    // megabyte to decode twice costs as much as a dozen ordinary inputs.
+    if (size % 16 == 0) {
+        const std::string across = AcrossPieceBoundary(bytes);
+        CIniFile fromMemory;
+        CIniFile fromFile;
+        FUZZ_CHECK(fromFile.Load(file.Write(across)) == fromMemory.LoadFromMemory(across));
+        FUZZ_CHECK(SameSections(fromFile, fromMemory));
+    }
+    return 0;
+}

@@ -1,0 +1,168 @@
+#pragma once
+
+// Helpers of the robustness tests: row names, scratch folders, files from bytes, a watchdog against
+// hangs, a bound Unix socket, the bytes this process has read, and work run in a child process.
+
+#include <csignal>
+#include <cstdint>
+#include <cstdlib>
+#include <cstring>
+#include <filesystem>
+#include <fstream>
+#include <gtest/gtest.h>
+#include <sstream>
+#include <string>
+#include <string_view>
+#include <sys/socket.h>
+#include <sys/un.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+// Names the rows of a table test after their `name` field.
+struct RowName
+{
+    template<class Row>
+    std::string operator()(const testing::TestParamInfo<Row>& row) const
+    {
+        return row.param.name;
+    }
+};
+
+// A fresh folder under the temp folder (or `parent`), removed with its content at the end.
+class CScratchFolder
+{
+public:
+    explicit CScratchFolder(
+        const std::filesystem::path& parent = std::filesystem::temp_directory_path())
+    {
+        std::string pattern = (parent / "saegimteul-robust-XXXXXX").string();
+        if (::mkdtemp(pattern.data()))
+            m_path = pattern;
+    }
+    ~CScratchFolder()
+    {
+        std::error_code ignored;
+        if (!m_path.empty())
+            std::filesystem::remove_all(m_path, ignored);
+    }
+    CScratchFolder(const CScratchFolder&) = delete;
+    CScratchFolder& operator=(const CScratchFolder&) = delete;
+
+    const std::filesystem::path& Path() const { return m_path; }
+
+    // A subfolder, made now; fails the test when it cannot be.
+    std::filesystem::path Make(const std::filesystem::path& name) const
+    {
+        EXPECT_FALSE(m_path.empty()) << "no scratch folder";
+        std::error_code error;
+        std::filesystem::create_directories(m_path / name, error);
+        EXPECT_FALSE(error) << error.message();
+        return m_path / name;
+    }
+
+private:
+    std::filesystem::path m_path;
+};
+
+inline void WriteBytes(const std::filesystem::path& path, std::string_view bytes)
+{
+    std::ofstream(path, std::ios::binary).write(bytes.data(), std::streamsize(bytes.size()));
+}
+
+inline std::string ReadBytes(const std::filesystem::path& path)
+{
+    std::ifstream in(path, std::ios::binary);
+    std::stringstream bytes;
+    bytes << in.rdbuf();
+    return bytes.str();
+}
+
+// Ends the process with SIGALRM if it is still alive after `seconds`: a hang fails the test
+// run instead of blocking it.
+class CWatchdog
+{
+public:
+    explicit CWatchdog(unsigned seconds) { ::alarm(seconds); }
+    ~CWatchdog() { ::alarm(0); }
+    CWatchdog(const CWatchdog&) = delete;
+    CWatchdog& operator=(const CWatchdog&) = delete;
+};
+
+// A Unix stream socket bound to `path`, listening, for as long as the object lives.
+class CUnixSocket
+{
+public:
+    explicit CUnixSocket(const std::filesystem::path& path)
+        : m_fd(::socket(AF_UNIX, SOCK_STREAM | SOCK_CLOEXEC, 0))
+    {
+        sockaddr_un address{};
+        address.sun_family = AF_UNIX;
+        const std::string& name = path.native();
+        m_bound =
+            m_fd >= 0 && name.size() < sizeof address.sun_path &&
+            (std::memcpy(address.sun_path, name.c_str(), name.size() + 1),
+             ::bind(m_fd, reinterpret_cast<const sockaddr*>(&address), sizeof address) == 0) &&
+            ::listen(m_fd, 1) == 0;
+    }
+    ~CUnixSocket()
+    {
+        if (m_fd >= 0)
+            ::close(m_fd);
+    }
+    CUnixSocket(const CUnixSocket&) = delete;
+    CUnixSocket& operator=(const CUnixSocket&) = delete;
+
+    bool Bound() const { return m_bound; }
+
+private:
+    int m_fd;
+    bool m_bound = false;
+};
+
+// Bytes this process has read through read-like system calls so far (rchar of /proc/self/io).
+inline uint64_t BytesRead()
+{
+    std::ifstream io("/proc/self/io");
+    std::string field;
+    uint64_t value = 0;
+    while (io >> field >> value) {
+        if (field == "rchar:")
+            return value;
+    }
+    ADD_FAILURE() << "no rchar in /proc/self/io";
+    return 0;
+}
+
+// What a child process ended with.
+struct ChildEnd
+{
+    bool exited = false;
+    int code = 0;   // the exit code when it exited
+    int signal = 0; // the signal that ended it otherwise
+};
+
+// Runs `work` in a child process, which exits with what `work` returns; the child never returns
+// into the test runner.
+template<typename Work>
+ChildEnd RunInChild(Work work)
+{
+    std::fflush(nullptr);
+    const pid_t pid = ::fork();
+    if (pid == 0)
+        ::_exit(work());
+    int status = 0;
+    while (::waitpid(pid, &status, 0) < 0 && errno == EINTR) {
+    }
+    ChildEnd end;
+    end.exited = WIFEXITED(status);
+    end.code = end.exited ? WEXITSTATUS(status) : 0;
+    end.signal = WIFSIGNALED(status) ? WTERMSIG(status) : 0;
+    return end;
+}
+
+// A file of `size` bytes that holds `head` and then a hole, so that it takes no disk space.
+inline void WriteSparse(const std::filesystem::path& path, std::string_view head, off_t size)
+{
+    WriteBytes(path, head);
+    ASSERT_EQ(::truncate(path.c_str(), size), 0) << std::strerror(errno);
+}
