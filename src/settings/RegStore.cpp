@@ -562,7 +562,14 @@ size_t CRegStore::InsertionPoint(size_t key) const
 
 void CRegStore::InsertEntry(size_t at, Entry entry)
 {
-    if (at > 0 && !m_entries[at - 1].text.ends_with('\n'))
-        m_entries[at - 1].text += m_eol;
+    if (at > 0 && !m_entries[at - 1].text.ends_with('\n')) {
+        std::string& previous = m_entries[at - 1].text;
+        // A value continued with "\" up to the end of the text would run on into the new
+        // line; an empty line closes it as the end of the text did.
+        const bool continued = TrimRight(previous).ends_with('\\');
+        previous += m_eol;
+        if (continued)
+            previous += m_eol;
+    }
     m_entries.insert(m_entries.begin() + static_cast<std::ptrdiff_t>(at), std::move(entry));
 }

@@ -112,11 +112,14 @@ public:
                 return false;
             capacity = size - m_skip; // UTF-8 never takes more units than bytes
         }
-        m_text = AllocateText(capacity);
+        // The text grows as it is decoded, up to the most the file can need: a file that ends
+        // its text early (at a zero byte) never asks for memory of its whole size.
+        m_maxUnits = capacity;
+        m_capacity = std::min(capacity, kReadBytes);
+        m_text = AllocateText(m_capacity);
         if (!m_text)
             return false;
         m_out = m_text.get();
-        AdviseHugePages(m_text.get(), capacity * sizeof(char16_t));
         return true;
     }
 
@@ -130,6 +133,13 @@ public:
         m_skip -= skipped;
         if (m_ended)
             return skipped + bytes.size();
+        // No more units than bytes come out of a piece, in either encoding.
+        if (!Reserve(m_utf16 ? bytes.size() / 2 : bytes.size())) {
+            // Without room for the text the file holds none, as when it could not be decoded.
+            m_out = m_text.get();
+            m_ended = true;
+            return skipped + bytes.size();
+        }
         if (m_utf16) {
             // Copied whole: the parse stops at a U+0000.
             const size_t units = bytes.size() / 2;
@@ -164,7 +174,29 @@ public:
     }
 
 private:
+    // Room for `units` more units; the block grows by doubling, within m_maxUnits.
+    bool Reserve(size_t units)
+    {
+        const size_t used = Units();
+        if (m_capacity - used >= units)
+            return true;
+        const size_t wanted = std::min(std::max(2 * m_capacity, used + units), m_maxUnits);
+        if (wanted - used < units)
+            return false;
+        void* grown = std::realloc(m_text.get(), std::max<size_t>(wanted, 1) * 2);
+        if (!grown)
+            return false;
+        (void)m_text.release();
+        m_text.reset(static_cast<char16_t*>(grown));
+        m_out = m_text.get() + used;
+        m_capacity = wanted;
+        AdviseHugePages(m_text.get(), m_capacity * sizeof(char16_t));
+        return true;
+    }
+
     IniText m_text;
+    size_t m_capacity = 0; // units the block holds
+    size_t m_maxUnits = 0; // units the whole file can decode to
     char16_t* m_out = nullptr;
     size_t m_skip = 0; // bytes of the mark still to pass over
     size_t m_lineFeeds = 0;

@@ -57,21 +57,24 @@ LoadResult CWordList::LoadWordList(const std::filesystem::path& path, uint32_t s
     if (!data || data->entries().empty())
         return LoadResult::NoData;
 
-    m_words.reserve(data->entries().size());
-    AdviseHugePages(m_words.data(), m_words.capacity() * sizeof(WordEntry));
+    // The cards and their order are made aside and taken over together, so that running out
+    // of memory half-way leaves the list as a failed load does.
+    std::vector<WordEntry> words;
+    words.reserve(data->entries().size());
+    AdviseHugePages(words.data(), words.capacity() * sizeof(WordEntry));
     for (const IniEntry entry : data->entries()) {
         const std::u16string_view key = entry.key(); // never empty
         const std::u16string_view hangul = Trim({key.data() + 1, key.size() - 1});
         if (!hangul.empty())
-            m_words.push_back({hangul, {key.data(), 1}});
+            words.push_back({hangul, {key.data(), 1}});
     }
-    if (m_words.empty()) {
-        m_words = {};
+    if (words.empty())
         return LoadResult::NoCards;
-    }
+    PrintOrder order = MakePrintOrder(int32_t(words.size()), shuffle);
+    m_words = std::move(words);
     m_text = reader.ReleaseText();
     m_pageCount = int32_t((uint32_t(m_words.size()) + (kCardsPerPage - 1)) / kCardsPerPage);
-    RebuildPrintOrder(shuffle);
+    m_printOrder = std::move(order);
     return LoadResult::Ok;
 }
 
