@@ -5,8 +5,27 @@
 #include <QPageSize>
 #include <QPrinter>
 #include <QPrinterInfo>
+#include <algorithm>
 
 namespace {
+
+// Above this the pages grow without getting any better to read: a 600-dpi A4 page is already
+// 139 MB of canvas.
+constexpr int kMaxDpi = 600;
+
+// The printer's own resolution, as near as the print system tells it: the finest it offers up
+// to kMaxDpi, else kMaxDpi. Qt's high resolution asks CUPS for 1200 dpi whatever the printer
+// prints at, which makes every page four times the pixels and the job minutes long.
+int DeviceResolution(const QPrinterInfo& info)
+{
+    int best = 0;
+    for (const int dpi : info.supportedResolutions()) {
+        if (dpi <= kMaxDpi) {
+            best = std::max(best, dpi);
+        }
+    }
+    return best > 0 ? best : kMaxDpi;
+}
 
 // The pages are black on white with grey edges to the letters, so grey images lose nothing of
 // them, and Qt's PDF engine then converts and compresses a third of the bytes of colour.
@@ -27,6 +46,10 @@ std::unique_ptr<QPrinter> ObtainDevMode(const QString& printerName)
         return nullptr;
     }
     auto devMode = std::make_unique<QPrinter>(info, QPrinter::HighResolution);
+    devMode->setResolution(DeviceResolution(info));
+    // Qt keeps the paper it starts with (A4) whenever the printer has it too; the printer's own
+    // paper is the one it is set up with.
+    devMode->setPageSize(info.defaultPageSize());
     // Qt starts every page with margins of its own; the printer's margins are the part of the
     // sheet it cannot print, which is what the page layout must be cut by and no more.
     const QPageLayout layout = devMode->pageLayout();

@@ -62,8 +62,9 @@ void CollectFontFace(const FontFace& face, FontNameList& list)
     if (face.name.starts_with(u'@')) {
         return;
     }
-    const std::u16string_view last = list.names.empty() ? u"" : list.names.back();
-    if (face.name == last) {
+    // A name repeating the one before is left out; the first is held against the empty name.
+    const bool repeat = list.names.empty() ? face.name.empty() : face.name == list.names.back();
+    if (repeat) {
         return;
     }
     list.names.push_back(face.name);

@@ -3,10 +3,13 @@
 #include "AppSettings.h"
 #include "CentreWindow.h"
 #include "DataFolder.h"
+#include "DeviceSettings.h"
 #include "FileListView.h"
 #include "FontNameList.h"
 #include "PageRenderer.h"
 #include "PreviewConstants.h"
+#include "PrintJob.h"
+#include "PrinterList.h"
 #include "Text.h"
 
 #include <QButtonGroup>
@@ -16,7 +19,9 @@
 #include <QItemSelectionModel>
 #include <QLabel>
 #include <QMessageBox>
+#include <QPageSetupDialog>
 #include <QPainter>
+#include <QPrinter>
 #include <QPushButton>
 #include <QRadioButton>
 #include <QScreen>
@@ -24,6 +29,7 @@
 #include <QStringList>
 #include <QTreeWidget>
 #include <algorithm>
+#include <new>
 
 using namespace Qt::StringLiterals;
 
@@ -94,6 +100,10 @@ constexpr int kDialogFontPixels = 12;
 
 constexpr int kCopiesMax = 10;
 constexpr int kShuffleSeeds = 10;
+
+// What the user is told when a list or a print job needs more memory than the machine has.
+constexpr char16_t kLoadOutOfMemory[] = u"메모리가 부족하여 파일을 읽지 못했습니다";
+constexpr char16_t kPrintOutOfMemory[] = u"메모리가 부족하여 인쇄를 끝내지 못했습니다";
 
 QString Text(std::u16string_view text)
 {
@@ -285,13 +295,45 @@ void CMainDlg::FillFileList()
     }
 }
 
-// The printer list, its device settings, its page metrics, their page setup dialog and the
-// printing itself come with the print job; until then the printer combo box stays empty.
-void CMainDlg::FillPrinterList() {}
-void CMainDlg::ObtainDevMode() {}
-void CMainDlg::ReadPrinterMetrics() {}
-void CMainDlg::OnPrinterProperties() {}
-void CMainDlg::PrintAll() {}
+void CMainDlg::FillPrinterList()
+{
+    const PrinterList printers = ::FillPrinterList();
+    m_printerCombo->addItems(printers.names);
+    // −1 when there are no printers: the combo box then shows no selection.
+    m_printerCombo->setCurrentIndex(printers.defaultIndex);
+}
+
+void CMainDlg::ObtainDevMode()
+{
+    // Settings already held are the user's; only a printer change lets them go.
+    if (m_devMode) {
+        return;
+    }
+    m_devMode = ::ObtainDevMode(m_printerCombo->currentText());
+}
+
+void CMainDlg::ReadPrinterMetrics()
+{
+    m_printerName = m_printerCombo->currentText();
+    m_metrics = ::ReadPrinterMetrics(m_devMode.get());
+}
+
+void CMainDlg::PrintAll()
+{
+    // A number the copies box does not hold reads as 0 and prints nothing.
+    const int32_t copies = m_copiesCombo->currentText().toInt();
+    PrintResult result;
+    try {
+        result = ::PrintAll(m_devMode.get(), m_metrics, m_list, Style(), copies);
+    } catch (const std::bad_alloc&) {
+        ShowMessage(QString::fromUtf16(kPrintOutOfMemory));
+        return;
+    }
+    const QString message = PrintResultMessage(result);
+    if (!message.isEmpty()) {
+        ShowMessage(message);
+    }
+}
 
 void CMainDlg::FillFontList()
 {
@@ -317,19 +359,26 @@ void CMainDlg::FillFontList()
 
 void CMainDlg::LoadWordList(const std::filesystem::path& path)
 {
-    const LoadResult result = m_list.LoadWordList(path, m_settings.shuffle);
+    LoadResult result;
+    try {
+        result = m_list.LoadWordList(path, m_settings.shuffle);
+    } catch (const std::bad_alloc&) {
+        // A list too large for this machine fails as a damaged one does: the word list is left
+        // without cards, and the page count and the preview stay.
+        ShowMessage(QString::fromUtf16(kLoadOutOfMemory));
+        return;
+    }
     if (result != LoadResult::Ok) {
-        ShowLoadFailure(result);
+        ShowMessage(Text(LoadResultText(result)));
         return;
     }
     m_pageCountLabel->setText(u"인쇄할 페이지수: %1"_s.arg(m_list.PageCount()));
     RefreshPreview();
 }
 
-void CMainDlg::ShowLoadFailure(LoadResult result)
+void CMainDlg::ShowMessage(const QString& text)
 {
-    QMessageBox box(QMessageBox::NoIcon, u"새김틀"_s, Text(LoadResultText(result)), QMessageBox::Ok,
-                    this);
+    QMessageBox box(QMessageBox::NoIcon, u"새김틀"_s, text, QMessageBox::Ok, this);
     box.exec();
 }
 
@@ -340,7 +389,12 @@ void CMainDlg::RebuildPrintOrder()
 
 void CMainDlg::RenderPage(double s, CPageCanvas& canvas, int32_t p) const
 {
-    ::RenderPage(m_list, PageStyle{m_settings.toPrint, m_settings.fontName}, s, canvas, p);
+    ::RenderPage(m_list, Style(), s, canvas, p);
+}
+
+PageStyle CMainDlg::Style() const
+{
+    return PageStyle{m_settings.toPrint, m_settings.fontName};
 }
 
 void CMainDlg::RefreshPreview()
@@ -394,7 +448,20 @@ void CMainDlg::OnFileListStateChanged()
 
 void CMainDlg::OnPrinterChanged()
 {
+    // The settings chosen for the printer before are dropped; the new one starts from its own.
+    m_devMode.reset();
     ObtainDevMode();
+    ReadPrinterMetrics();
+}
+
+void CMainDlg::OnPrinterProperties()
+{
+    if (!m_devMode) {
+        return;
+    }
+    // The page setup writes what the user accepts into the settings themselves.
+    QPageSetupDialog setup(m_devMode.get(), this);
+    setup.exec();
     ReadPrinterMetrics();
 }
 

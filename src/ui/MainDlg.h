@@ -1,14 +1,17 @@
 #pragma once
 
 #include "PageCanvas.h"
+#include "PrinterMetrics.h"
 #include "WordList.h"
 
 #include <QDialog>
 #include <QIcon>
 #include <QPoint>
+#include <QString>
 #include <array>
 #include <cstdint>
 #include <filesystem>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -19,13 +22,16 @@ class QComboBox;
 class QLabel;
 class QPainter;
 class QPaintEvent;
+class QPrinter;
 class QRadioButton;
+struct PageStyle;
 
 // The program's one window: seven numbered steps across the top (file, printer, copies,
 // content, shuffle, font, print) and the first page as it will print below them.
 //
 // The dialog conducts and the layers do the work: CWordList loads the cards and lays them out,
-// RenderPage draws a page onto a CPageCanvas, the font list comes from FontNameList. Every
+// RenderPage draws a page onto a CPageCanvas, the font list comes from FontNameList, and the
+// print layer lists the printers, holds a printer's settings, reads its page and prints. Every
 // choice the user makes lands at once in the AppSettings the dialog was given; storing them is
 // the caller's business once the dialog has ended. Controls are named `control<id>` after
 // their ids (`label<n>` for the unnumbered labels, n their place in the layout, from 1).
@@ -48,9 +54,10 @@ public:
     // order, with the keyboard focus on the file list.
     void setVisible(bool visible) override;
 
-    // Loads `path`. A failure is told in a message box over the dialog and leaves the page
-    // count and the preview as they were; a success shows the new page count, lays the cards
-    // out with the shuffle setting and refreshes the preview.
+    // Loads `path`. A failure, running out of memory among them, is told in a message box over
+    // the dialog and leaves no cards, with the page count and the preview as they were; a
+    // success shows the new page count, lays the cards out with the shuffle setting and
+    // refreshes the preview.
     void LoadWordList(const std::filesystem::path& path);
     // Lays the loaded cards out again with the shuffle setting; nothing while there are none.
     void RebuildPrintOrder();
@@ -59,13 +66,21 @@ public:
     void RenderPage(double s, CPageCanvas& canvas, int32_t p) const;
     // Draws page 1 into a fresh preview canvas and schedules its repaint.
     void RefreshPreview();
-    // Prints every page of the list, once per copy, on the selected printer.
+    // Prints every page of the list, once per copy (the copies chosen), on the selected printer
+    // with its settings, as one document. Nothing goes out without a printer, cards or copies. A
+    // job given up (a page that could not be prepared, too little memory) is told in a message box.
     void PrintAll();
 
     const CWordList& WordList() const { return m_list; }
     const CPageCanvas& Preview() const { return m_preview; }
     const std::vector<std::filesystem::path>& FilePaths() const { return m_filePaths; }
     const std::vector<std::u16string>& FontNames() const { return m_fontNames; }
+    // The selected printer's settings, null when there is none; the page setup edits them.
+    const QPrinter* DevMode() const { return m_devMode.get(); }
+    // The page of the selected printer under those settings; the defaults without a printer.
+    const PrinterMetrics& Metrics() const { return m_metrics; }
+    // The printer whose page was read last; empty when none is selected.
+    const QString& PrinterName() const { return m_printerName; }
     // How often the preview has been drawn; painting alone never adds to it.
     int32_t PreviewRenderCount() const { return m_previewRenderCount; }
     // Where the preview's top-left pixel sits in the dialog.
@@ -84,7 +99,8 @@ private:
     void ReadPrinterMetrics();
     void FillFontList();
     void PaintPreview(QPainter& painter) const;
-    void ShowLoadFailure(LoadResult result);
+    PageStyle Style() const;
+    void ShowMessage(const QString& text);
 
     void OnFileListStateChanged();
     void OnPrinterChanged();
@@ -97,9 +113,13 @@ private:
     std::filesystem::path m_dataFolder;
     bool m_initialised = false;
 
+    // Declared in the reverse order of their release when the dialog goes.
+    std::unique_ptr<QPrinter> m_devMode;
     std::vector<std::filesystem::path> m_filePaths;
     CWordList m_list;
     CPageCanvas m_preview;
+    QString m_printerName;
+    PrinterMetrics m_metrics;
     QComboBox* m_printerCombo = nullptr;
     std::vector<std::u16string> m_fontNames;
     QIcon m_icon;

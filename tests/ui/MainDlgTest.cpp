@@ -1,13 +1,17 @@
 // The main dialog on the offscreen platform: its controls, its initialisation, every event it
-// acts on, the file list's selection rules, the load failures and the preview.
+// acts on, the file list's selection rules, the load failures (running out of memory among
+// them), the preview, and the printer controls on a print system without printers.
 
 #include "MainDlg.h"
 
+#include "AllocationFailure.h"
 #include "AppSettings.h"
+#include "DialogTestSupport.h"
 #include "Fonts.h"
 #include "PageCanvas.h"
 #include "PageRenderer.h"
 #include "PrintOrder.h"
+#include "PrinterMetrics.h"
 
 #include <QAbstractButton>
 #include <QApplication>
@@ -36,121 +40,9 @@ using namespace Qt::StringLiterals;
 
 namespace {
 
-// A word list of n cards, each Hanja distinct, so that orders and pages can be told apart.
-QByteArray ListOf(int n)
-{
-    QByteArray text = "[data]\n";
-    for (int i = 0; i < n; ++i) {
-        text +=
-            QString(QChar(0x4E00 + i)).toUtf8() + ' ' + QString(QChar(0xAC00 + i)).toUtf8() + '\n';
-    }
-    return text;
-}
-
-void WriteFile(const QString& path, const QByteArray& bytes)
-{
-    QFile file(path);
-    QVERIFY(file.open(QIODevice::WriteOnly | QIODevice::Truncate));
-    file.write(bytes);
-}
-
-// What a message box that opened showed, seen from the inside while it was open.
-struct SeenBox
-{
-    int count = 0;
-    QString title;
-    QString text;
-    QMessageBox::StandardButtons buttons;
-    QMessageBox::Icon icon = QMessageBox::Information;
-    QWidget* parent = nullptr;
-    bool modal = false;
-};
-
-// Runs `action`; every message box that opens meanwhile is recorded, handed to `inspect`, and
-// dismissed with its OK button, so no test is ever left blocked by one.
-SeenBox RunDismissingBoxes(const std::function<void()>& action,
-                           const std::function<void(QMessageBox*)>& inspect = {})
-{
-    SeenBox seen;
-    QTimer timer;
-    timer.setInterval(5);
-    QObject::connect(&timer, &QTimer::timeout, &timer, [&] {
-        auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget());
-        if (box == nullptr || !box->isVisible()) {
-            return;
-        }
-        ++seen.count;
-        seen.title = box->windowTitle();
-        seen.text = box->text();
-        seen.buttons = box->standardButtons();
-        seen.icon = box->icon();
-        seen.parent = box->parentWidget();
-        seen.modal = box->isModal();
-        if (inspect) {
-            inspect(box);
-        }
-        box->button(QMessageBox::Ok)->click();
-    });
-    timer.start();
-    action();
-    return seen;
-}
-
-template<typename W>
-W* Control(const QWidget& dialog, const QString& name)
-{
-    W* widget = dialog.findChild<W*>(name);
-    if (widget == nullptr) {
-        qWarning("no control %s", qPrintable(name));
-    }
-    return widget;
-}
-
-QTreeWidget* FileList(const QWidget& d)
-{
-    return Control<QTreeWidget>(d, u"control1002"_s);
-}
-QComboBox* Combo(const QWidget& d, int id)
-{
-    return Control<QComboBox>(d, u"control%1"_s.arg(id));
-}
 QRadioButton* Radio(const QWidget& d, int id)
 {
     return Control<QRadioButton>(d, u"control%1"_s.arg(id));
-}
-QString PageCountText(const QWidget& d)
-{
-    return Control<QLabel>(d, u"control1009"_s)->text();
-}
-
-// Picks entry `index` the user's way: an arrow key on the closed combo box steps onto it.
-void Choose(QComboBox* combo, int index)
-{
-    combo->setFocus();
-    if (index > 0) {
-        combo->setCurrentIndex(index - 1);
-        QTest::keyClick(combo, Qt::Key_Down);
-    } else {
-        combo->setCurrentIndex(1);
-        QTest::keyClick(combo, Qt::Key_Up);
-    }
-    QCOMPARE(combo->currentIndex(), index);
-}
-
-void ClickRow(QTreeWidget* list, int row, Qt::KeyboardModifiers modifiers = {})
-{
-    const QRect rect = list->visualItemRect(list->topLevelItem(row));
-    QTest::mouseClick(list->viewport(), Qt::LeftButton, modifiers, rect.center());
-}
-
-int RowOf(QTreeWidget* list, const QString& name)
-{
-    for (int row = 0; row < list->topLevelItemCount(); ++row) {
-        if (list->topLevelItem(row)->text(0) == name) {
-            return row;
-        }
-    }
-    return -1;
 }
 
 // Page 1 as the render layer draws it for `list` with these settings, to hold against the
@@ -588,16 +480,34 @@ private Q_SLOTS:
         }
     }
 
-    // The printer controls and the print button leave the preview and the settings alone.
-    void printerControlsLeaveThePreview()
+    // Without printers the combo box is empty with nothing selected and the default A4 page
+    // stands; the properties and print buttons then do nothing at all, and leave the preview
+    // and the settings alone.
+    void withoutPrintersThePrinterControlsDoNothing()
     {
         AppSettings settings;
         CMainDlg dialog(settings, m_dataPath.toStdString());
         dialog.show();
+        QCOMPARE(Combo(dialog, 1004)->count(), 0);
+        QCOMPARE(Combo(dialog, 1004)->currentIndex(), -1);
+        QVERIFY(dialog.PrinterName().isEmpty());
+        QVERIFY(dialog.DevMode() == nullptr);
+        const PrinterMetrics& m = dialog.Metrics();
+        QCOMPARE((QList<int32_t>{m.widthMm, m.heightMm, m.physicalWidth, m.physicalHeight,
+                                 m.printableWidth, m.printableHeight, m.offsetX, m.offsetY}),
+                 (QList<int32_t>{210, 297, 2100, 2970, 2100, 2970, 0, 0}));
+        QCOMPARE(m.pixelsPerMmX, 10.0);
+        QCOMPARE(m.pixelsPerMmY, 10.0);
+
         const QImage before = dialog.Preview().Image().copy();
-        QTest::mouseClick(Control<QPushButton>(dialog, u"control1005"_s), Qt::LeftButton);
-        QTest::mouseClick(Control<QPushButton>(dialog, u"control1000"_s), Qt::LeftButton);
+        const SeenBox seen = RunDismissingBoxes([&] {
+            QTest::mouseClick(Control<QPushButton>(dialog, u"control1005"_s), Qt::LeftButton);
+            QTest::mouseClick(Control<QPushButton>(dialog, u"control1000"_s), Qt::LeftButton);
+        });
+        QCOMPARE(seen.count, 0);
+        QCOMPARE(seen.otherDialogs, 0);
         QVERIFY(dialog.isVisible());
+        QCOMPARE(dialog.Metrics(), PrinterMetrics());
         QCOMPARE(dialog.PreviewRenderCount(), 1);
         QCOMPARE(dialog.Preview().Image(), before);
         QCOMPARE(settings.toPrint, 0u);
@@ -753,6 +663,51 @@ private Q_SLOTS:
         QCOMPARE(dialog.WordList().Words().size(), size_t(60));
         QCOMPARE(Title(dialog.WordList()), u"good"_s);
         QCOMPARE(dialog.Preview().Image(), ExpectedPreview(dialog.WordList(), settings));
+    }
+
+    // A list too large for the memory left fails as a damaged one does, told in its own words;
+    // with memory back, the same list loads.
+    void runningOutOfMemoryFailsTheLoad()
+    {
+        const QString folder = MakeData(u"memory"_s, {{u"good.txt"_s, 60}});
+        QByteArray huge = "[data]\n";
+        for (int i = 0; i < 70000; ++i) {
+            huge += "\xE5\xA4\xA9 \xED\x95\x98\xEB\x8A\x98\n"; // 天 하늘
+        }
+        const QString hugePath = m_data.filePath(u"huge.txt"_s);
+        WriteFile(hugePath, huge);
+        AppSettings settings;
+        CMainDlg dialog(settings, folder.toStdString());
+        dialog.show();
+        QCOMPARE(PageCountText(dialog), u"인쇄할 페이지수: 2"_s);
+        const PrintOrder order = dialog.WordList().Order();
+        const int renders = dialog.PreviewRenderCount();
+        const std::filesystem::path path = hugePath.toStdString();
+
+        bool failed = false;
+        const SeenBox seen = RunDismissingBoxes([&] {
+            // The list's 70 000 lines need more than this at once; the dialog itself never does.
+            const CAllocationFailure failure(512 * 1024);
+            dialog.LoadWordList(path);
+            failed = failure.Failed();
+        });
+        QVERIFY(failed);
+        QCOMPARE(seen.count, 1);
+        QCOMPARE(seen.title, u"새김틀"_s);
+        QCOMPARE(seen.text, u"메모리가 부족하여 파일을 읽지 못했습니다"_s);
+        QCOMPARE(seen.buttons, QMessageBox::StandardButtons(QMessageBox::Ok));
+        QCOMPARE(seen.icon, QMessageBox::NoIcon);
+        QCOMPARE(seen.parent, &dialog);
+        QVERIFY(seen.modal);
+        QVERIFY(dialog.isVisible());
+        QVERIFY(dialog.WordList().Words().empty());
+        QCOMPARE(PageCountText(dialog), u"인쇄할 페이지수: 2"_s);
+        QCOMPARE(dialog.WordList().Order(), order);
+        QCOMPARE(dialog.PreviewRenderCount(), renders);
+
+        QCOMPARE(RunDismissingBoxes([&] { dialog.LoadWordList(path); }).count, 0);
+        QCOMPARE(dialog.WordList().Words().size(), size_t(70000));
+        QCOMPARE(PageCountText(dialog), u"인쇄할 페이지수: 1400"_s);
     }
 };
 

@@ -1,0 +1,19 @@
+#pragma once
+
+#include <cstddef>
+
+// A machine running out of memory, for the tests of what the program does then. While an object
+// lives, the first allocation through operator new of at least `bytes` bytes on its thread
+// throws std::bad_alloc; every other allocation, before and after, is served as usual. The
+// object can fail one allocation only, and at most one object lives at a time.
+class CAllocationFailure
+{
+public:
+    explicit CAllocationFailure(size_t bytes);
+    ~CAllocationFailure();
+    CAllocationFailure(const CAllocationFailure&) = delete;
+    CAllocationFailure& operator=(const CAllocationFailure&) = delete;
+
+    // Whether the allocation has been failed.
+    bool Failed() const;
+};

@@ -1,0 +1,59 @@
+#pragma once
+
+#include <QByteArray>
+#include <QMessageBox>
+#include <QString>
+#include <functional>
+
+class QComboBox;
+class QTreeWidget;
+class QWidget;
+
+// What the dialog tests share: word lists to load, driving the controls the user's way, and
+// watching the message boxes and other dialogs that the dialog opens.
+
+// A word list of n cards, each Hanja distinct, so that orders and pages can be told apart.
+QByteArray ListOf(int n);
+// Writes `bytes` to `path`, replacing what was there; a test failure when it cannot.
+void WriteFile(const QString& path, const QByteArray& bytes);
+
+// What the modal windows that opened showed, seen from the inside while they were open.
+struct SeenBox
+{
+    int count = 0; // message boxes
+    QString title;
+    QString text;
+    QMessageBox::StandardButtons buttons;
+    QMessageBox::Icon icon = QMessageBox::Information;
+    QWidget* parent = nullptr;
+    bool modal = false;
+    int otherDialogs = 0; // modal windows that were no message box
+};
+
+// Runs `action`; every message box that opens meanwhile is recorded, handed to `inspect`, and
+// dismissed with its OK button, and any other modal window is counted and closed, so no test is
+// ever left blocked by one.
+SeenBox RunDismissingBoxes(const std::function<void()>& action,
+                           const std::function<void(QMessageBox*)>& inspect = {});
+
+// The control named `name` (a test warning when there is none).
+template<typename W>
+W* Control(const QWidget& dialog, const QString& name)
+{
+    W* widget = dialog.findChild<W*>(name);
+    if (widget == nullptr) {
+        qWarning("no control %s", qPrintable(name));
+    }
+    return widget;
+}
+
+QComboBox* Combo(const QWidget& dialog, int id);
+QTreeWidget* FileList(const QWidget& dialog);
+QString PageCountText(const QWidget& dialog);
+
+// Picks entry `index` the user's way: an arrow key on the closed combo box steps onto it.
+void Choose(QComboBox* combo, int index);
+// Clicks row `row` of the file list with `modifiers` held.
+void ClickRow(QTreeWidget* list, int row, Qt::KeyboardModifiers modifiers = {});
+// The row of the file list showing `name`, or −1.
+int RowOf(QTreeWidget* list, const QString& name);
