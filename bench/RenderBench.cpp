@@ -1,7 +1,7 @@
-// Group "render": a 600 dpi page against a memset of its size, and the preview's refresh.
+// Group "render": a 600 dpi page against a memset of its size, and the preview's refresh for a
+// list of 50 cards and for one of 1,000,000 (20,000 pages).
 
 #include "Figures.h"
-
 #include "Fonts.h"
 #include "PageCanvas.h"
 #include "PageRenderer.h"
@@ -9,11 +9,10 @@
 #include "WordList.h"
 
 #include <QGuiApplication>
-
-#include <benchmark/benchmark.h>
-
 #include <algorithm>
+#include <benchmark/benchmark.h>
 #include <chrono>
+#include <cstdio>
 #include <cstring>
 #include <filesystem>
 #include <fstream>
@@ -26,19 +25,35 @@ namespace fs = std::filesystem;
 namespace {
 
 const double kScale600 = 600.0 / 25.4;
-CWordList g_list;
 const PageStyle g_style{2, u"궁서"};
-std::vector<double> g_previewMs;
 
-void MakeList(const fs::path& path)
+// A word list and the times of its preview refreshes, milliseconds each.
+struct PreviewList
+{
+    CWordList list;
+    std::vector<double> ms;
+};
+PreviewList g_small; // 50 cards, one page
+PreviewList g_huge;  // 1,000,000 cards, 20,000 pages
+
+// Writes a list of `cards` cards to a temp file and loads it into `list`; false when the load
+// fails or does not give one page per 50 cards.
+bool LoadList(CWordList& list, int32_t cards)
 {
     static const char* const kCards[] = {"天 하늘 천", "地 땅 지", "玄 검을 현", "黃 누를 황",
                                          "宇 집 우",   "宙 집 주", "洪 넓을 홍", "荒 거칠 황",
                                          "日 날 일",   "月 달 월"};
-    std::ofstream out(path, std::ios::binary);
-    out << "[data]\n";
-    for (int i = 0; i < 50; ++i)
-        out << kCards[i % 10] << "\n";
+    const fs::path path =
+        fs::temp_directory_path() / ("saegimteul-render-" + std::to_string(getpid()) + ".txt");
+    {
+        std::ofstream out(path, std::ios::binary);
+        out << "[data]\n";
+        for (int32_t i = 0; i < cards; ++i)
+            out << kCards[i % 10] << "\n";
+    }
+    const LoadResult result = list.LoadWordList(path, 0);
+    fs::remove(path);
+    return result == LoadResult::Ok && list.PageCount() == (cards + 49) / 50;
 }
 
 void BM_Page600(benchmark::State& state)
@@ -47,7 +62,7 @@ void BM_Page600(benchmark::State& state)
         CPageCanvas canvas;
         canvas.Create(int32_t(kScale600 * 297.0), int32_t(kScale600 * 210.0), 32);
         canvas.Clear();
-        RenderPage(g_list, g_style, kScale600, canvas, 0);
+        RenderPage(g_small.list, g_style, kScale600, canvas, 0);
         benchmark::DoNotOptimize(canvas.Bits());
     }
 }
@@ -66,7 +81,7 @@ void BM_Memset600(benchmark::State& state)
 }
 BENCHMARK(BM_Memset600)->Unit(benchmark::kMillisecond)->Iterations(5)->Repetitions(3);
 
-void BM_Preview(benchmark::State& state)
+void BM_Preview(benchmark::State& state, PreviewList* preview)
 {
     CPageCanvas canvas;
     for (auto _ : state) {
@@ -74,14 +89,21 @@ void BM_Preview(benchmark::State& state)
         canvas.Destroy();
         canvas.Create(kPreviewWidth, kPreviewHeight, kPreviewBitsPerPixel);
         canvas.Clear();
-        RenderPage(g_list, g_style, kPreviewScale, canvas, kPreviewPage);
+        RenderPage(preview->list, g_style, kPreviewScale, canvas, kPreviewPage);
         benchmark::DoNotOptimize(canvas.Bits());
-        g_previewMs.push_back(
+        preview->ms.push_back(
             std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start)
                 .count());
     }
 }
-BENCHMARK(BM_Preview)->Unit(benchmark::kMillisecond)->Iterations(100);
+BENCHMARK_CAPTURE(BM_Preview, cards50, &g_small)->Unit(benchmark::kMillisecond)->Iterations(100);
+BENCHMARK_CAPTURE(BM_Preview, cards1m, &g_huge)->Unit(benchmark::kMillisecond)->Iterations(100);
+
+double Median(std::vector<double> ms)
+{
+    std::sort(ms.begin(), ms.end());
+    return ms[ms.size() / 2];
+}
 
 } // namespace
 
@@ -92,10 +114,10 @@ int main(int argc, char** argv)
     QGuiApplication app(argc, argv);
     RegisterFontSubstitutions();
 
-    const fs::path list = fs::temp_directory_path() / ("saegimteul-render-" + std::to_string(getpid()) + ".txt");
-    MakeList(list);
-    g_list.LoadWordList(list, 0);
-    fs::remove(list);
+    if (!LoadList(g_small.list, 50) || !LoadList(g_huge.list, 1000000)) {
+        std::fprintf(stderr, "bench_render: the word lists did not load\n");
+        return 1;
+    }
 
     const CFigures figures(argc, argv);
     const double page = figures.Ms("BM_Page600");
@@ -103,8 +125,12 @@ int main(int argc, char** argv)
     CFigures::Print("page600_ms", page, "ms");
     CFigures::Print("memset600_ms", memset, "ms");
     CFigures::Print("page600_vs_memset", page / memset, "x");
-    std::sort(g_previewMs.begin(), g_previewMs.end());
-    CFigures::Print("preview_median_ms", g_previewMs[g_previewMs.size() / 2], "ms");
-    CFigures::Print("preview_worst_ms", g_previewMs.back(), "ms");
+    const double preview = Median(g_small.ms);
+    const double preview1m = Median(g_huge.ms);
+    CFigures::Print("preview_median_ms", preview, "ms");
+    CFigures::Print("preview_worst_ms", *std::max_element(g_small.ms.begin(), g_small.ms.end()),
+                    "ms");
+    CFigures::Print("preview_1m_median_ms", preview1m, "ms");
+    CFigures::Print("preview_1m_vs_50", preview1m / preview, "x");
     return 0;
 }
