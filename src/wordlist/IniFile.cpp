@@ -112,14 +112,20 @@ public:
                 return false;
             capacity = size - m_skip; // UTF-8 never takes more units than bytes
         }
-        // The text grows as it is decoded, up to the most the file can need: a file that ends
-        // its text early (at a zero byte) never asks for memory of its whole size.
+        // Room for the most the file can need, in one block when it can be had (the fastest
+        // way); otherwise the text starts small and grows as it is decoded, so that under a
+        // tight memory limit a file whose text ends early (at a zero byte) still reads.
         m_maxUnits = capacity;
-        m_capacity = std::min(capacity, kReadBytes);
+        m_capacity = capacity;
         m_text = AllocateText(m_capacity);
+        if (!m_text) {
+            m_capacity = std::min(capacity, kReadBytes);
+            m_text = AllocateText(m_capacity);
+        }
         if (!m_text)
             return false;
         m_out = m_text.get();
+        AdviseHugePages(m_text.get(), m_capacity * sizeof(char16_t));
         return true;
     }
 
