@@ -47,7 +47,7 @@ enum class ControlKind
 };
 
 // One control of the dialog's layout; the rectangle in dialog units.
-struct ControlSpec
+struct ControlTemplate
 {
     int id; // −1 for a label no code addresses
     ControlKind kind;
@@ -60,7 +60,7 @@ struct ControlSpec
 
 // The controls in layout order, which is also the tab order. A combo box's height includes
 // its drop-down list.
-constexpr ControlSpec kControls[] = {
+constexpr ControlTemplate kControls[] = {
     {1002, ControlKind::FileList, 12, 42, 66, 87, u""},
     {-1, ControlKind::Label, 12, 18, 66, 18, u" 1. 파일 선택"},
     {-1, ControlKind::CentredLabel, 12, 132, 414, 18, u" == 미리 보기 =="},
@@ -138,12 +138,12 @@ void CMainDlg::CreateControls()
     m_contentGroup = new QButtonGroup(this);
     m_contentGroup->setExclusive(true);
     int row = 0;
-    for (const ControlSpec& spec : kControls) {
+    for (const ControlTemplate& item : kControls) {
         ++row;
-        const QString text = QString::fromUtf16(spec.text);
-        QRect rect(UnitsToX(spec.x), UnitsToY(spec.y), UnitsToX(spec.cx), UnitsToY(spec.cy));
+        const QString text = QString::fromUtf16(item.text);
+        QRect rect(UnitsToX(item.x), UnitsToY(item.y), UnitsToX(item.cx), UnitsToY(item.cy));
         QWidget* control = nullptr;
-        switch (spec.kind) {
+        switch (item.kind) {
         case ControlKind::FileList: {
             auto* list = new CFileListView(this, [this] { OnFileListStateChanged(); });
             list->setSelectionMode(QAbstractItemView::ExtendedSelection);
@@ -164,11 +164,11 @@ void CMainDlg::CreateControls()
             label->setFrameStyle(QFrame::Panel | QFrame::Sunken);
             label->setAlignment(
                 Qt::AlignVCenter |
-                (spec.kind == ControlKind::CentredLabel ? Qt::AlignHCenter : Qt::AlignLeft));
-            if (spec.kind == ControlKind::Placeholder) {
+                (item.kind == ControlKind::CentredLabel ? Qt::AlignHCenter : Qt::AlignLeft));
+            if (item.kind == ControlKind::Placeholder) {
                 m_placeholder = label;
                 label->hide();
-            } else if (spec.id == 1009) {
+            } else if (item.id == 1009) {
                 m_pageCountLabel = label;
             }
             control = label;
@@ -193,13 +193,13 @@ void CMainDlg::CreateControls()
         case ControlKind::RadioButton: {
             auto* button = new QRadioButton(text, this);
             button->setFocusPolicy(Qt::ClickFocus);
-            m_contentGroup->addButton(button, spec.id);
-            m_contentButtons[size_t(spec.id - 1006)] = button;
+            m_contentGroup->addButton(button, item.id);
+            m_contentButtons[size_t(item.id - 1006)] = button;
             control = button;
             break;
         }
         }
-        control->setObjectName(spec.id < 0 ? u"label%1"_s.arg(row) : ControlName(spec.id));
+        control->setObjectName(item.id < 0 ? u"label%1"_s.arg(row) : ControlName(item.id));
         control->setGeometry(rect);
     }
     m_copiesCombo = findChild<QComboBox*>(ControlName(1049));
