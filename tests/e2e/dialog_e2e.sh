@@ -69,39 +69,41 @@ ink() {
         -threshold 90% -format '%[fx:int(w*h*(1-mean)+0.5)]' info:
 }
 
-# Wait until the preview has been painted: the first card's top-left corner turns black.
-painted=
+# What the preview must show; prints the first thing that is wrong.
+check_preview() {
+    # The card boxes of the four corner cells, outlines and contents (the bundled list fills
+    # page 1, and the default content is the Hanja alone).
+    local cell i j L R t0 t1 t2 midx midy got want upper lower header
+    for cell in "0 0" "0 9" "4 0" "4 9"; do
+        read -r i j <<<"$cell"
+        L=$((ox + $(px $((18 + 26 * j))))) R=$((ox + $(px $((43 + 26 * j)))))
+        t0=$((oy + $(px $((27 + 31 * i))))) t1=$((oy + $(px $((49 + 31 * i)))))
+        t2=$((oy + $(px $((57 + 31 * i)))))
+        midx=$(((L + R) / 2)) midy=$(((t0 + t1) / 2))
+        got=$(pixels "$L,$midy" "$R,$midy" "$midx,$t0" "$midx,$t1" "$midx,$t2" "$((R + 1)),$midy")
+        want="0,0,0 0,0,0 0,0,0 0,0,0 0,0,0 255,255,255 "
+        [[ "$got" == "$want" ]] || { echo "cell $i,$j: outline pixels $got, expected $want"; return 1; }
+        upper=$(ink $((L + 1)) $((t0 + 1)) "$R" "$t1")
+        lower=$(ink $((L + 1)) $((t1 + 1)) "$R" "$t2")
+        ((upper >= 100)) || { echo "cell $i,$j: no Hanja in the upper box ($upper pixels of ink)"; return 1; }
+        ((lower == 0)) || { echo "cell $i,$j: the lower box should be empty ($lower pixels of ink)"; return 1; }
+    done
+    header=$(ink $((ox + $(px 18))) $((oy + $(px 20))) $((ox + $(px 120))) $((oy + $(px 24))))
+    ((header >= 20)) || { echo "no header text ($header pixels of ink)"; return 1; }
+    # Beyond the canvas the dialog's own background.
+    [[ "$(pixels "$((ox + 780)),$((oy + 100))")" != "255,255,255 " ]] ||
+        { echo "the area right of the preview is painted white"; return 1; }
+}
+
+# The window may still be settling (mapped, moved to the centre, painted) when it is first
+# seen, the more so in a sanitizer build: look again until the preview is right, for a while.
+problem="the preview never showed"
 for _ in $(seq 50); do
     import -window root "$shot"
-    if [[ "$(pixels "$((ox + $(px 18))),$((oy + $(px 27)))")" == "0,0,0 " ]]; then
-        painted=1
-        break
-    fi
-    sleep 0.1
+    problem=$(check_preview) && break
+    sleep 0.2
 done
-[[ -n "$painted" ]] || fail "the preview never showed its grid (screenshot in $shot)"
-
-# The card boxes of the four corner cells, outlines and contents (the bundled list fills
-# page 1, and the default content is the Hanja alone).
-for cell in "0 0" "0 9" "4 0" "4 9"; do
-    read -r i j <<<"$cell"
-    L=$((ox + $(px $((18 + 26 * j))))) R=$((ox + $(px $((43 + 26 * j)))))
-    t0=$((oy + $(px $((27 + 31 * i))))) t1=$((oy + $(px $((49 + 31 * i)))))
-    t2=$((oy + $(px $((57 + 31 * i)))))
-    midx=$(((L + R) / 2)) midy=$(((t0 + t1) / 2))
-    got=$(pixels "$L,$midy" "$R,$midy" "$midx,$t0" "$midx,$t1" "$midx,$t2" "$((R + 1)),$midy")
-    want="0,0,0 0,0,0 0,0,0 0,0,0 0,0,0 255,255,255 "
-    [[ "$got" == "$want" ]] || fail "cell $i,$j: outline pixels $got, expected $want"
-    upper=$(ink $((L + 1)) $((t0 + 1)) "$R" "$t1")
-    lower=$(ink $((L + 1)) $((t1 + 1)) "$R" "$t2")
-    ((upper >= 100)) || fail "cell $i,$j: no Hanja in the upper box ($upper pixels of ink)"
-    ((lower == 0)) || fail "cell $i,$j: the lower box should be empty ($lower pixels of ink)"
-done
-header=$(ink $((ox + $(px 18))) $((oy + $(px 20))) $((ox + $(px 120))) $((oy + $(px 24))))
-((header >= 20)) || fail "no header text ($header pixels of ink)"
-# Beyond the canvas the dialog's own background.
-[[ "$(pixels "$((ox + 780)),$((oy + 100))")" != "255,255,255 " ]] ||
-    fail "the area right of the preview is painted white"
+[[ -z "$problem" ]] || fail "$problem (screenshot in $shot)"
 
 xdotool windowfocus --sync "$wid"
 xdotool key Escape
