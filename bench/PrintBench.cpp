@@ -2,16 +2,15 @@
 // pages alone; the job's peak memory and what it writes.
 
 #include "Figures.h"
+#include "OffscreenGui.h"
 
 #include "DeviceSettings.h"
-#include "Fonts.h"
 #include "PageCanvas.h"
 #include "PageRenderer.h"
 #include "PrintJob.h"
 #include "PrinterMetrics.h"
 #include "WordList.h"
 
-#include <QGuiApplication>
 #include <QPrinter>
 
 #include <benchmark/benchmark.h>
@@ -70,10 +69,7 @@ double PeakOverBaseMb()
 
 int main(int argc, char** argv)
 {
-    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
-        qputenv("QT_QPA_PLATFORM", "offscreen");
-    QGuiApplication app(argc, argv);
-    RegisterFontSubstitutions();
+    const auto app = StartOffscreenGui(argc, argv);
 
     const fs::path folder = fs::temp_directory_path() / ("saegimteul-print-" + std::to_string(getpid()));
     fs::create_directories(folder);

@@ -2,13 +2,12 @@
 // list of 50 cards and for one of 1,000,000 (20,000 pages).
 
 #include "Figures.h"
-#include "Fonts.h"
+#include "OffscreenGui.h"
 #include "PageCanvas.h"
 #include "PageRenderer.h"
 #include "PreviewConstants.h"
 #include "WordList.h"
 
-#include <QGuiApplication>
 #include <algorithm>
 #include <benchmark/benchmark.h>
 #include <chrono>
@@ -109,10 +108,7 @@ double Median(std::vector<double> ms)
 
 int main(int argc, char** argv)
 {
-    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
-        qputenv("QT_QPA_PLATFORM", "offscreen");
-    QGuiApplication app(argc, argv);
-    RegisterFontSubstitutions();
+    const auto app = StartOffscreenGui(argc, argv);
 
     if (!LoadList(g_small.list, 50) || !LoadList(g_huge.list, 1000000)) {
         std::fprintf(stderr, "bench_render: the word lists did not load\n");

@@ -110,3 +110,14 @@ int RowOf(QTreeWidget* list, const QString& name)
     }
     return -1;
 }
+
+void VerifyProgramMessage(const SeenBox& seen, const QWidget* dialog, const QString& text)
+{
+    QCOMPARE(seen.count, 1);
+    QCOMPARE(seen.title, QStringLiteral("새김틀"));
+    QCOMPARE(seen.text, text);
+    QCOMPARE(seen.buttons, QMessageBox::StandardButtons(QMessageBox::Ok));
+    QCOMPARE(seen.icon, QMessageBox::NoIcon);
+    QCOMPARE(seen.parent, dialog);
+    QVERIFY(seen.modal);
+}

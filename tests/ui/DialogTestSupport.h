@@ -36,6 +36,11 @@ struct SeenBox
 SeenBox RunDismissingBoxes(const std::function<void()>& action,
                            const std::function<void(QMessageBox*)>& inspect = {});
 
+// Checks that exactly one message box was seen and that it was the program's own: titled
+// "새김틀", saying `text`, with one OK button and no icon, modal over `dialog`. Callers return
+// when QTest::currentTestFailed() says it did not hold.
+void VerifyProgramMessage(const SeenBox& seen, const QWidget* dialog, const QString& text);
+
 // The control named `name` (a test warning when there is none).
 template<typename W>
 W* Control(const QWidget& dialog, const QString& name)

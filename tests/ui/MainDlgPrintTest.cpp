@@ -282,12 +282,10 @@ private Q_SLOTS:
             failed = failure.Failed();
         });
         QVERIFY(failed);
-        QCOMPARE(seen.count, 1);
-        QCOMPARE(seen.title, u"새김틀"_s);
-        QCOMPARE(seen.text, u"메모리가 부족하여 인쇄를 끝내지 못했습니다"_s);
-        QCOMPARE(seen.buttons, QMessageBox::StandardButtons(QMessageBox::Ok));
-        QCOMPARE(seen.icon, QMessageBox::NoIcon);
-        QCOMPARE(seen.parent, &dialog);
+        VerifyProgramMessage(seen, &dialog, u"메모리가 부족하여 인쇄를 끝내지 못했습니다"_s);
+        if (QTest::currentTestFailed()) {
+            return;
+        }
         QVERIFY(dialog.isVisible());
         QCOMPARE(JobCount(), jobs);
     }

@@ -639,13 +639,10 @@ private Q_SLOTS:
             WriteFile(folder + u"/bad.txt"_s, content);
         }
         const SeenBox seen = RunDismissingBoxes([&] { ClickRow(list, bad); });
-        QCOMPARE(seen.count, 1);
-        QCOMPARE(seen.title, u"새김틀"_s);
-        QCOMPARE(seen.text, message);
-        QCOMPARE(seen.buttons, QMessageBox::StandardButtons(QMessageBox::Ok));
-        QCOMPARE(seen.icon, QMessageBox::NoIcon);
-        QCOMPARE(seen.parent, &dialog);
-        QVERIFY(seen.modal);
+        VerifyProgramMessage(seen, &dialog, message);
+        if (QTest::currentTestFailed()) {
+            return;
+        }
 
         // The cards are gone and the title is the new one; count, order and preview stay.
         QVERIFY(dialog.isVisible());
@@ -692,13 +689,10 @@ private Q_SLOTS:
             failed = failure.Failed();
         });
         QVERIFY(failed);
-        QCOMPARE(seen.count, 1);
-        QCOMPARE(seen.title, u"새김틀"_s);
-        QCOMPARE(seen.text, u"메모리가 부족하여 파일을 읽지 못했습니다"_s);
-        QCOMPARE(seen.buttons, QMessageBox::StandardButtons(QMessageBox::Ok));
-        QCOMPARE(seen.icon, QMessageBox::NoIcon);
-        QCOMPARE(seen.parent, &dialog);
-        QVERIFY(seen.modal);
+        VerifyProgramMessage(seen, &dialog, u"메모리가 부족하여 파일을 읽지 못했습니다"_s);
+        if (QTest::currentTestFailed()) {
+            return;
+        }
         QVERIFY(dialog.isVisible());
         QVERIFY(dialog.WordList().Words().empty());
         QCOMPARE(PageCountText(dialog), u"인쇄할 페이지수: 2"_s);

@@ -1,0 +1,17 @@
+#pragma once
+
+#include "Fonts.h"
+
+#include <QGuiApplication>
+#include <memory>
+
+// The drawing benchmarks need Qt's text machinery but no display: the offscreen platform unless
+// one is chosen, and the Korean faces registered as the programs register them.
+inline std::unique_ptr<QGuiApplication> StartOffscreenGui(int& argc, char** argv)
+{
+    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
+        qputenv("QT_QPA_PLATFORM", "offscreen");
+    auto app = std::make_unique<QGuiApplication>(argc, argv);
+    RegisterFontSubstitutions();
+    return app;
+}
