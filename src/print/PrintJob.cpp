@@ -3,15 +3,17 @@
 #include "PageCanvas.h"
 #include "PageRenderer.h"
 #include "PrinterMetrics.h"
+#include "SheetImages.h"
+#include "SheetWriter.h"
 #include "WordList.h"
 
-#include <QImage>
-#include <QPainter>
 #include <QPrinter>
 #include <QPrinterInfo>
 #include <algorithm>
 #include <cmath>
 #include <limits>
+#include <memory>
+#include <vector>
 
 namespace {
 
@@ -32,27 +34,9 @@ bool PreparePage(const CWordList& list, const PageStyle& style, double s, bool r
     return RenderPrintPage(list, style, s, canvas, p) && (!rotate || canvas.Rotate90());
 }
 
-// Puts the canvas on the current page. Canvas pixel (x, y) is the sheet's pixel (x, y), and the
-// painter's origin is the printable area's corner, offsetX and offsetY pixels into the sheet.
-// Only the part inside the printable area is handed over, through an image that shares the
-// canvas's pixels: a page at printer resolution runs to hundreds of megabytes, and the canvas's
-// BlitTo would first copy it to make the fourth byte opaque, which Qt's PDF engine (the engine
-// behind both CUPS and PDF files) never reads from an RGB32 image.
-void CopyCanvasToPage(QPainter& painter, const CPageCanvas& canvas, const PrinterMetrics& metrics)
-{
-    const int32_t x = std::clamp(metrics.offsetX, 0, canvas.Width());
-    const int32_t y = std::clamp(metrics.offsetY, 0, canvas.Height());
-    const QPoint target(x - metrics.offsetX, y - metrics.offsetY);
-    const int32_t width = std::min(canvas.Width() - x, metrics.printableWidth - target.x());
-    const int32_t height = std::min(canvas.Height() - y, metrics.printableHeight - target.y());
-    if (width <= 0 || height <= 0) {
-        return;
-    }
-    const uint8_t* first =
-        canvas.Bits() + qsizetype(y) * canvas.Stride() + qsizetype(x) * canvas.BytesPerPixel();
-    const QImage view(first, width, height, canvas.Stride(), canvas.Image().format());
-    painter.drawImage(target, view);
-}
+// The memory the pages kept for later copies may take: a 600 dpi page holds about 8 MB of images,
+// and beside the two canvases of a quarter turn a job then stays within 2.5 canvases.
+constexpr size_t kKeptBytes = size_t(48) << 20;
 
 } // namespace
 
@@ -100,33 +84,37 @@ PrintResult PrintAll(QPrinter* devMode, const PrinterMetrics& metrics, const CWo
     const int64_t sheets = int64_t(copies) * pageCount;
 
     CPageCanvas canvas;
-    QPainter painter;
+    CSheetWriter writer(devMode);
+    // The first copy's pages, as far as they fit: drawn again, the same images become references
+    // to what the engine wrote the first time, so a later copy costs neither drawing nor encoding.
+    std::vector<std::shared_ptr<const SheetImages>> kept;
+    size_t keptBytes = 0;
     for (int64_t sheet = 0; sheet < sheets; ++sheet) {
-        // Each page is drawn before its sheet is begun, so that a page that cannot be made at
-        // this resolution never leaves a blank sheet behind.
-        if (!PreparePage(list, style, s, rotate, canvas, int32_t(sheet % pageCount))) {
-            if (painter.isActive()) {
-                // Qt's PDF and CUPS engines cannot abort; they end the document where it stands.
-                devMode->abort();
-                painter.end();
+        const auto p = int32_t(sheet % pageCount);
+        std::shared_ptr<const SheetImages> images;
+        if (size_t(p) < kept.size()) {
+            images = kept[size_t(p)];
+        } else {
+            // Each page is drawn before its sheet is begun, so that a page that cannot be made at
+            // this resolution never leaves a blank sheet behind.
+            auto fresh = std::make_shared<SheetImages>();
+            const bool made = PreparePage(list, style, s, rotate, canvas, p) &&
+                              MakeSheetImages(canvas, metrics, *fresh);
+            canvas.Destroy(); // the engine needs only the images
+            if (!made) {
+                writer.Abandon();
+                return PrintResult::PageNotPrepared;
             }
-            return PrintResult::PageNotPrepared;
+            if (copies > 1 && sheet == p && keptBytes + fresh->Bytes() <= kKeptBytes) {
+                keptBytes += fresh->Bytes();
+                kept.push_back(fresh);
+            }
+            images = std::move(fresh);
         }
-        if (sheet == 0) {
-            devMode->setDocName(QStringLiteral("새김틀"));
-            if (!painter.begin(devMode)) {
-                return PrintResult::Refused;
-            }
-            // Colour settings would otherwise have the pages stored as JPEG, which blurs the
-            // one-pixel grid.
-            painter.setRenderHint(QPainter::LosslessImageRendering);
-        } else if (!devMode->newPage()) {
-            painter.end();
+        if (!writer.Add(std::move(images))) {
+            writer.Finish();
             return PrintResult::Refused;
         }
-        CopyCanvasToPage(painter, canvas, metrics);
     }
-    // The engine has encoded the last page already; its canvas need not wait for the end.
-    canvas.Destroy();
-    return painter.end() ? PrintResult::Sent : PrintResult::Refused;
+    return writer.Finish() ? PrintResult::Sent : PrintResult::Refused;
 }

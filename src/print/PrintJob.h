@@ -34,7 +34,9 @@ bool RenderPrintPage(const CWordList& list, const PageStyle& style, double s, CP
 // s = max(physicalWidth, physicalHeight) / 297 so that the page's 297 mm span the sheet's long
 // side, turned a quarter turn clockwise on a sheet taller than wide, and placed with its origin
 // at the sheet's top-left corner (what falls outside the printable area is cut off). Images go
-// out losslessly. One page's canvas exists at a time. A first page that cannot be drawn sends
-// nothing; a later one ends the document where it stands.
+// out losslessly. One page's canvas exists at a time; a later copy of a page draws the first
+// copy's images again, as far as they fit in a few dozen megabytes, which the engine stores once.
+// Each page is drawn while the engine encodes the sheet before it. A first page that cannot be
+// drawn sends nothing; a later one ends the document where it stands.
 PrintResult PrintAll(QPrinter* devMode, const PrinterMetrics& metrics, const CWordList& list,
                      const PageStyle& style, int32_t copies);

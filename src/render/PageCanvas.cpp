@@ -1,5 +1,6 @@
 #include "PageCanvas.h"
 
+#include "Bands.h"
 #include "Trace.h"
 
 #include <QImage>
@@ -26,6 +27,8 @@ constexpr uint32_t kOpaque = 0xFF000000;
 // The largest bitmap the canvas makes, as a 32-bit GDI bitmap could never be larger.
 constexpr int64_t kMaxBytes = std::numeric_limits<int32_t>::max();
 constexpr size_t kHugePage = size_t(2) << 20;
+// The side of the squares a quarter turn is copied in.
+constexpr int32_t kRotateTile = 32;
 
 // A printer page runs to hundreds of megabytes, and filling fresh memory costs mostly page
 // faults: large buffers are aligned to and advised for 2 MB pages, which cuts the time of the
@@ -42,21 +45,21 @@ uint32_t* AllocatePixels(size_t bytes)
 }
 
 // One quarter turn clockwise of `width` × `height` pixels of N bytes: source (x, y) goes to
-// column height − 1 − y of row x. Walked in tiles so that both sides stay in the cache.
+// column height − 1 − y of row x. The source rows [first, last) are walked in squares that keep
+// both sides in the cache, each source row read in order.
 template<size_t N>
 void CopyRotated(const uint8_t* src, int32_t srcStride, int32_t width, int32_t height, uint8_t* dst,
-                 int32_t dstStride)
+                 int32_t dstStride, int32_t first, int32_t last)
 {
-    constexpr int32_t kTile = 64;
-    for (int32_t y0 = 0; y0 < height; y0 += kTile) {
-        const int32_t y1 = std::min(y0 + kTile, height);
-        for (int32_t x0 = 0; x0 < width; x0 += kTile) {
-            const int32_t x1 = std::min(x0 + kTile, width);
-            for (int32_t x = x0; x < x1; ++x) {
-                uint8_t* row = dst + size_t(x) * size_t(dstStride);
-                for (int32_t y = y0; y < y1; ++y)
-                    std::memcpy(row + size_t(height - 1 - y) * N,
-                                src + size_t(y) * size_t(srcStride) + size_t(x) * N, N);
+    for (int32_t y0 = first; y0 < last; y0 += kRotateTile) {
+        const int32_t y1 = std::min(y0 + kRotateTile, last);
+        for (int32_t x0 = 0; x0 < width; x0 += kRotateTile) {
+            const int32_t x1 = std::min(x0 + kRotateTile, width);
+            for (int32_t y = y0; y < y1; ++y) {
+                const uint8_t* from = src + size_t(y) * size_t(srcStride);
+                uint8_t* column = dst + size_t(height - 1 - y) * N;
+                for (int32_t x = x0; x < x1; ++x)
+                    std::memcpy(column + size_t(x) * size_t(dstStride), from + size_t(x) * N, N);
             }
         }
     }
@@ -292,10 +295,16 @@ bool CPageCanvas::Rotate90()
     Swap(old); // this canvas takes the new bitmap (or the empty state of a failed Create)
     if (m_bitsPerPixel != old.m_bitsPerPixel)
         return false;
-    if (m_bitsPerPixel == 32)
-        CopyRotated<4>(old.m_bits, old.m_stride, old.m_width, old.m_height, m_bits, m_stride);
-    else
-        CopyRotated<3>(old.m_bits, old.m_stride, old.m_width, old.m_height, m_bits, m_stride);
+    // A page at printer resolution is hundreds of megabytes, turned faster by several threads
+    // than one can read and write it.
+    ForEachBand(old.m_height, kRotateTile, [&](int32_t first, int32_t last) {
+        if (m_bitsPerPixel == 32)
+            CopyRotated<4>(old.m_bits, old.m_stride, old.m_width, old.m_height, m_bits, m_stride,
+                           first, last);
+        else
+            CopyRotated<3>(old.m_bits, old.m_stride, old.m_width, old.m_height, m_bits, m_stride,
+                           first, last);
+    });
     return true;
 }
 

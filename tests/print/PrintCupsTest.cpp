@@ -135,7 +135,11 @@ private Q_SLOTS:
                  qPrintable(QFileInfo(pdf).fileName()));
         QCOMPARE(PdfPageCount(pdf).value_or(-1), 6);
         // Every page is the turned canvas, 2480 × 3508, cut to the sheet's 2479 pixels across.
-        QCOMPARE(PdfImageSizes(pdf), QList<QSize>(6, QSize(2479, 3508)));
+        const QList<PdfImage> sheets = FirstImageOfEachPage(PdfImages(pdf));
+        QCOMPARE(sheets.size(), 6);
+        for (const PdfImage& image : sheets) {
+            QCOMPARE(image.size, QSize(2479, 3508));
+        }
 
         const SheetLayout layout(2479, 3508, SheetLayout::Turn::Clockwise);
         for (int page = 1; page <= 6; ++page) {
@@ -168,7 +172,11 @@ private Q_SLOTS:
         QVERIFY2(!pdf.isEmpty(), "cups-pdf wrote no file");
         QCOMPARE(PdfPageCount(pdf).value_or(-1), 2);
         // The canvas as drawn, 3508 × 2480, cut to the sheet's 2479 pixels down.
-        QCOMPARE(PdfImageSizes(pdf), QList<QSize>(2, QSize(3508, 2479)));
+        const QList<PdfImage> sheets = FirstImageOfEachPage(PdfImages(pdf));
+        QCOMPARE(sheets.size(), 2);
+        for (const PdfImage& image : sheets) {
+            QCOMPARE(image.size, QSize(3508, 2479));
+        }
         const QImage sheet = RasterisePage(pdf, 1, kDpi);
         QVERIFY(!sheet.isNull());
         const SheetLayout layout(3508, 2479, SheetLayout::Turn::CounterClockwise);

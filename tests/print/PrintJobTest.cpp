@@ -212,8 +212,21 @@ private Q_SLOTS:
 
         QCOMPARE(PdfPageCount(pdf).value_or(-1), 6);
         QVERIFY(!PdfHasJpeg(pdf));
-        // The turned canvas (4961 × 7017), cut to the sheet's 4958 pixels across.
-        QCOMPARE(PdfImageSizes(pdf), QList<QSize>(6, QSize(4958, 7017)));
+        // Each sheet is the turned canvas (4961 × 7017) cut to the sheet's 4958 pixels across, in
+        // black and white, with the grey of the text laid over it.
+        const QList<PdfImage> images = PdfImages(pdf);
+        const QList<PdfImage> sheets = FirstImageOfEachPage(images);
+        QCOMPARE(sheets.size(), 6);
+        for (const PdfImage& image : sheets) {
+            QCOMPARE(image.size, QSize(4958, 7017));
+            QCOMPARE(image.bitsPerComponent, 1);
+        }
+        QVERIFY(PageObjects(images, 1).size() > 1);
+        // The later copies draw the first copy's images again instead of new ones.
+        QVERIFY(PageObjects(images, 1) != PageObjects(images, 2));
+        for (int page = 3; page <= 6; ++page) {
+            QCOMPARE(PageObjects(images, page), PageObjects(images, page - 2));
+        }
 
         const SheetLayout layout(4958, 7017, SheetLayout::Turn::Clockwise);
         const QRect secondCard = SecondCardInside(layout);
@@ -229,6 +242,39 @@ private Q_SLOTS:
         QVERIFY2(fault.isEmpty(), qPrintable(fault));
         const QString header = CheckHeader(sheet, layout);
         QVERIFY2(header.isEmpty(), qPrintable(header));
+    }
+
+    // The sheet in the file is the drawn page, pixel for pixel: every grey of the text too.
+    void sheetIsTheDrawnPage()
+    {
+        const QString pdf = Output("exact.pdf");
+        const auto printer = MakePdfPrinter(pdf, 300);
+        const PrinterMetrics metrics = ReadPrinterMetrics(printer.get());
+        CWordList list;
+        Load(list, m_twoPages);
+        QCOMPARE(PrintAll(printer.get(), metrics, list, kStyle, 1), PrintResult::Sent);
+
+        CPageCanvas canvas;
+        const double s = std::max(metrics.physicalWidth, metrics.physicalHeight) / 297.0;
+        QVERIFY(RenderPrintPage(list, kStyle, s, canvas, 0) && canvas.Rotate90());
+        const QImage sheet = RasterisePage(pdf, 1, 300);
+        // poppler rounds the sheet up to whole pixels; the printable area is the sheet's.
+        const QSize printable(metrics.printableWidth, metrics.printableHeight);
+        QVERIFY(sheet.width() >= printable.width() && sheet.height() >= printable.height());
+        const QImage page = canvas.Image();
+        qsizetype different = 0;
+        QPoint first;
+        for (int y = 0; y < printable.height(); ++y) {
+            for (int x = 0; x < printable.width(); ++x) {
+                if (qGray(sheet.pixel(x, y)) != qGray(page.pixel(x, y)) && different++ == 0) {
+                    first = QPoint(x, y);
+                }
+            }
+        }
+        QVERIFY2(different == 0,
+                 qPrintable(
+                     u"%1 pixels differ, the first at (%2, %3)"_s.arg(different).arg(first.x()).arg(
+                         first.y())));
     }
 
     // Grey settings never make JPEG; device settings turned to colour must not either.

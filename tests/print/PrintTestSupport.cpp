@@ -56,19 +56,42 @@ std::optional<int> PdfPageCount(const QString& pdf)
     return match.captured(1).toInt();
 }
 
-QList<QSize> PdfImageSizes(const QString& pdf)
+QList<PdfImage> PdfImages(const QString& pdf)
 {
-    // page num type width height ...
-    QList<QSize> sizes;
+    // page num type width height color comp bpc enc interp object ID ...
+    QList<PdfImage> images;
     const QString list = Run(QStringLiteral("pdfimages"), {QStringLiteral("-list"), pdf});
     for (const QString& line : list.split(u'\n')) {
         const QStringList fields = line.split(u' ', Qt::SkipEmptyParts);
         bool isRow = false;
-        if (fields.size() > 4 && (fields[0].toInt(&isRow), isRow)) {
-            sizes.append(QSize(fields[3].toInt(), fields[4].toInt()));
+        if (fields.size() > 10 && (fields[0].toInt(&isRow), isRow)) {
+            images.append({fields[0].toInt(), QSize(fields[3].toInt(), fields[4].toInt()),
+                           fields[7].toInt(), fields[10].toInt()});
         }
     }
-    return sizes;
+    return images;
+}
+
+QList<PdfImage> FirstImageOfEachPage(const QList<PdfImage>& images)
+{
+    QList<PdfImage> first;
+    for (const PdfImage& image : images) {
+        if (first.isEmpty() || first.last().page != image.page) {
+            first.append(image);
+        }
+    }
+    return first;
+}
+
+QList<int> PageObjects(const QList<PdfImage>& images, int page)
+{
+    QList<int> objects;
+    for (const PdfImage& image : images) {
+        if (image.page == page) {
+            objects.append(image.object);
+        }
+    }
+    return objects;
 }
 
 bool PdfHasJpeg(const QString& pdf)

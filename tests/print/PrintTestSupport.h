@@ -17,8 +17,20 @@ bool WriteWordList(const QString& path, int cards);
 
 // The number of pages pdfinfo reports; nothing when it cannot read the file.
 std::optional<int> PdfPageCount(const QString& pdf);
-// The pixel sizes of the file's images, in page order (pdfimages -list).
-QList<QSize> PdfImageSizes(const QString& pdf);
+// An image as a page of the file draws it (pdfimages -list), in page order and, on a page, in
+// the order drawn. An image drawn on several pages is one object.
+struct PdfImage
+{
+    int page = 0;
+    QSize size;
+    int bitsPerComponent = 0;
+    int object = 0;
+};
+QList<PdfImage> PdfImages(const QString& pdf);
+// The first image of each page that draws any: the sheet's black and white.
+QList<PdfImage> FirstImageOfEachPage(const QList<PdfImage>& images);
+// The objects of the images page `page` draws, in the order drawn.
+QList<int> PageObjects(const QList<PdfImage>& images, int page);
 // Whether any stream of the file is stored as JPEG.
 bool PdfHasJpeg(const QString& pdf);
 // Page `page` (from 1) rasterised in grey at `dpi`, cut to `area` in pixels of that raster when

@@ -1,0 +1,134 @@
+#include "SheetWriter.h"
+
+#include "SheetImages.h"
+
+#include <QPrinter>
+#include <system_error>
+
+CSheetWriter::CSheetWriter(QPrinter* devMode) : m_devMode(devMode)
+{
+    m_devMode->setDocName(QStringLiteral("새김틀"));
+    try {
+        m_thread = std::thread(&CSheetWriter::Run, this);
+    } catch (const std::system_error&) {
+        // Without a thread the sheets are written as they come.
+    }
+}
+
+CSheetWriter::~CSheetWriter()
+{
+    if (m_ending == Ending::None) {
+        Abandon();
+    }
+}
+
+bool CSheetWriter::Add(std::shared_ptr<const SheetImages> sheet)
+{
+    if (!m_thread.joinable()) {
+        if (!m_stopped && !Write(*sheet)) {
+            m_stopped = true;
+        }
+        return !m_stopped;
+    }
+    std::unique_lock lock(m_mutex);
+    m_changed.wait(lock, [this] { return !m_next || m_stopped; });
+    if (m_stopped) {
+        return false;
+    }
+    m_next = std::move(sheet);
+    m_changed.notify_all();
+    return true;
+}
+
+bool CSheetWriter::Finish()
+{
+    const bool sent = End(Ending::Finish);
+    if (m_error) {
+        std::rethrow_exception(m_error);
+    }
+    return sent;
+}
+
+void CSheetWriter::Abandon()
+{
+    End(Ending::Abandon);
+}
+
+bool CSheetWriter::End(Ending ending)
+{
+    if (m_thread.joinable()) {
+        {
+            const std::lock_guard lock(m_mutex);
+            m_ending = ending;
+        }
+        m_changed.notify_all();
+        m_thread.join();
+        return m_sent;
+    }
+    m_ending = ending;
+    return EndDocument(ending == Ending::Abandon);
+}
+
+void CSheetWriter::Run()
+{
+    bool refused = false;
+    try {
+        while (!refused) {
+            std::shared_ptr<const SheetImages> sheet;
+            {
+                std::unique_lock lock(m_mutex);
+                m_changed.wait(lock, [this] { return m_next || m_ending != Ending::None; });
+                if (m_ending == Ending::Abandon || !m_next) {
+                    break;
+                }
+                sheet = std::move(m_next);
+                m_next.reset();
+            }
+            m_changed.notify_all();
+            refused = !Write(*sheet);
+        }
+    } catch (...) {
+        m_error = std::current_exception();
+    }
+    {
+        const std::lock_guard lock(m_mutex);
+        m_stopped = true;
+    }
+    m_changed.notify_all();
+    // The painter and the engine stay on this thread up to the document's end.
+    bool abandon = m_error != nullptr;
+    if (!refused && !abandon) {
+        std::unique_lock lock(m_mutex);
+        m_changed.wait(lock, [this] { return m_ending != Ending::None; });
+        abandon = m_ending == Ending::Abandon;
+    }
+    m_sent = !refused && EndDocument(abandon);
+}
+
+bool CSheetWriter::Write(const SheetImages& sheet)
+{
+    if (!m_painter.isActive()) {
+        if (!m_painter.begin(m_devMode)) {
+            return false;
+        }
+        // Colour settings would otherwise have the pages stored as JPEG, which blurs the
+        // one-pixel grid.
+        m_painter.setRenderHint(QPainter::LosslessImageRendering);
+    } else if (!m_devMode->newPage()) {
+        m_painter.end();
+        return false;
+    }
+    DrawSheet(m_painter, sheet);
+    return true;
+}
+
+bool CSheetWriter::EndDocument(bool abandon)
+{
+    if (!m_painter.isActive()) {
+        return false;
+    }
+    if (abandon) {
+        m_devMode->abort();
+    }
+    return m_painter.end() && !abandon;
+}

@@ -1,0 +1,63 @@
+#pragma once
+
+#include <QPainter>
+#include <condition_variable>
+#include <exception>
+#include <memory>
+#include <mutex>
+#include <thread>
+
+class QPrinter;
+struct SheetImages;
+
+// Writes the sheets of one document named "새김틀" to a printer, in the order they are handed
+// over, on a thread of its own: Qt's engine encodes one sheet while the next page is drawn. The
+// printer must not be used elsewhere until the document is finished or abandoned. Where no
+// thread can be started, each sheet is written as it is handed over.
+class CSheetWriter
+{
+public:
+    explicit CSheetWriter(QPrinter* devMode);
+    // Abandons a document that was neither finished nor abandoned.
+    ~CSheetWriter();
+    CSheetWriter(const CSheetWriter&) = delete;
+    CSheetWriter& operator=(const CSheetWriter&) = delete;
+
+    // Hands over the next sheet, waiting while the one before it has not been taken up yet. The
+    // first sheet begins the document. False once the printer has refused the document; nothing
+    // more is written then.
+    bool Add(std::shared_ptr<const SheetImages> sheet);
+    // Ends the document after every sheet handed over: true when the printer took it. Running out
+    // of memory while a sheet was written ends the document and is thrown here.
+    bool Finish();
+    // Ends the document without the sheets not yet taken up. Qt's PDF and CUPS engines cannot
+    // abort: what has been written goes out. Nothing goes out when no sheet was begun.
+    void Abandon();
+
+private:
+    enum class Ending
+    {
+        None,
+        Finish,
+        Abandon,
+    };
+
+    void Run();
+    // Begins the document or a new page and draws the sheet on it; false when the printer refuses.
+    bool Write(const SheetImages& sheet);
+    // Ends a begun document: aborted first when `abandon`. True when the printer took it.
+    bool EndDocument(bool abandon);
+    // Tells the thread how to end, waits for it and returns whether the document was taken.
+    bool End(Ending ending);
+
+    QPrinter* m_devMode;
+    QPainter m_painter;
+    std::mutex m_mutex;
+    std::condition_variable m_changed;
+    std::shared_ptr<const SheetImages> m_next; // handed over, not yet taken up
+    Ending m_ending = Ending::None;
+    bool m_stopped = false; // the thread writes no more
+    bool m_sent = false;
+    std::exception_ptr m_error;
+    std::thread m_thread;
+};

@@ -1,0 +1,198 @@
+// The images a sheet goes out as: drawn one over the other, they give back every pixel of the
+// printable part of the canvas, in the grey Qt's PDF engine writes for it.
+
+#include "SheetImages.h"
+
+#include "Fonts.h"
+#include "PageCanvas.h"
+#include "PageRenderer.h"
+#include "PrintJob.h"
+#include "PrintTestSupport.h"
+#include "PrinterMetrics.h"
+#include "WordList.h"
+
+#include <QPainter>
+#include <QTemporaryDir>
+#include <QTest>
+
+Q_DECLARE_METATYPE(PrinterMetrics)
+
+namespace {
+
+PrinterMetrics Printable(int32_t offsetX, int32_t offsetY, int32_t width, int32_t height)
+{
+    PrinterMetrics metrics;
+    metrics.offsetX = offsetX;
+    metrics.offsetY = offsetY;
+    metrics.printableWidth = width;
+    metrics.printableHeight = height;
+    return metrics;
+}
+
+void SetPixel(CPageCanvas& canvas, int32_t x, int32_t y, uint32_t rgb)
+{
+    reinterpret_cast<uint32_t*>(canvas.Bits() + qsizetype(y) * canvas.Stride())[x] = rgb;
+}
+
+// An 83 × 61 page of paper with a grid line, a block of ink, greys (in the last column and the
+// last row too) and two colours, which go out as Qt's grey of them.
+void DrawPattern(CPageCanvas& canvas)
+{
+    QVERIFY(canvas.Create(83, 61, 32) && canvas.Clear());
+    canvas.DrawHLine(0, 20, 82);
+    canvas.DrawVLine(40, 0, 60);
+    for (int32_t y = 30; y < 50; ++y) {
+        for (int32_t x = 3; x < 30; ++x) {
+            SetPixel(canvas, x, y, 0);
+        }
+    }
+    const struct
+    {
+        int32_t x, y;
+        uint32_t rgb;
+    } spots[] = {{5, 5, 0x808080},   {6, 5, 0x101010},   {82, 7, 0xC0C0C0},  {50, 60, 0x404040},
+                 {82, 60, 0x7F7F7F}, {60, 33, 0x336699}, {61, 33, 0x010000}, {29, 49, 0xFEFEFE}};
+    for (const auto& spot : spots) {
+        SetPixel(canvas, spot.x, spot.y, spot.rgb);
+    }
+}
+
+// The printable area as it comes out: the images drawn on white paper, in grey.
+QImage Composite(const SheetImages& images, const PrinterMetrics& metrics)
+{
+    QImage sheet(metrics.printableWidth, metrics.printableHeight, QImage::Format_RGB32);
+    sheet.fill(Qt::white);
+    QPainter painter(&sheet);
+    DrawSheet(painter, images);
+    painter.end();
+    return sheet;
+}
+
+// Empty when each pixel of the printable area is Qt's grey of the canvas pixel under it (white
+// beyond the canvas), otherwise the first one that is not.
+QString Mismatch(const CPageCanvas& canvas, const PrinterMetrics& metrics, const QImage& sheet)
+{
+    for (int y = 0; y < sheet.height(); ++y) {
+        for (int x = 0; x < sheet.width(); ++x) {
+            const int cx = x + metrics.offsetX;
+            const int cy = y + metrics.offsetY;
+            const bool onCanvas = cx >= 0 && cy >= 0 && cx < canvas.Width() && cy < canvas.Height();
+            const int expected = onCanvas ? qGray(canvas.Image().pixel(cx, cy)) : 255;
+            if (qGray(sheet.pixel(x, y)) != expected) {
+                return QStringLiteral("(%1, %2) is %3, not %4")
+                    .arg(x)
+                    .arg(y)
+                    .arg(qGray(sheet.pixel(x, y)))
+                    .arg(expected);
+            }
+        }
+    }
+    return {};
+}
+
+// What the engine needs to pass the images through quickly, and no grey patch without grey.
+QString ShapeFault(const SheetImages& images)
+{
+    if (images.blackWhite.format() != QImage::Format_Mono ||
+        images.blackWhite.colorTable() != QList<QRgb>{qRgb(0, 0, 0), qRgb(255, 255, 255)}) {
+        return QStringLiteral("the black and white is not a 1-bit image of black and white");
+    }
+    for (const SheetImages::Patch& patch : images.patches) {
+        if (patch.grey.format() != QImage::Format_Grayscale8) {
+            return QStringLiteral("a patch is not grey");
+        }
+        bool hasGrey = false;
+        for (int y = 0; y < patch.grey.height(); ++y) {
+            for (int x = 0; x < patch.grey.width(); ++x) {
+                const uchar value = patch.grey.constScanLine(y)[x];
+                hasGrey |= value != 0 && value != 255;
+            }
+        }
+        if (!hasGrey) {
+            return QStringLiteral("the patch at (%1, %2) holds no grey")
+                .arg(patch.at.x())
+                .arg(patch.at.y());
+        }
+    }
+    return {};
+}
+
+} // namespace
+
+class SheetImagesTest : public QObject
+{
+    Q_OBJECT
+
+private Q_SLOTS:
+    void printableAreaComesBackWhole_data()
+    {
+        QTest::addColumn<PrinterMetrics>("metrics");
+        QTest::newRow("the whole canvas") << Printable(0, 0, 83, 61);
+        QTest::newRow("margins on every side") << Printable(5, 9, 70, 40);
+        QTest::newRow("a printable area beyond the canvas") << Printable(-3, -2, 90, 70);
+        QTest::newRow("an odd width from an odd offset") << Printable(1, 0, 81, 61);
+    }
+
+    void printableAreaComesBackWhole()
+    {
+        QFETCH(PrinterMetrics, metrics);
+        CPageCanvas canvas;
+        DrawPattern(canvas);
+        SheetImages images;
+        QVERIFY(MakeSheetImages(canvas, metrics, images));
+        QCOMPARE(images.origin,
+                 QPoint(std::max(0, -metrics.offsetX), std::max(0, -metrics.offsetY)));
+        const QString shape = ShapeFault(images);
+        QVERIFY2(shape.isEmpty(), qPrintable(shape));
+        const QString mismatch = Mismatch(canvas, metrics, Composite(images, metrics));
+        QVERIFY2(mismatch.isEmpty(), qPrintable(mismatch));
+    }
+
+    void blackAndWhiteNeedNoPatches()
+    {
+        CPageCanvas canvas;
+        QVERIFY(canvas.Create(70, 50, 32) && canvas.Clear());
+        canvas.DrawHLine(0, 10, 69);
+        canvas.DrawVLine(17, 0, 49);
+        SheetImages images;
+        QVERIFY(MakeSheetImages(canvas, Printable(0, 0, 70, 50), images));
+        QVERIFY(images.patches.empty());
+        QCOMPARE(images.blackWhite.pixelIndex(17, 3), 0);
+        QCOMPARE(images.blackWhite.pixelIndex(18, 3), 1);
+    }
+
+    void nothingPrintableGivesNoImages()
+    {
+        CPageCanvas canvas;
+        DrawPattern(canvas);
+        SheetImages images;
+        QVERIFY(MakeSheetImages(canvas, Printable(83, 0, 50, 61), images));
+        QVERIFY(images.blackWhite.isNull());
+        QVERIFY(images.patches.empty());
+        QCOMPARE(images.Bytes(), size_t(0));
+    }
+
+    // A page as the print job draws it, with the text's own smoothing.
+    void aDrawnPageComesBackWhole()
+    {
+        QTemporaryDir dir;
+        const QString path = dir.filePath(QStringLiteral("cards.txt"));
+        QVERIFY(WriteWordList(path, 50));
+        CWordList list;
+        QCOMPARE(list.LoadWordList(path.toStdU16String(), 0), LoadResult::Ok);
+        RegisterFontSubstitutions();
+        CPageCanvas canvas;
+        QVERIFY(RenderPrintPage(list, PageStyle{2, {}}, 4.0, canvas, 0));
+        const PrinterMetrics metrics = Printable(7, 3, canvas.Width() - 7, canvas.Height() - 9);
+        SheetImages images;
+        QVERIFY(MakeSheetImages(canvas, metrics, images));
+        QVERIFY(!images.patches.empty());
+        const QString shape = ShapeFault(images);
+        QVERIFY2(shape.isEmpty(), qPrintable(shape));
+        const QString mismatch = Mismatch(canvas, metrics, Composite(images, metrics));
+        QVERIFY2(mismatch.isEmpty(), qPrintable(mismatch));
+    }
+};
+
+QTEST_MAIN(SheetImagesTest)
+#include "SheetImagesTest.moc"

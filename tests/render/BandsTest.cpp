@@ -1,0 +1,48 @@
+// The bands a pass over a page's rows is cut into: every row once, each band on a multiple of
+// the grain.
+
+#include "Bands.h"
+
+#include <atomic>
+#include <gtest/gtest.h>
+#include <memory>
+#include <vector>
+
+namespace {
+
+struct BandCase
+{
+    const char* name;
+    int32_t count;
+    int32_t grain;
+};
+
+class Bands : public testing::TestWithParam<BandCase>
+{
+};
+
+TEST_P(Bands, VisitEveryRowOnceFromAMultipleOfTheGrain)
+{
+    const BandCase& c = GetParam();
+    const auto visits = std::make_unique<std::atomic<int>[]>(size_t(std::max(c.count, 1)));
+    std::atomic<bool> misaligned = false;
+    ForEachBand(c.count, c.grain, [&](int32_t first, int32_t last) {
+        misaligned = misaligned || first % c.grain != 0 || first >= last;
+        for (int32_t row = first; row < last; ++row) {
+            ++visits[size_t(row)];
+        }
+    });
+    EXPECT_FALSE(misaligned);
+    for (int32_t row = 0; row < c.count; ++row) {
+        ASSERT_EQ(visits[size_t(row)], 1) << "row " << row;
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Rows, Bands,
+    testing::Values(BandCase{"none", 0, 32}, BandCase{"one", 1, 32},
+                    BandCase{"under_a_grain", 31, 32}, BandCase{"a_grain_and_one", 33, 32},
+                    BandCase{"many_grains", 7017, 32}, BandCase{"grain_of_one", 13, 1}),
+    [](const testing::TestParamInfo<BandCase>& row) { return std::string(row.param.name); });
+
+} // namespace
