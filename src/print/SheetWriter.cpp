@@ -73,36 +73,35 @@ void CSheetWriter::Run()
 {
     bool refused = false;
     try {
-        while (!refused) {
+        for (;;) {
             std::shared_ptr<const SheetImages> sheet;
             {
                 std::unique_lock lock(m_mutex);
                 m_changed.wait(lock, [this] { return m_next || m_ending != Ending::None; });
-                if (m_ending == Ending::Abandon || !m_next) {
+                if (!m_next) {
                     break;
                 }
                 sheet = std::move(m_next);
-                m_next.reset();
             }
             m_changed.notify_all();
-            refused = !Write(*sheet);
+            if (!Write(*sheet)) {
+                refused = true;
+                break;
+            }
         }
     } catch (...) {
         m_error = std::current_exception();
     }
-    {
-        const std::lock_guard lock(m_mutex);
-        m_stopped = true;
-    }
-    m_changed.notify_all();
     // The painter and the engine stay on this thread up to the document's end.
-    bool abandon = m_error != nullptr;
-    if (!refused && !abandon) {
+    Ending ending = Ending::None;
+    {
         std::unique_lock lock(m_mutex);
+        m_stopped = true;
+        m_changed.notify_all();
         m_changed.wait(lock, [this] { return m_ending != Ending::None; });
-        abandon = m_ending == Ending::Abandon;
+        ending = m_ending;
     }
-    m_sent = !refused && EndDocument(abandon);
+    m_sent = EndDocument(ending == Ending::Abandon || m_error) && !refused;
 }
 
 bool CSheetWriter::Write(const SheetImages& sheet)

@@ -30,8 +30,8 @@ public:
     // Ends the document after every sheet handed over: true when the printer took it. Running out
     // of memory while a sheet was written ends the document and is thrown here.
     bool Finish();
-    // Ends the document without the sheets not yet taken up. Qt's PDF and CUPS engines cannot
-    // abort: what has been written goes out. Nothing goes out when no sheet was begun.
+    // Ends the document after the sheets handed over, as aborted. Qt's PDF and CUPS engines
+    // cannot abort: what has been written goes out. Nothing goes out when no sheet was begun.
     void Abandon();
 
 private:

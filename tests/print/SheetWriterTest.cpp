@@ -1,0 +1,115 @@
+// The writer of a document's sheets: every sheet handed over reaches the file in order, whether
+// the document is finished or abandoned, and a document without sheets leaves no file.
+
+#include "SheetWriter.h"
+
+#include "DeviceSettings.h"
+#include "PageCanvas.h"
+#include "PrintTestSupport.h"
+#include "PrinterMetrics.h"
+#include "SheetImages.h"
+
+#include <QFile>
+#include <QPrinter>
+#include <QTemporaryDir>
+#include <QTest>
+
+using namespace Qt::StringLiterals;
+
+namespace {
+
+// A sheet of paper with one grid line, its row given by `mark`, so that the pages can be told
+// apart.
+std::shared_ptr<const SheetImages> Sheet(int32_t mark)
+{
+    CPageCanvas canvas;
+    auto images = std::make_shared<SheetImages>();
+    PrinterMetrics metrics;
+    metrics.printableWidth = 300;
+    metrics.printableHeight = 200;
+    if (canvas.Create(300, 200, 32) && canvas.Clear()) {
+        canvas.DrawHLine(0, mark, 299);
+        MakeSheetImages(canvas, metrics, *images);
+    }
+    return images;
+}
+
+// The row of the line on `page` of the file at 150 dpi; -1 when there is none.
+int MarkOn(const QString& pdf, int page)
+{
+    const QImage sheet = RasterisePage(pdf, page, 150, QRect(0, 0, 300, 200));
+    for (int y = 0; y < sheet.height(); ++y) {
+        if (qGray(sheet.pixel(150, y)) < 128) {
+            return y;
+        }
+    }
+    return -1;
+}
+
+} // namespace
+
+class SheetWriterTest : public QObject
+{
+    Q_OBJECT
+
+    QTemporaryDir m_dir;
+
+private Q_SLOTS:
+    void everySheetHandedOverGoesOut_data()
+    {
+        QTest::addColumn<int>("sheets");
+        QTest::addColumn<bool>("abandon");
+        QTest::addColumn<bool>("sent");
+
+        QTest::newRow("finished") << 3 << false << true;
+        QTest::newRow("abandoned after two sheets") << 2 << true << false;
+        QTest::newRow("abandoned before any sheet") << 0 << true << false;
+        QTest::newRow("finished without sheets") << 0 << false << false;
+    }
+
+    void everySheetHandedOverGoesOut()
+    {
+        QFETCH(int, sheets);
+        QFETCH(bool, abandon);
+        QFETCH(bool, sent);
+
+        const QString pdf = m_dir.filePath(QString::fromUtf8(QTest::currentDataTag()) + u".pdf"_s);
+        const auto printer = MakePdfPrinter(pdf, 150);
+        {
+            CSheetWriter writer(printer.get());
+            for (int i = 0; i < sheets; ++i) {
+                QVERIFY(writer.Add(Sheet(10 + 20 * i)));
+            }
+            if (abandon) {
+                writer.Abandon();
+            } else {
+                QCOMPARE(writer.Finish(), sent);
+            }
+        }
+        QCOMPARE(printer->docName(), u"새김틀"_s);
+        if (sheets == 0) {
+            QVERIFY(!QFile::exists(pdf));
+            return;
+        }
+        QCOMPARE(PdfPageCount(pdf).value_or(-1), sheets);
+        for (int i = 0; i < sheets; ++i) {
+            QCOMPARE(MarkOn(pdf, i + 1), 10 + 20 * i);
+        }
+    }
+
+    // A file that cannot be written: the document is refused and nothing more is taken.
+    void aRefusedDocumentTakesNoMoreSheets()
+    {
+        const auto printer = MakePdfPrinter(m_dir.filePath(u"missing/refused.pdf"_s), 150);
+        CSheetWriter writer(printer.get());
+        bool taken = true;
+        for (int i = 0; i < 20 && taken; ++i) {
+            taken = writer.Add(Sheet(10));
+        }
+        QVERIFY(!taken);
+        QVERIFY(!writer.Finish());
+    }
+};
+
+QTEST_MAIN(SheetWriterTest)
+#include "SheetWriterTest.moc"
