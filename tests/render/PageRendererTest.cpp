@@ -121,6 +121,7 @@ QFont PageFont(const QString& face, int32_t pixels)
     QFont font(face);
     font.setPixelSize(pixels);
     font.setWeight(QFont::Normal);
+    font.setHintingPreference(QFont::PreferFullHinting);
     font.setStyleStrategy(
         QFont::StyleStrategy(QFont::PreferAntialias | QFont::NoSubpixelAntialias));
     return font;
@@ -288,6 +289,16 @@ INSTANTIATE_TEST_SUITE_P(
                     HeaderCase{"BeyondTheLast", 51, 6, u"새김틀 - 카드, 페이지: 7/2"},
                     HeaderCase{"NoListLoaded", 0, 0, u"새김틀 - , 페이지: 1/0"}),
     [](const testing::TestParamInfo<HeaderCase>& row) { return row.param.name; });
+
+// A page comes out the same however much text was drawn before it: at a scale no other test
+// draws at, the first drawing meets every glyph new, the second finds them all known.
+TEST_F(PageTest, APageDrawnAgainIsTheSame)
+{
+    const CWordList& list = Load(Cards(51));
+    const auto first = Render(list, 2, 23.7, 0);
+    const auto other = Render(list, 2, 23.7, 1);
+    EXPECT_TRUE(Differences(*first, *Render(list, 2, 23.7, 0)).empty());
+}
 
 TEST_F(PageTest, SecondPageOfFiftyOneCardsHoldsOneCard)
 {
