@@ -242,31 +242,22 @@ private Q_SLOTS:
         QVERIFY2(fault.isEmpty(), qPrintable(fault));
         const QString header = CheckHeader(sheet, layout);
         QVERIFY2(header.isEmpty(), qPrintable(header));
-    }
 
-    // The sheet in the file is the drawn page, pixel for pixel: every grey of the text too.
-    void sheetIsTheDrawnPage()
-    {
-        const QString pdf = Output("exact.pdf");
-        const auto printer = MakePdfPrinter(pdf, 300);
-        const PrinterMetrics metrics = ReadPrinterMetrics(printer.get());
-        CWordList list;
-        Load(list, m_twoPages);
-        QCOMPARE(PrintAll(printer.get(), metrics, list, kStyle, 1), PrintResult::Sent);
-
+        // The sheet is the drawn page, pixel for pixel: every grey of the text too.
         CPageCanvas canvas;
         const double s = std::max(metrics.physicalWidth, metrics.physicalHeight) / 297.0;
         QVERIFY(RenderPrintPage(list, kStyle, s, canvas, 0) && canvas.Rotate90());
-        const QImage sheet = RasterisePage(pdf, 1, 300);
         // poppler rounds the sheet up to whole pixels; the printable area is the sheet's.
-        const QSize printable(metrics.printableWidth, metrics.printableHeight);
-        QVERIFY(sheet.width() >= printable.width() && sheet.height() >= printable.height());
+        QVERIFY(sheet.width() >= metrics.printableWidth &&
+                sheet.height() >= metrics.printableHeight);
         const QImage page = canvas.Image();
         qsizetype different = 0;
         QPoint first;
-        for (int y = 0; y < printable.height(); ++y) {
-            for (int x = 0; x < printable.width(); ++x) {
-                if (qGray(sheet.pixel(x, y)) != qGray(page.pixel(x, y)) && different++ == 0) {
+        for (int y = 0; y < metrics.printableHeight; ++y) {
+            const auto* drawn = reinterpret_cast<const QRgb*>(page.constScanLine(y));
+            const uchar* printed = sheet.constScanLine(y);
+            for (int x = 0; x < metrics.printableWidth; ++x) {
+                if (printed[x] != qGray(drawn[x]) && different++ == 0) {
                     first = QPoint(x, y);
                 }
             }
