@@ -5,6 +5,7 @@
 #include "PrinterMetrics.h"
 
 #include <QPainter>
+#include <QRect>
 #include <algorithm>
 
 namespace {
@@ -44,6 +45,30 @@ uint8_t PackEight(const uint32_t* pixels, int32_t n, bool& grey)
         grey |= value != 0 && value != 0xFF;
     }
     return uint8_t(byte << (8 - n));
+}
+
+// Squares [start, end) of one row of squares that all hold grey, the first of them in row `top`.
+struct Run
+{
+    int32_t start;
+    int32_t end;
+    int32_t top;
+};
+
+// Appends the runs of grey squares in row `row` of the flags, left to right.
+void AddRuns(const uint8_t* squareIsGrey, int32_t columns, int32_t row, std::vector<Run>& runs)
+{
+    for (int32_t column = 0; column < columns;) {
+        if (!squareIsGrey[column]) {
+            ++column;
+            continue;
+        }
+        const int32_t start = column;
+        while (column < columns && squareIsGrey[column]) {
+            ++column;
+        }
+        runs.push_back({start, column, row});
+    }
 }
 
 } // namespace
@@ -120,34 +145,50 @@ bool MakeSheetImages(const CPageCanvas& canvas, const PrinterMetrics& metrics, S
         }
     });
 
-    // Grey squares side by side go out as one image, which keeps the images few.
-    for (int32_t row = 0; row < rows; ++row) {
-        const uint8_t* greyFlags = squareIsGrey.data() + size_t(row) * size_t(columns);
-        const int32_t top = row * kSquare;
-        const int32_t patchHeight = std::min(kSquare, height - top);
-        for (int32_t column = 0; column < columns;) {
-            if (!greyFlags[column]) {
-                ++column;
-                continue;
+    // Each image costs the engine about as much as a few hundred of its pixels, so grey squares
+    // side by side go out as one image, and such a run goes on down as long as the rows below
+    // have the same run: the edges of upright strokes become one tall image each.
+    const auto addPatch = [&](const Run& run, int32_t endRow) {
+        const QRect area = QRect(run.start * kSquare, run.top * kSquare,
+                                 (run.end - run.start) * kSquare, (endRow - run.top) * kSquare) &
+                           QRect(0, 0, width, height);
+        QImage grey(area.size(), QImage::Format_Grayscale8);
+        if (grey.isNull()) {
+            return false;
+        }
+        uchar* greyBits = grey.bits();
+        for (int32_t line = 0; line < area.height(); ++line) {
+            const uint32_t* pixels = pixelRow(area.top() + line) + area.left();
+            std::transform(pixels, pixels + area.width(), greyBits + line * grey.bytesPerLine(),
+                           GreyOf);
+        }
+        images.patches.push_back({area.topLeft(), std::move(grey)});
+        return true;
+    };
+    std::vector<Run> open; // the runs the rows above end in, left to right
+    std::vector<Run> runs;
+    for (int32_t row = 0; row <= rows; ++row) {
+        runs.clear();
+        if (row < rows) {
+            AddRuns(squareIsGrey.data() + size_t(row) * size_t(columns), columns, row, runs);
+        }
+        auto above = open.begin();
+        for (Run& run : runs) {
+            for (; above != open.end() && above->start < run.start; ++above) {
+                if (!addPatch(*above, row)) {
+                    return false;
+                }
             }
-            const int32_t start = column;
-            while (column < columns && greyFlags[column]) {
-                ++column;
+            if (above != open.end() && above->start == run.start && above->end == run.end) {
+                run.top = above++->top;
             }
-            const int32_t left = start * kSquare;
-            const int32_t patchWidth = std::min(width, column * kSquare) - left;
-            QImage grey(patchWidth, patchHeight, QImage::Format_Grayscale8);
-            if (grey.isNull()) {
+        }
+        for (; above != open.end(); ++above) {
+            if (!addPatch(*above, row)) {
                 return false;
             }
-            uchar* greyBits = grey.bits();
-            for (int32_t line = 0; line < patchHeight; ++line) {
-                const uint32_t* pixels = pixelRow(top + line) + left;
-                std::transform(pixels, pixels + patchWidth, greyBits + line * grey.bytesPerLine(),
-                               GreyOf);
-            }
-            images.patches.push_back({QPoint(left, top), std::move(grey)});
         }
+        open.swap(runs);
     }
     return true;
 }

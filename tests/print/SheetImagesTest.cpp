@@ -55,6 +55,9 @@ void DrawPattern(CPageCanvas& canvas)
     for (const auto& spot : spots) {
         SetPixel(canvas, spot.x, spot.y, spot.rgb);
     }
+    for (int32_t y = 3; y < 58; ++y) {
+        SetPixel(canvas, 66, y, 0xA0A0A0); // a grey edge down several rows of squares
+    }
 }
 
 // The printable area as it comes out: the images drawn on white paper, in grey.
@@ -159,6 +162,22 @@ private Q_SLOTS:
         QVERIFY(images.patches.empty());
         QCOMPARE(images.blackWhite.pixelIndex(17, 3), 0);
         QCOMPARE(images.blackWhite.pixelIndex(18, 3), 1);
+    }
+
+    // The smoothed edge of an upright stroke, down a whole page, goes out as one image.
+    void anUprightGreyEdgeIsOnePatch()
+    {
+        CPageCanvas canvas;
+        QVERIFY(canvas.Create(70, 50, 32) && canvas.Clear());
+        for (int32_t y = 0; y < 50; ++y) {
+            SetPixel(canvas, 17, y, 0x909090);
+        }
+        SheetImages images;
+        QVERIFY(MakeSheetImages(canvas, Printable(0, 0, 70, 50), images));
+        QCOMPARE(images.patches.size(), size_t(1));
+        QCOMPARE(images.patches[0].at, QPoint(16, 0));
+        QCOMPARE(images.patches[0].grey.size(), QSize(16, 50));
+        QCOMPARE(images.patches[0].grey.pixelColor(1, 49), QColor(0x90, 0x90, 0x90));
     }
 
     void nothingPrintableGivesNoImages()
