@@ -34,9 +34,10 @@ bool PreparePage(const CWordList& list, const PageStyle& style, double s, bool r
     return RenderPrintPage(list, style, s, canvas, p) && (!rotate || canvas.Rotate90());
 }
 
-// The memory the pages kept for later copies may take: a 600 dpi page holds about 8 MB of images,
-// and beside the two canvases of a quarter turn a job then stays within 2.5 canvases.
-constexpr size_t kKeptBytes = size_t(48) << 20;
+// The memory the pages kept for later copies may take: a 600 dpi page holds about 7 MB of images,
+// and beside the two canvases of a quarter turn and the sheets on their way to the engine a job
+// then stays within 2.5 canvases.
+constexpr size_t kKeptBytes = size_t(32) << 20;
 
 } // namespace
 
