@@ -2,14 +2,13 @@
 // print order, renders a page to PNG, or prints the whole job to a CUPS printer or a PDF file.
 // It reads the saved settings as defaults and never writes them.
 
-#include "PrintOptions.h"
-
 #include "AppSettings.h"
 #include "DeviceSettings.h"
 #include "Fonts.h"
 #include "PageCanvas.h"
 #include "PageRenderer.h"
 #include "PrintJob.h"
+#include "PrintOptions.h"
 #include "PrinterList.h"
 #include "PrinterMetrics.h"
 #include "WordList.h"
@@ -18,12 +17,11 @@
 #include <QGuiApplication>
 #include <QPrinter>
 #include <QString>
-
-#include <cmath>
-
-#include <cstdio>
 #include <algorithm>
+#include <cmath>
+#include <cstdio>
 #include <memory>
+#include <new>
 #include <string>
 #include <vector>
 
@@ -186,6 +184,11 @@ int main(int argc, char** argv)
         return RunList(*options, settings);
 
     const auto app = StartGui(argc, argv);
-    return options->mode == PrintOptions::Mode::Png ? RunPng(*options, settings)
-                                                     : RunPrint(*options, settings);
+    try {
+        return options->mode == PrintOptions::Mode::Png ? RunPng(*options, settings)
+                                                        : RunPrint(*options, settings);
+    } catch (const std::bad_alloc&) {
+        Fail("not enough memory to finish");
+        return kExitFailure;
+    }
 }

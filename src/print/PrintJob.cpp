@@ -1,5 +1,6 @@
 #include "PrintJob.h"
 
+#include "KeptSheets.h"
 #include "PageCanvas.h"
 #include "PageRenderer.h"
 #include "PrinterMetrics.h"
@@ -13,7 +14,6 @@
 #include <cmath>
 #include <limits>
 #include <memory>
-#include <vector>
 
 namespace {
 
@@ -34,7 +34,7 @@ bool PreparePage(const CWordList& list, const PageStyle& style, double s, bool r
     return RenderPrintPage(list, style, s, canvas, p) && (!rotate || canvas.Rotate90());
 }
 
-// The memory the pages kept for later copies may take: a 600 dpi page holds about 7 MB of images,
+// The memory the pages kept for later copies may take: a 600 dpi page holds 7 to 10 MB of images,
 // and beside the two canvases of a quarter turn and the sheets on their way to the engine a job
 // then stays within 2.5 canvases.
 constexpr size_t kKeptBytes = size_t(32) << 20;
@@ -86,16 +86,11 @@ PrintResult PrintAll(QPrinter* devMode, const PrinterMetrics& metrics, const CWo
 
     CPageCanvas canvas;
     CSheetWriter writer(devMode);
-    // The first copy's pages, as far as they fit: drawn again, the same images become references
-    // to what the engine wrote the first time, so a later copy costs neither drawing nor encoding.
-    std::vector<std::shared_ptr<const SheetImages>> kept;
-    size_t keptBytes = 0;
+    CKeptSheets kept(kKeptBytes);
     for (int64_t sheet = 0; sheet < sheets; ++sheet) {
         const auto p = int32_t(sheet % pageCount);
-        std::shared_ptr<const SheetImages> images;
-        if (size_t(p) < kept.size()) {
-            images = kept[size_t(p)];
-        } else {
+        std::shared_ptr<const SheetImages> images = kept.Find(p);
+        if (!images) {
             // Each page is drawn before its sheet is begun, so that a page that cannot be made at
             // this resolution never leaves a blank sheet behind.
             auto fresh = std::make_shared<SheetImages>();
@@ -106,9 +101,8 @@ PrintResult PrintAll(QPrinter* devMode, const PrinterMetrics& metrics, const CWo
                 writer.Abandon();
                 return PrintResult::PageNotPrepared;
             }
-            if (copies > 1 && sheet == p && keptBytes + fresh->Bytes() <= kKeptBytes) {
-                keptBytes += fresh->Bytes();
-                kept.push_back(fresh);
+            if (copies > 1 && sheet < pageCount) {
+                kept.Offer(p, fresh);
             }
             images = std::move(fresh);
         }

@@ -7,6 +7,7 @@
 #include <QPainter>
 #include <QRect>
 #include <algorithm>
+#include <new>
 
 namespace {
 
@@ -21,9 +22,9 @@ uint8_t GreyOf(uint32_t pixel)
     return uint8_t(qGray(pixel));
 }
 
-// Packs n ≤ 8 pixels into a byte of the 1-bit image, the first in the high bit: 0 for black and
-// 1 for anything else. Sets `grey` when any of them is neither black nor white. Runs of paper and
-// of solid ink take the short way.
+// Packs n ≤ 8 pixels into a byte of the 1-bit image, the first in the high bit: 0 for a pixel
+// whose grey is 0 and 1 for any other. Sets `grey` when any of them is neither black nor white.
+// Runs of paper and of solid ink take the short way.
 uint8_t PackEight(const uint32_t* pixels, int32_t n, bool& grey)
 {
     uint32_t all = kColour;
@@ -71,18 +72,8 @@ void AddRuns(const uint8_t* squareIsGrey, int32_t columns, int32_t row, std::vec
     }
 }
 
-} // namespace
-
-size_t SheetImages::Bytes() const
-{
-    size_t bytes = size_t(blackWhite.sizeInBytes());
-    for (const Patch& patch : patches) {
-        bytes += size_t(patch.grey.sizeInBytes());
-    }
-    return bytes;
-}
-
-bool MakeSheetImages(const CPageCanvas& canvas, const PrinterMetrics& metrics, SheetImages& images)
+// MakeSheetImages, but throwing std::bad_alloc when the bookkeeping cannot be had.
+bool MakeImages(const CPageCanvas& canvas, const PrinterMetrics& metrics, SheetImages& images)
 {
     images = SheetImages();
     if (canvas.BitsPerPixel() != 32) {
@@ -191,6 +182,27 @@ bool MakeSheetImages(const CPageCanvas& canvas, const PrinterMetrics& metrics, S
         open.swap(runs);
     }
     return true;
+}
+
+} // namespace
+
+bool MakeSheetImages(const CPageCanvas& canvas, const PrinterMetrics& metrics, SheetImages& images)
+{
+    try {
+        return MakeImages(canvas, metrics, images);
+    } catch (const std::bad_alloc&) {
+        images = SheetImages();
+        return false;
+    }
+}
+
+size_t SheetImages::Bytes() const
+{
+    size_t bytes = size_t(blackWhite.sizeInBytes());
+    for (const Patch& patch : patches) {
+        bytes += size_t(patch.grey.sizeInBytes());
+    }
+    return bytes;
 }
 
 void DrawSheet(QPainter& painter, const SheetImages& images)

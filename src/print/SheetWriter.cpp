@@ -3,15 +3,15 @@
 #include "SheetImages.h"
 
 #include <QPrinter>
-#include <system_error>
 
 CSheetWriter::CSheetWriter(QPrinter* devMode) : m_devMode(devMode)
 {
     m_devMode->setDocName(QStringLiteral("새김틀"));
     try {
         m_thread = std::thread(&CSheetWriter::Run, this);
-    } catch (const std::system_error&) {
-        // Without a thread the sheets are written as they come.
+    } catch (const std::exception&) {
+        // Without a thread (none allowed, or no memory for one) the sheets are written as they
+        // come.
     }
 }
 
@@ -101,7 +101,15 @@ void CSheetWriter::Run()
         m_changed.wait(lock, [this] { return m_ending != Ending::None; });
         ending = m_ending;
     }
-    m_sent = EndDocument(ending == Ending::Abandon || m_error) && !refused;
+    try {
+        m_sent = EndDocument(ending == Ending::Abandon || m_error) && !refused;
+    } catch (...) {
+        // The engine writes the end of the file here too.
+        m_sent = false;
+        if (!m_error) {
+            m_error = std::current_exception();
+        }
+    }
 }
 
 bool CSheetWriter::Write(const SheetImages& sheet)

@@ -28,7 +28,8 @@ public:
     // more is written then.
     bool Add(std::shared_ptr<const SheetImages> sheet);
     // Ends the document after every sheet handed over: true when the printer took it. Running out
-    // of memory while a sheet was written ends the document and is thrown here.
+    // of memory while the thread wrote ends the document and is thrown here (without a thread,
+    // by the Add or Finish that was writing).
     bool Finish();
     // Ends the document after the sheets handed over, as aborted. Qt's PDF and CUPS engines
     // cannot abort: what has been written goes out. Nothing goes out when no sheet was begun.

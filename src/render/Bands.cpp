@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <exception>
 #include <thread>
+#include <utility>
 #include <vector>
 
 namespace {
@@ -17,24 +18,31 @@ void ForEachBand(int32_t count, int32_t grain, const std::function<void(int32_t,
     if (count <= 0 || grain <= 0) {
         return;
     }
-    const int32_t grains = count / grain + (count % grain != 0);
-    const int32_t threads =
-        std::clamp(int32_t(std::thread::hardware_concurrency()), 1, std::min(kMaxThreads, grains));
-    const int32_t bandRows = (grains / threads + (grains % threads != 0)) * grain;
-    int32_t first = bandRows; // the first band is this thread's own
+    // Sums in 64 bits: the last band may end far beyond the largest int32_t.
+    const int64_t grains = count / grain + (count % grain != 0);
+    const int64_t threads = std::clamp<int64_t>(std::thread::hardware_concurrency(), 1,
+                                                std::min<int64_t>(kMaxThreads, grains));
+    const int64_t bandRows = (grains / threads + (grains % threads != 0)) * grain;
+    const auto band = [&](int64_t first) {
+        return std::pair(int32_t(first), int32_t(std::min<int64_t>(count, first + bandRows)));
+    };
+    int64_t first = bandRows; // the first band is this thread's own
     {
         std::vector<std::jthread> helpers;
         try {
             helpers.reserve(size_t(threads));
             for (; first < count; first += bandRows) {
-                helpers.emplace_back(std::cref(work), first, std::min(count, first + bandRows));
+                const auto [from, to] = band(first);
+                helpers.emplace_back(std::cref(work), from, to);
             }
         } catch (const std::exception&) {
             // No thread to be had (no memory, or the system's limit): the rest is done here.
         }
         for (; first < count; first += bandRows) {
-            work(first, std::min(count, first + bandRows));
+            const auto [from, to] = band(first);
+            work(from, to);
         }
-        work(0, std::min(count, bandRows));
+        const auto [from, to] = band(0);
+        work(from, to);
     } // the helpers are joined here
 }

@@ -1,0 +1,17 @@
+#include "KeptSheets.h"
+
+#include "SheetImages.h"
+
+std::shared_ptr<const SheetImages> CKeptSheets::Find(int32_t p) const
+{
+    return p >= 0 && size_t(p) < m_sheets.size() ? m_sheets[size_t(p)] : nullptr;
+}
+
+void CKeptSheets::Offer(int32_t p, const std::shared_ptr<const SheetImages>& sheet)
+{
+    if (p < 0 || size_t(p) != m_sheets.size() || sheet->Bytes() > m_budget - m_bytes) {
+        return;
+    }
+    m_bytes += sheet->Bytes();
+    m_sheets.push_back(sheet);
+}

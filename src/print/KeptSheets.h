@@ -1,0 +1,28 @@
+#pragma once
+
+#include <cstddef>
+#include <cstdint>
+#include <memory>
+#include <vector>
+
+struct SheetImages;
+
+// The sheets of a job's first copy, kept for its later copies as far as a memory budget allows:
+// drawn again, the same images become references to what the engine wrote the first time, so a
+// later copy costs neither drawing nor encoding. Pages are kept from the first one on without a
+// gap, so that the kept ones are always pages 0 … n − 1.
+class CKeptSheets
+{
+public:
+    explicit CKeptSheets(size_t budget) : m_budget(budget) {}
+
+    // The kept sheet of page p (from 0); null when it was not kept.
+    std::shared_ptr<const SheetImages> Find(int32_t p) const;
+    // Keeps the sheet of page p when every page before it is kept and it fits in what is left.
+    void Offer(int32_t p, const std::shared_ptr<const SheetImages>& sheet);
+
+private:
+    size_t m_budget;
+    size_t m_bytes = 0;
+    std::vector<std::shared_ptr<const SheetImages>> m_sheets;
+};
