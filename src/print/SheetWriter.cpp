@@ -18,7 +18,12 @@ CSheetWriter::CSheetWriter(QPrinter* devMode) : m_devMode(devMode)
 CSheetWriter::~CSheetWriter()
 {
     if (m_ending == Ending::None) {
-        Abandon();
+        try {
+            Abandon();
+        } catch (...) {
+            // Only the engine's end of a document written without a thread can throw; the
+            // document is over either way.
+        }
     }
 }
 
