@@ -34,6 +34,15 @@ bool PreparePage(const CWordList& list, const PageStyle& style, double s, bool r
     return RenderPrintPage(list, style, s, canvas, p) && (!rotate || canvas.Rotate90());
 }
 
+// Whether the device settings name a CUPS queue that is no longer there. Qt's CUPS engine hands
+// the document over only once it is complete and says nothing when the queue refuses it for
+// having gone, so this is asked before the job and again after it.
+bool PrinterGone(const QPrinter& devMode)
+{
+    return devMode.outputFormat() == QPrinter::NativeFormat &&
+           QPrinterInfo::printerInfo(devMode.printerName()).isNull();
+}
+
 // The memory the pages kept for later copies may take: a 600 dpi page holds 7 to 10 MB of images,
 // and beside the two canvases of a quarter turn and the sheets on their way to the engine a job
 // then stays within 2.5 canvases.
@@ -67,10 +76,7 @@ PrintResult PrintAll(QPrinter* devMode, const PrinterMetrics& metrics, const CWo
     if (!devMode) {
         return PrintResult::NoPrinter;
     }
-    // CUPS takes the document only once it is complete and says nothing if the queue has gone
-    // meanwhile, so a vanished printer is caught here.
-    if (devMode->outputFormat() == QPrinter::NativeFormat &&
-        QPrinterInfo::printerInfo(devMode->printerName()).isNull()) {
+    if (PrinterGone(*devMode)) {
         return PrintResult::NoPrinter;
     }
     // A failed load leaves the page count of the list before it; its cards are gone.
@@ -111,5 +117,8 @@ PrintResult PrintAll(QPrinter* devMode, const PrinterMetrics& metrics, const CWo
             return PrintResult::Refused;
         }
     }
-    return writer.Finish() ? PrintResult::Sent : PrintResult::Refused;
+    if (!writer.Finish()) {
+        return PrintResult::Refused;
+    }
+    return PrinterGone(*devMode) ? PrintResult::NoPrinter : PrintResult::Sent;
 }

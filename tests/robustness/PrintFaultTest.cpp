@@ -89,18 +89,27 @@ bool Ended(pid_t pid)
 // What goes wrong between obtaining the device settings and printing.
 enum class Fault
 {
-    None,          // the printer is still there: the job goes out
-    QueueRemoved,  // lpadmin -x removes the queue
-    ServerStopped, // the server ends, its socket gone with it
+    None,                      // the printer is still there: the job goes out
+    QueueRemoved,              // lpadmin -x removes the queue
+    ServerStopped,             // the server ends, its socket gone with it
+    QueueRemovedWhilePrinting, // the queue goes while the job's pages are drawn
 };
+
+// Removes the queue; true when lpadmin did. A child process passes its parent's queue name, as
+// QueueName() there would name another.
+bool RemoveQueue(const std::string& queue = QueueName())
+{
+    return std::system(("lpadmin -x '" + queue + "'").c_str()) == 0;
+}
 
 void Inject(Fault fault)
 {
     switch (fault) {
     case Fault::None:
+    case Fault::QueueRemovedWhilePrinting:
         return;
     case Fault::QueueRemoved:
-        ASSERT_EQ(std::system(("lpadmin -x '" + QueueName() + "'").c_str()), 0);
+        ASSERT_TRUE(RemoveQueue());
         return;
     case Fault::ServerStopped: {
         const std::optional<pid_t> pid = ServerPid();
@@ -137,36 +146,58 @@ protected:
         if (std::getline(unavailable, reason))
             GTEST_SKIP() << reason;
 
-        const fs::path words = g_scratch->Path() / "cards.txt";
-        std::string text = "[data]\n";
+        std::string cards;
         for (const char* card : {"天 하늘 천", "地 땅 지", "玄 검을 현", "黃 누를 황", "宇 집 우"})
-            text += std::string(card) + "\n";
-        WriteBytes(words, text);
+            cards += std::string(card) + "\n";
+        const fs::path words = g_scratch->Path() / "cards.txt";
+        WriteBytes(words, "[data]\n" + cards);
         ASSERT_EQ(m_list.LoadWordList(words, 0), LoadResult::Ok);
+        // Three pages at 600 dpi: a job of a second or more, long enough to lose its queue.
+        std::string many = "[data]\n";
+        for (int i = 0; i < 30; ++i)
+            many += cards;
+        const fs::path manyWords = g_scratch->Path() / "many.txt";
+        WriteBytes(manyWords, many);
+        ASSERT_EQ(m_longList.LoadWordList(manyWords, 0), LoadResult::Ok);
     }
 
     void TearDown() override { EXPECT_EQ(RunFixture("stop"), 0); }
 
     CWordList m_list;
+    CWordList m_longList;
 };
 
-// The device settings come from the live queue; the fault strikes before "인쇄". The job runs in
+// The device settings come from the live queue; the fault strikes before "인쇄", or while the
+// job's pages are drawn. The job runs in
 // a child process under a watchdog, so that a hang or a crash shows as how the child ended.
 TEST_P(PrintFaultTest, JobEndsWithItsResult)
 {
     const FaultRow& row = GetParam();
     const std::unique_ptr<QPrinter> devMode = ObtainDevMode(QString::fromStdString(QueueName()));
     ASSERT_TRUE(devMode) << "the queue has no device settings";
-    devMode->setResolution(kDpi);
+    const bool whilePrinting = row.fault == Fault::QueueRemovedWhilePrinting;
+    devMode->setResolution(whilePrinting ? 600 : kDpi);
     const PrinterMetrics metrics = ReadPrinterMetrics(devMode.get());
 
     Inject(row.fault);
     if (HasFatalFailure())
         return;
 
+    const std::string queue = QueueName();
     const ChildEnd end = RunInChild([&] {
         const CWatchdog watchdog(kJobSeconds);
-        return int(PrintAll(devMode.get(), metrics, m_list, PageStyle{2, {}}, 1));
+        std::thread remover;
+        if (whilePrinting) {
+            remover = std::thread([queue] {
+                std::this_thread::sleep_for(std::chrono::milliseconds(50));
+                RemoveQueue(queue);
+            });
+        }
+        const PrintResult result = PrintAll(
+            devMode.get(), metrics, whilePrinting ? m_longList : m_list, PageStyle{2, {}}, 1);
+        if (remover.joinable())
+            remover.join();
+        return int(result);
     });
     ASSERT_TRUE(end.exited) << "the job was ended by signal " << end.signal
                             << (end.signal == SIGALRM ? " (it hung)" : "");
@@ -182,6 +213,9 @@ INSTANTIATE_TEST_SUITE_P(Faults, PrintFaultTest,
                                                   {PrintResult::NoPrinter, PrintResult::Refused}},
                                          FaultRow{"ServerStopped",
                                                   Fault::ServerStopped,
+                                                  {PrintResult::NoPrinter, PrintResult::Refused}},
+                                         FaultRow{"QueueRemovedWhilePrinting",
+                                                  Fault::QueueRemovedWhilePrinting,
                                                   {PrintResult::NoPrinter, PrintResult::Refused}}),
                          RowName());
 
