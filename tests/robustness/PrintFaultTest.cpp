@@ -168,8 +168,8 @@ protected:
 };
 
 // The device settings come from the live queue; the fault strikes before "인쇄", or while the
-// job's pages are drawn. The job runs in
-// a child process under a watchdog, so that a hang or a crash shows as how the child ended.
+// job's pages are drawn. The job runs in a child process under a watchdog, so that a hang or a
+// crash shows as how the child ended.
 TEST_P(PrintFaultTest, JobEndsWithItsResult)
 {
     const FaultRow& row = GetParam();
