@@ -29,7 +29,7 @@ namespace {
 constexpr int32_t kCopies = 3;
 CWordList g_list;
 CWordList g_sixPages;
-const PageStyle g_style{2, u"궁서"};
+const PageStyle g_style{PrintContent::HanjaAndHangul, u"궁서"};
 fs::path g_pdf;
 fs::path g_sixPagesPdf;
 
@@ -37,7 +37,7 @@ void BM_Print6(benchmark::State& state)
 {
     for (auto _ : state) {
         const auto printer = MakePdfPrinter(QString::fromStdString(g_pdf.string()), 600);
-        if (PrintAll(printer.get(), ReadPrinterMetrics(printer.get()), g_list, g_style, kCopies) !=
+        if (PrintAll(printer.get(), ReadMetrics(printer.get()), g_list, g_style, kCopies) !=
             PrintResult::Sent)
             state.SkipWithError("the PDF was not written");
     }
@@ -49,7 +49,7 @@ void BM_Print6Pages(benchmark::State& state)
     for (auto _ : state) {
         const auto printer =
             MakePdfPrinter(QString::fromStdString(g_sixPagesPdf.string()), 600);
-        if (PrintAll(printer.get(), ReadPrinterMetrics(printer.get()), g_sixPages, g_style, 1) !=
+        if (PrintAll(printer.get(), ReadMetrics(printer.get()), g_sixPages, g_style, 1) !=
             PrintResult::Sent)
             state.SkipWithError("the PDF was not written");
     }
@@ -59,8 +59,8 @@ BENCHMARK(BM_Print6Pages)->Unit(benchmark::kSecond)->Iterations(1)->Repetitions(
 void BM_Render6(benchmark::State& state)
 {
     const auto printer = MakePdfPrinter(QString::fromStdString(g_pdf.string()), 600);
-    const PrinterMetrics metrics = ReadPrinterMetrics(printer.get());
-    const double s = std::max(metrics.physicalWidth, metrics.physicalHeight) / 297.0;
+    const PrinterMetrics metrics = ReadMetrics(printer.get());
+    const double s = SheetScale(metrics);
     for (auto _ : state) {
         CPageCanvas canvas;
         for (int32_t copy = 0; copy < kCopies; ++copy)
@@ -76,7 +76,7 @@ double PeakOverBaseMb()
     ResetPeakRss();
     const long long base = CurrentRssBytes();
     const auto printer = MakePdfPrinter(QString::fromStdString(g_pdf.string()), 600);
-    PrintAll(printer.get(), ReadPrinterMetrics(printer.get()), g_list, g_style, kCopies);
+    PrintAll(printer.get(), ReadMetrics(printer.get()), g_list, g_style, kCopies);
     return double(PeakRssBytes() - base) / 1e6;
 }
 

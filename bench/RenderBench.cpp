@@ -4,8 +4,8 @@
 #include "Figures.h"
 #include "OffscreenGui.h"
 #include "PageCanvas.h"
+#include "PageLayout.h"
 #include "PageRenderer.h"
-#include "PreviewConstants.h"
 #include "WordList.h"
 
 #include <algorithm>
@@ -24,7 +24,7 @@ namespace fs = std::filesystem;
 namespace {
 
 const double kScale600 = 600.0 / 25.4;
-const PageStyle g_style{2, u"궁서"};
+const PageStyle g_style{PrintContent::HanjaAndHangul, u"궁서"};
 
 // A word list and the times of its preview refreshes, milliseconds each.
 struct PreviewList
@@ -52,16 +52,15 @@ bool LoadList(CWordList& list, int32_t cards)
     }
     const LoadResult result = list.LoadWordList(path, 0);
     fs::remove(path);
-    return result == LoadResult::Ok && list.PageCount() == (cards + 49) / 50;
+    constexpr int32_t kPerPage = CWordList::kCardsPerPage;
+    return result == LoadResult::Ok && list.PageCount() == (cards + kPerPage - 1) / kPerPage;
 }
 
 void BM_Page600(benchmark::State& state)
 {
     for (auto _ : state) {
         CPageCanvas canvas;
-        canvas.Create(int32_t(kScale600 * 297.0), int32_t(kScale600 * 210.0), 32);
-        canvas.Clear();
-        RenderPage(g_small.list, g_style, kScale600, canvas, 0);
+        RenderPrintPage(g_small.list, g_style, kScale600, canvas, 0);
         benchmark::DoNotOptimize(canvas.Bits());
     }
 }
@@ -69,7 +68,8 @@ BENCHMARK(BM_Page600)->Unit(benchmark::kMillisecond)->Iterations(5)->Repetitions
 
 void BM_Memset600(benchmark::State& state)
 {
-    const size_t size = size_t(int32_t(kScale600 * 297.0)) * size_t(int32_t(kScale600 * 210.0)) * 4;
+    const size_t size = size_t(PagePixels(kPageWidthMm, kScale600)) *
+                        size_t(PagePixels(kPageHeightMm, kScale600)) * 4;
     std::unique_ptr<uint8_t[]> buffer(new uint8_t[size]);
     std::memset(buffer.get(), 0, size); // warm: every page is mapped before timing
     for (auto _ : state) {
@@ -85,10 +85,7 @@ void BM_Preview(benchmark::State& state, PreviewList* preview)
     CPageCanvas canvas;
     for (auto _ : state) {
         const auto start = std::chrono::steady_clock::now();
-        canvas.Destroy();
-        canvas.Create(kPreviewWidth, kPreviewHeight, kPreviewBitsPerPixel);
-        canvas.Clear();
-        RenderPage(preview->list, g_style, kPreviewScale, canvas, kPreviewPage);
+        RenderPrintPage(preview->list, g_style, kPreviewScale, canvas, 0);
         benchmark::DoNotOptimize(canvas.Bits());
         preview->ms.push_back(
             std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start)

@@ -5,7 +5,9 @@
 #include "AppSettings.h"
 #include "DeviceSettings.h"
 #include "Fonts.h"
+#include "Messages.h"
 #include "PageCanvas.h"
+#include "PageLayout.h"
 #include "PageRenderer.h"
 #include "PrintJob.h"
 #include "PrintOptions.h"
@@ -30,6 +32,21 @@ namespace {
 constexpr int kExitFailure = 1;
 constexpr int kExitUsage = 2;
 
+// The tool's own texts; a failed load and a page that cannot be prepared are told in the
+// dialog's words.
+constexpr char kPageTooLarge[] = "not enough memory for a page at this resolution";
+constexpr char kOutOfMemory[] = "not enough memory to finish";
+constexpr char kCannotWrite[] = "cannot write ";
+constexpr char kNoPrinterSetUp[] =
+    "no printer is set up; name one with --printer or write a PDF with --pdf";
+constexpr char kUnknownPrinter[] = "unknown printer ";
+constexpr char kPrinter[] = "printer ";
+constexpr char kPrinterGone[] = " is no longer available";
+constexpr char kPrinterRefused[] = " refused the job";
+constexpr char kNothingToPrint[] = "nothing to print";
+// Dots per inch of a PDF file when none are asked for.
+constexpr int32_t kPdfDpi = 600;
+
 QByteArray Utf8(std::u16string_view text)
 {
     return QString::fromUtf16(text.data(), qsizetype(text.size())).toUtf8();
@@ -46,7 +63,7 @@ bool LoadList(CWordList& list, const PrintOptions& options, uint32_t shuffle)
     const LoadResult result = list.LoadWordList(std::filesystem::path(options.file), shuffle);
     if (result == LoadResult::Ok)
         return true;
-    Fail(Utf8(LoadResultText(result)));
+    Fail(Utf8(LoadResultMessage(result)));
     return false;
 }
 
@@ -83,8 +100,10 @@ std::unique_ptr<QGuiApplication> StartGui(int& argc, char** argv)
 
 PageStyle StyleFor(const PrintOptions& options, const AppSettings& settings)
 {
-    return PageStyle{options.content.value_or(settings.toPrint),
-                     options.font.value_or(settings.fontName)};
+    PageStyle style = StyleFromSettings(settings);
+    style.content = options.content.value_or(style.content);
+    style.fontName = options.font.value_or(style.fontName);
+    return style;
 }
 
 int RunPng(const PrintOptions& options, const AppSettings& settings)
@@ -93,16 +112,14 @@ int RunPng(const PrintOptions& options, const AppSettings& settings)
     if (!LoadList(list, options, options.shuffle.value_or(settings.shuffle)))
         return kExitFailure;
     // The preview's scale unless a resolution is asked for.
-    const double s = options.dpi ? *options.dpi / 25.4 : 2.6;
+    const double s = options.dpi ? *options.dpi / 25.4 : kPreviewScale;
     CPageCanvas canvas;
-    if (!canvas.Create(int32_t(s * 297.0), int32_t(s * 210.0), 32)) {
-        Fail("not enough memory for a page at this resolution");
+    if (!RenderPrintPage(list, StyleFor(options, settings), s, canvas, options.page - 1)) {
+        Fail(kPageTooLarge);
         return kExitFailure;
     }
-    canvas.Clear();
-    RenderPage(list, StyleFor(options, settings), s, canvas, options.page - 1);
     if (!WritePng(canvas, QString::fromStdString(options.output))) {
-        Fail("cannot write " + QByteArray::fromStdString(options.output));
+        Fail(kCannotWrite + QByteArray::fromStdString(options.output));
         return kExitFailure;
     }
     return 0;
@@ -112,21 +129,21 @@ int RunPng(const PrintOptions& options, const AppSettings& settings)
 std::unique_ptr<QPrinter> ChoosePrinter(const PrintOptions& options)
 {
     if (options.mode == PrintOptions::Mode::Pdf) {
-        const int32_t dpi = options.dpi ? int32_t(std::lround(*options.dpi)) : 600;
+        const int32_t dpi = options.dpi ? int32_t(std::lround(*options.dpi)) : kPdfDpi;
         return MakePdfPrinter(QString::fromStdString(options.output), std::max(dpi, 1));
     }
     QString name = QString::fromStdString(options.printer);
     if (name.isEmpty()) {
-        const PrinterList printers = FillPrinterList();
+        const PrinterList printers = ListPrinters();
         if (printers.names.isEmpty()) {
-            Fail("no printer is set up; name one with --printer or write a PDF with --pdf");
+            Fail(kNoPrinterSetUp);
             return nullptr;
         }
         name = printers.names[printers.defaultIndex];
     }
-    std::unique_ptr<QPrinter> printer = ObtainDevMode(name);
+    std::unique_ptr<QPrinter> printer = MakePrinter(name);
     if (!printer) {
-        Fail("unknown printer " + name.toUtf8());
+        Fail(kUnknownPrinter + name.toUtf8());
         return nullptr;
     }
     if (options.dpi)
@@ -142,24 +159,24 @@ int RunPrint(const PrintOptions& options, const AppSettings& settings)
     const std::unique_ptr<QPrinter> printer = ChoosePrinter(options);
     if (!printer)
         return kExitFailure;
-    const PrintResult result = PrintAll(printer.get(), ReadPrinterMetrics(printer.get()), list,
+    const PrintResult result = PrintAll(printer.get(), ReadMetrics(printer.get()), list,
                                         StyleFor(options, settings), options.copies);
     switch (result) {
     case PrintResult::Sent:
         return 0;
     case PrintResult::NoPrinter:
-        Fail("printer " + printer->printerName().toUtf8() + " is no longer available");
+        Fail(kPrinter + printer->printerName().toUtf8() + kPrinterGone);
         break;
     case PrintResult::Refused:
         Fail(options.mode == PrintOptions::Mode::Pdf
-                 ? "cannot write " + QByteArray::fromStdString(options.output)
-                 : "printer " + printer->printerName().toUtf8() + " refused the job");
+                 ? kCannotWrite + QByteArray::fromStdString(options.output)
+                 : kPrinter + printer->printerName().toUtf8() + kPrinterRefused);
         break;
     case PrintResult::PageNotPrepared:
-        Fail(PrintResultMessage(result).toUtf8());
+        Fail(Utf8(PrintResultMessage(result)));
         break;
     case PrintResult::NothingToPrint:
-        Fail("nothing to print");
+        Fail(kNothingToPrint);
         break;
     }
     return kExitFailure;
@@ -188,7 +205,7 @@ int main(int argc, char** argv)
         return options->mode == PrintOptions::Mode::Png ? RunPng(*options, settings)
                                                         : RunPrint(*options, settings);
     } catch (const std::bad_alloc&) {
-        Fail("not enough memory to finish");
+        Fail(kOutOfMemory);
         return kExitFailure;
     }
 }

@@ -39,14 +39,14 @@ std::optional<double> ParseDpi(const std::string& text)
     return value;
 }
 
-std::optional<uint32_t> ParseContent(const std::string& text)
+std::optional<PrintContent> ParseContent(const std::string& text)
 {
     if (text == "hanja")
-        return 0;
+        return PrintContent::HanjaOnly;
     if (text == "hangul")
-        return 1;
+        return PrintContent::HangulOnly;
     if (text == "both")
-        return 2;
+        return PrintContent::HanjaAndHangul;
     return std::nullopt;
 }
 

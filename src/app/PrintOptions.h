@@ -1,5 +1,7 @@
 #pragma once
 
+#include "PageStyle.h"
+
 #include <cstdint>
 #include <optional>
 #include <string>
@@ -23,7 +25,7 @@ struct PrintOptions
     int32_t page = 1;                     // counted from 1
     std::optional<double> dpi;            // PNG and PDF resolution
     int32_t copies = 1;
-    std::optional<uint32_t> content;      // a PrintContent value
+    std::optional<PrintContent> content;
     std::optional<std::u16string> font;   // face of the Hanja text
     std::optional<uint32_t> shuffle;      // seed; 0 keeps the file order
 };

@@ -36,7 +36,7 @@ void PrintInGrey(QPrinter& printer)
 
 } // namespace
 
-std::unique_ptr<QPrinter> ObtainDevMode(const QString& printerName)
+std::unique_ptr<QPrinter> MakePrinter(const QString& printerName)
 {
     if (printerName.isEmpty()) {
         return nullptr;
@@ -45,17 +45,17 @@ std::unique_ptr<QPrinter> ObtainDevMode(const QString& printerName)
     if (info.isNull()) {
         return nullptr;
     }
-    auto devMode = std::make_unique<QPrinter>(info, QPrinter::HighResolution);
-    devMode->setResolution(DeviceResolution(info));
+    auto printer = std::make_unique<QPrinter>(info, QPrinter::HighResolution);
+    printer->setResolution(DeviceResolution(info));
     // Qt keeps the paper it starts with (A4) whenever the printer has it too; the printer's own
     // paper is the one it is set up with.
-    devMode->setPageSize(info.defaultPageSize());
+    printer->setPageSize(info.defaultPageSize());
     // Qt starts every page with margins of its own; the printer's margins are the part of the
     // sheet it cannot print, which is what the page layout must be cut by and no more.
-    const QPageLayout layout = devMode->pageLayout();
-    devMode->setPageMargins(layout.minimumMargins(), layout.units());
-    PrintInGrey(*devMode);
-    return devMode;
+    const QPageLayout layout = printer->pageLayout();
+    printer->setPageMargins(layout.minimumMargins(), layout.units());
+    PrintInGrey(*printer);
+    return printer;
 }
 
 std::unique_ptr<QPrinter> MakePdfPrinter(const QString& path, int32_t dpi)

@@ -6,13 +6,13 @@
 
 class QPrinter;
 
-// The device settings of the printer named `printerName`, as the printer has them now: its
-// paper and orientation, at the finest resolution it offers up to 600 dpi (600 dpi when it names
-// none up to that), with margins no wider than the printer needs (so that the printable area is
-// all that the sheet allows), in grey. A fresh object on each call, so settings changed on an
-// earlier one are not carried over. Null for an empty name or a printer that CUPS does not know.
-std::unique_ptr<QPrinter> ObtainDevMode(const QString& printerName);
+// The printer named `printerName` with its settings as the printer has them now: its paper and
+// orientation, at the finest resolution it offers up to 600 dpi (600 dpi when it names none up to
+// that), with margins no wider than the printer needs (so that the printable area is all that the
+// sheet allows), in grey. A fresh object on each call, so settings changed on an earlier one are
+// not carried over. Null for an empty name or a printer that CUPS does not know.
+std::unique_ptr<QPrinter> MakePrinter(const QString& printerName);
 
-// Device settings that print into the PDF file `path` instead of a printer: an A4 sheet in
-// portrait orientation at `dpi` dots per inch, with no margins, in grey.
-std::unique_ptr<QPrinter> MakePdfPrinter(const QString& path, int32_t dpi = 600);
+// A printer that prints into the PDF file `path`: an A4 sheet in portrait orientation at `dpi`
+// dots per inch, with no margins, in grey.
+std::unique_ptr<QPrinter> MakePdfPrinter(const QString& path, int32_t dpi);

@@ -2,6 +2,7 @@
 
 #include "KeptSheets.h"
 #include "PageCanvas.h"
+#include "PageLayout.h"
 #include "PageRenderer.h"
 #include "PrinterMetrics.h"
 #include "SheetImages.h"
@@ -11,21 +12,9 @@
 #include <QPrinter>
 #include <QPrinterInfo>
 #include <algorithm>
-#include <cmath>
-#include <limits>
 #include <memory>
 
 namespace {
-
-// A canvas side of `mm` millimetres at scale s, or 0 when the product is no usable size.
-int32_t CanvasSide(double s, double mm)
-{
-    const double side = std::trunc(s * mm);
-    if (!(side >= 1.0 && side <= double(std::numeric_limits<int32_t>::max()))) {
-        return 0;
-    }
-    return int32_t(side);
-}
 
 // RenderPrintPage and, on a portrait sheet, the quarter turn.
 bool PreparePage(const CWordList& list, const PageStyle& style, double s, bool rotate,
@@ -34,13 +23,13 @@ bool PreparePage(const CWordList& list, const PageStyle& style, double s, bool r
     return RenderPrintPage(list, style, s, canvas, p) && (!rotate || canvas.Rotate90());
 }
 
-// Whether the device settings name a CUPS queue that is no longer there. Qt's CUPS engine hands
+// Whether the printer is a CUPS queue that is no longer there. Qt's CUPS engine hands
 // the document over only once it is complete and says nothing when the queue refuses it for
 // having gone, so this is asked before the job and again after it.
-bool PrinterGone(const QPrinter& devMode)
+bool PrinterGone(const QPrinter& printer)
 {
-    return devMode.outputFormat() == QPrinter::NativeFormat &&
-           QPrinterInfo::printerInfo(devMode.printerName()).isNull();
+    return printer.outputFormat() == QPrinter::NativeFormat &&
+           QPrinterInfo::printerInfo(printer.printerName()).isNull();
 }
 
 // The memory the pages kept for later copies may take: a 600 dpi page holds 7 to 10 MB of images,
@@ -50,33 +39,18 @@ constexpr size_t kKeptBytes = size_t(32) << 20;
 
 } // namespace
 
-QString PrintResultMessage(PrintResult result)
+double SheetScale(const PrinterMetrics& metrics)
 {
-    if (result == PrintResult::PageNotPrepared) {
-        return QStringLiteral("인쇄할 페이지를 준비하지 못했습니다");
-    }
-    return {};
+    return double(std::max(metrics.physicalWidth, metrics.physicalHeight)) / kPageWidthMm;
 }
 
-bool RenderPrintPage(const CWordList& list, const PageStyle& style, double s, CPageCanvas& canvas,
-                     int32_t p)
-{
-    canvas.Destroy();
-    if (!canvas.Create(CanvasSide(s, 297.0), CanvasSide(s, 210.0), 32)) {
-        return false;
-    }
-    canvas.Clear();
-    RenderPage(list, style, s, canvas, p);
-    return true;
-}
-
-PrintResult PrintAll(QPrinter* devMode, const PrinterMetrics& metrics, const CWordList& list,
+PrintResult PrintAll(QPrinter* printer, const PrinterMetrics& metrics, const CWordList& list,
                      const PageStyle& style, int32_t copies)
 {
-    if (!devMode) {
+    if (!printer) {
         return PrintResult::NoPrinter;
     }
-    if (PrinterGone(*devMode)) {
+    if (PrinterGone(*printer)) {
         return PrintResult::NoPrinter;
     }
     // A failed load leaves the page count of the list before it; its cards are gone.
@@ -85,13 +59,12 @@ PrintResult PrintAll(QPrinter* devMode, const PrinterMetrics& metrics, const CWo
         return PrintResult::NothingToPrint;
     }
 
-    const double s =
-        std::max(double(metrics.physicalWidth) / 297.0, double(metrics.physicalHeight) / 297.0);
+    const double s = SheetScale(metrics);
     const bool rotate = metrics.physicalHeight > metrics.physicalWidth;
     const int64_t sheets = int64_t(copies) * pageCount;
 
     CPageCanvas canvas;
-    CSheetWriter writer(devMode);
+    CSheetWriter writer(printer);
     CKeptSheets kept(kKeptBytes);
     for (int64_t sheet = 0; sheet < sheets; ++sheet) {
         const auto p = int32_t(sheet % pageCount);
@@ -120,5 +93,5 @@ PrintResult PrintAll(QPrinter* devMode, const PrinterMetrics& metrics, const CWo
     if (!writer.Finish()) {
         return PrintResult::Refused;
     }
-    return PrinterGone(*devMode) ? PrintResult::NoPrinter : PrintResult::Sent;
+    return PrinterGone(*printer) ? PrintResult::NoPrinter : PrintResult::Sent;
 }

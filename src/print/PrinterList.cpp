@@ -24,7 +24,7 @@ PrinterList OrderPrinterList(const QList<PrinterEntry>& printers, const QString&
     return list;
 }
 
-PrinterList FillPrinterList()
+PrinterList ListPrinters()
 {
     QList<PrinterEntry> printers;
     for (const QPrinterInfo& info : QPrinterInfo::availablePrinters()) {

@@ -26,4 +26,4 @@ PrinterList OrderPrinterList(const QList<PrinterEntry>& printers, const QString&
 
 // The printers the user can print to, as CUPS reports them, in the order above and with the
 // default printer's entry. Empty, with no entry to select, when there are no printers.
-PrinterList FillPrinterList();
+PrinterList ListPrinters();

@@ -3,20 +3,20 @@
 #include <QPrinter>
 #include <QRectF>
 
-PrinterMetrics ReadPrinterMetrics(const QPrinter* devMode)
+PrinterMetrics ReadMetrics(const QPrinter* printer)
 {
     PrinterMetrics metrics;
-    if (!devMode) {
+    if (!printer) {
         return metrics;
     }
     // The painter's device is the printable area; the paper rectangle is the whole sheet and the
     // page rectangle sits in it at the margins.
-    const QRectF paper = devMode->paperRect(QPrinter::DevicePixel);
-    const QRectF page = devMode->pageRect(QPrinter::DevicePixel);
-    metrics.widthMm = devMode->widthMM();
-    metrics.heightMm = devMode->heightMM();
-    metrics.printableWidth = devMode->width();
-    metrics.printableHeight = devMode->height();
+    const QRectF paper = printer->paperRect(QPrinter::DevicePixel);
+    const QRectF page = printer->pageRect(QPrinter::DevicePixel);
+    metrics.widthMm = printer->widthMM();
+    metrics.heightMm = printer->heightMM();
+    metrics.printableWidth = printer->width();
+    metrics.printableHeight = printer->height();
     metrics.physicalWidth = qRound(paper.width());
     metrics.physicalHeight = qRound(paper.height());
     metrics.offsetX = qRound(page.x());

@@ -1,12 +1,13 @@
 #include "SheetWriter.h"
 
+#include "Names.h"
 #include "SheetImages.h"
 
 #include <QPrinter>
 
-CSheetWriter::CSheetWriter(QPrinter* devMode) : m_devMode(devMode)
+CSheetWriter::CSheetWriter(QPrinter* printer) : m_printer(printer)
 {
-    m_devMode->setDocName(QStringLiteral("새김틀"));
+    m_printer->setDocName(QString::fromUtf16(kProgramName));
     try {
         m_thread = std::thread(&CSheetWriter::Run, this);
     } catch (const std::exception&) {
@@ -120,13 +121,13 @@ void CSheetWriter::Run()
 bool CSheetWriter::Write(const SheetImages& sheet)
 {
     if (!m_painter.isActive()) {
-        if (!m_painter.begin(m_devMode)) {
+        if (!m_painter.begin(m_printer)) {
             return false;
         }
         // Colour settings would otherwise have the pages stored as JPEG, which blurs the
         // one-pixel grid.
         m_painter.setRenderHint(QPainter::LosslessImageRendering);
-    } else if (!m_devMode->newPage()) {
+    } else if (!m_printer->newPage()) {
         m_painter.end();
         return false;
     }
@@ -140,7 +141,7 @@ bool CSheetWriter::EndDocument(bool abandon)
         return false;
     }
     if (abandon) {
-        m_devMode->abort();
+        m_printer->abort();
     }
     return m_painter.end() && !abandon;
 }

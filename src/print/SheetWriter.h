@@ -10,14 +10,14 @@
 class QPrinter;
 struct SheetImages;
 
-// Writes the sheets of one document named "새김틀" to a printer, in the order they are handed
+// Writes the sheets of one document named kProgramName ("새김틀") to a printer, in the order they are handed
 // over, on a thread of its own: Qt's engine encodes one sheet while the next page is drawn. The
 // printer must not be used elsewhere until the document is finished or abandoned. Where no
 // thread can be started, each sheet is written as it is handed over.
 class CSheetWriter
 {
 public:
-    explicit CSheetWriter(QPrinter* devMode);
+    explicit CSheetWriter(QPrinter* printer);
     // Abandons a document that was neither finished nor abandoned.
     ~CSheetWriter();
     CSheetWriter(const CSheetWriter&) = delete;
@@ -51,7 +51,7 @@ private:
     // Tells the thread how to end, waits for it and returns whether the document was taken.
     bool End(Ending ending);
 
-    QPrinter* m_devMode;
+    QPrinter* m_printer;
     QPainter m_painter;
     std::mutex m_mutex;
     std::condition_variable m_changed;

@@ -1,8 +1,10 @@
 #include "PageRenderer.h"
 
 #include "BoxText.h"
+#include "Names.h"
 #include "Fonts.h"
 #include "PageCanvas.h"
+#include "PageLayout.h"
 #include "WordList.h"
 
 #include <QFont>
@@ -10,24 +12,11 @@
 #include <QRect>
 #include <QRegion>
 #include <QString>
-#include <algorithm>
+#include <cmath>
 #include <initializer_list>
 #include <limits>
 
 namespace {
-
-// The page in millimetres: row lines b and column edges e with their loop bounds, the boxes
-// around them, the header rectangle and the three em heights.
-constexpr int32_t kFirstRowLine = 49, kRowStep = 31, kRowLineEnd = 204;
-constexpr int32_t kFirstColumnEdge = 43, kColumnStep = 26, kColumnEdgeEnd = 303;
-constexpr int32_t kUpperBoxHeight = 22, kLowerBoxHeight = 8, kBoxWidth = 25;
-constexpr double kHeaderLeft = 18.0, kHeaderTop = 20.0, kHeaderRight = 297.0, kHeaderBottom = 210.0;
-constexpr double kHanjaEm = 12.0, kHangulEm = 4.0, kHeaderEm = 2.0;
-
-int32_t Px(int32_t mm, double s)
-{
-    return int32_t(double(mm) * s);
-}
 
 // A box given by its left, top, right and bottom pixel, right and bottom exclusive.
 QRect Box(int32_t left, int32_t top, int32_t right, int32_t bottom)
@@ -35,20 +24,13 @@ QRect Box(int32_t left, int32_t top, int32_t right, int32_t bottom)
     return QRect(left, top, right - left, bottom - top);
 }
 
-QFont PageFont(const QString& face, int32_t emHeight)
+// A canvas side of `mm` millimetres at scale s, or 0 when the product is no usable size.
+int32_t CanvasSide(int32_t mm, double s)
 {
-    QFont font(face);
-    font.setPixelSize(std::max(emHeight, 1)); // a page drawn smaller than 1 px a letter
-    font.setWeight(QFont::Normal);
-    font.setItalic(false);
-    // Glyphs on whole pixels. Qt loads a glyph placed at a fraction of a pixel with FreeType's
-    // offset set to that fraction and leaves it set, and the outlines of the large glyphs, taken
-    // next from the same font file, then moved by it: a page came out differently the first time.
-    font.setHintingPreference(QFont::PreferFullHinting);
-    // Grey antialiasing, never coloured subpixel fringes: the page goes to printers too.
-    font.setStyleStrategy(
-        QFont::StyleStrategy(QFont::PreferAntialias | QFont::NoSubpixelAntialias));
-    return font;
+    const double side = std::trunc(double(mm) * s);
+    if (!(side >= 1.0 && side <= double(std::numeric_limits<int32_t>::max())))
+        return 0;
+    return int32_t(side);
 }
 
 QString ToQString(std::u16string_view text)
@@ -88,8 +70,10 @@ bool DrawCell(const CWordList& list, const PageStyle& style, CPageCanvas& canvas
     const WordEntry* card = list.CardAt(q);
     if (!card)
         return false;
-    const bool hanja = style.toPrint == 0 || style.toPrint == 2;
-    const bool hangul = style.toPrint == 1 || style.toPrint == 2;
+    const bool hanja = style.content == PrintContent::HanjaOnly ||
+                       style.content == PrintContent::HanjaAndHangul;
+    const bool hangul = style.content == PrintContent::HangulOnly ||
+                        style.content == PrintContent::HanjaAndHangul;
     const QString none;
     const CBoxText upper(hanjaFont, upperBox, Qt::AlignCenter,
                          hanja ? ToQString(card->hanja) : none);
@@ -102,26 +86,32 @@ bool DrawCell(const CWordList& list, const PageStyle& style, CPageCanvas& canvas
 void RenderPage(const CWordList& list, const PageStyle& style, double s, CPageCanvas& canvas,
                 int32_t p)
 {
-    if (!(s > 0.0) || kHeaderRight * s >= double(std::numeric_limits<int32_t>::max()))
+    if (!(s > 0.0) || double(kPageWidthMm) * s >= double(std::numeric_limits<int32_t>::max()))
         return;
 
     // Layout positions past the int32 range hold no card (and a negative page none either).
-    const bool hasCards = p >= 0 && p <= (std::numeric_limits<int32_t>::max() - 49) / 50;
-    int32_t q = hasCards ? CWordList::kCardsPerPage * p : 0;
+    constexpr int32_t kPerPage = CWordList::kCardsPerPage;
+    const bool hasCards =
+        p >= 0 && p <= (std::numeric_limits<int32_t>::max() - (kPerPage - 1)) / kPerPage;
+    int32_t q = hasCards ? kPerPage * p : 0;
 
     const QString hanjaFace =
         style.fontName.empty() ? QString::fromUtf16(kHanjaFace) : ToQString(style.fontName);
     const QString hangulFace = QString::fromUtf16(kHangulFace);
-    const QFont hanjaFont = PageFont(hanjaFace, int32_t(s * kHanjaEm));
-    const QFont hangulFont = PageFont(hangulFace, int32_t(s * kHangulEm));
+    const QFont hanjaFont = PageFont(hanjaFace, int32_t(s * kHanjaEmMm));
+    const QFont hangulFont = PageFont(hangulFace, int32_t(s * kHangulEmMm));
 
-    for (int32_t b = kFirstRowLine; b < kRowLineEnd; b += kRowStep) {
-        const int32_t t0 = Px(b - kUpperBoxHeight, s);
-        const int32_t t1 = Px(b, s);
-        const int32_t t2 = Px(b + kLowerBoxHeight, s);
-        for (int32_t e = kFirstColumnEdge; e < kColumnEdgeEnd; e += kColumnStep) {
-            const int32_t left = Px(e - kBoxWidth, s);
-            const int32_t right = Px(e, s);
+    for (int32_t row = 0; row < kCardRows; ++row) {
+        // b: the edge the two boxes share.
+        const int32_t b = kGridTopMm + kUpperBoxHeightMm + row * kRowPitchMm;
+        const int32_t t0 = PagePixels(b - kUpperBoxHeightMm, s);
+        const int32_t t1 = PagePixels(b, s);
+        const int32_t t2 = PagePixels(b + kLowerBoxHeightMm, s);
+        for (int32_t column = 0; column < kCardColumns; ++column) {
+            // e: the boxes' right edge.
+            const int32_t e = kGridLeftMm + kBoxWidthMm + column * kColumnPitchMm;
+            const int32_t left = PagePixels(e - kBoxWidthMm, s);
+            const int32_t right = PagePixels(e, s);
             canvas.DrawHLine(left, t0, right);
             canvas.DrawHLine(left, t1, right);
             canvas.DrawVLine(left, t0, t1);
@@ -136,12 +126,24 @@ void RenderPage(const CWordList& list, const PageStyle& style, double s, CPageCa
         }
     }
 
-    const QFont headerFont = PageFont(hangulFace, int32_t(s * kHeaderEm));
-    const QRect headerBox = Box(int32_t(s * kHeaderLeft), int32_t(s * kHeaderTop),
-                                int32_t(s * kHeaderRight), int32_t(s * kHeaderBottom));
-    const QString header = QStringLiteral("새김틀 - ") + ToQString(list.FileTitle()) +
+    const QFont headerFont = PageFont(hangulFace, int32_t(s * kHeaderEmMm));
+    const QRect headerBox = Box(PagePixels(kHeaderLeftMm, s), PagePixels(kHeaderTopMm, s),
+                                PagePixels(kPageWidthMm, s), PagePixels(kPageHeightMm, s));
+    const QString header = QString::fromUtf16(kProgramName) + QStringLiteral(" - ") +
+                           ToQString(list.FileTitle()) +
                            QStringLiteral(", 페이지: ") + QString::number(int64_t(p) + 1) +
                            QLatin1Char('/') + QString::number(list.PageCount());
     const CBoxText text(headerFont, headerBox, Qt::AlignLeft | Qt::AlignTop, header);
     DrawTexts(canvas, {&text});
+}
+
+bool RenderPrintPage(const CWordList& list, const PageStyle& style, double s, CPageCanvas& canvas,
+                     int32_t p)
+{
+    canvas.Destroy();
+    if (!canvas.Create(CanvasSide(kPageWidthMm, s), CanvasSide(kPageHeightMm, s), 32))
+        return false;
+    canvas.Clear();
+    RenderPage(list, style, s, canvas, p);
+    return true;
 }

@@ -1,28 +1,28 @@
 #pragma once
 
+#include "PageStyle.h"
+
 #include <cstdint>
-#include <string>
 
 class CPageCanvas;
 class CWordList;
 class QFont;
 class QRect;
 
-// What the page drawing takes from the remembered settings.
-struct PageStyle
-{
-    uint32_t toPrint = 0;    // a PrintContent value; any other value draws no card text
-    std::u16string fontName; // face of the Hanja text; empty means "궁서"
-};
-
-// Draws page p (from 0) of `list` at s pixels per millimetre onto a created, cleared canvas:
-// the fifty outlined card boxes, the card texts the style asks for and the header
+// Draws page p (from 0) of `list` at s pixels per millimetre onto a created, cleared canvas: the
+// outlined card boxes of PageLayout.h, the card texts the style asks for and the header
 // "새김틀 - title, 페이지: p+1/total". The one drawing routine behind the preview, the printer,
-// PNG and PDF output. Every position is trunc(millimetres × s) on its own; every box is
-// outlined whether or not a card falls in it. Draws nothing for an s that is not a positive
-// number small enough for the page to fit in 32-bit pixel positions.
+// PNG and PDF output. Every position is PagePixels(mm, s) on its own; every box is outlined
+// whether or not a card falls in it. Draws nothing for an s that is not a positive number small
+// enough for the page to fit in 32-bit pixel positions.
 void RenderPage(const CWordList& list, const PageStyle& style, double s, CPageCanvas& canvas,
                 int32_t p);
+
+// Draws page p of `list` at s pixels per millimetre into a canvas made anew for it: whatever the
+// canvas held is released, then it is made PagePixels(297, s) × PagePixels(210, s) pixels at 32
+// bits, cleared and drawn with RenderPage. False, with an empty canvas, when it cannot be made.
+bool RenderPrintPage(const CWordList& list, const PageStyle& style, double s, CPageCanvas& canvas,
+                     int32_t p);
 
 // Draws the texts of the card at layout position q into its two boxes (canvas pixels; right
 // and bottom exclusive) in the two fonts, as the style's content asks: each text on one line,

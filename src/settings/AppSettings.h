@@ -1,25 +1,19 @@
 #pragma once
 
+#include "Names.h"
+
 #include <cstdint>
 #include <filesystem>
 #include <string>
-
-// What each card shows; the value of `toPrint` and the index of the content radio button.
-enum class PrintContent : uint32_t
-{
-    HanjaOnly = 0,
-    HangulOnly = 1,
-    HanjaAndHangul = 2,
-};
 
 // The three remembered choices. Read once at start and written once after the dialog has
 // ended, from and to the per-user store `Saegimteul/settings.reg` in the configuration folder.
 // Values outside the dialog's ranges are kept as they are and written back unchanged.
 struct AppSettings
 {
-    uint32_t toPrint = 0;
-    uint32_t shuffle = 0;
-    std::u16string fontName = u"맑은 고딕";
+    uint32_t toPrint = 0; // what the cards show (render's ContentFromSetting reads it)
+    uint32_t shuffle = 0; // 0: the file's order; otherwise the seed of a repeatable shuffle
+    std::u16string fontName = kHangulFace; // face of the Hanja
 
     // Reads every value that the store holds in an accepted type and size; a missing or
     // unreadable value leaves its field as it was.

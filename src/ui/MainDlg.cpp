@@ -6,8 +6,10 @@
 #include "DeviceSettings.h"
 #include "FileListView.h"
 #include "FontNameList.h"
+#include "Messages.h"
+#include "Names.h"
+#include "PageLayout.h"
 #include "PageRenderer.h"
-#include "PreviewConstants.h"
 #include "PrintJob.h"
 #include "PrinterList.h"
 #include "Text.h"
@@ -35,6 +37,24 @@ using namespace Qt::StringLiterals;
 
 namespace {
 
+// The ids of the dialog's controls; a control is named `control<id>` after its id.
+enum class ControlId
+{
+    Unnamed = -1, // a label no code addresses
+    Print = 1000,
+    FileList = 1002,
+    Preview = 1003, // the placeholder the preview is drawn at
+    Printers = 1004,
+    PrinterSetup = 1005,
+    HanjaOnly = 1006,
+    HangulOnly = 1007,
+    HanjaAndHangul = 1008,
+    PageCount = 1009,
+    Copies = 1049,
+    Shuffle = 1050,
+    Font = 1051,
+};
+
 enum class ControlKind
 {
     FileList,
@@ -49,7 +69,7 @@ enum class ControlKind
 // One control of the dialog's layout; the rectangle in dialog units.
 struct ControlTemplate
 {
-    int id; // −1 for a label no code addresses
+    ControlId id;
     ControlKind kind;
     int x;
     int y;
@@ -61,27 +81,31 @@ struct ControlTemplate
 // The controls in layout order, which is also the tab order. A combo box's height includes
 // its drop-down list.
 constexpr ControlTemplate kControls[] = {
-    {1002, ControlKind::FileList, 12, 42, 66, 87, u""},
-    {-1, ControlKind::Label, 12, 18, 66, 18, u" 1. 파일 선택"},
-    {-1, ControlKind::CentredLabel, 12, 132, 414, 18, u" == 미리 보기 =="},
-    {-1, ControlKind::Label, 384, 18, 66, 18, u" 5. 순서 섞기"},
-    {1003, ControlKind::Placeholder, 12, 156, 516, 336, u""},
-    {1004, ControlKind::ComboBox, 84, 42, 156, 60, u""},
-    {1005, ControlKind::PushButton, 84, 60, 54, 18, u"설정"},
-    {-1, ControlKind::Label, 84, 18, 156, 18, u" 2. 프린터 선택"},
-    {1049, ControlKind::ComboBox, 246, 42, 60, 78, u""},
-    {-1, ControlKind::Label, 246, 18, 60, 18, u" 3. 인쇄 매수"},
-    {-1, ControlKind::Label, 312, 18, 66, 18, u" 4. 인쇄할 내용"},
-    {1006, ControlKind::RadioButton, 318, 42, 31, 10, u"한자"},
-    {1007, ControlKind::RadioButton, 318, 54, 31, 10, u"한글"},
-    {1008, ControlKind::RadioButton, 318, 66, 51, 10, u"한자+한글"},
-    {1009, ControlKind::CentredLabel, 432, 132, 96, 18, u""},
-    {1050, ControlKind::ComboBox, 384, 42, 66, 78, u""},
-    {-1, ControlKind::Label, 456, 18, 66, 18, u" 6. 글꼴"},
-    {1051, ControlKind::ComboBox, 456, 42, 66, 78, u""},
-    {-1, ControlKind::Label, 528, 18, 66, 18, u" 7. 인쇄"},
-    {1000, ControlKind::PushButton, 528, 42, 66, 30, u"인쇄"},
+    {ControlId::FileList, ControlKind::FileList, 12, 42, 66, 87, u""},
+    {ControlId::Unnamed, ControlKind::Label, 12, 18, 66, 18, kStepFileText},
+    {ControlId::Unnamed, ControlKind::CentredLabel, 12, 132, 414, 18, kPreviewCaption},
+    {ControlId::Unnamed, ControlKind::Label, 384, 18, 66, 18, kStepShuffleText},
+    {ControlId::Preview, ControlKind::Placeholder, 12, 156, 516, 336, u""},
+    {ControlId::Printers, ControlKind::ComboBox, 84, 42, 156, 60, u""},
+    {ControlId::PrinterSetup, ControlKind::PushButton, 84, 60, 54, 18, kPrinterSetupText},
+    {ControlId::Unnamed, ControlKind::Label, 84, 18, 156, 18, kStepPrinterText},
+    {ControlId::Copies, ControlKind::ComboBox, 246, 42, 60, 78, u""},
+    {ControlId::Unnamed, ControlKind::Label, 246, 18, 60, 18, kStepCopiesText},
+    {ControlId::Unnamed, ControlKind::Label, 312, 18, 66, 18, kStepContentText},
+    {ControlId::HanjaOnly, ControlKind::RadioButton, 318, 42, 31, 10, kHanjaOnlyText},
+    {ControlId::HangulOnly, ControlKind::RadioButton, 318, 54, 31, 10, kHangulOnlyText},
+    {ControlId::HanjaAndHangul, ControlKind::RadioButton, 318, 66, 51, 10, kHanjaAndHangulText},
+    {ControlId::PageCount, ControlKind::CentredLabel, 432, 132, 96, 18, u""},
+    {ControlId::Shuffle, ControlKind::ComboBox, 384, 42, 66, 78, u""},
+    {ControlId::Unnamed, ControlKind::Label, 456, 18, 66, 18, kStepFontText},
+    {ControlId::Font, ControlKind::ComboBox, 456, 42, 66, 78, u""},
+    {ControlId::Unnamed, ControlKind::Label, 528, 18, 66, 18, kStepPrintText},
+    {ControlId::Print, ControlKind::PushButton, 528, 42, 66, 30, kPrintText},
 };
+
+// The content each radio button stands for, by its place in m_contentButtons.
+constexpr PrintContent kContentChoices[] = {PrintContent::HanjaOnly, PrintContent::HangulOnly,
+                                            PrintContent::HanjaAndHangul};
 
 // The layout is measured in the units of its 8-point dialog font: 1 unit is 6/4 pixel across
 // and 13/8 pixel down, each value cut toward zero.
@@ -97,22 +121,15 @@ constexpr int UnitsToY(int units)
 }
 // The dialog font's em height in pixels (8 points on a 96-dpi screen, rounded up for Hangul).
 constexpr int kDialogFontPixels = 12;
+// The file list's one column, in pixels.
+constexpr int kFileColumnWidth = 80;
 
 constexpr int kCopiesMax = 10;
 constexpr int kShuffleSeeds = 10;
 
-// What the user is told when a list or a print job needs more memory than the machine has.
-constexpr char16_t kLoadOutOfMemory[] = u"메모리가 부족하여 파일을 읽지 못했습니다";
-constexpr char16_t kPrintOutOfMemory[] = u"메모리가 부족하여 인쇄를 끝내지 못했습니다";
-
 QString Text(std::u16string_view text)
 {
     return QString::fromUtf16(text.data(), qsizetype(text.size()));
-}
-
-QString ControlName(int id)
-{
-    return u"control%1"_s.arg(id);
 }
 
 } // namespace
@@ -124,7 +141,7 @@ CMainDlg::CMainDlg(AppSettings& settings, const std::filesystem::path& dataFolde
 {
     setWindowFlags(Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint |
                    Qt::WindowSystemMenuHint | Qt::WindowCloseButtonHint);
-    QFont dialogFont(u"맑은 고딕"_s);
+    QFont dialogFont(Text(kHangulFace));
     dialogFont.setPixelSize(kDialogFontPixels);
     setFont(dialogFont);
     setFixedSize(UnitsToX(kDialogWidthUnits), UnitsToY(kDialogHeightUnits));
@@ -140,7 +157,7 @@ void CMainDlg::CreateControls()
     int row = 0;
     for (const ControlTemplate& item : kControls) {
         ++row;
-        const QString text = QString::fromUtf16(item.text);
+        const QString text = Text(item.text);
         QRect rect(UnitsToX(item.x), UnitsToY(item.y), UnitsToX(item.cx), UnitsToY(item.cy));
         QWidget* control = nullptr;
         switch (item.kind) {
@@ -165,10 +182,10 @@ void CMainDlg::CreateControls()
             label->setAlignment(
                 Qt::AlignVCenter |
                 (item.kind == ControlKind::CentredLabel ? Qt::AlignHCenter : Qt::AlignLeft));
-            if (item.kind == ControlKind::Placeholder) {
+            if (item.id == ControlId::Preview) {
                 m_placeholder = label;
                 label->hide();
-            } else if (item.id == 1009) {
+            } else if (item.id == ControlId::PageCount) {
                 m_pageCountLabel = label;
             }
             control = label;
@@ -179,6 +196,15 @@ void CMainDlg::CreateControls()
             combo->setEditable(false);
             // Only the closed field shows; the drop-down list opens below it.
             rect.setHeight(combo->sizeHint().height());
+            if (item.id == ControlId::Printers) {
+                m_printerCombo = combo;
+            } else if (item.id == ControlId::Copies) {
+                m_copiesCombo = combo;
+            } else if (item.id == ControlId::Shuffle) {
+                m_shuffleCombo = combo;
+            } else {
+                m_fontCombo = combo;
+            }
             control = combo;
             break;
         }
@@ -187,31 +213,32 @@ void CMainDlg::CreateControls()
             // No default button: Enter changes nothing and the dialog stays.
             button->setAutoDefault(false);
             button->setDefault(false);
+            if (item.id == ControlId::Print) {
+                m_printButton = button;
+            } else {
+                m_printerSetupButton = button;
+            }
             control = button;
             break;
         }
         case ControlKind::RadioButton: {
             auto* button = new QRadioButton(text, this);
             button->setFocusPolicy(Qt::ClickFocus);
-            m_contentGroup->addButton(button, item.id);
-            m_contentButtons[size_t(item.id - 1006)] = button;
+            const auto choice = size_t(int(item.id) - int(ControlId::HanjaOnly));
+            m_contentGroup->addButton(button, int(item.id));
+            m_contentButtons[choice] = button;
             control = button;
             break;
         }
         }
-        control->setObjectName(item.id < 0 ? u"label%1"_s.arg(row) : ControlName(item.id));
+        control->setObjectName(item.id == ControlId::Unnamed ? u"label%1"_s.arg(row)
+                                                             : u"control%1"_s.arg(int(item.id)));
         control->setGeometry(rect);
     }
-    m_copiesCombo = findChild<QComboBox*>(ControlName(1049));
-    m_shuffleCombo = findChild<QComboBox*>(ControlName(1050));
-    m_fontCombo = findChild<QComboBox*>(ControlName(1051));
 
-    connect(findChild<QPushButton*>(ControlName(1000)), &QPushButton::clicked, this,
-            [this] { PrintAll(); });
-    connect(findChild<QPushButton*>(ControlName(1005)), &QPushButton::clicked, this,
-            [this] { OnPrinterProperties(); });
-    connect(findChild<QComboBox*>(ControlName(1004)), &QComboBox::activated, this,
-            [this] { OnPrinterChanged(); });
+    connect(m_printButton, &QPushButton::clicked, this, [this] { OnPrintClicked(); });
+    connect(m_printerSetupButton, &QPushButton::clicked, this, [this] { OnPrinterProperties(); });
+    connect(m_printerCombo, &QComboBox::activated, this, [this] { OnPrinterChanged(); });
     connect(m_contentGroup, &QButtonGroup::buttonClicked, this, [this] { OnContentClicked(); });
     connect(m_shuffleCombo, &QComboBox::activated, this,
             [this](int index) { OnShuffleChosen(index); });
@@ -232,17 +259,16 @@ void CMainDlg::InitDialog()
     // One image serves as the big and the small icon.
     setWindowIcon(m_icon);
     CentreOnOwner();
-    setWindowTitle(u"새김틀"_s);
+    setWindowTitle(Text(kProgramName));
     // Selecting the first file loads it and draws the preview before anything below runs.
     FillFileList();
-    m_printerCombo = findChild<QComboBox*>(ControlName(1004));
 
     for (int n = 1; n <= kCopiesMax; ++n) {
         m_copiesCombo->addItem(QString::number(n));
     }
     m_copiesCombo->setCurrentIndex(0);
 
-    m_shuffleCombo->addItem(u"섞지 않음"_s);
+    m_shuffleCombo->addItem(Text(kNoShuffleEntry));
     for (int n = 1; n <= kShuffleSeeds; ++n) {
         m_shuffleCombo->addItem(QString::number(n));
     }
@@ -251,11 +277,12 @@ void CMainDlg::InitDialog()
         m_settings.shuffle <= uint32_t(kShuffleSeeds) ? int(m_settings.shuffle) : -1);
 
     FillPrinterList();
-    ObtainDevMode();
+    ObtainPrinter();
     ReadPrinterMetrics();
 
-    if (m_settings.toPrint < m_contentButtons.size()) {
-        m_contentButtons[m_settings.toPrint]->setChecked(true);
+    const PrintContent content = ContentFromSetting(m_settings.toPrint);
+    for (size_t i = 0; i < m_contentButtons.size(); ++i) {
+        m_contentButtons[i]->setChecked(kContentChoices[i] == content);
     }
 
     FillFontList();
@@ -277,9 +304,9 @@ void CMainDlg::CentreOnOwner()
 void CMainDlg::FillFileList()
 {
     m_fileList->setColumnCount(1);
-    m_fileList->setHeaderLabels({u"파일 목록"_s});
+    m_fileList->setHeaderLabels({Text(kFileListHeader)});
     m_fileList->headerItem()->setTextAlignment(0, Qt::AlignLeft | Qt::AlignVCenter);
-    m_fileList->header()->resizeSection(0, 80);
+    m_fileList->header()->resizeSection(0, kFileColumnWidth);
 
     for (std::filesystem::path& path : ListFilesMatching(m_dataFolder, kWordListPattern)) {
         const std::u16string name = NameFromPath(DecodeUtf8(path.native()));
@@ -297,41 +324,41 @@ void CMainDlg::FillFileList()
 
 void CMainDlg::FillPrinterList()
 {
-    const PrinterList printers = ::FillPrinterList();
+    const PrinterList printers = ListPrinters();
     m_printerCombo->addItems(printers.names);
     // −1 when there are no printers: the combo box then shows no selection.
     m_printerCombo->setCurrentIndex(printers.defaultIndex);
 }
 
-void CMainDlg::ObtainDevMode()
+void CMainDlg::ObtainPrinter()
 {
     // Settings already held are the user's; only a printer change lets them go.
-    if (m_devMode) {
+    if (m_printer) {
         return;
     }
-    m_devMode = ::ObtainDevMode(m_printerCombo->currentText());
+    m_printer = MakePrinter(m_printerCombo->currentText());
 }
 
 void CMainDlg::ReadPrinterMetrics()
 {
     m_printerName = m_printerCombo->currentText();
-    m_metrics = ::ReadPrinterMetrics(m_devMode.get());
+    m_metrics = ReadMetrics(m_printer.get());
 }
 
-void CMainDlg::PrintAll()
+void CMainDlg::OnPrintClicked()
 {
     // A number the copies box does not hold reads as 0 and prints nothing.
     const int32_t copies = m_copiesCombo->currentText().toInt();
     PrintResult result;
     try {
-        result = ::PrintAll(m_devMode.get(), m_metrics, m_list, Style(), copies);
+        result = PrintAll(m_printer.get(), m_metrics, m_list, StyleFromSettings(m_settings), copies);
     } catch (const std::bad_alloc&) {
-        ShowMessage(QString::fromUtf16(kPrintOutOfMemory));
+        ShowMessage(Text(kPrintOutOfMemory));
         return;
     }
-    const QString message = PrintResultMessage(result);
-    if (!message.isEmpty()) {
-        ShowMessage(message);
+    const std::u16string_view message = PrintResultMessage(result);
+    if (!message.empty()) {
+        ShowMessage(Text(message));
     }
 }
 
@@ -365,20 +392,20 @@ void CMainDlg::LoadWordList(const std::filesystem::path& path)
     } catch (const std::bad_alloc&) {
         // A list too large for this machine fails as a damaged one does: the word list is left
         // without cards, and the page count and the preview stay.
-        ShowMessage(QString::fromUtf16(kLoadOutOfMemory));
+        ShowMessage(Text(kLoadOutOfMemory));
         return;
     }
     if (result != LoadResult::Ok) {
-        ShowMessage(Text(LoadResultText(result)));
+        ShowMessage(Text(LoadResultMessage(result)));
         return;
     }
-    m_pageCountLabel->setText(u"인쇄할 페이지수: %1"_s.arg(m_list.PageCount()));
+    m_pageCountLabel->setText(Text(kPageCountFormat).arg(m_list.PageCount()));
     RefreshPreview();
 }
 
 void CMainDlg::ShowMessage(const QString& text)
 {
-    QMessageBox box(QMessageBox::NoIcon, u"새김틀"_s, text, QMessageBox::Ok, this);
+    QMessageBox box(QMessageBox::NoIcon, Text(kProgramName), text, QMessageBox::Ok, this);
     box.exec();
 }
 
@@ -387,22 +414,10 @@ void CMainDlg::RebuildPrintOrder()
     m_list.RebuildPrintOrder(m_settings.shuffle);
 }
 
-void CMainDlg::RenderPage(double s, CPageCanvas& canvas, int32_t p) const
-{
-    ::RenderPage(m_list, Style(), s, canvas, p);
-}
-
-PageStyle CMainDlg::Style() const
-{
-    return PageStyle{m_settings.toPrint, m_settings.fontName};
-}
-
 void CMainDlg::RefreshPreview()
 {
-    m_preview.Destroy();
-    m_preview.Create(kPreviewWidth, kPreviewHeight, kPreviewBitsPerPixel);
-    m_preview.Clear();
-    RenderPage(kPreviewScale, m_preview, kPreviewPage);
+    // A canvas that cannot be had shows nothing; the canvas has said why in its trace line.
+    RenderPrintPage(m_list, StyleFromSettings(m_settings), kPreviewScale, m_preview, 0);
     ++m_previewRenderCount;
     update(QRect(PreviewOrigin(), QSize(kPreviewWidth, kPreviewHeight)));
 }
@@ -449,18 +464,18 @@ void CMainDlg::OnFileListStateChanged()
 void CMainDlg::OnPrinterChanged()
 {
     // The settings chosen for the printer before are dropped; the new one starts from its own.
-    m_devMode.reset();
-    ObtainDevMode();
+    m_printer.reset();
+    ObtainPrinter();
     ReadPrinterMetrics();
 }
 
 void CMainDlg::OnPrinterProperties()
 {
-    if (!m_devMode) {
+    if (!m_printer) {
         return;
     }
-    // The page setup writes what the user accepts into the settings themselves.
-    QPageSetupDialog setup(m_devMode.get(), this);
+    // The page setup writes what the user accepts into the printer's settings themselves.
+    QPageSetupDialog setup(m_printer.get(), this);
     setup.exec();
     ReadPrinterMetrics();
 }
@@ -468,9 +483,9 @@ void CMainDlg::OnPrinterProperties()
 void CMainDlg::OnContentClicked()
 {
     // The group has already moved the check to the clicked button.
-    for (uint32_t i = 0; i < m_contentButtons.size(); ++i) {
+    for (size_t i = 0; i < m_contentButtons.size(); ++i) {
         if (m_contentButtons[i]->isChecked()) {
-            m_settings.toPrint = i;
+            m_settings.toPrint = uint32_t(kContentChoices[i]);
         }
     }
     RefreshPreview();

@@ -23,8 +23,8 @@ class QLabel;
 class QPainter;
 class QPaintEvent;
 class QPrinter;
+class QPushButton;
 class QRadioButton;
-struct PageStyle;
 
 // The program's one window: seven numbered steps across the top (file, printer, copies,
 // content, shuffle, font, print) and the first page as it will print below them.
@@ -61,22 +61,15 @@ public:
     void LoadWordList(const std::filesystem::path& path);
     // Lays the loaded cards out again with the shuffle setting; nothing while there are none.
     void RebuildPrintOrder();
-    // Draws page p (from 0) at s pixels per millimetre onto a created, cleared canvas, with the
-    // content and Hanja face of the settings. The one drawing behind preview and print.
-    void RenderPage(double s, CPageCanvas& canvas, int32_t p) const;
-    // Draws page 1 into a fresh preview canvas and schedules its repaint.
+    // Draws page 1 into a fresh preview canvas, as it prints, and schedules its repaint.
     void RefreshPreview();
-    // Prints every page of the list, once per copy (the copies chosen), on the selected printer
-    // with its settings, as one document. Nothing goes out without a printer, cards or copies. A
-    // job given up (a page that could not be prepared, too little memory) is told in a message box.
-    void PrintAll();
 
     const CWordList& WordList() const { return m_list; }
     const CPageCanvas& Preview() const { return m_preview; }
     const std::vector<std::filesystem::path>& FilePaths() const { return m_filePaths; }
     const std::vector<std::u16string>& FontNames() const { return m_fontNames; }
-    // The selected printer's settings, null when there is none; the page setup edits them.
-    const QPrinter* DevMode() const { return m_devMode.get(); }
+    // The selected printer with its settings, null when there is none; the page setup edits them.
+    const QPrinter* Printer() const { return m_printer.get(); }
     // The page of the selected printer under those settings; the defaults without a printer.
     const PrinterMetrics& Metrics() const { return m_metrics; }
     // The printer whose page was read last; empty when none is selected.
@@ -95,11 +88,11 @@ private:
     void CentreOnOwner();
     void FillFileList();
     void FillPrinterList();
-    void ObtainDevMode();
+    // Makes sure m_printer holds the printer selected in the combo box, with its own settings.
+    void ObtainPrinter();
     void ReadPrinterMetrics();
     void FillFontList();
     void PaintPreview(QPainter& painter) const;
-    PageStyle Style() const;
     void ShowMessage(const QString& text);
 
     void OnFileListStateChanged();
@@ -108,30 +101,38 @@ private:
     void OnContentClicked();
     void OnShuffleChosen(int index);
     void OnFontChosen(int index);
+    // Prints every page of the list, once per copy (the copies chosen), on the selected printer
+    // with its settings, as one document. Nothing goes out without a printer, cards or copies. A
+    // job given up (a page that could not be prepared, too little memory) is told in a message box.
+    void OnPrintClicked();
 
     AppSettings& m_settings;
     std::filesystem::path m_dataFolder;
     bool m_initialised = false;
 
     // Declared in the reverse order of their release when the dialog goes.
-    std::unique_ptr<QPrinter> m_devMode;
+    std::unique_ptr<QPrinter> m_printer;
     std::vector<std::filesystem::path> m_filePaths;
     CWordList m_list;
     CPageCanvas m_preview;
     QString m_printerName;
     PrinterMetrics m_metrics;
-    QComboBox* m_printerCombo = nullptr;
     std::vector<std::u16string> m_fontNames;
     QIcon m_icon;
 
+    // The controls, each kept from its creation.
     CFileListView* m_fileList = nullptr;
     QWidget* m_placeholder = nullptr;
+    QComboBox* m_printerCombo = nullptr;
+    QPushButton* m_printerSetupButton = nullptr;
     QComboBox* m_copiesCombo = nullptr;
-    QComboBox* m_shuffleCombo = nullptr;
-    QComboBox* m_fontCombo = nullptr;
-    QLabel* m_pageCountLabel = nullptr;
+    // In the order of the content values they stand for (HanjaOnly, HangulOnly, HanjaAndHangul).
     std::array<QRadioButton*, 3> m_contentButtons{};
     QButtonGroup* m_contentGroup = nullptr;
+    QLabel* m_pageCountLabel = nullptr;
+    QComboBox* m_shuffleCombo = nullptr;
+    QComboBox* m_fontCombo = nullptr;
+    QPushButton* m_printButton = nullptr;
 
     // The file-list row that is both current and selected, or −1: a row that becomes so is
     // the file the user chose.

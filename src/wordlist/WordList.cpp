@@ -10,21 +10,6 @@ constexpr size_t kMaxPathPart = 255;
 
 } // namespace
 
-std::u16string_view LoadResultText(LoadResult result)
-{
-    switch (result) {
-    case LoadResult::Ok:
-        break;
-    case LoadResult::OpenFailed:
-        return u"파일 열기 실패";
-    case LoadResult::NoData:
-        return u"데이타 읽기 실패(1)";
-    case LoadResult::NoCards:
-        return u"데이타 읽기 실패(2)";
-    }
-    return {};
-}
-
 std::u16string TitleFromPath(std::u16string_view path)
 {
     if (path.size() >= 2 && path[1] == u':')

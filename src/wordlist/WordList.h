@@ -27,9 +27,6 @@ enum class LoadResult
     NoCards,    // entries, but none of them makes a card
 };
 
-// The message shown for a failed load ("파일 열기 실패" …); empty for Ok.
-std::u16string_view LoadResultText(LoadResult result);
-
 // The file's name without directory and extension, as the page header shows it: after a drive
 // ("D:") and the last "\" or "/", up to the last "." unless that "." comes first (then empty);
 // empty when the folder part, the name or the extension has 256 characters or more.

@@ -1,5 +1,6 @@
 // saegimteul-print run as a user runs it: arguments in, text, files and an exit code out.
 
+#include "PageLayout.h"
 #include "ToolRun.h"
 
 #include <QImage>
@@ -102,7 +103,7 @@ TEST_F(PrintToolTest, PngIsThePreviewPageOrTheAskedResolution)
 
     ASSERT_EQ(Run({"--png", png.string(), list}).exitCode, 0);
     QImage preview(QString::fromStdString(png.string()));
-    ASSERT_EQ(preview.size(), QSize(772, 546));
+    ASSERT_EQ(preview.size(), QSize(kPreviewWidth, kPreviewHeight));
     // The first card's upper box starts at (46, 70); its inside is white where no glyph is.
     EXPECT_EQ(preview.pixel(46, 70) & 0xFFFFFF, 0x000000u);
     EXPECT_EQ(preview.pixel(111, 148) & 0xFFFFFF, 0x000000u);
@@ -111,8 +112,9 @@ TEST_F(PrintToolTest, PngIsThePreviewPageOrTheAskedResolution)
     ASSERT_EQ(Run({"--png", png.string(), "--dpi", "300", list}).exitCode, 0);
     QImage page300(QString::fromStdString(png.string()));
     const double s = 300 / 25.4;
-    ASSERT_EQ(page300.size(), QSize(int(297 * s), int(210 * s)));
-    EXPECT_EQ(page300.pixel(int(18 * s), int(27 * s)) & 0xFFFFFF, 0x000000u);
+    ASSERT_EQ(page300.size(), QSize(PagePixels(kPageWidthMm, s), PagePixels(kPageHeightMm, s)));
+    EXPECT_EQ(page300.pixel(PagePixels(kGridLeftMm, s), PagePixels(kGridTopMm, s)) & 0xFFFFFF,
+              0x000000u);
 
     // A page past the last still draws its grid.
     ASSERT_EQ(Run({"--png", png.string(), "--page", "5", list}).exitCode, 0);

@@ -84,13 +84,13 @@ class PrintCupsTest : public QObject
     }
 
     // The queue's own settings at the test resolution, as the dialog holds them.
-    static std::unique_ptr<QPrinter> TestDevMode()
+    static std::unique_ptr<QPrinter> TestPrinter()
     {
-        auto devMode = ObtainDevMode(kQueue);
-        if (devMode) {
-            devMode->setResolution(kDpi);
+        auto printer = MakePrinter(kQueue);
+        if (printer) {
+            printer->setResolution(kDpi);
         }
-        return devMode;
+        return printer;
     }
 
 private Q_SLOTS:
@@ -112,7 +112,7 @@ private Q_SLOTS:
 
     void theQueueIsListedAndSelected()
     {
-        const PrinterList printers = FillPrinterList();
+        const PrinterList printers = ListPrinters();
         QVERIFY(printers.names.contains(kQueue));
         QVERIFY(printers.defaultIndex >= 0);
         QCOMPARE(printers.names[printers.defaultIndex], kQueue);
@@ -122,11 +122,11 @@ private Q_SLOTS:
     void copiesComeOutTurnedInOrder()
     {
         ClearOutput();
-        const auto devMode = TestDevMode();
-        QVERIFY(devMode);
-        const PrinterMetrics metrics = ReadPrinterMetrics(devMode.get());
+        const auto printer = TestPrinter();
+        QVERIFY(printer);
+        const PrinterMetrics metrics = ReadMetrics(printer.get());
         QCOMPARE(QSize(metrics.physicalWidth, metrics.physicalHeight), QSize(2479, 3508));
-        QCOMPARE(PrintAll(devMode.get(), metrics, m_list, PageStyle{2, {}}, 3), PrintResult::Sent);
+        QCOMPARE(PrintAll(printer.get(), metrics, m_list, PageStyle{PrintContent::HanjaAndHangul, {}}, 3), PrintResult::Sent);
 
         const QString pdf = WaitForOutput();
         QVERIFY2(!pdf.isEmpty(), "cups-pdf wrote no file");
@@ -161,12 +161,12 @@ private Q_SLOTS:
     void landscapeIsNotTurned()
     {
         ClearOutput();
-        auto devMode = TestDevMode();
-        QVERIFY(devMode);
-        QVERIFY(devMode->setPageOrientation(QPageLayout::Landscape));
-        const PrinterMetrics metrics = ReadPrinterMetrics(devMode.get());
+        auto printer = TestPrinter();
+        QVERIFY(printer);
+        QVERIFY(printer->setPageOrientation(QPageLayout::Landscape));
+        const PrinterMetrics metrics = ReadMetrics(printer.get());
         QCOMPARE(QSize(metrics.physicalWidth, metrics.physicalHeight), QSize(3508, 2479));
-        QCOMPARE(PrintAll(devMode.get(), metrics, m_list, PageStyle{2, {}}, 1), PrintResult::Sent);
+        QCOMPARE(PrintAll(printer.get(), metrics, m_list, PageStyle{PrintContent::HanjaAndHangul, {}}, 1), PrintResult::Sent);
 
         const QString pdf = WaitForOutput();
         QVERIFY2(!pdf.isEmpty(), "cups-pdf wrote no file");
@@ -185,9 +185,9 @@ private Q_SLOTS:
         const QString box = CheckFirstBox(sheet, layout, Line::Placed);
         QVERIFY2(box.isEmpty(), qPrintable(box));
 
-        devMode = ObtainDevMode(kQueue);
-        QVERIFY(devMode);
-        QCOMPARE(devMode->pageLayout().orientation(), QPageLayout::Portrait);
+        printer = MakePrinter(kQueue);
+        QVERIFY(printer);
+        QCOMPARE(printer->pageLayout().orientation(), QPageLayout::Portrait);
     }
 };
 

@@ -1,6 +1,5 @@
-// The print layer without a printer: the order of the printer list, what is left when there are
-// no printers, the metrics of device settings, and whole print jobs into PDF files, read back
-// with poppler.
+// Print jobs without a printer: nothing sent without one, the scale of a sheet, and whole jobs
+// into PDF files, read back with poppler.
 
 #include "PrintJob.h"
 
@@ -9,7 +8,6 @@
 #include "PageCanvas.h"
 #include "PageRenderer.h"
 #include "PrintTestSupport.h"
-#include "PrinterList.h"
 #include "PrinterMetrics.h"
 #include "WordList.h"
 
@@ -23,30 +21,12 @@
 
 using namespace Qt::StringLiterals;
 
-Q_DECLARE_METATYPE(QList<PrinterEntry>)
-Q_DECLARE_METATYPE(PrinterMetrics)
 Q_DECLARE_METATYPE(PrintResult)
-
-// Field by field, for the failure messages.
-char* toString(const PrinterMetrics& m)
-{
-    return QTest::toString(QStringLiteral("{%1, %2, %3, %4, %5, %6, %7, %8, %9, %10}")
-                               .arg(m.widthMm)
-                               .arg(m.heightMm)
-                               .arg(m.physicalWidth)
-                               .arg(m.physicalHeight)
-                               .arg(m.printableWidth)
-                               .arg(m.printableHeight)
-                               .arg(m.offsetX)
-                               .arg(m.offsetY)
-                               .arg(m.pixelsPerMmX, 0, 'g', 17)
-                               .arg(m.pixelsPerMmY, 0, 'g', 17));
-}
 
 namespace {
 
 // Both texts of every card, so that every cell that holds a card shows ink.
-const PageStyle kStyle{2, {}};
+const PageStyle kStyle{PrintContent::HanjaAndHangul, {}};
 
 } // namespace
 
@@ -81,122 +61,22 @@ private Q_SLOTS:
         QVERIFY(noData.open(QIODevice::WriteOnly) && noData.write("; no cards here\n") > 0);
     }
 
-    void orderPrinterList_data()
+    void withoutAPrinterNothingIsSent()
     {
-        QTest::addColumn<QList<PrinterEntry>>("printers");
-        QTest::addColumn<QString>("defaultName");
-        QTest::addColumn<QStringList>("names");
-        QTest::addColumn<int>("defaultIndex");
-
-        const PrinterEntry a{u"A"_s, false}, b{u"B"_s, false}, net{u"Net"_s, true};
-        QTest::newRow("local queues before remote ones, each in the given order")
-            << QList{net, b, a} << u"A"_s << QStringList{u"B"_s, u"A"_s, u"Net"_s} << 1;
-        QTest::newRow("the default printer is a network connection")
-            << QList{net, a} << u"Net"_s << QStringList{u"A"_s, u"Net"_s} << 1;
-        QTest::newRow("a name in both groups is listed twice, the default on the second")
-            << QList{PrinterEntry{u"A"_s, true}, a, b} << u"A"_s
-            << QStringList{u"A"_s, u"B"_s, u"A"_s} << 2;
-        QTest::newRow("no default printer: the first entry")
-            << QList{a, b} << QString() << QStringList{u"A"_s, u"B"_s} << 0;
-        QTest::newRow("a default that differs in case is not the default")
-            << QList{a, b} << u"b"_s << QStringList{u"A"_s, u"B"_s} << 0;
-        QTest::newRow("no printers: nothing to select")
-            << QList<PrinterEntry>{} << u"A"_s << QStringList{} << -1;
-    }
-
-    void orderPrinterList()
-    {
-        QFETCH(QList<PrinterEntry>, printers);
-        QFETCH(QString, defaultName);
-        const PrinterList list = OrderPrinterList(printers, defaultName);
-        QTEST(list.names, "names");
-        QTEST(int(list.defaultIndex), "defaultIndex");
-    }
-
-    void withoutPrintersEverythingHasItsDefault()
-    {
-        const PrinterList printers = FillPrinterList();
-        QVERIFY(printers.names.isEmpty());
-        QCOMPARE(printers.defaultIndex, -1);
-        QVERIFY(!ObtainDevMode(QString()));
-        QVERIFY(!ObtainDevMode(u"saegimteul-no-such-printer"_s));
-
-        const PrinterMetrics metrics = ReadPrinterMetrics(nullptr);
-        QCOMPARE(metrics.widthMm, 210);
-        QCOMPARE(metrics.heightMm, 297);
-        QCOMPARE(metrics.physicalWidth, 2100);
-        QCOMPARE(metrics.physicalHeight, 2970);
-        QCOMPARE(metrics.printableWidth, 2100);
-        QCOMPARE(metrics.printableHeight, 2970);
-        QCOMPARE(metrics.offsetX, 0);
-        QCOMPARE(metrics.offsetY, 0);
-        QCOMPARE(metrics.pixelsPerMmX, 10.0);
-        QCOMPARE(metrics.pixelsPerMmY, 10.0);
-
         CWordList list;
         Load(list, m_twoPages);
-        QCOMPARE(PrintAll(nullptr, metrics, list, kStyle, 1), PrintResult::NoPrinter);
+        QCOMPARE(PrintAll(nullptr, ReadMetrics(nullptr), list, kStyle, 1), PrintResult::NoPrinter);
     }
 
-    void metricsFollowTheSettings_data()
+    // The scale spans the sheet's long side with the page's 297 mm, whichever way it lies.
+    void theSheetScaleSpansTheLongSide()
     {
-        QTest::addColumn<int>("dpi");
-        QTest::addColumn<bool>("landscape");
-        QTest::addColumn<QMarginsF>("marginsPt");
-        QTest::addColumn<PrinterMetrics>("expected");
-
-        QTest::newRow("A4 portrait at 600 dpi")
-            << 600 << false << QMarginsF()
-            << PrinterMetrics{210, 297, 4958, 7017, 4958, 7017, 0, 0, 4958 / 210.0, 7017 / 297.0};
-        QTest::newRow("A4 landscape at 300 dpi")
-            << 300 << true << QMarginsF()
-            << PrinterMetrics{297, 210, 3508, 2479, 3508, 2479, 0, 0, 3508 / 297.0, 2479 / 210.0};
-        // At 360 dpi a point is 5 pixels: 20 pt and 24 pt are 100 and 120 pixels.
-        QTest::newRow("margins of 100 and 120 pixels")
-            << 360 << false << QMarginsF(20, 24, 0, 0)
-            << PrinterMetrics{203,  289, 2975, 4210,         2875,
-                              4090, 100, 120,  2975 / 203.0, 4210 / 289.0};
-    }
-
-    void metricsFollowTheSettings()
-    {
-        QFETCH(int, dpi);
-        QFETCH(bool, landscape);
-        QFETCH(QMarginsF, marginsPt);
-        QFETCH(PrinterMetrics, expected);
-        const auto printer = MakePdfPrinter(Output("metrics.pdf"), dpi);
-        if (landscape) {
-            QVERIFY(printer->setPageOrientation(QPageLayout::Landscape));
-        }
-        if (!marginsPt.isNull()) {
-            QVERIFY(printer->setPageMargins(marginsPt, QPageLayout::Point));
-        }
-        const PrinterMetrics metrics = ReadPrinterMetrics(printer.get());
-        QCOMPARE(metrics, expected);
-    }
-
-    void renderPrintPageMakesTheCanvasAnew_data()
-    {
-        QTest::addColumn<double>("s");
-        QTest::addColumn<QSize>("size");
-        QTest::newRow("the default sheet, 10 px/mm") << 10.0 << QSize(2970, 2100);
-        QTest::newRow("A4 at 300 dpi") << 3508 / 297.0 << QSize(3508, 2480);
-        QTest::newRow("no scale: no canvas") << 0.0 << QSize(0, 0);
-    }
-
-    void renderPrintPageMakesTheCanvasAnew()
-    {
-        QFETCH(double, s);
-        QFETCH(QSize, size);
-        CWordList list;
-        Load(list, m_twoPages);
-        CPageCanvas canvas;
-        QVERIFY(canvas.Create(100, 50, 24));
-        QCOMPARE(RenderPrintPage(list, kStyle, s, canvas, 0), !size.isEmpty());
-        QCOMPARE(QSize(canvas.Width(), canvas.Height()), size);
-        if (!size.isEmpty()) {
-            QCOMPARE(canvas.BitsPerPixel(), 32);
-        }
+        PrinterMetrics metrics;
+        QCOMPARE(SheetScale(metrics), 10.0);
+        std::swap(metrics.physicalWidth, metrics.physicalHeight);
+        QCOMPARE(SheetScale(metrics), 10.0);
+        metrics.physicalWidth = 7017;
+        QCOMPARE(SheetScale(metrics), 7017 / 297.0);
     }
 
     // The PDF file as the command-line tool makes it: 2 pages × 3 copies at 600 dpi.
@@ -204,7 +84,7 @@ private Q_SLOTS:
     {
         const QString pdf = Output("copies.pdf");
         const auto printer = MakePdfPrinter(pdf, 600);
-        const PrinterMetrics metrics = ReadPrinterMetrics(printer.get());
+        const PrinterMetrics metrics = ReadMetrics(printer.get());
         CWordList list;
         Load(list, m_twoPages);
         QCOMPARE(list.PageCount(), 2);
@@ -245,8 +125,7 @@ private Q_SLOTS:
 
         // The sheet is the drawn page, pixel for pixel: every grey of the text too.
         CPageCanvas canvas;
-        const double s = std::max(metrics.physicalWidth, metrics.physicalHeight) / 297.0;
-        QVERIFY(RenderPrintPage(list, kStyle, s, canvas, 0) && canvas.Rotate90());
+        QVERIFY(RenderPrintPage(list, kStyle, SheetScale(metrics), canvas, 0) && canvas.Rotate90());
         // poppler rounds the sheet up to whole pixels; the printable area is the sheet's.
         QVERIFY(sheet.width() >= metrics.printableWidth &&
                 sheet.height() >= metrics.printableHeight);
@@ -276,7 +155,7 @@ private Q_SLOTS:
         printer->setColorMode(QPrinter::Color);
         CWordList list;
         Load(list, m_twoPages);
-        QCOMPARE(PrintAll(printer.get(), ReadPrinterMetrics(printer.get()), list, kStyle, 1),
+        QCOMPARE(PrintAll(printer.get(), ReadMetrics(printer.get()), list, kStyle, 1),
                  PrintResult::Sent);
         QCOMPARE(PdfPageCount(pdf).value_or(-1), 2);
         QVERIFY(!PdfHasJpeg(pdf));
@@ -289,7 +168,7 @@ private Q_SLOTS:
         const QString pdf = Output("margins.pdf");
         const auto printer = MakePdfPrinter(pdf, 360);
         QVERIFY(printer->setPageMargins(QMarginsF(20, 24, 0, 0), QPageLayout::Point));
-        const PrinterMetrics metrics = ReadPrinterMetrics(printer.get());
+        const PrinterMetrics metrics = ReadMetrics(printer.get());
         QCOMPARE(QPoint(metrics.offsetX, metrics.offsetY), QPoint(100, 120));
         CWordList list;
         Load(list, m_twoPages);
@@ -337,7 +216,7 @@ private Q_SLOTS:
             folderMissing ? m_dir.filePath(u"missing/failed.pdf"_s) : Output("failed.pdf");
         QFile::remove(pdf);
         const auto printer = MakePdfPrinter(pdf, dpi);
-        PrinterMetrics metrics = ReadPrinterMetrics(printer.get());
+        PrinterMetrics metrics = ReadMetrics(printer.get());
         if (sheetOfNoSize) {
             metrics.physicalWidth = metrics.physicalHeight = 0;
         }
@@ -350,11 +229,6 @@ private Q_SLOTS:
 
         QCOMPARE(PrintAll(printer.get(), metrics, list, kStyle, copies), result);
         QVERIFY(!QFile::exists(pdf));
-        if (result == PrintResult::PageNotPrepared) {
-            QCOMPARE(PrintResultMessage(result), u"인쇄할 페이지를 준비하지 못했습니다"_s);
-        } else {
-            QVERIFY(PrintResultMessage(result).isEmpty());
-        }
     }
 };
 

@@ -1,5 +1,7 @@
 #include "PrintTestSupport.h"
 
+#include "PageLayout.h"
+
 #include <QFile>
 #include <QProcess>
 #include <QRegularExpression>
@@ -123,14 +125,15 @@ QImage RasterisePage(const QString& pdf, int page, int dpi, const QRect& area)
 }
 
 SheetLayout::SheetLayout(int32_t sheetWidth, int32_t sheetHeight, Turn turnOnSheet)
-    : s(std::max(sheetWidth, sheetHeight) / 297.0), landscapeWidth(int32_t(297 * s)),
-      landscapeHeight(int32_t(210 * s)), turn(turnOnSheet)
+    : s(double(std::max(sheetWidth, sheetHeight)) / kPageWidthMm),
+      landscapeWidth(PagePixels(kPageWidthMm, s)), landscapeHeight(PagePixels(kPageHeightMm, s)),
+      turn(turnOnSheet)
 {
 }
 
 int32_t SheetLayout::Px(int32_t mm) const
 {
-    return int32_t(double(mm) * s);
+    return PagePixels(mm, s);
 }
 
 QRect SheetLayout::OnSheet(const QRect& page) const

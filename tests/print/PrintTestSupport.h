@@ -42,8 +42,8 @@ QImage RasterisePage(const QString& pdf, int page, int dpi, const QRect& area = 
 struct SheetLayout
 {
     double s = 0;                // pixels per millimetre: max(sheet width, height) / 297
-    int32_t landscapeWidth = 0;  // trunc(297 × s)
-    int32_t landscapeHeight = 0; // trunc(210 × s)
+    int32_t landscapeWidth = 0;  // PagePixels(297, s)
+    int32_t landscapeHeight = 0; // PagePixels(210, s)
     enum class Turn
     {
         None,             // a landscape sheet drawn as it is

@@ -201,7 +201,7 @@ private Q_SLOTS:
         QCOMPARE(list.LoadWordList(path.toStdU16String(), 0), LoadResult::Ok);
         RegisterFontSubstitutions();
         CPageCanvas canvas;
-        QVERIFY(RenderPrintPage(list, PageStyle{2, {}}, 4.0, canvas, 0));
+        QVERIFY(RenderPrintPage(list, PageStyle{PrintContent::HanjaAndHangul, {}}, 4.0, canvas, 0));
         const PrinterMetrics metrics = Printable(7, 3, canvas.Width() - 7, canvas.Height() - 9);
         SheetImages images;
         QVERIFY(MakeSheetImages(canvas, metrics, images));

@@ -2,6 +2,7 @@
 
 #include "Fonts.h"
 #include "PageCanvas.h"
+#include "PageLayout.h"
 #include "WordList.h"
 
 #include <QDir>
@@ -15,6 +16,7 @@
 #include <QStringList>
 #include <QTemporaryDir>
 #include <cmath>
+#include <cstring>
 #include <fstream>
 #include <functional>
 #include <gtest/gtest.h>
@@ -37,18 +39,20 @@ std::vector<std::string> Cards(int count)
 
 int32_t Px(int mm, double s)
 {
-    return int32_t(double(mm) * s);
+    return PagePixels(mm, s);
 }
 
-// The two boxes of the card in row i, column j, from the page's layout table; right and
-// bottom are the outlines' own columns and rows.
+// The two boxes of the card in row i, column j, from the page's layout; right and bottom are the
+// outlines' own columns and rows.
 struct CardBoxes
 {
     int32_t left, top, middle, bottom, right;
 
     CardBoxes(int i, int j, double s)
-        : left(Px(18 + 26 * j, s)), top(Px(27 + 31 * i, s)), middle(Px(49 + 31 * i, s)),
-          bottom(Px(57 + 31 * i, s)), right(Px(43 + 26 * j, s))
+        : left(Px(kGridLeftMm + kColumnPitchMm * j, s)), top(Px(kGridTopMm + kRowPitchMm * i, s)),
+          middle(Px(kGridTopMm + kUpperBoxHeightMm + kRowPitchMm * i, s)),
+          bottom(Px(kGridTopMm + kUpperBoxHeightMm + kLowerBoxHeightMm + kRowPitchMm * i, s)),
+          right(Px(kGridLeftMm + kBoxWidthMm + kColumnPitchMm * j, s))
     {
     }
     // Where text may ink: inside the outlines.
@@ -73,8 +77,8 @@ std::vector<uint8_t> Layout(const CPageCanvas& canvas, double s)
                 kinds[size_t(y) * size_t(width) + size_t(x)] = kind;
         }
     };
-    for (int i = 0; i < 5; ++i) {
-        for (int j = 0; j < 10; ++j) {
+    for (int i = 0; i < kCardRows; ++i) {
+        for (int j = 0; j < kCardColumns; ++j) {
             const CardBoxes b(i, j, s);
             mark(QRect(QPoint(b.left, b.top), QPoint(b.right, b.bottom)), 1);
             mark(b.UpperInside(), 2);
@@ -116,17 +120,7 @@ bool Inked(const std::vector<QPoint>& differences, const QRect& area)
     return false;
 }
 
-QFont PageFont(const QString& face, int32_t pixels)
-{
-    QFont font(face);
-    font.setPixelSize(pixels);
-    font.setWeight(QFont::Normal);
-    font.setHintingPreference(QFont::PreferFullHinting);
-    font.setStyleStrategy(
-        QFont::StyleStrategy(QFont::PreferAntialias | QFont::NoSubpixelAntialias));
-    return font;
-}
-
+// A stored content setting the program does not know.
 constexpr uint32_t kNoText = 3;
 
 class PageTest : public testing::Test
@@ -150,13 +144,13 @@ protected:
         return *m_lists.back();
     }
 
+    // Page p drawn with the stored content setting `toPrint`.
     static std::unique_ptr<CPageCanvas> Render(const CWordList& list, uint32_t toPrint, double s,
                                                int32_t p, std::u16string font = u"궁서")
     {
         auto canvas = std::make_unique<CPageCanvas>();
-        EXPECT_TRUE(canvas->Create(Px(297, s), Px(210, s), 32));
-        canvas->Clear();
-        RenderPage(list, PageStyle{toPrint, std::move(font)}, s, *canvas, p);
+        EXPECT_TRUE(RenderPrintPage(list, PageStyle{ContentFromSetting(toPrint), std::move(font)},
+                                    s, *canvas, p));
         return canvas;
     }
 
@@ -224,7 +218,7 @@ TEST_P(PageGrid, OutlinesEveryBoxWherePositionsSay)
 
 INSTANTIATE_TEST_SUITE_P(Scales, PageGrid,
                          testing::Values(GridCase{"Preview",
-                                                  2.6,
+                                                  kPreviewScale,
                                                   Ltrb(46, 70, 111, 127),
                                                   Ltrb(46, 127, 111, 148),
                                                   Ltrb(655, 392, 720, 449),
@@ -303,11 +297,12 @@ TEST_F(PageTest, APageDrawnAgainIsTheSame)
 TEST_F(PageTest, SecondPageOfFiftyOneCardsHoldsOneCard)
 {
     const CWordList& list = Load(Cards(51));
-    const auto firstPage = Differences(*Render(list, 2, 2.6, 0), *Render(list, kNoText, 2.6, 0));
-    const auto secondPage = Differences(*Render(list, 2, 2.6, 1), *Render(list, kNoText, 2.6, 1));
-    for (int i = 0; i < 5; ++i) {
-        for (int j = 0; j < 10; ++j) {
-            const CardBoxes boxes(i, j, 2.6);
+    const double s = kPreviewScale;
+    const auto firstPage = Differences(*Render(list, 2, s, 0), *Render(list, kNoText, s, 0));
+    const auto secondPage = Differences(*Render(list, 2, s, 1), *Render(list, kNoText, s, 1));
+    for (int i = 0; i < kCardRows; ++i) {
+        for (int j = 0; j < kCardColumns; ++j) {
+            const CardBoxes boxes(i, j, s);
             const bool first = i == 0 && j == 0;
             EXPECT_TRUE(Inked(firstPage, boxes.UpperInside()) &&
                         Inked(firstPage, boxes.LowerInside()));
@@ -331,20 +326,20 @@ class PageContent : public PageTest, public testing::WithParamInterface<ContentC
 TEST_P(PageContent, InksOnlyTheBoxesItShows)
 {
     const ContentCase& c = GetParam();
-    const CWordList& list = Load(Cards(50));
-    const auto differences =
-        Differences(*Render(list, c.toPrint, 2.6, 0), *Render(list, 99, 2.6, 0));
-    for (int i = 0; i < 5; ++i) {
-        for (int j = 0; j < 10; ++j) {
-            const CardBoxes boxes(i, j, 2.6);
+    const CWordList& list = Load(Cards(CWordList::kCardsPerPage));
+    const double s = kPreviewScale;
+    const auto differences = Differences(*Render(list, c.toPrint, s, 0), *Render(list, 99, s, 0));
+    for (int i = 0; i < kCardRows; ++i) {
+        for (int j = 0; j < kCardColumns; ++j) {
+            const CardBoxes boxes(i, j, s);
             EXPECT_EQ(Inked(differences, boxes.UpperInside()), c.upper) << i << "," << j;
             EXPECT_EQ(Inked(differences, boxes.LowerInside()), c.lower) << i << "," << j;
         }
     }
     // Nothing else changes: not the outlines, the gaps or the header.
-    const std::vector<uint8_t> kinds = Layout(*Render(list, 99, 2.6, 0), 2.6);
+    const std::vector<uint8_t> kinds = Layout(*Render(list, 99, s, 0), s);
     for (const QPoint& point : differences)
-        ASSERT_EQ(kinds[size_t(point.y()) * 772 + size_t(point.x())], 2)
+        ASSERT_EQ(kinds[size_t(point.y()) * size_t(kPreviewWidth) + size_t(point.x())], 2)
             << point.x() << "," << point.y();
 }
 
@@ -401,9 +396,9 @@ TEST_P(PageText, StaysInItsBoxIsGreyAndKeepsTheFourthByteZero)
     EXPECT_TRUE(antialiased);
 }
 
-INSTANTIATE_TEST_SUITE_P(Scales, PageText, testing::Values(2.6, 10.0),
+INSTANTIATE_TEST_SUITE_P(Scales, PageText, testing::Values(kPreviewScale, 10.0),
                          [](const testing::TestParamInfo<double>& row) {
-                             return row.param == 2.6 ? std::string("Preview")
+                             return row.param == kPreviewScale ? std::string("Preview")
                                                      : std::string("TenPixelsAMillimetre");
                          });
 
@@ -425,7 +420,8 @@ TEST_P(CellText, MatchesQtsOwnCentredLine)
     CPageCanvas canvas;
     ASSERT_TRUE(canvas.Create(boxes.right + 2, boxes.bottom + 2, 32));
     canvas.Clear();
-    EXPECT_FALSE(DrawCell(list, PageStyle{2, u"궁서"}, canvas, upper, lower, 0, hanja, hangul));
+    EXPECT_FALSE(DrawCell(list, PageStyle{PrintContent::HanjaAndHangul, u"궁서"}, canvas, upper,
+                          lower, 0, hanja, hangul));
 
     QImage expected(canvas.Width(), canvas.Height(), QImage::Format_RGB32);
     expected.fill(Qt::white);
@@ -456,7 +452,7 @@ TEST_P(CellText, MatchesQtsOwnCentredLine)
     }
 }
 
-INSTANTIATE_TEST_SUITE_P(Scales, CellText, testing::Values(2.6, 10.0, 600 / 25.4),
+INSTANTIATE_TEST_SUITE_P(Scales, CellText, testing::Values(kPreviewScale, 10.0, 600 / 25.4),
                          [](const testing::TestParamInfo<double>& row) {
                              return "Scale" + std::to_string(int(row.param * 10));
                          });
@@ -479,9 +475,10 @@ TEST(PageFonts, KoreanFacesResolveToInstalledFamiliesWithTheGlyphs)
 TEST_F(PageTest, EmptyFontNameDrawsTheHanjaInGungsuh)
 {
     const CWordList& list = Load(Cards(10));
-    const auto gungsuh = Render(list, 0, 2.6, 0, u"궁서");
-    EXPECT_TRUE(Differences(*Render(list, 0, 2.6, 0, u""), *gungsuh).empty());
-    EXPECT_FALSE(Differences(*Render(list, 0, 2.6, 0, u"맑은 고딕"), *gungsuh).empty());
+    const double s = kPreviewScale;
+    const auto gungsuh = Render(list, 0, s, 0, u"궁서");
+    EXPECT_TRUE(Differences(*Render(list, 0, s, 0, u""), *gungsuh).empty());
+    EXPECT_FALSE(Differences(*Render(list, 0, s, 0, u"맑은 고딕"), *gungsuh).empty());
 }
 
 TEST_F(PageTest, UnknownFaceFallsBackWithoutAWord)
@@ -491,20 +488,21 @@ TEST_F(PageTest, UnknownFaceFallsBackWithoutAWord)
     messages = 0;
     const QtMessageHandler previous = qInstallMessageHandler(
         [](QtMsgType, const QMessageLogContext&, const QString&) { ++messages; });
-    const auto canvas = Render(list, 0, 2.6, 0, u"No Such Face 7f3a");
+    const auto canvas = Render(list, 0, kPreviewScale, 0, u"No Such Face 7f3a");
     qInstallMessageHandler(previous);
     EXPECT_EQ(messages, 0);
-    const auto differences = Differences(*canvas, *Render(list, kNoText, 2.6, 0));
-    EXPECT_TRUE(Inked(differences, CardBoxes(0, 0, 2.6).UpperInside()));
+    const auto differences = Differences(*canvas, *Render(list, kNoText, kPreviewScale, 0));
+    EXPECT_TRUE(Inked(differences, CardBoxes(0, 0, kPreviewScale).UpperInside()));
 }
 
 TEST_F(PageTest, DrawCellDrawsTheCardAtItsPositionAndSaysWhetherOneFollows)
 {
     const CWordList& list = Load(Cards(3));
-    const CardBoxes boxes(0, 0, 2.6);
+    const CardBoxes boxes(0, 0, kPreviewScale);
     const QRect upper = Ltrb(boxes.left, boxes.top, boxes.right - 1, boxes.middle - 1);
     const QRect lower = Ltrb(boxes.left, boxes.middle, boxes.right - 1, boxes.bottom - 1);
     const QFont font = PageFont(QStringLiteral("맑은 고딕"), 20);
+    const PageStyle both{PrintContent::HanjaAndHangul, {}};
     struct Row
     {
         int32_t q;
@@ -516,8 +514,7 @@ TEST_F(PageTest, DrawCellDrawsTheCardAtItsPositionAndSaysWhetherOneFollows)
         CPageCanvas canvas;
         ASSERT_TRUE(canvas.Create(200, 200, 32));
         canvas.Clear();
-        EXPECT_EQ(DrawCell(list, PageStyle{2, {}}, canvas, upper, lower, row.q, font, font),
-                  row.follows);
+        EXPECT_EQ(DrawCell(list, both, canvas, upper, lower, row.q, font, font), row.follows);
         bool inked = false;
         for (int32_t y = 0; y < 200; ++y) {
             for (int32_t x = 0; x < 200; ++x)
@@ -530,20 +527,65 @@ TEST_F(PageTest, DrawCellDrawsTheCardAtItsPositionAndSaysWhetherOneFollows)
 TEST_F(PageTest, NothingIsDrawnOnAnEmptyCanvasOrAtAScaleThatCannotBe)
 {
     const CWordList& list = Load(Cards(3));
+    const PageStyle both{PrintContent::HanjaAndHangul, {}};
     CPageCanvas empty;
-    RenderPage(list, PageStyle{2, {}}, 2.6, empty, 0);
+    RenderPage(list, both, kPreviewScale, empty, 0);
     EXPECT_EQ(empty.Bits(), nullptr);
 
     CPageCanvas canvas;
     ASSERT_TRUE(canvas.Create(100, 100, 32));
-    for (const double s : {0.0, -2.6, std::nan(""), 1e12}) {
+    for (const double s : {0.0, -kPreviewScale, std::nan(""), 1e12}) {
         canvas.Clear();
-        RenderPage(list, PageStyle{2, {}}, s, canvas, 0);
+        RenderPage(list, both, s, canvas, 0);
         for (int32_t y = 0; y < 100; ++y) {
             for (int32_t x = 0; x < 100; ++x)
                 ASSERT_EQ(PixelAt(canvas, x, y), kWhite) << s;
         }
     }
+}
+
+// Whatever the canvas held, the page gets one of its own size at 32 bits; a scale that gives no
+// page leaves the canvas empty.
+TEST_F(PageTest, RenderPrintPageMakesTheCanvasAnew)
+{
+    const CWordList& list = Load(Cards(51));
+    const PageStyle both{PrintContent::HanjaAndHangul, {}};
+    struct Row
+    {
+        const char* name;
+        double s;
+        int32_t width, height; // 0: no canvas
+    } rows[] = {{"the preview", kPreviewScale, 772, 546},
+                {"the default sheet, 10 px/mm", 10.0, 2970, 2100},
+                {"A4 at 300 dpi", 3508 / 297.0, 3508, 2480},
+                {"no scale", 0.0, 0, 0},
+                {"a page past 32-bit pixels", 1e9, 0, 0}};
+    for (const Row& row : rows) {
+        SCOPED_TRACE(row.name);
+        CPageCanvas canvas;
+        ASSERT_TRUE(canvas.Create(100, 50, 24));
+        EXPECT_EQ(RenderPrintPage(list, both, row.s, canvas, 0), row.width > 0);
+        EXPECT_EQ(canvas.Width(), row.width);
+        EXPECT_EQ(canvas.Height(), row.height);
+        if (row.width > 0) {
+            EXPECT_EQ(canvas.BitsPerPixel(), 32);
+            CPageCanvas drawn;
+            ASSERT_TRUE(drawn.Create(row.width, row.height, 32) && drawn.Clear());
+            RenderPage(list, both, row.s, drawn, 0);
+            EXPECT_EQ(std::memcmp(canvas.Bits(), drawn.Bits(),
+                                  size_t(drawn.Stride()) * size_t(drawn.Height())),
+                      0);
+        }
+    }
+}
+
+TEST(PageStyles, TheStoredContentStandsForWhatTheCardsShow)
+{
+    EXPECT_EQ(ContentFromSetting(0), PrintContent::HanjaOnly);
+    EXPECT_EQ(ContentFromSetting(1), PrintContent::HangulOnly);
+    EXPECT_EQ(ContentFromSetting(2), PrintContent::HanjaAndHangul);
+    for (const uint32_t foreign : {3u, 7u, 0xFFFFFFFFu})
+        EXPECT_EQ(ContentFromSetting(foreign), PrintContent::NoText) << foreign;
 }
 
 } // namespace

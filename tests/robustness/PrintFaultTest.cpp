@@ -173,11 +173,11 @@ protected:
 TEST_P(PrintFaultTest, JobEndsWithItsResult)
 {
     const FaultRow& row = GetParam();
-    const std::unique_ptr<QPrinter> devMode = ObtainDevMode(QString::fromStdString(QueueName()));
-    ASSERT_TRUE(devMode) << "the queue has no device settings";
+    const std::unique_ptr<QPrinter> printer = MakePrinter(QString::fromStdString(QueueName()));
+    ASSERT_TRUE(printer) << "the queue has no device settings";
     const bool whilePrinting = row.fault == Fault::QueueRemovedWhilePrinting;
-    devMode->setResolution(whilePrinting ? 600 : kDpi);
-    const PrinterMetrics metrics = ReadPrinterMetrics(devMode.get());
+    printer->setResolution(whilePrinting ? 600 : kDpi);
+    const PrinterMetrics metrics = ReadMetrics(printer.get());
 
     Inject(row.fault);
     if (HasFatalFailure())
@@ -194,7 +194,7 @@ TEST_P(PrintFaultTest, JobEndsWithItsResult)
             });
         }
         const PrintResult result = PrintAll(
-            devMode.get(), metrics, whilePrinting ? m_longList : m_list, PageStyle{2, {}}, 1);
+            printer.get(), metrics, whilePrinting ? m_longList : m_list, PageStyle{PrintContent::HanjaAndHangul, {}}, 1);
         if (remover.joinable())
             remover.join();
         return int(result);

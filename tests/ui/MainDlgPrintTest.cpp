@@ -159,17 +159,17 @@ private Q_SLOTS:
         QVERIFY(printers->findText(m_queue) >= 0 && printers->findText(m_letter) >= 0);
         QCOMPARE(printers->currentText(), m_queue);
         QCOMPARE(dialog.PrinterName(), m_queue);
-        QVERIFY(dialog.DevMode() != nullptr);
-        QCOMPARE(dialog.DevMode()->printerName(), m_queue);
+        QVERIFY(dialog.Printer() != nullptr);
+        QCOMPARE(dialog.Printer()->printerName(), m_queue);
         // cups-pdf offers 150 to 2400 dpi; the finest up to 600 is taken.
-        QCOMPARE(dialog.DevMode()->resolution(), 600);
+        QCOMPARE(dialog.Printer()->resolution(), 600);
 
         // An A4 sheet (595 × 842 points) at 600 dpi; cups-pdf prints to its edges.
         const PrinterMetrics& metrics = dialog.Metrics();
         QCOMPARE(QSize(metrics.physicalWidth, metrics.physicalHeight), QSize(4958, 7017));
         QCOMPARE(QSize(metrics.widthMm, metrics.heightMm), QSize(210, 297));
         QCOMPARE(QPoint(metrics.offsetX, metrics.offsetY), QPoint(0, 0));
-        QCOMPARE(metrics, ReadPrinterMetrics(ObtainDevMode(m_queue).get()));
+        QCOMPARE(metrics, ReadMetrics(MakePrinter(m_queue).get()));
     }
 
     // The page setup edits the held settings and the page is read again; choosing another
@@ -203,9 +203,9 @@ private Q_SLOTS:
         poll.start();
         Click(dialog, 1005);
         QVERIFY(!poll.isActive());
-        QCOMPARE(edited, dialog.DevMode());
+        QCOMPARE(edited, dialog.Printer());
         QVERIFY(turned);
-        QCOMPARE(dialog.DevMode()->pageLayout().orientation(), QPageLayout::Landscape);
+        QCOMPARE(dialog.Printer()->pageLayout().orientation(), QPageLayout::Landscape);
         QCOMPARE(QSize(dialog.Metrics().physicalWidth, dialog.Metrics().physicalHeight),
                  QSize(portrait.physicalHeight, portrait.physicalWidth));
         QCOMPARE(dialog.PrinterName(), m_queue);
@@ -213,14 +213,14 @@ private Q_SLOTS:
         QComboBox* printers = Combo(dialog, 1004);
         Choose(printers, printers->findText(m_letter));
         QCOMPARE(dialog.PrinterName(), m_letter);
-        QCOMPARE(dialog.DevMode()->printerName(), m_letter);
+        QCOMPARE(dialog.Printer()->printerName(), m_letter);
         // US Letter, 612 × 792 points, at 600 dpi.
         QCOMPARE(QSize(dialog.Metrics().physicalWidth, dialog.Metrics().physicalHeight),
                  QSize(5100, 6600));
 
         Choose(printers, printers->findText(m_queue));
         QCOMPARE(dialog.PrinterName(), m_queue);
-        QCOMPARE(dialog.DevMode()->pageLayout().orientation(), QPageLayout::Portrait);
+        QCOMPARE(dialog.Printer()->pageLayout().orientation(), QPageLayout::Portrait);
         QCOMPARE(dialog.Metrics(), portrait);
         QCOMPARE(dialog.PreviewRenderCount(), renders);
     }

@@ -9,6 +9,7 @@
 #include "DialogTestSupport.h"
 #include "Fonts.h"
 #include "PageCanvas.h"
+#include "PageLayout.h"
 #include "PageRenderer.h"
 #include "PrintOrder.h"
 #include "PrinterMetrics.h"
@@ -50,9 +51,7 @@ QRadioButton* Radio(const QWidget& d, int id)
 QImage ExpectedPreview(const CWordList& list, const AppSettings& settings)
 {
     CPageCanvas canvas;
-    canvas.Create(772, 546, 32);
-    canvas.Clear();
-    RenderPage(list, PageStyle{settings.toPrint, settings.fontName}, 2.6, canvas, 0);
+    RenderPrintPage(list, StyleFromSettings(settings), kPreviewScale, canvas, 0);
     return canvas.Image().copy();
 }
 
@@ -265,8 +264,8 @@ private Q_SLOTS:
         QCOMPARE(PageCountText(dialog), u"인쇄할 페이지수: 3"_s);
         QCOMPARE(dialog.WordList().Order(), MakePrintOrder(120, shuffle));
         QCOMPARE(dialog.PreviewRenderCount(), 1);
-        QCOMPARE(dialog.Preview().Width(), 772);
-        QCOMPARE(dialog.Preview().Height(), 546);
+        QCOMPARE(dialog.Preview().Width(), kPreviewWidth);
+        QCOMPARE(dialog.Preview().Height(), kPreviewHeight);
         QCOMPARE(dialog.Preview().BitsPerPixel(), 32);
         QCOMPARE(dialog.Preview().Image(), ExpectedPreview(dialog.WordList(), settings));
 
@@ -491,7 +490,7 @@ private Q_SLOTS:
         QCOMPARE(Combo(dialog, 1004)->count(), 0);
         QCOMPARE(Combo(dialog, 1004)->currentIndex(), -1);
         QVERIFY(dialog.PrinterName().isEmpty());
-        QVERIFY(dialog.DevMode() == nullptr);
+        QVERIFY(dialog.Printer() == nullptr);
         const PrinterMetrics& m = dialog.Metrics();
         QCOMPARE((QList<int32_t>{m.widthMm, m.heightMm, m.physicalWidth, m.physicalHeight,
                                  m.printableWidth, m.printableHeight, m.offsetX, m.offsetY}),

@@ -194,14 +194,6 @@ TEST(WordList, OddFileNamesGiveATitle)
     EXPECT_EQ(list.FileTitle(), u"\uFFFD\uFFFD list");
 }
 
-TEST(WordList, ResultTexts)
-{
-    EXPECT_EQ(LoadResultText(LoadResult::Ok), u"");
-    EXPECT_EQ(LoadResultText(LoadResult::OpenFailed), u"파일 열기 실패");
-    EXPECT_EQ(LoadResultText(LoadResult::NoData), u"데이타 읽기 실패(1)");
-    EXPECT_EQ(LoadResultText(LoadResult::NoCards), u"데이타 읽기 실패(2)");
-}
-
 TEST(WordList, FileTitles)
 {
     const std::u16string long255(255, u'a');

@@ -1,0 +1,30 @@
+#pragma once
+
+#include <cstdint>
+#include <string>
+
+struct AppSettings;
+
+// What each card shows. The first three are the values of the stored setting `toPrint`, which
+// are also the places of the content choices in the dialog.
+enum class PrintContent : uint32_t
+{
+    HanjaOnly = 0,
+    HangulOnly = 1,
+    HanjaAndHangul = 2,
+    NoText = 0xFFFF'FFFF, // a stored value the program does not know: outlines and header only
+};
+
+// The content that the stored `toPrint` stands for; NoText for any value but the first three.
+// The stored value itself is kept as it is, so a foreign one goes back to the file unchanged.
+PrintContent ContentFromSetting(uint32_t toPrint);
+
+// What the page drawing takes from the remembered settings.
+struct PageStyle
+{
+    PrintContent content = PrintContent::HanjaOnly;
+    std::u16string fontName; // face of the Hanja text; empty means kHanjaFace
+};
+
+// The style of the remembered settings.
+PageStyle StyleFromSettings(const AppSettings& settings);

@@ -1,0 +1,9 @@
+#pragma once
+
+// The names the program goes by: its own, in the window title, the page header and the print
+// queue's document name, and its two faces by the names it has always used for them. The
+// readings and the header are drawn in kHangulFace, which is also the Hanja's face until the user
+// picks another; the Hanja are drawn in kHanjaFace when no face is named at all.
+inline constexpr char16_t kProgramName[] = u"새김틀";
+inline constexpr char16_t kHangulFace[] = u"맑은 고딕";
+inline constexpr char16_t kHanjaFace[] = u"궁서";

@@ -1,0 +1,57 @@
+#pragma once
+
+#include "PrintJob.h"
+#include "WordList.h"
+
+#include <string_view>
+
+// Every text the dialog shows, Korean by design: its steps and buttons, its lists' entries, the
+// page count and what its message boxes say (under the caption kProgramName). Free of Qt, so that
+// the command-line tool reports a failed load in the same words.
+
+// The controls, in the dialog's layout order.
+inline constexpr char16_t kStepFileText[] = u" 1. 파일 선택";
+inline constexpr char16_t kPreviewCaption[] = u" == 미리 보기 ==";
+inline constexpr char16_t kStepShuffleText[] = u" 5. 순서 섞기";
+inline constexpr char16_t kPrinterSetupText[] = u"설정";
+inline constexpr char16_t kStepPrinterText[] = u" 2. 프린터 선택";
+inline constexpr char16_t kStepCopiesText[] = u" 3. 인쇄 매수";
+inline constexpr char16_t kStepContentText[] = u" 4. 인쇄할 내용";
+inline constexpr char16_t kHanjaOnlyText[] = u"한자";
+inline constexpr char16_t kHangulOnlyText[] = u"한글";
+inline constexpr char16_t kHanjaAndHangulText[] = u"한자+한글";
+inline constexpr char16_t kStepFontText[] = u" 6. 글꼴";
+inline constexpr char16_t kStepPrintText[] = u" 7. 인쇄";
+inline constexpr char16_t kPrintText[] = u"인쇄";
+
+inline constexpr char16_t kFileListHeader[] = u"파일 목록";
+inline constexpr char16_t kNoShuffleEntry[] = u"섞지 않음";
+// %1: the number of pages.
+inline constexpr char16_t kPageCountFormat[] = u"인쇄할 페이지수: %1";
+
+// When a list or a print job needs more memory than the machine has.
+inline constexpr char16_t kLoadOutOfMemory[] = u"메모리가 부족하여 파일을 읽지 못했습니다";
+inline constexpr char16_t kPrintOutOfMemory[] = u"메모리가 부족하여 인쇄를 끝내지 못했습니다";
+
+// What a failed load is told as; empty for Ok.
+constexpr std::u16string_view LoadResultMessage(LoadResult result)
+{
+    switch (result) {
+    case LoadResult::Ok:
+        break;
+    case LoadResult::OpenFailed:
+        return u"파일 열기 실패";
+    case LoadResult::NoData:
+        return u"데이타 읽기 실패(1)";
+    case LoadResult::NoCards:
+        return u"데이타 읽기 실패(2)";
+    }
+    return {};
+}
+
+// What the end of a print job is told as; empty for the results the print button passes over in
+// silence.
+constexpr std::u16string_view PrintResultMessage(PrintResult result)
+{
+    return result == PrintResult::PageNotPrepared ? u"인쇄할 페이지를 준비하지 못했습니다" : u"";
+}

@@ -1,0 +1,68 @@
+// The printer list: its order, and what is left when the print system has no printers.
+
+#include "PrinterList.h"
+
+#include <QFile>
+#include <QTemporaryDir>
+#include <QTest>
+
+using namespace Qt::StringLiterals;
+
+Q_DECLARE_METATYPE(QList<PrinterEntry>)
+
+class PrinterListTest : public QObject
+{
+    Q_OBJECT
+
+    QTemporaryDir m_dir;
+
+private Q_SLOTS:
+    void initTestCase()
+    {
+        QVERIFY(m_dir.isValid());
+        // No printers at all: a CUPS server that is not there.
+        qputenv("CUPS_SERVER", QFile::encodeName(m_dir.filePath(u"no-cupsd.sock"_s)));
+    }
+
+    void orderPrinterList_data()
+    {
+        QTest::addColumn<QList<PrinterEntry>>("printers");
+        QTest::addColumn<QString>("defaultName");
+        QTest::addColumn<QStringList>("names");
+        QTest::addColumn<int>("defaultIndex");
+
+        const PrinterEntry a{u"A"_s, false}, b{u"B"_s, false}, net{u"Net"_s, true};
+        QTest::newRow("local queues before remote ones, each in the given order")
+            << QList{net, b, a} << u"A"_s << QStringList{u"B"_s, u"A"_s, u"Net"_s} << 1;
+        QTest::newRow("the default printer is a network connection")
+            << QList{net, a} << u"Net"_s << QStringList{u"A"_s, u"Net"_s} << 1;
+        QTest::newRow("a name in both groups is listed twice, the default on the second")
+            << QList{PrinterEntry{u"A"_s, true}, a, b} << u"A"_s
+            << QStringList{u"A"_s, u"B"_s, u"A"_s} << 2;
+        QTest::newRow("no default printer: the first entry")
+            << QList{a, b} << QString() << QStringList{u"A"_s, u"B"_s} << 0;
+        QTest::newRow("a default that differs in case is not the default")
+            << QList{a, b} << u"b"_s << QStringList{u"A"_s, u"B"_s} << 0;
+        QTest::newRow("no printers: nothing to select")
+            << QList<PrinterEntry>{} << u"A"_s << QStringList{} << -1;
+    }
+
+    void orderPrinterList()
+    {
+        QFETCH(QList<PrinterEntry>, printers);
+        QFETCH(QString, defaultName);
+        const PrinterList list = OrderPrinterList(printers, defaultName);
+        QTEST(list.names, "names");
+        QTEST(int(list.defaultIndex), "defaultIndex");
+    }
+
+    void withoutPrintersThereIsNothingToSelect()
+    {
+        const PrinterList printers = ListPrinters();
+        QVERIFY(printers.names.isEmpty());
+        QCOMPARE(printers.defaultIndex, -1);
+    }
+};
+
+QTEST_MAIN(PrinterListTest)
+#include "PrinterListTest.moc"

@@ -1,0 +1,96 @@
+// The metrics of a printer's sheet: the defaults without a printer, and how they follow the
+// paper, orientation, margins and resolution.
+
+#include "PrinterMetrics.h"
+
+#include "DeviceSettings.h"
+
+#include <QMarginsF>
+#include <QPageLayout>
+#include <QPrinter>
+#include <QTemporaryDir>
+#include <QTest>
+
+Q_DECLARE_METATYPE(PrinterMetrics)
+
+// Field by field, for the failure messages.
+char* toString(const PrinterMetrics& m)
+{
+    return QTest::toString(QStringLiteral("{%1, %2, %3, %4, %5, %6, %7, %8, %9, %10}")
+                               .arg(m.widthMm)
+                               .arg(m.heightMm)
+                               .arg(m.physicalWidth)
+                               .arg(m.physicalHeight)
+                               .arg(m.printableWidth)
+                               .arg(m.printableHeight)
+                               .arg(m.offsetX)
+                               .arg(m.offsetY)
+                               .arg(m.pixelsPerMmX, 0, 'g', 17)
+                               .arg(m.pixelsPerMmY, 0, 'g', 17));
+}
+
+class PrinterMetricsTest : public QObject
+{
+    Q_OBJECT
+
+    QTemporaryDir m_dir;
+
+    QString Output(const char* name) const { return m_dir.filePath(QString::fromUtf8(name)); }
+
+private Q_SLOTS:
+    void withoutAPrinterTheDefaultsStand()
+    {
+        const PrinterMetrics metrics = ReadMetrics(nullptr);
+        QCOMPARE(metrics.widthMm, 210);
+        QCOMPARE(metrics.heightMm, 297);
+        QCOMPARE(metrics.physicalWidth, 2100);
+        QCOMPARE(metrics.physicalHeight, 2970);
+        QCOMPARE(metrics.printableWidth, 2100);
+        QCOMPARE(metrics.printableHeight, 2970);
+        QCOMPARE(metrics.offsetX, 0);
+        QCOMPARE(metrics.offsetY, 0);
+        QCOMPARE(metrics.pixelsPerMmX, 10.0);
+        QCOMPARE(metrics.pixelsPerMmY, 10.0);
+    }
+
+    void metricsFollowTheSettings_data()
+    {
+        QTest::addColumn<int>("dpi");
+        QTest::addColumn<bool>("landscape");
+        QTest::addColumn<QMarginsF>("marginsPt");
+        QTest::addColumn<PrinterMetrics>("expected");
+
+        QTest::newRow("A4 portrait at 600 dpi")
+            << 600 << false << QMarginsF()
+            << PrinterMetrics{210, 297, 4958, 7017, 4958, 7017, 0, 0, 4958 / 210.0, 7017 / 297.0};
+        QTest::newRow("A4 landscape at 300 dpi")
+            << 300 << true << QMarginsF()
+            << PrinterMetrics{297, 210, 3508, 2479, 3508, 2479, 0, 0, 3508 / 297.0, 2479 / 210.0};
+        // At 360 dpi a point is 5 pixels: 20 pt and 24 pt are 100 and 120 pixels.
+        QTest::newRow("margins of 100 and 120 pixels")
+            << 360 << false << QMarginsF(20, 24, 0, 0)
+            << PrinterMetrics{203,  289, 2975, 4210,         2875,
+                              4090, 100, 120,  2975 / 203.0, 4210 / 289.0};
+    }
+
+    void metricsFollowTheSettings()
+    {
+        QFETCH(int, dpi);
+        QFETCH(bool, landscape);
+        QFETCH(QMarginsF, marginsPt);
+        QFETCH(PrinterMetrics, expected);
+        const auto printer = MakePdfPrinter(Output("metrics.pdf"), dpi);
+        if (landscape) {
+            QVERIFY(printer->setPageOrientation(QPageLayout::Landscape));
+        }
+        if (!marginsPt.isNull()) {
+            QVERIFY(printer->setPageMargins(marginsPt, QPageLayout::Point));
+        }
+        const PrinterMetrics metrics = ReadMetrics(printer.get());
+        QCOMPARE(metrics, expected);
+    }
+
+};
+
+QTEST_MAIN(PrinterMetricsTest)
+#include "PrinterMetricsTest.moc"

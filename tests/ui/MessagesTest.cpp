@@ -1,0 +1,58 @@
+// What the program says for each outcome of a load and of a print job.
+
+#include "Messages.h"
+
+#include <QTest>
+
+using namespace Qt::StringLiterals;
+
+Q_DECLARE_METATYPE(LoadResult)
+Q_DECLARE_METATYPE(PrintResult)
+
+class MessagesTest : public QObject
+{
+    Q_OBJECT
+
+    static QString Text(std::u16string_view text)
+    {
+        return QString::fromUtf16(text.data(), qsizetype(text.size()));
+    }
+
+private Q_SLOTS:
+    void loadResults_data()
+    {
+        QTest::addColumn<LoadResult>("result");
+        QTest::addColumn<QString>("message");
+        QTest::newRow("a list that loaded says nothing") << LoadResult::Ok << QString();
+        QTest::newRow("cannot open") << LoadResult::OpenFailed << u"파일 열기 실패"_s;
+        QTest::newRow("no data section") << LoadResult::NoData << u"데이타 읽기 실패(1)"_s;
+        QTest::newRow("no card") << LoadResult::NoCards << u"데이타 읽기 실패(2)"_s;
+    }
+
+    void loadResults()
+    {
+        QFETCH(LoadResult, result);
+        QTEST(Text(LoadResultMessage(result)), "message");
+    }
+
+    void printResults_data()
+    {
+        QTest::addColumn<PrintResult>("result");
+        QTest::addColumn<QString>("message");
+        QTest::newRow("a page not prepared")
+            << PrintResult::PageNotPrepared << u"인쇄할 페이지를 준비하지 못했습니다"_s;
+        for (const PrintResult silent : {PrintResult::Sent, PrintResult::NothingToPrint,
+                                         PrintResult::NoPrinter, PrintResult::Refused}) {
+            QTest::addRow("passed over in silence (%d)", int(silent)) << silent << QString();
+        }
+    }
+
+    void printResults()
+    {
+        QFETCH(PrintResult, result);
+        QTEST(Text(PrintResultMessage(result)), "message");
+    }
+};
+
+QTEST_MAIN(MessagesTest)
+#include "MessagesTest.moc"
