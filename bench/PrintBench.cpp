@@ -2,10 +2,9 @@
 // pages alone; the job's peak memory and what it writes. Beside it, 6 pages × 1 copy, where no
 // copy can reuse the images of another.
 
+#include "DeviceSettings.h"
 #include "Figures.h"
 #include "OffscreenGui.h"
-
-#include "DeviceSettings.h"
 #include "PageCanvas.h"
 #include "PageRenderer.h"
 #include "PrintJob.h"
@@ -13,10 +12,8 @@
 #include "WordList.h"
 
 #include <QPrinter>
-
-#include <benchmark/benchmark.h>
-
 #include <algorithm>
+#include <benchmark/benchmark.h>
 #include <filesystem>
 #include <fstream>
 #include <iterator>
@@ -47,8 +44,7 @@ BENCHMARK(BM_Print6)->Unit(benchmark::kSecond)->Iterations(1)->Repetitions(3);
 void BM_Print6Pages(benchmark::State& state)
 {
     for (auto _ : state) {
-        const auto printer =
-            MakePdfPrinter(QString::fromStdString(g_sixPagesPdf.string()), 600);
+        const auto printer = MakePdfPrinter(QString::fromStdString(g_sixPagesPdf.string()), 600);
         if (PrintAll(printer.get(), ReadMetrics(printer.get()), g_sixPages, g_style, 1) !=
             PrintResult::Sent)
             state.SkipWithError("the PDF was not written");
@@ -86,7 +82,8 @@ int main(int argc, char** argv)
 {
     const auto app = StartOffscreenGui(argc, argv);
 
-    const fs::path folder = fs::temp_directory_path() / ("saegimteul-print-" + std::to_string(getpid()));
+    const fs::path folder =
+        fs::temp_directory_path() / ("saegimteul-print-" + std::to_string(getpid()));
     fs::create_directories(folder);
     for (const auto& [name, cards] : {std::pair{"list.txt", 100}, std::pair{"six.txt", 300}}) {
         std::ofstream list(folder / name, std::ios::binary);
@@ -107,7 +104,8 @@ int main(int argc, char** argv)
     std::ifstream pdf(g_pdf, std::ios::binary);
     const std::string bytes((std::istreambuf_iterator<char>(pdf)), {});
     size_t jpegs = 0;
-    for (size_t at = bytes.find("/DCTDecode"); at != std::string::npos; at = bytes.find("/DCTDecode", at + 1))
+    for (size_t at = bytes.find("/DCTDecode"); at != std::string::npos;
+         at = bytes.find("/DCTDecode", at + 1))
         ++jpegs;
     const int pages = g_list.PageCount() * kCopies;
 

@@ -1,7 +1,6 @@
 #include "PrintOptions.h"
 
 #include <QString>
-
 #include <charconv>
 #include <cmath>
 #include <limits>
@@ -116,7 +115,8 @@ std::optional<PrintOptions> ParsePrintOptions(const std::vector<std::string>& ar
             options.content = ParseContent(value);
             ok = options.content.has_value();
         } else if (arg == "--font") {
-            options.font = QString::fromUtf8(value.data(), qsizetype(value.size())).toStdU16String();
+            options.font =
+                QString::fromUtf8(value.data(), qsizetype(value.size())).toStdU16String();
         } else {
             error = "unknown option " + arg;
             return std::nullopt;

@@ -19,15 +19,15 @@ struct PrintOptions
     };
 
     Mode mode = Mode::Printer;
-    std::string file;                     // the word list
-    std::string output;                   // the PNG or PDF file
-    std::string printer;                  // empty: the default printer
-    int32_t page = 1;                     // counted from 1
-    std::optional<double> dpi;            // PNG and PDF resolution
+    std::string file;          // the word list
+    std::string output;        // the PNG or PDF file
+    std::string printer;       // empty: the default printer
+    int32_t page = 1;          // counted from 1
+    std::optional<double> dpi; // PNG and PDF resolution
     int32_t copies = 1;
     std::optional<PrintContent> content;
-    std::optional<std::u16string> font;   // face of the Hanja text
-    std::optional<uint32_t> shuffle;      // seed; 0 keeps the file order
+    std::optional<std::u16string> font; // face of the Hanja text
+    std::optional<uint32_t> shuffle;    // seed; 0 keeps the file order
 };
 
 // Reads the arguments after the program name. On a usage error returns nothing and sets

@@ -18,11 +18,11 @@ enum class PrintResult
 };
 
 // The scale a job draws its pages at on the sheet of `metrics`: pixels per millimetre such that
-// the page's 297 mm span the sheet's long side.
+// the page's width spans the sheet's long side.
 double SheetScale(const PrinterMetrics& metrics);
 
-// Prints `copies` copies of every page of `list` on `printer` as one document named kProgramName
-// ("새김틀"), all pages of a copy before the next (1, 2, 1, 2, …). Each page is drawn at
+// Prints `copies` copies of every page of `list` on `printer` as one document named kProgramName,
+// all pages of a copy before the next (1, 2, 1, 2, …). Each page is drawn at
 // SheetScale(metrics), turned a quarter turn clockwise on a sheet taller than wide, and placed
 // with its origin at the sheet's top-left corner (what falls outside the printable area is cut
 // off). Images go out losslessly. One page's canvas exists at a time; a later copy of a page

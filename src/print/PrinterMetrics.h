@@ -7,20 +7,20 @@
 class QPrinter;
 
 // The page of the selected printer under its current settings, in device pixels unless named
-// otherwise. The defaults describe the page's own A4 sheet upright (210 × 297 mm) at 10 pixels
+// otherwise. The defaults describe the page's own A4 sheet upright at 10 pixels
 // per millimetre with no unprintable margin; they stand when there is no printer.
 struct PrinterMetrics
 {
     static constexpr int32_t kDefaultPixelsPerMm = 10;
 
-    int32_t widthMm = kPageHeightMm;                                 // of the printable area
-    int32_t heightMm = kPageWidthMm;                                 // of the printable area
-    int32_t physicalWidth = kPageHeightMm * kDefaultPixelsPerMm;     // of the whole sheet
-    int32_t physicalHeight = kPageWidthMm * kDefaultPixelsPerMm;     // of the whole sheet
-    int32_t printableWidth = kPageHeightMm * kDefaultPixelsPerMm;    // of the printable area
-    int32_t printableHeight = kPageWidthMm * kDefaultPixelsPerMm;    // of the printable area
-    int32_t offsetX = 0;            // from the sheet's left edge to the printable area
-    int32_t offsetY = 0;            // from the sheet's top edge to the printable area
+    int32_t widthMm = kPageHeightMm;                              // of the printable area
+    int32_t heightMm = kPageWidthMm;                              // of the printable area
+    int32_t physicalWidth = kPageHeightMm * kDefaultPixelsPerMm;  // of the whole sheet
+    int32_t physicalHeight = kPageWidthMm * kDefaultPixelsPerMm;  // of the whole sheet
+    int32_t printableWidth = kPageHeightMm * kDefaultPixelsPerMm; // of the printable area
+    int32_t printableHeight = kPageWidthMm * kDefaultPixelsPerMm; // of the printable area
+    int32_t offsetX = 0;                       // from the sheet's left edge to the printable area
+    int32_t offsetY = 0;                       // from the sheet's top edge to the printable area
     double pixelsPerMmX = kDefaultPixelsPerMm; // physicalWidth / widthMm
     double pixelsPerMmY = kDefaultPixelsPerMm; // physicalHeight / heightMm
 

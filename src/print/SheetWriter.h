@@ -10,7 +10,7 @@
 class QPrinter;
 struct SheetImages;
 
-// Writes the sheets of one document named kProgramName ("새김틀") to a printer, in the order they are handed
+// Writes the sheets of one document named kProgramName to a printer, in the order they are handed
 // over, on a thread of its own: Qt's engine encodes one sheet while the next page is drawn. The
 // printer must not be used elsewhere until the document is finished or abandoned. Where no
 // thread can be started, each sheet is written as it is handed over.

@@ -1,8 +1,8 @@
 #include "PageRenderer.h"
 
 #include "BoxText.h"
-#include "Names.h"
 #include "Fonts.h"
+#include "Names.h"
 #include "PageCanvas.h"
 #include "PageLayout.h"
 #include "WordList.h"
@@ -70,10 +70,10 @@ bool DrawCell(const CWordList& list, const PageStyle& style, CPageCanvas& canvas
     const WordEntry* card = list.CardAt(q);
     if (!card)
         return false;
-    const bool hanja = style.content == PrintContent::HanjaOnly ||
-                       style.content == PrintContent::HanjaAndHangul;
-    const bool hangul = style.content == PrintContent::HangulOnly ||
-                        style.content == PrintContent::HanjaAndHangul;
+    const bool hanja =
+        style.content == PrintContent::HanjaOnly || style.content == PrintContent::HanjaAndHangul;
+    const bool hangul =
+        style.content == PrintContent::HangulOnly || style.content == PrintContent::HanjaAndHangul;
     const QString none;
     const CBoxText upper(hanjaFont, upperBox, Qt::AlignCenter,
                          hanja ? ToQString(card->hanja) : none);
@@ -130,9 +130,9 @@ void RenderPage(const CWordList& list, const PageStyle& style, double s, CPageCa
     const QRect headerBox = Box(PagePixels(kHeaderLeftMm, s), PagePixels(kHeaderTopMm, s),
                                 PagePixels(kPageWidthMm, s), PagePixels(kPageHeightMm, s));
     const QString header = QString::fromUtf16(kProgramName) + QStringLiteral(" - ") +
-                           ToQString(list.FileTitle()) +
-                           QStringLiteral(", 페이지: ") + QString::number(int64_t(p) + 1) +
-                           QLatin1Char('/') + QString::number(list.PageCount());
+                           ToQString(list.FileTitle()) + QStringLiteral(", 페이지: ") +
+                           QString::number(int64_t(p) + 1) + QLatin1Char('/') +
+                           QString::number(list.PageCount());
     const CBoxText text(headerFont, headerBox, Qt::AlignLeft | Qt::AlignTop, header);
     DrawTexts(canvas, {&text});
 }

@@ -11,16 +11,17 @@ class QRect;
 
 // Draws page p (from 0) of `list` at s pixels per millimetre onto a created, cleared canvas: the
 // outlined card boxes of PageLayout.h, the card texts the style asks for and the header
-// "새김틀 - title, 페이지: p+1/total". The one drawing routine behind the preview, the printer,
-// PNG and PDF output. Every position is PagePixels(mm, s) on its own; every box is outlined
-// whether or not a card falls in it. Draws nothing for an s that is not a positive number small
-// enough for the page to fit in 32-bit pixel positions.
+// "<kProgramName> - title, 페이지: p+1/total". The one drawing routine behind the preview, the
+// printer, PNG and PDF output. Every position is PagePixels(mm, s) on its own; every box is
+// outlined whether or not a card falls in it. Draws nothing for an s that is not a positive number
+// small enough for the page to fit in 32-bit pixel positions.
 void RenderPage(const CWordList& list, const PageStyle& style, double s, CPageCanvas& canvas,
                 int32_t p);
 
 // Draws page p of `list` at s pixels per millimetre into a canvas made anew for it: whatever the
-// canvas held is released, then it is made PagePixels(297, s) × PagePixels(210, s) pixels at 32
-// bits, cleared and drawn with RenderPage. False, with an empty canvas, when it cannot be made.
+// canvas held is released, then it is made PagePixels(kPageWidthMm, s) × PagePixels(kPageHeightMm,
+// s) pixels at 32 bits, cleared and drawn with RenderPage. False, with an empty canvas, when it
+// cannot be made.
 bool RenderPrintPage(const CWordList& list, const PageStyle& style, double s, CPageCanvas& canvas,
                      int32_t p);
 

@@ -351,7 +351,8 @@ void CMainDlg::OnPrintClicked()
     const int32_t copies = m_copiesCombo->currentText().toInt();
     PrintResult result;
     try {
-        result = PrintAll(m_printer.get(), m_metrics, m_list, StyleFromSettings(m_settings), copies);
+        result =
+            PrintAll(m_printer.get(), m_metrics, m_list, StyleFromSettings(m_settings), copies);
     } catch (const std::bad_alloc&) {
         ShowMessage(Text(kPrintOutOfMemory));
         return;

@@ -51,18 +51,18 @@ public:
     // Reads `path` and makes its cards: one for each entry of the section "data" (any case of
     // its letters), the first UTF-16 code unit of the key as the Hanja and the rest, trimmed, as
     // the reading; an entry whose reading is empty makes none. The title is taken from the path
-    // first, whatever the outcome. On success the page count is (n + 49) / 50 and the print
-    // order is rebuilt with `shuffle` as seed; on failure the cards are empty and the page count
-    // and the order stay as they were. Only regular files (or links to them) are read; anything
-    // else fails at once as OpenFailed.
+    // first, whatever the outcome. On success the page count is (n + kCardsPerPage − 1) /
+    // kCardsPerPage and the print order is rebuilt with `shuffle` as seed; on failure the cards are
+    // empty and the page count and the order stay as they were. Only regular files (or links to
+    // them) are read; anything else fails at once as OpenFailed.
     LoadResult LoadWordList(const std::filesystem::path& path, uint32_t shuffle);
 
     // Lays the cards out in file order (shuffle 0) or shuffled with the seed; keeps the old
     // order when there are no cards.
     void RebuildPrintOrder(uint32_t shuffle);
 
-    // The card at layout position q (q = 50 × page + cell); nullptr for a negative q or one
-    // past the last card.
+    // The card at layout position q (q = kCardsPerPage × page + cell); nullptr for a negative q or
+    // one past the last card.
     const WordEntry* CardAt(int32_t q) const;
 
     const std::vector<WordEntry>& Words() const { return m_words; }

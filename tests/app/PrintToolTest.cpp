@@ -23,11 +23,13 @@ TEST_F(PrintToolTest, ShuffleComesFromTheOptionOrTheSavedSettings)
 {
     const fs::path list = List("five.txt", kFiveCards);
     const ToolRun byOption = Run({"--list", "--shuffle", "1", list.string()});
-    EXPECT_EQ(byOption.out, "0\t四\t넉 사\n1\t三\t석 삼\n2\t五\t다섯 오\n3\t二\t둘 이\n4\t一\t하나 일\n"
-                            "pages\t1\n");
+    EXPECT_EQ(byOption.out,
+              "0\t四\t넉 사\n1\t三\t석 삼\n2\t五\t다섯 오\n3\t二\t둘 이\n4\t一\t하나 일\n"
+              "pages\t1\n");
 
-    const std::string saved = "Windows Registry Editor Version 5.00\n\n"
-                              "[HKEY_CURRENT_USER\\SOFTWARE\\Saegimteul]\n\"shuffle\"=dword:00000001\n";
+    const std::string saved =
+        "Windows Registry Editor Version 5.00\n\n"
+        "[HKEY_CURRENT_USER\\SOFTWARE\\Saegimteul]\n\"shuffle\"=dword:00000001\n";
     WriteFile(m_dir / "config/Saegimteul/settings.reg", saved);
     const ToolRun bySettings = Run({"--list", list.string()});
     EXPECT_EQ(bySettings.out, byOption.out);
@@ -51,8 +53,8 @@ TEST_F(PrintToolTest, LoadFailuresExitOneWithTheirText)
         {"single.txt", "[data]\n天\n", "데이타 읽기 실패(2)"},
     };
     for (const auto& row : rows) {
-        const fs::path path = std::string(row.name) == "missing" ? m_dir / "missing.txt"
-                                                                  : List(row.name, row.bytes);
+        const fs::path path =
+            std::string(row.name) == "missing" ? m_dir / "missing.txt" : List(row.name, row.bytes);
         for (const char* mode : {"--list", "--png"}) {
             std::vector<std::string> args = {mode};
             if (std::string(mode) == "--png")

@@ -126,7 +126,9 @@ private Q_SLOTS:
         QVERIFY(printer);
         const PrinterMetrics metrics = ReadMetrics(printer.get());
         QCOMPARE(QSize(metrics.physicalWidth, metrics.physicalHeight), QSize(2479, 3508));
-        QCOMPARE(PrintAll(printer.get(), metrics, m_list, PageStyle{PrintContent::HanjaAndHangul, {}}, 3), PrintResult::Sent);
+        QCOMPARE(PrintAll(printer.get(), metrics, m_list,
+                          PageStyle{PrintContent::HanjaAndHangul, {}}, 3),
+                 PrintResult::Sent);
 
         const QString pdf = WaitForOutput();
         QVERIFY2(!pdf.isEmpty(), "cups-pdf wrote no file");
@@ -166,7 +168,9 @@ private Q_SLOTS:
         QVERIFY(printer->setPageOrientation(QPageLayout::Landscape));
         const PrinterMetrics metrics = ReadMetrics(printer.get());
         QCOMPARE(QSize(metrics.physicalWidth, metrics.physicalHeight), QSize(3508, 2479));
-        QCOMPARE(PrintAll(printer.get(), metrics, m_list, PageStyle{PrintContent::HanjaAndHangul, {}}, 1), PrintResult::Sent);
+        QCOMPARE(PrintAll(printer.get(), metrics, m_list,
+                          PageStyle{PrintContent::HanjaAndHangul, {}}, 1),
+                 PrintResult::Sent);
 
         const QString pdf = WaitForOutput();
         QVERIFY2(!pdf.isEmpty(), "cups-pdf wrote no file");

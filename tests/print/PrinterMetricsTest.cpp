@@ -89,7 +89,6 @@ private Q_SLOTS:
         const PrinterMetrics metrics = ReadMetrics(printer.get());
         QCOMPARE(metrics, expected);
     }
-
 };
 
 QTEST_MAIN(PrinterMetricsTest)

@@ -398,8 +398,9 @@ TEST_P(PageText, StaysInItsBoxIsGreyAndKeepsTheFourthByteZero)
 
 INSTANTIATE_TEST_SUITE_P(Scales, PageText, testing::Values(kPreviewScale, 10.0),
                          [](const testing::TestParamInfo<double>& row) {
-                             return row.param == kPreviewScale ? std::string("Preview")
-                                                     : std::string("TenPixelsAMillimetre");
+                             return row.param == kPreviewScale
+                                        ? std::string("Preview")
+                                        : std::string("TenPixelsAMillimetre");
                          });
 
 class CellText : public PageTest, public testing::WithParamInterface<double>

@@ -193,8 +193,9 @@ TEST_P(PrintFaultTest, JobEndsWithItsResult)
                 RemoveQueue(queue);
             });
         }
-        const PrintResult result = PrintAll(
-            printer.get(), metrics, whilePrinting ? m_longList : m_list, PageStyle{PrintContent::HanjaAndHangul, {}}, 1);
+        const PrintResult result =
+            PrintAll(printer.get(), metrics, whilePrinting ? m_longList : m_list,
+                     PageStyle{PrintContent::HanjaAndHangul, {}}, 1);
         if (remover.joinable())
             remover.join();
         return int(result);
