@@ -10,7 +10,7 @@
 #include "PreviewConstants.h"
 #include "PrintJob.h"
 #include "PrinterList.h"
-#include "Text.h"
+#include "Utf8.h"
 
 #include <QButtonGroup>
 #include <QComboBox>
@@ -282,7 +282,7 @@ void CMainDlg::FillFileList()
     m_fileList->header()->resizeSection(0, 80);
 
     for (std::filesystem::path& path : ListFilesMatching(m_dataFolder, kWordListPattern)) {
-        const std::u16string name = NameFromPath(DecodeUtf8(path.native()));
+        const std::u16string name = NameFromPath(DecodeUtf8Lenient(path.native()));
         if (name.empty() || name == u"." || name == u"..") {
             continue;
         }
