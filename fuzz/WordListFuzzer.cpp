@@ -3,9 +3,11 @@
 // reader's rules, and the loader must turn the file into exactly the cards that the entries of
 // "data" make, leaving the list in the state its contract names after every outcome.
 
+#include "AsciiCase.h"
 #include "FuzzCheck.h"
 #include "IniFile.h"
-#include "Text.h"
+#include "Trim.h"
+#include "Utf8.h"
 #include "WordList.h"
 
 #include <algorithm>
@@ -154,7 +156,7 @@ void CheckLoad(CWordList& list, const std::string& path, uint32_t shuffle, const
     const LoadResult result = list.LoadWordList(path, shuffle);
     FUZZ_CHECK(result == expected.result);
     FUZZ_CHECK(SameCards(list.Words(), expected.cards));
-    FUZZ_CHECK(list.FileTitle() == TitleFromPath(DecodeUtf8(path)));
+    FUZZ_CHECK(list.FileTitle() == TitleFromPath(DecodeUtf8Lenient(path)));
     if (result != LoadResult::Ok) {
         FUZZ_CHECK(list.PageCount() == pageCountBefore);
         FUZZ_CHECK(list.Order() == orderBefore);

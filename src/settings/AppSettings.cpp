@@ -1,6 +1,8 @@
 #include "AppSettings.h"
 
+#include "PosixFile.h"
 #include "RegStore.h"
+#include "Utf16Le.h"
 
 #include <cerrno>
 #include <cstdlib>
@@ -19,27 +21,6 @@ constexpr std::string_view kKeyPath = "HKEY_CURRENT_USER\\SOFTWARE\\Saegimteul";
 // Far beyond any settings file; a bigger one is not read, and so not rewritten either.
 constexpr off_t kMaxStoreSize = 16 << 20;
 
-// Closes a descriptor when it goes out of scope.
-class CFd
-{
-public:
-    explicit CFd(int fd) : m_fd(fd) {}
-    CFd(const CFd&) = delete;
-    CFd& operator=(const CFd&) = delete;
-    ~CFd() { Close(); }
-
-    int Get() const { return m_fd; }
-    bool Close()
-    {
-        const bool ok = m_fd < 0 || ::close(m_fd) == 0;
-        m_fd = -1;
-        return ok;
-    }
-
-private:
-    int m_fd;
-};
-
 struct StoreFile
 {
     bool exists = false;
@@ -52,7 +33,7 @@ struct StoreFile
 std::optional<StoreFile> ReadStore(const fs::path& path)
 {
     StoreFile file;
-    CFd fd(::open(path.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC));
+    CFileDescriptor fd(::open(path.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC));
     if (fd.Get() < 0) {
         if (errno == ENOENT)
             return file;
@@ -65,34 +46,11 @@ std::optional<StoreFile> ReadStore(const fs::path& path)
         return std::nullopt;
     file.exists = true;
     file.mode = info.st_mode & 07777;
-    char buffer[65536];
-    for (;;) {
-        const ssize_t n = ::read(fd.Get(), buffer, sizeof buffer);
-        if (n == 0)
-            break;
-        if (n < 0) {
-            if (errno == EINTR)
-                continue;
-            return std::nullopt;
-        }
-        file.text.append(buffer, static_cast<size_t>(n));
-        if (file.text.size() > static_cast<size_t>(kMaxStoreSize))
-            return std::nullopt;
-    }
+    std::optional<std::string> text = ReadToEnd(fd.Get(), static_cast<size_t>(kMaxStoreSize));
+    if (!text)
+        return std::nullopt;
+    file.text = std::move(*text);
     return file;
-}
-
-bool WriteAll(int fd, std::string_view bytes)
-{
-    while (!bytes.empty()) {
-        const ssize_t n = ::write(fd, bytes.data(), bytes.size());
-        if (n < 0 && errno == EINTR)
-            continue;
-        if (n <= 0)
-            return false;
-        bytes.remove_prefix(static_cast<size_t>(n));
-    }
-    return true;
 }
 
 // Replaces `target` with `bytes` so that, whatever happens meanwhile, the name holds either the
@@ -107,7 +65,7 @@ void ReplaceFile(const fs::path& target, std::string_view bytes, std::optional<m
     if (error)
         return;
     std::string temp = (folder / ("." + target.filename().string() + ".XXXXXX")).string();
-    CFd fd(::mkostemp(temp.data(), O_CLOEXEC));
+    CFileDescriptor fd(::mkostemp(temp.data(), O_CLOEXEC));
     if (fd.Get() < 0)
         return;
     const bool written = (!mode || ::fchmod(fd.Get(), *mode) == 0) && WriteAll(fd.Get(), bytes) &&
@@ -116,7 +74,7 @@ void ReplaceFile(const fs::path& target, std::string_view bytes, std::optional<m
         ::unlink(temp.c_str());
         return;
     }
-    CFd dir(::open(folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC));
+    CFileDescriptor dir(::open(folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC));
     if (dir.Get() >= 0)
         ::fsync(dir.Get());
 }
@@ -140,17 +98,8 @@ std::optional<std::u16string> TextFrom(const std::optional<RegValue>& value)
     if (!value || value->data.empty() ||
         (value->type != kRegSz && value->type != kRegExpandSz && value->type != kRegMultiSz))
         return std::nullopt;
-    const std::vector<uint8_t>& data = value->data;
-    std::u16string text;
-    for (size_t i = 0; i < data.size(); i += 2) {
-        const auto low = data[i];
-        const auto high = i + 1 < data.size() ? data[i + 1] : uint8_t{0};
-        const auto unit = static_cast<char16_t>(low | (high << 8));
-        if (unit == 0)
-            break;
-        text.push_back(unit);
-    }
-    return text;
+    const std::u16string text = UnpackUtf16Le(value->data);
+    return text.substr(0, text.find(u'\0'));
 }
 
 RegValue DwordValue(uint32_t n)
@@ -163,12 +112,7 @@ RegValue DwordValue(uint32_t n)
 // A REG_SZ of the text up to its first null, with no terminating null.
 RegValue SzValue(std::u16string_view text)
 {
-    RegValue value{kRegSz, {}};
-    for (const char16_t c : text.substr(0, text.find(u'\0'))) {
-        value.data.push_back(static_cast<uint8_t>(c & 0xFF));
-        value.data.push_back(static_cast<uint8_t>(c >> 8));
-    }
-    return value;
+    return RegValue{kRegSz, PackUtf16Le(text.substr(0, text.find(u'\0')))};
 }
 
 } // namespace

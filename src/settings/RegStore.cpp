@@ -1,5 +1,10 @@
 #include "RegStore.h"
 
+#include "AsciiCase.h"
+#include "Trim.h"
+#include "Utf16Le.h"
+#include "Utf8.h"
+
 #include <cstdio>
 #include <utility>
 
@@ -15,21 +20,6 @@ bool IsBlank(char c)
     return c == ' ' || c == '\t' || c == '\r';
 }
 
-std::string_view TrimRight(std::string_view s)
-{
-    while (!s.empty() && IsBlank(s.back()))
-        s.remove_suffix(1);
-    return s;
-}
-
-std::string_view Trim(std::string_view s)
-{
-    s = TrimRight(s);
-    while (!s.empty() && IsBlank(s.front()))
-        s.remove_prefix(1);
-    return s;
-}
-
 // A physical line without its line end.
 std::string_view Content(std::string_view line)
 {
@@ -38,6 +28,12 @@ std::string_view Content(std::string_view line)
     if (line.ends_with('\r'))
         line.remove_suffix(1);
     return line;
+}
+
+// A physical line without its line end and the blanks around it.
+std::string_view TrimmedContent(std::string_view line)
+{
+    return TrimIf(Content(line), IsBlank);
 }
 
 std::string_view LineEnd(std::string_view text)
@@ -62,28 +58,6 @@ std::vector<std::string_view> SplitLines(std::string_view text)
     return lines;
 }
 
-char FoldAscii(char c)
-{
-    return c >= 'A' && c <= 'Z' ? static_cast<char>(c - 'A' + 'a') : c;
-}
-
-char16_t FoldAscii(char16_t c)
-{
-    return c >= u'A' && c <= u'Z' ? static_cast<char16_t>(c - u'A' + u'a') : c;
-}
-
-template<typename Char>
-bool EqualNoCase(std::basic_string_view<Char> a, std::basic_string_view<Char> b)
-{
-    if (a.size() != b.size())
-        return false;
-    for (size_t i = 0; i < a.size(); ++i) {
-        if (FoldAscii(a[i]) != FoldAscii(b[i]))
-            return false;
-    }
-    return true;
-}
-
 int HexDigit(char c)
 {
     if (c >= '0' && c <= '9')
@@ -93,88 +67,6 @@ int HexDigit(char c)
     if (c >= 'A' && c <= 'F')
         return c - 'A' + 10;
     return -1;
-}
-
-// Strict UTF-8: overlong forms, surrogates, values above U+10FFFF and cut sequences all fail.
-std::optional<std::u16string> DecodeUtf8(std::string_view bytes)
-{
-    std::u16string text;
-    text.reserve(bytes.size());
-    for (size_t i = 0; i < bytes.size();) {
-        const auto lead = static_cast<uint8_t>(bytes[i]);
-        size_t length = 0;
-        char32_t c = 0;
-        char32_t min = 0;
-        if (lead < 0x80) {
-            length = 1;
-            c = lead;
-        } else if (lead >= 0xC2 && lead <= 0xDF) {
-            length = 2;
-            c = lead & 0x1F;
-            min = 0x80;
-        } else if (lead >= 0xE0 && lead <= 0xEF) {
-            length = 3;
-            c = lead & 0x0F;
-            min = 0x800;
-        } else if (lead >= 0xF0 && lead <= 0xF4) {
-            length = 4;
-            c = lead & 0x07;
-            min = 0x10000;
-        } else {
-            return std::nullopt;
-        }
-        if (length > bytes.size() - i)
-            return std::nullopt;
-        for (size_t k = 1; k < length; ++k) {
-            const auto next = static_cast<uint8_t>(bytes[i + k]);
-            if ((next & 0xC0) != 0x80)
-                return std::nullopt;
-            c = (c << 6) | (next & 0x3F);
-        }
-        if (c < min || c > 0x10FFFF || (c >= 0xD800 && c <= 0xDFFF))
-            return std::nullopt;
-        if (c < 0x10000) {
-            text.push_back(static_cast<char16_t>(c));
-        } else {
-            c -= 0x10000;
-            text.push_back(static_cast<char16_t>(0xD800 + (c >> 10)));
-            text.push_back(static_cast<char16_t>(0xDC00 + (c & 0x3FF)));
-        }
-        i += length;
-    }
-    return text;
-}
-
-// UTF-8 of well-formed UTF-16; a lone surrogate fails.
-std::optional<std::string> EncodeUtf8(std::u16string_view text)
-{
-    std::string bytes;
-    bytes.reserve(text.size());
-    for (size_t i = 0; i < text.size(); ++i) {
-        char32_t c = text[i];
-        if (c >= 0xD800 && c <= 0xDBFF && i + 1 < text.size() && text[i + 1] >= 0xDC00 &&
-            text[i + 1] <= 0xDFFF) {
-            c = 0x10000 + ((c - 0xD800) << 10) + (text[++i] - 0xDC00);
-        } else if (c >= 0xD800 && c <= 0xDFFF) {
-            return std::nullopt;
-        }
-        if (c < 0x80) {
-            bytes.push_back(static_cast<char>(c));
-        } else if (c < 0x800) {
-            bytes.push_back(static_cast<char>(0xC0 | (c >> 6)));
-            bytes.push_back(static_cast<char>(0x80 | (c & 0x3F)));
-        } else if (c < 0x10000) {
-            bytes.push_back(static_cast<char>(0xE0 | (c >> 12)));
-            bytes.push_back(static_cast<char>(0x80 | ((c >> 6) & 0x3F)));
-            bytes.push_back(static_cast<char>(0x80 | (c & 0x3F)));
-        } else {
-            bytes.push_back(static_cast<char>(0xF0 | (c >> 18)));
-            bytes.push_back(static_cast<char>(0x80 | ((c >> 12) & 0x3F)));
-            bytes.push_back(static_cast<char>(0x80 | ((c >> 6) & 0x3F)));
-            bytes.push_back(static_cast<char>(0x80 | (c & 0x3F)));
-        }
-    }
-    return bytes;
 }
 
 // `"text"` with `\` and `"` escaped; none when the text is not well-formed UTF-16 or holds a
@@ -212,21 +104,7 @@ std::optional<std::string> QuoteSz(const std::vector<uint8_t>& data)
 {
     if (data.size() % 2 != 0)
         return std::nullopt;
-    std::u16string text;
-    for (size_t i = 0; i < data.size(); i += 2)
-        text.push_back(static_cast<char16_t>(data[i] | (data[i + 1] << 8)));
-    return QuoteText(text, [](char16_t c) { return c < 0x20; });
-}
-
-std::vector<uint8_t> Utf16LeBytes(std::u16string_view text)
-{
-    std::vector<uint8_t> bytes;
-    bytes.reserve(2 * text.size());
-    for (const char16_t c : text) {
-        bytes.push_back(static_cast<uint8_t>(c & 0xFF));
-        bytes.push_back(static_cast<uint8_t>(c >> 8));
-    }
-    return bytes;
+    return QuoteText(UnpackUtf16Le(data), [](char16_t c) { return c < 0x20; });
 }
 
 // The value line of `name` without its final line end, hex lists wrapped with `eol`.
@@ -277,7 +155,7 @@ class CValueParser
 {
 public:
     CValueParser(const std::vector<std::string_view>& lines, size_t first)
-        : m_lines(lines), m_line(first), m_body(TrimRight(Content(lines[first])))
+        : m_lines(lines), m_line(first), m_body(TrimEndIf(Content(lines[first]), IsBlank))
     {
     }
 
@@ -299,7 +177,7 @@ public:
             const std::optional<std::u16string> text = QuotedText();
             if (!text)
                 return false;
-            value = RegValue{kRegSz, Utf16LeBytes(*text)};
+            value = RegValue{kRegSz, PackUtf16Le(*text)};
         } else if (SkipKeyword("dword:")) {
             const std::optional<uint32_t> n = HexNumber(8);
             if (!n)
@@ -340,7 +218,7 @@ private:
 
     bool SkipKeyword(std::string_view word)
     {
-        if (!EqualNoCase(m_body.substr(m_pos, word.size()), word))
+        if (!EqualsIgnoringAsciiCase(m_body.substr(m_pos, word.size()), word))
             return false;
         m_pos += word.size();
         return true;
@@ -364,7 +242,7 @@ private:
                 m_pos = m_body.size();
                 return;
             }
-            m_body = TrimRight(Content(m_lines[++m_line]));
+            m_body = TrimEndIf(Content(m_lines[++m_line]), IsBlank);
             m_pos = 0;
         }
     }
@@ -424,7 +302,7 @@ private:
             }
             bytes.push_back(c);
         }
-        return DecodeUtf8(bytes);
+        return DecodeUtf8Strict(bytes);
     }
 
     const std::vector<std::string_view>& m_lines;
@@ -448,7 +326,7 @@ CRegStore CRegStore::Parse(std::string_view text)
     for (size_t i = 0; i < lines.size();) {
         Entry entry;
         size_t last = i;
-        const std::string_view body = Trim(Content(lines[i]));
+        const std::string_view body = TrimmedContent(lines[i]);
         if (body.size() >= 2 && body.front() == '[' && body.back() == ']') {
             entry.kind = Kind::Key;
             entry.keyPath = body.substr(1, body.size() - 2);
@@ -475,8 +353,8 @@ std::optional<RegValue> CRegStore::Find(std::string_view keyPath, std::u16string
     bool inKey = false;
     for (const Entry& entry : m_entries) {
         if (entry.kind == Kind::Key)
-            inKey = EqualNoCase<char>(entry.keyPath, keyPath);
-        else if (inKey && entry.kind == Kind::Value && EqualNoCase<char16_t>(entry.name, name))
+            inKey = EqualsIgnoringAsciiCase(keyPath, entry.keyPath);
+        else if (inKey && entry.kind == Kind::Value && EqualsIgnoringAsciiCase(name, entry.name))
             found = entry.value;
     }
     return found;
@@ -496,10 +374,11 @@ bool CRegStore::Set(std::string_view keyPath, std::u16string_view name, const Re
     for (size_t i = 0; i < m_entries.size(); ++i) {
         Entry& entry = m_entries[i];
         if (entry.kind == Kind::Key) {
-            inKey = EqualNoCase<char>(entry.keyPath, keyPath);
+            inKey = EqualsIgnoringAsciiCase(keyPath, entry.keyPath);
             if (inKey)
                 lastKey = i;
-        } else if (inKey && entry.kind == Kind::Value && EqualNoCase<char16_t>(entry.name, name)) {
+        } else if (inKey && entry.kind == Kind::Value &&
+                   EqualsIgnoringAsciiCase(name, entry.name)) {
             // The registry keeps a value's name as first written; so does the file.
             entry.text = FormatValue(entry.name, value, m_eol).value_or(*line) +
                          std::string(LineEnd(entry.text));
@@ -512,7 +391,7 @@ bool CRegStore::Set(std::string_view keyPath, std::u16string_view name, const Re
 
     if (lastKey == m_entries.size()) {
         const std::string_view previous = m_entries.back().text;
-        if (!Trim(Content(previous)).empty())
+        if (!TrimmedContent(previous).empty())
             InsertEntry(m_entries.size(), Entry{Kind::Other, m_eol, {}, {}, {}});
         lastKey = m_entries.size();
         InsertEntry(
@@ -536,12 +415,12 @@ std::string CRegStore::Serialize() const
 bool CRegStore::StartsWithSignature() const
 {
     return !m_entries.empty() && m_entries.front().kind == Kind::Other &&
-           Trim(Content(m_entries.front().text)) == kSignature;
+           TrimmedContent(m_entries.front().text) == kSignature;
 }
 
 void CRegStore::AddSignature()
 {
-    const bool separate = !m_entries.empty() && !Trim(Content(m_entries.front().text)).empty();
+    const bool separate = !m_entries.empty() && !TrimmedContent(m_entries.front().text).empty();
     if (separate)
         InsertEntry(0, Entry{Kind::Other, m_eol, {}, {}, {}});
     InsertEntry(0, Entry{Kind::Other, std::string(kSignature) + m_eol, {}, {}, {}});
@@ -553,7 +432,7 @@ size_t CRegStore::InsertionPoint(size_t key) const
     // section stay after it, as they usually lead into the next key.
     size_t at = key + 1;
     for (size_t i = key + 1; i < m_entries.size() && m_entries[i].kind != Kind::Key; ++i) {
-        const std::string_view body = Trim(Content(m_entries[i].text));
+        const std::string_view body = TrimmedContent(m_entries[i].text);
         if (!body.empty() && !body.starts_with(';'))
             at = i + 1;
     }
@@ -566,7 +445,7 @@ void CRegStore::InsertEntry(size_t at, Entry entry)
         std::string& previous = m_entries[at - 1].text;
         // A value continued with "\" up to the end of the text would run on into the new
         // line; an empty line closes it as the end of the text did.
-        const bool continued = TrimRight(previous).ends_with('\\');
+        const bool continued = TrimEndIf(std::string_view(previous), IsBlank).ends_with('\\');
         previous += m_eol;
         if (continued)
             previous += m_eol;

@@ -12,7 +12,7 @@
 #include "PageRenderer.h"
 #include "PrintJob.h"
 #include "PrinterList.h"
-#include "Text.h"
+#include "Utf8.h"
 
 #include <QButtonGroup>
 #include <QComboBox>
@@ -309,7 +309,7 @@ void CMainDlg::FillFileList()
     m_fileList->header()->resizeSection(0, kFileColumnWidth);
 
     for (std::filesystem::path& path : ListFilesMatching(m_dataFolder, kWordListPattern)) {
-        const std::u16string name = NameFromPath(DecodeUtf8(path.native()));
+        const std::u16string name = NameFromPath(DecodeUtf8Lenient(path.native()));
         if (name.empty() || name == u"." || name == u"..") {
             continue;
         }

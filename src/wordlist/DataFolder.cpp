@@ -1,6 +1,7 @@
 #include "DataFolder.h"
 
-#include "Text.h"
+#include "AsciiCase.h"
+#include "Utf8.h"
 
 #include <system_error>
 
@@ -59,7 +60,7 @@ std::vector<fs::path> ListFilesMatching(const fs::path& folder, std::u16string_v
     for (fs::directory_iterator it(folder, error), end; !error && it != end; it.increment(error)) {
         std::error_code typeError;
         if (it->is_regular_file(typeError) &&
-            MatchesWildcard(pattern, DecodeUtf8(it->path().filename().native())))
+            MatchesWildcard(pattern, DecodeUtf8Lenient(it->path().filename().native())))
             files.push_back(it->path());
     }
     return files;

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "Text.h"
+#include "Trim.h"
 
 #include <cstddef>
 #include <cstdint>
@@ -160,6 +160,8 @@ private:
     IniEntryList m_entries; // set when the parse ends
 };
 
+class CIniTextDecoder;
+
 // Reads one word-list file (an INI-style text of section headers, key=value lines and plain
 // lines) into sections in the order of their first appearance, each with its entries in file
 // order. The text is UTF-16LE after an FF FE mark, else UTF-8 (with or without its mark) up to
@@ -227,13 +229,11 @@ private:
         uint32_t firstEntry;
     };
 
-    class TextDecoder;
-
     static bool PassesProbe(std::string_view head);
     bool DecodeAndParse(std::string_view bytes);
-    bool ParseDecoded(TextDecoder& decoder);
-    bool Parse(char16_t* text, size_t length);
-    bool ReadLine(IniLine& line, bool trim);
+    void ParseDecoded(CIniTextDecoder& decoder);
+    void Parse(size_t length);
+    bool ReadLine(IniLine& line);
     static IniLineKind ClassifyLine(const IniLine& line);
     uint32_t GetOrCreateSection(std::u16string_view name);
     void AddEntry(uint32_t section, Packed entry);

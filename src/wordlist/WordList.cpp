@@ -1,7 +1,8 @@
 #include "WordList.h"
 
 #include "HugePages.h"
-#include "Text.h"
+#include "Trim.h"
+#include "Utf8.h"
 
 namespace {
 
@@ -33,7 +34,7 @@ LoadResult CWordList::LoadWordList(const std::filesystem::path& path, uint32_t s
     m_words = {};
     m_text.reset();
     // A file name need not be UTF-8; decoding it leniently always gives a title.
-    m_fileTitle = TitleFromPath(DecodeUtf8(path.native()));
+    m_fileTitle = TitleFromPath(DecodeUtf8Lenient(path.native()));
 
     CIniFile reader;
     if (!reader.Load(path))

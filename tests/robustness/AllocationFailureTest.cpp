@@ -7,7 +7,7 @@
 // reach the counter through the linker's --wrap.
 
 #include "ProcessSupport.h"
-#include "Text.h"
+#include "Utf8.h"
 #include "WordList.h"
 
 #include <cstdio>
@@ -354,7 +354,7 @@ TEST_P(AllocationFailureTest, EveryFailedAllocationLeavesADefinedState)
 INSTANTIATE_TEST_SUITE_P(
     WordList, AllocationFailureTest,
     testing::Values(Case{"Utf8FileOrder", ListText(), 0}, Case{"Utf8Shuffled", ListText(), 7},
-                    Case{"Utf16Shuffled", Utf16LeBytes(DecodeUtf8(ListText())), 7},
+                    Case{"Utf16Shuffled", Utf16LeBytes(DecodeUtf8Lenient(ListText())), 7},
                     Case{"ProbedAndReadInPieces", LargeListBytes(), 7}),
     RowName());
 

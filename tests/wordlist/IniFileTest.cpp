@@ -1,7 +1,8 @@
 #include "IniFile.h"
 
+#include "AsciiCase.h"
 #include "TestSupport.h"
-#include "Text.h"
+#include "Utf8.h"
 
 #include <fstream>
 #include <gtest/gtest.h>
@@ -112,7 +113,7 @@ TEST(IniFile, FileReadInPiecesReadsLikeMemory)
     const TempFolder folder;
     for (size_t shift = 0; shift < 4; ++shift) {
         const std::string text = "[data]\n" + std::string(shift, 'x') + body;
-        for (const std::string& bytes : {text, Utf16Le(DecodeUtf8(text)) + "x"}) {
+        for (const std::string& bytes : {text, Utf16Le(DecodeUtf8Lenient(text)) + "x"}) {
             WriteFile(folder / "list.txt", bytes);
             CIniFile fromFile;
             CIniFile fromMemory;

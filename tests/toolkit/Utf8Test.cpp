@@ -1,10 +1,10 @@
-#include "Text.h"
+#include "Utf8.h"
 
-#include "TestSupport.h"
+#include "TestOutput.h"
 
 #include <gtest/gtest.h>
+#include <optional>
 #include <random>
-#include <set>
 #include <string>
 #include <vector>
 
@@ -12,27 +12,8 @@ using namespace std::string_literals;
 
 namespace {
 
-TEST(Text, WhiteSpaceIsExactlyTheListedSet)
-{
-    std::set<char16_t> spaces = {0x09, 0x0A,   0x0B,   0x0C,   0x0D,   0x20,   0x85,
-                                 0xA0, 0x1680, 0x2028, 0x2029, 0x202F, 0x205F, 0x3000};
-    for (char16_t c = 0x2000; c <= 0x200A; ++c)
-        spaces.insert(c);
-    for (uint32_t c = 0; c <= 0xFFFF; ++c)
-        EXPECT_EQ(IsWhiteSpace(char16_t(c)), spaces.count(char16_t(c)) == 1) << std::hex << c;
-}
-
-TEST(Text, TrimAndFold)
-{
-    EXPECT_EQ(Trim(u"\u3000 a b\t\r\n"), u"a b");
-    EXPECT_EQ(Trim(u" \u2000 "), u"");
-    EXPECT_EQ(LowerAsciiLetters(u"AZaz[Ä]"), u"azaz[Ä]");
-    EXPECT_TRUE(EqualsIgnoringAsciiCase(u"DATA", u"data"));
-    EXPECT_FALSE(EqualsIgnoringAsciiCase(u"Ä", u"ä"));
-    EXPECT_FALSE(EqualsIgnoringAsciiCase(u"data", u"dat"));
-}
-
-struct DecodeCase
+// Bytes and the text they decode to.
+struct Utf8Case
 {
     const char* name;
     std::string bytes;
@@ -40,7 +21,7 @@ struct DecodeCase
 };
 
 // Each maximal invalid subpart becomes one U+FFFD.
-const DecodeCase kDecodeCases[] = {
+const Utf8Case kLenientCases[] = {
     {"Ascii", "a\nb", u"a\nb"},
     {"TwoThreeFourBytes", "\xC3\xA4\xE5\xA4\xA9\xF0\x9F\x98\x80", u"ä天\U0001F600"},
     {"Limits", "\xC2\x80\xDF\xBF\xE0\xA0\x80\xEF\xBF\xBF\xF0\x90\x80\x80\xF4\x8F\xBF\xBF",
@@ -64,30 +45,30 @@ const DecodeCase kDecodeCases[] = {
     {"LeadingZeroByte", "\0a"s, u""},
 };
 
-class DecodeTest : public testing::TestWithParam<DecodeCase>
+class LenientDecodeTest : public testing::TestWithParam<Utf8Case>
 {
 };
 
-TEST_P(DecodeTest, GivesTheText)
+TEST_P(LenientDecodeTest, GivesTheText)
 {
-    EXPECT_EQ(Utf8(DecodeUtf8(GetParam().bytes)), Utf8(GetParam().text));
+    EXPECT_EQ(Utf8(DecodeUtf8Lenient(GetParam().bytes)), Utf8(GetParam().text));
 }
 
-INSTANTIATE_TEST_SUITE_P(Text, DecodeTest, testing::ValuesIn(kDecodeCases), RowName());
+INSTANTIATE_TEST_SUITE_P(Utf8, LenientDecodeTest, testing::ValuesIn(kLenientCases), RowName());
 
 // Decoding in two pieces, the unconsumed end of the first put before the second, gives what
 // decoding the whole gives, wherever the cut falls.
-TEST(Text, DecodeInPiecesMatchesTheWhole)
+TEST(Utf8, LenientDecodeInPiecesMatchesTheWhole)
 {
     const std::string bytes = "a天\xF0\x9F\x98\x80\xE5\xA4\xC3\xA4\n\xED\xA0\x80\xF0\x9F\x98"
                               "b\xC3";
-    const std::u16string whole = DecodeUtf8(bytes);
+    const std::u16string whole = DecodeUtf8Lenient(bytes);
     for (size_t cut = 0; cut <= bytes.size(); ++cut) {
         std::u16string out(bytes.size(), u'\0');
-        const Utf8Decoded first = DecodeUtf8(bytes.substr(0, cut), out.data(), true);
+        const Utf8Decoded first = DecodeUtf8Lenient(bytes.substr(0, cut), out.data(), true);
         ASSERT_LE(cut - first.consumed, 3u);
         const Utf8Decoded second =
-            DecodeUtf8(bytes.substr(first.consumed), out.data() + first.units);
+            DecodeUtf8Lenient(bytes.substr(first.consumed), out.data() + first.units);
         out.resize(first.units + second.units);
         EXPECT_EQ(Utf8(out), Utf8(whole)) << "cut at " << cut;
         EXPECT_EQ(first.lineFeeds + second.lineFeeds, 1u);
@@ -148,7 +129,7 @@ std::u16string ReferenceDecode(std::string_view bytes, size_t& lineFeeds)
 
 // Long random texts, mostly valid with every kind of fault sprinkled in, so that every fast
 // path of the decoder meets every boundary.
-TEST(Text, DecodeMatchesTheReferenceOnRandomText)
+TEST(Utf8, LenientDecodeMatchesTheReferenceOnRandomText)
 {
     const std::vector<std::string> pieces = {"a",
                                              " ",
@@ -183,13 +164,75 @@ TEST(Text, DecodeMatchesTheReferenceOnRandomText)
         if (round % 10 == 0)
             bytes += '\0' + bytes;
         std::u16string out(bytes.size(), u'\0');
-        const Utf8Decoded decoded = DecodeUtf8(bytes, out.data());
+        const Utf8Decoded decoded = DecodeUtf8Lenient(bytes, out.data());
         out.resize(decoded.units);
         size_t lineFeeds = 0;
         const std::u16string expected = ReferenceDecode(bytes, lineFeeds);
         ASSERT_EQ(Utf8(out), Utf8(expected)) << "round " << round;
         ASSERT_EQ(decoded.lineFeeds, lineFeeds) << "round " << round;
     }
+}
+
+// Well-formed UTF-8 and its UTF-16, which the strict decoder and the encoder turn into each
+// other.
+const Utf8Case kStrictCases[] = {
+    {"Empty", "", u""},
+    {"Ascii", "a\nb", u"a\nb"},
+    {"ZeroBytesKept", "a\0b"s, u"a\0b"s},
+    {"Limits", "\xC2\x80\xDF\xBF\xE0\xA0\x80\xEF\xBF\xBF\xF0\x90\x80\x80\xF4\x8F\xBF\xBF",
+     u"\u0080\u07FF\u0800\uFFFF\U00010000\U0010FFFF"},
+    {"Hangul", "\xEB\xA7\x91\xEC\x9D\x80", u"맑은"},
+};
+
+class StrictTest : public testing::TestWithParam<Utf8Case>
+{
+};
+
+TEST_P(StrictTest, DecodesAndEncodesBothWays)
+{
+    const Utf8Case& row = GetParam();
+    const std::optional<std::u16string> text = DecodeUtf8Strict(row.bytes);
+    ASSERT_TRUE(text.has_value());
+    EXPECT_EQ(Utf8(*text), Utf8(row.text));
+    EXPECT_EQ(EncodeUtf8(row.text), std::optional(row.bytes));
+}
+
+INSTANTIATE_TEST_SUITE_P(Utf8, StrictTest, testing::ValuesIn(kStrictCases), RowName());
+
+// Anything but well-formed UTF-8 throughout fails, wherever it stands.
+TEST(Utf8, StrictDecodeRefusesEveryIllFormedSequence)
+{
+    const std::string illFormed[] = {
+        "\x80",             // a stray continuation byte
+        "\xC0\xAF",         // overlong, two bytes
+        "\xC1\xBF",         // overlong, two bytes
+        "\xE0\x9F\xBF",     // overlong, three bytes
+        "\xF0\x8F\xBF\xBF", // overlong, four bytes
+        "\xED\xA0\x80",     // an encoded surrogate
+        "\xF4\x90\x80\x80", // above U+10FFFF
+        "\xF5\x80\x80\x80", // a lead byte above F4
+        "\xFF",
+        "\xE5\xA4",         // cut at the end
+        "\xE5\xE5\xA4\xA9", // cut by the next lead byte
+        "\xC3 ",            // cut by ASCII
+    };
+    for (const std::string& bytes : illFormed) {
+        EXPECT_EQ(DecodeUtf8Strict(bytes), std::nullopt) << testing::PrintToString(bytes);
+        EXPECT_EQ(DecodeUtf8Strict("ok " + bytes + " ok"), std::nullopt)
+            << testing::PrintToString(bytes);
+    }
+}
+
+TEST(Utf8, EncodeRefusesLoneSurrogates)
+{
+    const std::u16string lone[] = {u"\xD800",
+                                   u"a\xDBFF",
+                                   u"\xDC00!",
+                                   u"\xDFFF\xD800",
+                                   u"\xD800\xD800\xDC00",
+                                   u"\xD800\xDC00\xDC00"};
+    for (const std::u16string& text : lone)
+        EXPECT_EQ(EncodeUtf8(text), std::nullopt) << Utf8(text);
 }
 
 } // namespace

@@ -1,25 +1,9 @@
-#include "Text.h"
+#include "Utf8.h"
 
-#include <algorithm>
 #include <array>
 #include <bit>
 #include <cstdint>
 #include <cstring>
-
-std::u16string LowerAsciiLetters(std::u16string_view text)
-{
-    std::u16string lowered(text);
-    std::transform(lowered.begin(), lowered.end(), lowered.begin(), LowerAsciiLetter);
-    return lowered;
-}
-
-bool EqualsIgnoringAsciiCase(std::u16string_view a, std::u16string_view b)
-{
-    return a.size() == b.size() &&
-           std::equal(a.begin(), a.end(), b.begin(), [](char16_t x, char16_t y) {
-               return LowerAsciiLetter(x) == LowerAsciiLetter(y);
-           });
-}
 
 namespace {
 
@@ -85,7 +69,7 @@ const unsigned char* DecodeSequence(const unsigned char* p, const unsigned char*
 
 } // namespace
 
-Utf8Decoded DecodeUtf8(std::string_view bytes, char16_t* out, bool more)
+Utf8Decoded DecodeUtf8Lenient(std::string_view bytes, char16_t* out, bool more)
 {
     const auto* const begin = reinterpret_cast<const unsigned char*>(bytes.data());
     const auto* const end = begin + bytes.size();
@@ -136,9 +120,89 @@ Utf8Decoded DecodeUtf8(std::string_view bytes, char16_t* out, bool more)
     return {size_t(p - begin), size_t(o - out), lineFeeds, ended};
 }
 
-std::u16string DecodeUtf8(std::string_view bytes)
+std::u16string DecodeUtf8Lenient(std::string_view bytes)
 {
     std::u16string text(bytes.size(), u'\0');
-    text.resize(DecodeUtf8(bytes, text.data()).units);
+    text.resize(DecodeUtf8Lenient(bytes, text.data()).units);
     return text;
+}
+
+std::optional<std::u16string> DecodeUtf8Strict(std::string_view bytes)
+{
+    std::u16string text;
+    text.reserve(bytes.size());
+    for (size_t i = 0; i < bytes.size();) {
+        const auto lead = static_cast<uint8_t>(bytes[i]);
+        size_t length = 0;
+        char32_t c = 0;
+        char32_t min = 0;
+        if (lead < 0x80) {
+            length = 1;
+            c = lead;
+        } else if (lead >= 0xC2 && lead <= 0xDF) {
+            length = 2;
+            c = lead & 0x1F;
+            min = 0x80;
+        } else if (lead >= 0xE0 && lead <= 0xEF) {
+            length = 3;
+            c = lead & 0x0F;
+            min = 0x800;
+        } else if (lead >= 0xF0 && lead <= 0xF4) {
+            length = 4;
+            c = lead & 0x07;
+            min = 0x10000;
+        } else {
+            return std::nullopt;
+        }
+        if (length > bytes.size() - i)
+            return std::nullopt;
+        for (size_t k = 1; k < length; ++k) {
+            const auto next = static_cast<uint8_t>(bytes[i + k]);
+            if ((next & 0xC0) != 0x80)
+                return std::nullopt;
+            c = (c << 6) | (next & 0x3F);
+        }
+        if (c < min || c > 0x10FFFF || (c >= 0xD800 && c <= 0xDFFF))
+            return std::nullopt;
+        if (c < 0x10000) {
+            text.push_back(static_cast<char16_t>(c));
+        } else {
+            c -= 0x10000;
+            text.push_back(static_cast<char16_t>(0xD800 + (c >> 10)));
+            text.push_back(static_cast<char16_t>(0xDC00 + (c & 0x3FF)));
+        }
+        i += length;
+    }
+    return text;
+}
+
+std::optional<std::string> EncodeUtf8(std::u16string_view text)
+{
+    std::string bytes;
+    bytes.reserve(text.size());
+    for (size_t i = 0; i < text.size(); ++i) {
+        char32_t c = text[i];
+        if (c >= 0xD800 && c <= 0xDBFF && i + 1 < text.size() && text[i + 1] >= 0xDC00 &&
+            text[i + 1] <= 0xDFFF) {
+            c = 0x10000 + ((c - 0xD800) << 10) + (text[++i] - 0xDC00);
+        } else if (c >= 0xD800 && c <= 0xDFFF) {
+            return std::nullopt;
+        }
+        if (c < 0x80) {
+            bytes.push_back(static_cast<char>(c));
+        } else if (c < 0x800) {
+            bytes.push_back(static_cast<char>(0xC0 | (c >> 6)));
+            bytes.push_back(static_cast<char>(0x80 | (c & 0x3F)));
+        } else if (c < 0x10000) {
+            bytes.push_back(static_cast<char>(0xE0 | (c >> 12)));
+            bytes.push_back(static_cast<char>(0x80 | ((c >> 6) & 0x3F)));
+            bytes.push_back(static_cast<char>(0x80 | (c & 0x3F)));
+        } else {
+            bytes.push_back(static_cast<char>(0xF0 | (c >> 18)));
+            bytes.push_back(static_cast<char>(0x80 | ((c >> 12) & 0x3F)));
+            bytes.push_back(static_cast<char>(0x80 | ((c >> 6) & 0x3F)));
+            bytes.push_back(static_cast<char>(0x80 | (c & 0x3F)));
+        }
+    }
+    return bytes;
 }

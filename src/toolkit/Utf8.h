@@ -1,0 +1,37 @@
+#pragma once
+
+// UTF-8 to and from UTF-16: a lenient decoder for word lists and file names, which gives every
+// byte string a text, and a strict decoder and encoder for the settings store, which refuse
+// anything that would not read back the same.
+
+#include <cstddef>
+#include <optional>
+#include <string>
+#include <string_view>
+
+struct Utf8Decoded
+{
+    size_t consumed;  // bytes taken; with `more`, the rest (at most 3) is for the next call
+    size_t units;     // UTF-16 code units written
+    size_t lineFeeds; // how many of them are LF
+    bool ended;       // a zero byte ended the text
+};
+
+// Decodes UTF-8 up to the first zero byte or the end of `bytes`, whichever comes first, into
+// `out`, which must have room for bytes.size() code units (never more are written). Every
+// maximal invalid subpart (a stray or truncated sequence, an overlong form, an encoded
+// surrogate, a value above U+10FFFF) becomes one U+FFFD, as the platform converter does;
+// characters above U+FFFF become surrogate pairs. With `more`, the text goes on in bytes that
+// a later call gets: the last 3 bytes, which may begin a sequence that goes on there, are left
+// for that call, so that a text decodes alike whatever its pieces.
+Utf8Decoded DecodeUtf8Lenient(std::string_view bytes, char16_t* out, bool more = false);
+
+// The same decoding into a string; never fails, so any byte string (a file name) has a text.
+std::u16string DecodeUtf8Lenient(std::string_view bytes);
+
+// The UTF-16 of `bytes` when they are well-formed UTF-8 throughout, zero bytes included; none
+// for any overlong form, encoded surrogate, value above U+10FFFF, stray or cut sequence.
+std::optional<std::u16string> DecodeUtf8Strict(std::string_view bytes);
+
+// The UTF-8 of well-formed UTF-16; none when it holds a lone surrogate.
+std::optional<std::string> EncodeUtf8(std::u16string_view text);

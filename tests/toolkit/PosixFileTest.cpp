@@ -1,0 +1,116 @@
+#include "PosixFile.h"
+
+#include "TestOutput.h"
+
+#include <cerrno>
+#include <fcntl.h>
+#include <gtest/gtest.h>
+#include <optional>
+#include <string>
+#include <sys/mman.h>
+#include <unistd.h>
+
+namespace {
+
+// A descriptor, for the caller to own, of a file of `bytes` that lives in memory only, its
+// position at the start.
+int MemoryFile(const std::string& bytes)
+{
+    const int fd = ::memfd_create("posix-file-test", MFD_CLOEXEC);
+    EXPECT_GE(fd, 0);
+    EXPECT_TRUE(WriteAll(fd, bytes));
+    EXPECT_EQ(::lseek(fd, 0, SEEK_SET), 0);
+    return fd;
+}
+
+std::string Bytes(size_t size)
+{
+    std::string bytes(size, '\0');
+    for (size_t i = 0; i < size; ++i)
+        bytes[i] = char('a' + i % 23);
+    return bytes;
+}
+
+struct ReadToEndCase
+{
+    const char* name;
+    size_t size;
+    size_t limit;
+    bool read;
+};
+
+// More than one read's worth (64 KiB) too, up to the limit and one byte past it.
+const ReadToEndCase kReadToEndCases[] = {
+    {"Empty", 0, 0, true},
+    {"OneByteOverTheLimit", 1, 0, false},
+    {"SeveralReads", 200'000, 1'000'000, true},
+    {"UpToTheLimit", 200'000, 200'000, true},
+    {"PastTheLimit", 200'001, 200'000, false},
+};
+
+class ReadToEndTest : public testing::TestWithParam<ReadToEndCase>
+{
+};
+
+TEST_P(ReadToEndTest, ReadsEverythingWithinTheLimit)
+{
+    const ReadToEndCase& row = GetParam();
+    const std::string bytes = Bytes(row.size);
+    const CFileDescriptor file(MemoryFile(bytes));
+    const std::optional<std::string> read = ReadToEnd(file.Get(), row.limit);
+    ASSERT_EQ(read.has_value(), row.read);
+    if (read) {
+        EXPECT_TRUE(*read == bytes);
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(PosixFile, ReadToEndTest, testing::ValuesIn(kReadToEndCases), RowName());
+
+// A pipe has no size to go by: it reads up to where its writer closed it.
+TEST(PosixFile, ReadToEndOfAPipe)
+{
+    int ends[2];
+    ASSERT_EQ(::pipe(ends), 0);
+    CFileDescriptor reader(ends[0]);
+    CFileDescriptor writer(ends[1]);
+    const std::string bytes = Bytes(10'000);
+    ASSERT_TRUE(WriteAll(writer.Get(), bytes));
+    ASSERT_TRUE(writer.Close());
+    EXPECT_EQ(ReadToEnd(reader.Get(), bytes.size()), std::optional(bytes));
+}
+
+TEST(PosixFile, ReadAtReadsExactlyOrFails)
+{
+    const CFileDescriptor file(MemoryFile("0123456789"));
+    char buffer[10] = {};
+    EXPECT_TRUE(ReadAt(file.Get(), buffer, 4, 3));
+    EXPECT_EQ(std::string(buffer, 4), "3456");
+    EXPECT_TRUE(ReadAt(file.Get(), buffer, 10, 0));
+    EXPECT_EQ(std::string(buffer, 10), "0123456789");
+    EXPECT_FALSE(ReadAt(file.Get(), buffer, 4, 8)); // the file ends after 2
+    EXPECT_FALSE(ReadAt(file.Get(), buffer, 1, 10));
+    EXPECT_FALSE(ReadAt(-1, buffer, 1, 0));
+}
+
+TEST(PosixFile, DescriptorIsClosedOnceOnEveryWayOut)
+{
+    int fd = -1;
+    {
+        const CFileDescriptor file(::memfd_create("posix-file-test", MFD_CLOEXEC));
+        fd = file.Get();
+        ASSERT_GE(fd, 0);
+    }
+    errno = 0;
+    EXPECT_EQ(::fcntl(fd, F_GETFD), -1);
+    EXPECT_EQ(errno, EBADF);
+
+    CFileDescriptor file(::memfd_create("posix-file-test", MFD_CLOEXEC));
+    fd = file.Get();
+    EXPECT_TRUE(file.Close());
+    EXPECT_EQ(file.Get(), -1);
+    EXPECT_EQ(::fcntl(fd, F_GETFD), -1);
+    EXPECT_TRUE(file.Close()); // nothing left to close
+    EXPECT_TRUE(CFileDescriptor(-1).Close());
+}
+
+} // namespace
