@@ -164,7 +164,8 @@ void CheckLoad(CWordList& list, const std::string& path, uint32_t shuffle, const
         return;
     }
     const size_t n = expected.cards.size();
-    FUZZ_CHECK(uint32_t(list.PageCount()) == (uint32_t(n) + 49) / 50);
+    constexpr uint32_t kPerPage = CWordList::kCardsPerPage;
+    FUZZ_CHECK(uint32_t(list.PageCount()) == (uint32_t(n) + kPerPage - 1) / kPerPage);
     FUZZ_CHECK(list.Order().size() == n && IsPermutation(list.Order()));
     FUZZ_CHECK(list.Order() == MakePrintOrder(int32_t(n), shuffle));
     for (size_t q = 0; q < n; ++q)

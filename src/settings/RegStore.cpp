@@ -441,12 +441,13 @@ size_t CRegStore::InsertionPoint(size_t key) const
 
 void CRegStore::InsertEntry(size_t at, Entry entry)
 {
-    if (at > 0 && !m_entries[at - 1].text.ends_with('\n')) {
+    if (at > 0) {
         std::string& previous = m_entries[at - 1].text;
         // A value continued with "\" up to the end of the text would run on into the new
         // line; an empty line closes it as the end of the text did.
-        const bool continued = TrimEndIf(std::string_view(previous), IsBlank).ends_with('\\');
-        previous += m_eol;
+        const bool continued = TrimEndIf(Content(previous), IsBlank).ends_with('\\');
+        if (!previous.ends_with('\n'))
+            previous += m_eol;
         if (continued)
             previous += m_eol;
     }

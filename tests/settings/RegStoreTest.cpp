@@ -195,6 +195,16 @@ INSTANTIATE_TEST_SUITE_P(
                 {{u"a", kOne}},
                 "Windows Registry Editor Version 5.00\r\n\r\n[X]\r\n\"a\"=-\r\n\r\n"
                 "[HKEY_CURRENT_USER\\SOFTWARE\\Saegimteul]\r\n\"a\"=dword:00000001\r\n"},
+        // A value continued with "\" on the text's last line would run on into a line added
+        // after it; an empty line closes it, with or without a line end after the "\".
+        SetCase{"ContinuationAtTheEndClosed",
+                std::string(kHead) + "\"v\"=hex:01\\\r\n",
+                {{u"a", kOne}},
+                std::string(kHead) + "\"v\"=hex:01\\\r\n\n\"a\"=dword:00000001\n"},
+        SetCase{"ContinuationCutByTheEndClosed",
+                std::string(kHead) + "\"v\"=hex:01\\",
+                {{u"a", kOne}},
+                std::string(kHead) + "\"v\"=hex:01\\\n\n\"a\"=dword:00000001\n"},
         SetCase{"SignatureAddedAfterTheByteOrderMark",
                 "\xEF\xBB\xBF; mine\n",
                 {{u"a", kOne}},
