@@ -2,7 +2,8 @@
 
 #include "DeviceSettings.h"
 
-#include <QFile>
+#include "PrintTestSupport.h"
+
 #include <QMarginsF>
 #include <QPageLayout>
 #include <QPageSize>
@@ -22,14 +23,28 @@ private Q_SLOTS:
     void initTestCase()
     {
         QVERIFY(m_dir.isValid());
-        // No printers at all: a CUPS server that is not there.
-        qputenv("CUPS_SERVER", QFile::encodeName(m_dir.filePath(u"no-cupsd.sock"_s)));
+        UseAbsentPrintServer(m_dir.path());
     }
 
     void noPrinterWithoutAQueue()
     {
         QVERIFY(!MakePrinter(QString()));
         QVERIFY(!MakePrinter(u"saegimteul-no-such-printer"_s));
+    }
+
+    // A PDF file's sheet: A4 upright at the resolution asked for, no margins, in grey.
+    void aPdfFileIsAnUprightA4SheetInGrey()
+    {
+        const QString pdf = m_dir.filePath(u"sheet.pdf"_s);
+        const auto printer = MakePdfPrinter(pdf, 300);
+        QCOMPARE(printer->outputFormat(), QPrinter::PdfFormat);
+        QCOMPARE(printer->outputFileName(), pdf);
+        QCOMPARE(printer->resolution(), 300);
+        const QPageLayout layout = printer->pageLayout();
+        QCOMPARE(layout.pageSize().id(), QPageSize::A4);
+        QCOMPARE(layout.orientation(), QPageLayout::Portrait);
+        QCOMPARE(layout.margins(), QMarginsF());
+        QCOMPARE(printer->colorMode(), QPrinter::GrayScale);
     }
 };
 

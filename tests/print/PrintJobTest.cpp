@@ -49,8 +49,7 @@ private Q_SLOTS:
     void initTestCase()
     {
         QVERIFY(m_dir.isValid());
-        // No printers at all: a CUPS server that is not there.
-        qputenv("CUPS_SERVER", QFile::encodeName(m_dir.filePath(u"no-cupsd.sock"_s)));
+        UseAbsentPrintServer(m_dir.path());
         qputenv("XDG_CONFIG_HOME", QFile::encodeName(m_dir.filePath(u"config"_s)));
         RegisterFontSubstitutions();
         QImageReader::setAllocationLimit(512); // a 600 dpi sheet read back whole

@@ -124,6 +124,11 @@ QImage RasterisePage(const QString& pdf, int page, int dpi, const QRect& area)
               : QImage();
 }
 
+void UseAbsentPrintServer(const QString& folder)
+{
+    qputenv("CUPS_SERVER", QFile::encodeName(folder + QStringLiteral("/no-cupsd.sock")));
+}
+
 SheetLayout::SheetLayout(int32_t sheetWidth, int32_t sheetHeight, Turn turnOnSheet)
     : s(double(std::max(sheetWidth, sheetHeight)) / kPageWidthMm),
       landscapeWidth(PagePixels(kPageWidthMm, s)), landscapeHeight(PagePixels(kPageHeightMm, s)),

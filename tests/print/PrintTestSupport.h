@@ -12,6 +12,10 @@
 // poppler (pdfinfo, pdfimages, pdftocairo), and where the page drawing must have put its lines on
 // the sheet.
 
+// Points the print system at a CUPS server in `folder` that is not there, so that it has no
+// printers at all, whatever this machine has.
+void UseAbsentPrintServer(const QString& folder);
+
 // Writes a word list of `cards` cards (distinct Hanja with a reading each) to `path`.
 bool WriteWordList(const QString& path, int cards);
 

@@ -2,6 +2,8 @@
 
 #include "PrinterList.h"
 
+#include "PrintTestSupport.h"
+
 #include <QFile>
 #include <QTemporaryDir>
 #include <QTest>
@@ -20,8 +22,7 @@ private Q_SLOTS:
     void initTestCase()
     {
         QVERIFY(m_dir.isValid());
-        // No printers at all: a CUPS server that is not there.
-        qputenv("CUPS_SERVER", QFile::encodeName(m_dir.filePath(u"no-cupsd.sock"_s)));
+        UseAbsentPrintServer(m_dir.path());
     }
 
     void orderPrinterList_data()
