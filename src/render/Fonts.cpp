@@ -1,25 +1,122 @@
 #include "Fonts.h"
 
 #include "Names.h"
+#include "PageStyle.h"
 
+#include <QByteArray>
 #include <QFont>
+#include <QHash>
+#include <QRawFont>
 #include <QString>
 #include <QStringList>
 #include <algorithm>
+#include <mutex>
+#include <optional>
+
+namespace {
+
+// The Korean faces of each kind in the order they stand in for one another, nearest first.
+QStringList KoreanFaces(FaceKind kind)
+{
+    if (kind == FaceKind::Sans) {
+        return {QStringLiteral("Noto Sans CJK KR"), QStringLiteral("NanumGothic"),
+                QStringLiteral("UnDotum")};
+    }
+    return {QStringLiteral("UnGungseo"), QStringLiteral("Noto Serif CJK KR"),
+            QStringLiteral("NanumMyeongjo"), QStringLiteral("UnBatang")};
+}
+
+// What the words of a family's name say of its kind, when they say anything.
+std::optional<FaceKind> KindByName(const QString& face)
+{
+    const QString name = face.toLower().remove(QLatin1Char(' '));
+    static const char* const kSerif[] = {"serif", "myeongjo", "batang", "gungseo", "gungsuh",
+                                         "pilgi", "mincho",   "ming",   "song",    "kai"};
+    static const char16_t* const kSerifKorean[] = {u"명조", u"바탕", u"궁서", u"필기"};
+    static const char* const kSans[] = {"sans", "gothic", "dotum", "gulim"};
+    static const char16_t* const kSansKorean[] = {u"고딕", u"돋움", u"굴림"};
+    // "Sans Serif" and "Noto Sans" say sans before anything else does.
+    for (const char* word : kSans) {
+        if (name.contains(QLatin1String(word)))
+            return FaceKind::Sans;
+    }
+    for (const char16_t* word : kSansKorean) {
+        if (name.contains(QString::fromUtf16(word)))
+            return FaceKind::Sans;
+    }
+    for (const char* word : kSerif) {
+        if (name.contains(QLatin1String(word)))
+            return FaceKind::Serif;
+    }
+    for (const char16_t* word : kSerifKorean) {
+        if (name.contains(QString::fromUtf16(word)))
+            return FaceKind::Serif;
+    }
+    return std::nullopt;
+}
+
+// What the face's OS/2 table says: PANOSE family kind 2 (Latin text) with a serif style of 2 to
+// 10, or kind 3 (script, as brush faces call themselves), is a serif face; 11 to 13 are sans.
+std::optional<FaceKind> KindByPanose(const QString& face)
+{
+    const QByteArray os2 = QRawFont::fromFont(QFont(face)).fontTable("OS/2");
+    constexpr qsizetype kPanose = 32;
+    if (os2.size() < kPanose + 2)
+        return std::nullopt;
+    const auto family = uint8_t(os2[kPanose]);
+    const auto serif = uint8_t(os2[kPanose + 1]);
+    if (family == 3 || (family == 2 && serif >= 2 && serif <= 10))
+        return FaceKind::Serif;
+    if (family == 2 && serif >= 11 && serif <= 13)
+        return FaceKind::Sans;
+    return std::nullopt;
+}
+
+} // namespace
 
 void RegisterFontSubstitutions()
 {
-    QFont::insertSubstitutions(QString::fromUtf16(kHangulFace),
-                               {QStringLiteral("NanumGothic"), QStringLiteral("Noto Sans CJK KR"),
-                                QStringLiteral("UnDotum")});
-    QFont::insertSubstitutions(
-        QString::fromUtf16(kHanjaFace),
-        {QStringLiteral("UnGungseo"), QStringLiteral("NanumMyeongjo"), QStringLiteral("UnBatang")});
+    QFont::insertSubstitutions(QString::fromUtf16(kHangulFace), KoreanFaces(FaceKind::Sans));
+    QFont::insertSubstitutions(QString::fromUtf16(kHanjaFace), KoreanFaces(FaceKind::Serif));
+}
+
+FaceKind KindOfFace(const QString& face)
+{
+    if (face == QString::fromUtf16(kHangulFace))
+        return FaceKind::Sans;
+    if (face == QString::fromUtf16(kHanjaFace))
+        return FaceKind::Serif;
+    // The font file is opened only once a face's name has said nothing; what it says is kept.
+    static std::mutex mutex;
+    static QHash<QString, FaceKind> known;
+    const std::lock_guard lock(mutex);
+    if (const auto it = known.constFind(face); it != known.constEnd())
+        return *it;
+    const FaceKind kind = KindByName(face).value_or(KindByPanose(face).value_or(FaceKind::Sans));
+    known.insert(face, kind);
+    return kind;
+}
+
+QString HanjaFace(const PageStyle& style)
+{
+    return style.fontName.empty()
+               ? QString::fromUtf16(kHanjaFace)
+               : QString::fromUtf16(style.fontName.data(), qsizetype(style.fontName.size()));
 }
 
 QFont PageFont(const QString& face, int32_t emHeight)
 {
-    QFont font(face);
+    // A program face stands for its substitutes, first found first; the Korean faces of the same
+    // kind follow, so that Qt looks for a missing character among them before any other face.
+    QStringList families = QFont::substitutes(face);
+    if (families.isEmpty())
+        families.append(face);
+    for (const QString& fallback : KoreanFaces(KindOfFace(face))) {
+        if (!families.contains(fallback))
+            families.append(fallback);
+    }
+    QFont font;
+    font.setFamilies(families);
     font.setPixelSize(std::max(emHeight, 1)); // a page drawn smaller than 1 px a letter
     font.setWeight(QFont::Normal);
     font.setItalic(false);

@@ -4,12 +4,31 @@
 
 class QFont;
 class QString;
+struct PageStyle;
 
-// Makes kHangulFace and kHanjaFace draw in the Korean faces installed here (NanumGothic, Noto Sans
-// CJK KR or UnDotum; UnGungseo, NanumMyeongjo or UnBatang), first found first. Call once at start,
-// before any font is matched.
+// Makes kHangulFace and kHanjaFace draw in the Korean faces installed here: a sans face (Noto Sans
+// CJK KR, then NanumGothic or UnDotum) and a brush or serif face (UnGungseo, then Noto Serif CJK
+// KR, NanumMyeongjo or UnBatang), first found first. Call once at start, before any font is
+// matched.
 void RegisterFontSubstitutions();
 
+// Whether a face is a sans face or a brush or serif one: a character a face lacks is drawn from a
+// face of the same kind.
+enum class FaceKind
+{
+    Sans,
+    Serif,
+};
+
+// The kind of `face`: the two program faces by their names, any other by the words of its name
+// (Myeongjo, Batang, Serif, Gothic, Sans …) and else by the classification the font file gives
+// itself (its PANOSE numbers); sans when nothing tells.
+FaceKind KindOfFace(const QString& face);
+
+// The face the Hanja are drawn in: the style's, or kHanjaFace when it names none.
+QString HanjaFace(const PageStyle& style);
+
 // The font a page draws `face` in at `emHeight` pixels (at least 1): normal weight, upright,
-// glyphs on whole pixels, grey antialiasing.
+// glyphs on whole pixels, grey antialiasing. A character the face lacks comes from the nearest
+// installed Korean face of its kind, and only then from whatever Qt finds.
 QFont PageFont(const QString& face, int32_t emHeight);

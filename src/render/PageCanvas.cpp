@@ -190,7 +190,11 @@ QPainter* CPageCanvas::LockDC(const QRegion& area)
         painting->painter.setRenderHint(QPainter::TextAntialiasing);
         m_memDC = std::move(painting);
     }
-    m_memDC->area |= area & QRect(0, 0, m_width, m_height);
+    // Qt takes a pixel of Format_RGB32 for opaque and blends text into one whose fourth byte is 0
+    // as into a transparent one, a shade off for some faces: while painted, the area is opaque.
+    const QRegion added = (area & QRect(0, 0, m_width, m_height)) - m_memDC->area;
+    SetFourthByte(added, kOpaque);
+    m_memDC->area |= added;
     m_memDC->painter.setClipRegion(m_memDC->area);
     return &m_memDC->painter;
 }
@@ -210,18 +214,22 @@ void CPageCanvas::UnlockDC()
 void CPageCanvas::EndPainting()
 {
     m_memDC->painter.end();
-    // Qt writes 0xFF into the fourth byte of every pixel it paints at 32 bits.
-    if (m_bitsPerPixel == 32) {
-        const size_t wordsPerRow = size_t(m_stride) / 4;
-        for (const QRect& rect : m_memDC->area) {
-            for (int32_t y = rect.top(); y <= rect.bottom(); ++y) {
-                uint32_t* row = m_pixels.get() + size_t(y) * wordsPerRow;
-                for (int32_t x = rect.left(); x <= rect.right(); ++x)
-                    row[x] &= kColourMask;
-            }
+    SetFourthByte(m_memDC->area, 0);
+    m_memDC.reset();
+}
+
+void CPageCanvas::SetFourthByte(const QRegion& area, uint32_t fourthByte)
+{
+    if (m_bitsPerPixel != 32)
+        return;
+    const size_t wordsPerRow = size_t(m_stride) / 4;
+    for (const QRect& rect : area) {
+        for (int32_t y = rect.top(); y <= rect.bottom(); ++y) {
+            uint32_t* row = m_pixels.get() + size_t(y) * wordsPerRow;
+            for (int32_t x = rect.left(); x <= rect.right(); ++x)
+                row[x] = (row[x] & kColourMask) | fourthByte;
         }
     }
-    m_memDC.reset();
 }
 
 bool CPageCanvas::BlitTo(QPainter& destination, int32_t xDest, int32_t yDest, int32_t xSrc,

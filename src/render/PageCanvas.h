@@ -90,6 +90,8 @@ private:
     void Release();
     // Ends the painter and gives the painted areas their 0 fourth byte back.
     void EndPainting();
+    // Sets the fourth byte of every pixel in `area` (0xFF000000 or 0) at 32 bits per pixel.
+    void SetFourthByte(const QRegion& area, uint32_t fourthByte);
     void Swap(CPageCanvas& other) noexcept;
 
     int32_t m_stride = 0;

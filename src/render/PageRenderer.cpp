@@ -95,8 +95,7 @@ void RenderPage(const CWordList& list, const PageStyle& style, double s, CPageCa
         p >= 0 && p <= (std::numeric_limits<int32_t>::max() - (kPerPage - 1)) / kPerPage;
     int32_t q = hasCards ? kPerPage * p : 0;
 
-    const QString hanjaFace =
-        style.fontName.empty() ? QString::fromUtf16(kHanjaFace) : ToQString(style.fontName);
+    const QString hanjaFace = HanjaFace(style);
     const QString hangulFace = QString::fromUtf16(kHangulFace);
     const QFont hanjaFont = PageFont(hanjaFace, int32_t(s * kHanjaEmMm));
     const QFont hangulFont = PageFont(hangulFace, int32_t(s * kHangulEmMm));

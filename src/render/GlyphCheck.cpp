@@ -1,0 +1,75 @@
+#include "GlyphCheck.h"
+
+#include "CodePoints.h"
+#include "Fonts.h"
+#include "Names.h"
+#include "PageStyle.h"
+#include "WordList.h"
+
+#include <QFontMetrics>
+#include <vector>
+
+namespace {
+
+// The em height the faces are asked at; which glyphs a face has does not depend on it.
+constexpr int kProbeEm = 32;
+
+// Marks the code points seen so far, one bit each.
+class CSeen
+{
+public:
+    CSeen() : m_bits(0x110000) {}
+    // True the first time `c` is seen.
+    bool First(char32_t c)
+    {
+        if (c >= m_bits.size() || m_bits[c])
+            return false;
+        m_bits[c] = true;
+        return true;
+    }
+
+private:
+    std::vector<bool> m_bits;
+};
+
+} // namespace
+
+CGlyphCheck::CGlyphCheck(const QString& face)
+    : m_font(PageFont(face, kProbeEm)), m_face(QRawFont::fromFont(m_font))
+{
+}
+
+GlyphSource CGlyphCheck::SourceOf(char32_t c)
+{
+    const auto [it, added] = m_known.try_emplace(c, GlyphSource::Face);
+    if (added && !m_face.supportsCharacter(uint(c))) {
+        // The metrics look through the font's fallbacks too, as drawing does.
+        it->second =
+            QFontMetrics(m_font).inFontUcs4(uint(c)) ? GlyphSource::Fallback : GlyphSource::Missing;
+    }
+    return it->second;
+}
+
+GlyphReport CheckGlyphs(const CWordList& list, const PageStyle& style)
+{
+    GlyphReport report;
+    CGlyphCheck hanja(HanjaFace(style));
+    CGlyphCheck hangul(QString::fromUtf16(kHangulFace));
+    CSeen seenHanja, seenHangul, seenMissing;
+    const auto check = [&](CGlyphCheck& face, CSeen& seen, std::u16string_view text, bool isHanja) {
+        ForEachCodePoint(text, [&](char32_t c) {
+            if (!seen.First(c))
+                return;
+            const GlyphSource source = face.SourceOf(c);
+            if (source == GlyphSource::Missing && seenMissing.First(c))
+                report.missing.push_back(c);
+            else if (source == GlyphSource::Fallback && isHanja)
+                report.fallbackHanja.push_back(c);
+        });
+    };
+    for (const WordEntry& card : list.Words()) {
+        check(hanja, seenHanja, card.hanja, true);
+        check(hangul, seenHangul, card.hangul, false);
+    }
+    return report;
+}

@@ -1,0 +1,47 @@
+#pragma once
+
+#include <QFont>
+#include <QRawFont>
+#include <QString>
+#include <unordered_map>
+#include <vector>
+
+class CWordList;
+struct PageStyle;
+
+// Who draws a character on the page in a face.
+enum class GlyphSource
+{
+    Face,     // the face itself
+    Fallback, // another installed face in its place
+    Missing,  // no installed face: the page shows the missing-glyph box
+};
+
+// Tells for the characters of one face, as the page fonts draw it (PageFont), who draws them.
+// Remembers each answer, so that asking again is cheap.
+class CGlyphCheck
+{
+public:
+    explicit CGlyphCheck(const QString& face);
+
+    GlyphSource SourceOf(char32_t c);
+
+private:
+    QFont m_font;
+    QRawFont m_face;
+    std::unordered_map<char32_t, GlyphSource> m_known;
+};
+
+// What the cards of a list ask of the installed faces: the Hanja that the style's Hanja face
+// lacks and another face draws in its place, and the characters, Hanja and readings alike, that
+// no installed face draws. Each character once, in the order of the first card (in the file's
+// order) that holds it.
+struct GlyphReport
+{
+    std::vector<char32_t> fallbackHanja;
+    std::vector<char32_t> missing;
+
+    bool operator==(const GlyphReport&) const = default;
+};
+
+GlyphReport CheckGlyphs(const CWordList& list, const PageStyle& style);
