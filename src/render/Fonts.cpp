@@ -106,13 +106,14 @@ QString HanjaFace(const PageStyle& style)
 
 QFont PageFont(const QString& face, int32_t emHeight)
 {
-    // A program face stands for its substitutes, first found first; the Korean faces of the same
-    // kind follow, so that Qt looks for a missing character among them before any other face.
-    QStringList families = QFont::substitutes(face);
-    if (families.isEmpty())
-        families.append(face);
+    // A program face stands for the Korean faces of its kind, first found first; any other face
+    // is followed by them, so that Qt looks for a missing character there before anywhere else.
+    // (Qt would move on from a face that is not installed to the next one all the same.)
+    const bool programFace =
+        face == QString::fromUtf16(kHangulFace) || face == QString::fromUtf16(kHanjaFace);
+    QStringList families = programFace ? QStringList() : QStringList{face};
     for (const QString& fallback : KoreanFaces(KindOfFace(face))) {
-        if (!families.contains(fallback))
+        if (!families.contains(fallback, Qt::CaseInsensitive))
             families.append(fallback);
     }
     QFont font;

@@ -1,6 +1,10 @@
 #include "FontNameList.h"
 
+#include "Names.h"
+
+#include <QFont>
 #include <QFontDatabase>
+#include <QHash>
 #include <QString>
 #include <QStringList>
 #include <algorithm>
@@ -8,15 +12,30 @@
 
 namespace {
 
+// Light to Medium: the regular styles, whatever a family calls them ("Book" among them).
 bool IsRegularWeight(int weight)
 {
-    return weight == QFont::Light || weight == QFont::Normal || weight == QFont::Medium;
+    return weight >= QFont::Light && weight <= QFont::Medium;
 }
 
-FontFace DescribeFamily(const QString& family)
+// The families Qt itself adds for the generic names; no font is installed under them.
+bool IsQtAlias(const QString& family)
 {
-    FontFace face;
-    face.name = family.toStdU16String();
+    return family == u"Sans Serif" || family == u"Serif" || family == u"Monospace";
+}
+
+// A family as the user knows it: Qt tells families that several foundries make apart as
+// "C059 [urw]" and "C059 [UKWN]", both "C059".
+QString PlainFamily(const QString& family)
+{
+    const qsizetype bracket = family.lastIndexOf(QStringLiteral(" ["));
+    return bracket > 0 && family.endsWith(QLatin1Char(']')) ? family.left(bracket) : family;
+}
+
+// What the font database says of `family`, added to what `face` already holds for the same
+// plain name under other foundries.
+void DescribeFamily(const QString& family, FontFace& face)
+{
     const QStringList styles = QFontDatabase::styles(family);
     for (const QString& style : styles) {
         if (QFontDatabase::isScalable(family, style) &&
@@ -30,10 +49,40 @@ FontFace DescribeFamily(const QString& family)
     const QList<QFontDatabase::WritingSystem> systems = QFontDatabase::writingSystems(family);
     const bool symbol = systems.contains(QFontDatabase::Symbol);
     face.hasTextWritingSystem =
-        !symbol && std::any_of(systems.begin(), systems.end(), [](QFontDatabase::WritingSystem s) {
+        face.hasTextWritingSystem ||
+        (!symbol && std::any_of(systems.begin(), systems.end(), [](QFontDatabase::WritingSystem s) {
             return s != QFontDatabase::Any;
-        });
-    return face;
+        }));
+}
+
+// The installed families, one face per plain name in the order the database first names them.
+std::vector<FontFace> InstalledFaces()
+{
+    std::vector<FontFace> faces;
+    QHash<QString, size_t> byName;
+    const QStringList families = QFontDatabase::families();
+    for (const QString& family : families) {
+        if (IsQtAlias(family))
+            continue;
+        const QString name = PlainFamily(family);
+        auto it = byName.find(name);
+        if (it == byName.end()) {
+            it = byName.insert(name, faces.size());
+            faces.push_back(FontFace{name.toStdU16String(), false, false});
+        }
+        DescribeFamily(family, faces[*it]);
+    }
+    // The program's own two faces, wherever one of the faces that stand in for them is there.
+    // Qt keeps the substitutes' names in lower case.
+    const QStringList installed = byName.keys();
+    for (const char16_t* alias : {kHangulFace, kHanjaFace}) {
+        const QStringList substitutes = QFont::substitutes(QString::fromUtf16(alias));
+        if (std::any_of(substitutes.begin(), substitutes.end(), [&](const QString& face) {
+                return installed.contains(face, Qt::CaseInsensitive);
+            }))
+            faces.push_back(FontFace{alias, true, true});
+    }
+    return faces;
 }
 
 } // namespace
@@ -47,9 +96,8 @@ FontNameList& GetFontNameList()
 void BuildFontNameList(FontNameList& list)
 {
     list.names.clear();
-    const QStringList families = QFontDatabase::families();
-    for (const QString& family : families) {
-        CollectFontFace(DescribeFamily(family), list);
+    for (const FontFace& face : InstalledFaces()) {
+        CollectFontFace(face, list);
     }
     SortFontNames(list.names);
 }

@@ -3,12 +3,13 @@
 #include <string>
 #include <vector>
 
-// One font family as the font database reports it, reduced to what the list's filter reads.
+// One font family as the font database reports it, under any of its foundries, reduced to what
+// the list's filter reads.
 struct FontFace
 {
-    std::u16string name;
-    // True when some style of the family is an outline (scalable) font of weight Light, Normal
-    // or Medium (300, 400 or 500); bitmap styles and other weights do not count.
+    std::u16string name; // the plain family name, without a foundry
+    // True when some style of the family is an outline (scalable) font of a weight from Light to
+    // Medium (300 to 500, "Book" among them); bitmap styles and other weights do not count.
     bool hasRegularScalableStyle = false;
     // True when the family covers a writing system for text and is not a symbol font.
     bool hasTextWritingSystem = false;
@@ -24,8 +25,10 @@ struct FontNameList
 // The one list of the process, created empty on the first call.
 FontNameList& GetFontNameList();
 
-// Fills `list` from the installed font families: every accepted face, then the sort. Fonts
-// installed or removed later are not seen.
+// Fills `list` from the installed font families, each once by its plain name whatever the
+// foundries that make it, without Qt's own generic families ("Sans Serif", "Serif",
+// "Monospace"), and with kHangulFace and kHanjaFace wherever a face that stands in for them is
+// installed: every accepted face, then the sort. Fonts installed or removed later are not seen.
 void BuildFontNameList(FontNameList& list);
 
 // Appends `face.name` to `list` when the face is offered: a regular scalable style, a text

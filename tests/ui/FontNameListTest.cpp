@@ -119,6 +119,17 @@ private Q_SLOTS:
         QVERIFY(std::is_sorted(list.names.begin(), list.names.end()));
         QVERIFY(std::none_of(list.names.begin(), list.names.end(),
                              [](const std::u16string& name) { return name.starts_with(u'@'); }));
+        // Installed families only, each once by its plain name, and the program's two faces.
+        QVERIFY(std::adjacent_find(list.names.begin(), list.names.end()) == list.names.end());
+        for (const std::u16string& name : list.names) {
+            QVERIFY2(name != u"Sans Serif" && name != u"Serif" && name != u"Monospace",
+                     qPrintable(QString::fromStdU16String(name)));
+            QVERIFY2(name.find(u" [") == std::u16string::npos,
+                     qPrintable(QString::fromStdU16String(name)));
+        }
+        for (const std::u16string face : {u"맑은 고딕", u"궁서"}) {
+            QVERIFY(std::binary_search(list.names.begin(), list.names.end(), face));
+        }
 
         // A second dialog takes the same list without enumerating again.
         list.names.push_back(u"\uFFFF marker");
@@ -133,6 +144,8 @@ private Q_SLOTS:
         QTest::addColumn<QString>("fontName");
         QTest::addColumn<bool>("selected");
         QTest::newRow("an offered face") << u"NanumGothic"_s << true;
+        QTest::newRow("the first run's face") << u"맑은 고딕"_s << true;
+        QTest::newRow("the Hanja's own face") << u"궁서"_s << true;
         QTest::newRow("differs only in case") << u"nanumgothic"_s << false;
         QTest::newRow("not installed") << u"맑은 고딕 Missing"_s << false;
     }
