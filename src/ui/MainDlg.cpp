@@ -6,6 +6,7 @@
 #include "DeviceSettings.h"
 #include "FileListView.h"
 #include "FontNameList.h"
+#include "GlyphCheck.h"
 #include "Messages.h"
 #include "Names.h"
 #include "PageLayout.h"
@@ -124,12 +125,30 @@ constexpr int kDialogFontPixels = 12;
 // The file list's one column, in pixels.
 constexpr int kFileColumnWidth = 80;
 
+// The glyph check's line, in the free column right of the preview (dialog units), and how many
+// characters it names.
+constexpr QRect kGlyphLineUnits(536, 156, 115, 60);
+constexpr size_t kGlyphsNamed = 5;
+
 constexpr int kCopiesMax = 10;
 constexpr int kShuffleSeeds = 10;
 
 QString Text(std::u16string_view text)
 {
     return QString::fromUtf16(text.data(), qsizetype(text.size()));
+}
+
+// "<format with the count and the first characters>", or nothing for no characters.
+QString GlyphText(std::u16string_view format, const std::vector<char32_t>& characters)
+{
+    if (characters.empty())
+        return {};
+    QStringList named;
+    for (size_t i = 0; i < std::min(characters.size(), kGlyphsNamed); ++i)
+        named.append(QString::fromUcs4(&characters[i], 1));
+    if (characters.size() > kGlyphsNamed)
+        named.append(QStringLiteral("…"));
+    return Text(format).arg(characters.size()).arg(named.join(QLatin1Char(' ')));
 }
 
 } // namespace
@@ -235,6 +254,13 @@ void CMainDlg::CreateControls()
                                                              : u"control%1"_s.arg(int(item.id)));
         control->setGeometry(rect);
     }
+
+    m_glyphLine = new QLabel(this);
+    m_glyphLine->setObjectName(u"glyphLine"_s);
+    m_glyphLine->setAlignment(Qt::AlignLeft | Qt::AlignTop);
+    m_glyphLine->setWordWrap(true);
+    m_glyphLine->setGeometry(UnitsToX(kGlyphLineUnits.x()), UnitsToY(kGlyphLineUnits.y()),
+                             UnitsToX(kGlyphLineUnits.width()), UnitsToY(kGlyphLineUnits.height()));
 
     connect(m_printButton, &QPushButton::clicked, this, [this] { OnPrintClicked(); });
     connect(m_printerSetupButton, &QPushButton::clicked, this, [this] { OnPrinterProperties(); });
@@ -393,9 +419,11 @@ void CMainDlg::LoadWordList(const std::filesystem::path& path)
     } catch (const std::bad_alloc&) {
         // A list too large for this machine fails as a damaged one does: the word list is left
         // without cards, and the page count and the preview stay.
+        ShowGlyphCheck();
         ShowMessage(Text(kLoadOutOfMemory));
         return;
     }
+    ShowGlyphCheck();
     if (result != LoadResult::Ok) {
         ShowMessage(Text(LoadResultMessage(result)));
         return;
@@ -421,6 +449,18 @@ void CMainDlg::RefreshPreview()
     RenderPrintPage(m_list, StyleFromSettings(m_settings), kPreviewScale, m_preview, 0);
     ++m_previewRenderCount;
     update(QRect(PreviewOrigin(), QSize(kPreviewWidth, kPreviewHeight)));
+}
+
+void CMainDlg::ShowGlyphCheck()
+{
+    const GlyphReport report = CheckGlyphs(m_list, StyleFromSettings(m_settings));
+    QStringList lines;
+    for (const QString& line : {GlyphText(kFallbackHanjaFormat, report.fallbackHanja),
+                                GlyphText(kMissingGlyphsFormat, report.missing)}) {
+        if (!line.isEmpty())
+            lines.append(line);
+    }
+    m_glyphLine->setText(lines.join(QLatin1Char('\n')));
 }
 
 QPoint CMainDlg::PreviewOrigin() const
@@ -505,5 +545,6 @@ void CMainDlg::OnFontChosen(int index)
         return;
     }
     m_settings.fontName = m_fontCombo->itemText(index).toStdU16String();
+    ShowGlyphCheck();
     RefreshPreview();
 }

@@ -63,6 +63,9 @@ public:
     void RebuildPrintOrder();
     // Draws page 1 into a fresh preview canvas, as it prints, and schedules its repaint.
     void RefreshPreview();
+    // Says beside the preview which Hanja of the list the chosen face lacks (another face draws
+    // them) and which characters no installed face can draw; nothing when all is well.
+    void ShowGlyphCheck();
 
     const CWordList& WordList() const { return m_list; }
     const CPageCanvas& Preview() const { return m_preview; }
@@ -133,6 +136,8 @@ private:
     QComboBox* m_shuffleCombo = nullptr;
     QComboBox* m_fontCombo = nullptr;
     QPushButton* m_printButton = nullptr;
+    // Beyond the steps, in the free column right of the preview.
+    QLabel* m_glyphLine = nullptr;
 
     // The file-list row that is both current and selected, or −1: a row that becomes so is
     // the file the user chose.

@@ -29,6 +29,10 @@ inline constexpr char16_t kNoShuffleEntry[] = u"섞지 않음";
 // %1: the number of pages.
 inline constexpr char16_t kPageCountFormat[] = u"인쇄할 페이지수: %1";
 
+// The glyph check beside the preview: %1 the number of characters, %2 the first of them.
+inline constexpr char16_t kFallbackHanjaFormat[] = u"글꼴에 없는 한자 %1자: %2";
+inline constexpr char16_t kMissingGlyphsFormat[] = u"인쇄할 수 없는 글자 %1자: %2";
+
 // When a list or a print job needs more memory than the machine has.
 inline constexpr char16_t kLoadOutOfMemory[] = u"메모리가 부족하여 파일을 읽지 못했습니다";
 inline constexpr char16_t kPrintOutOfMemory[] = u"메모리가 부족하여 인쇄를 끝내지 못했습니다";

@@ -1,7 +1,9 @@
 #!/usr/bin/env bash
 # Runs the real dialog program in a virtual X server with a Data folder and a configuration
 # folder of its own, checks in a screenshot that the preview shows the grid and the Hanja of
-# the first page, closes it with Escape and checks the stored settings.
+# the first page, closes it with Escape and checks the stored settings; then runs it again with
+# the Hanja face "궁서" stored, which lacks 昃 of the bundled list, and checks that the glyph
+# check's line right of the preview says so.
 #   dialog_e2e.sh PROGRAM DATA_DIR OUT_DIR      (the screenshot is left in OUT_DIR/dialog.png)
 # Exits 77 (skipped) when the X tools are missing.
 set -euo pipefail
@@ -35,20 +37,39 @@ fail() {
     exit 1
 }
 
-"$scratch/app/saegimteul" &
-pid=$!
+# Starts the program and waits for its window: sets pid, wid, X, Y, WIDTH and HEIGHT.
+start() {
+    "$scratch/app/saegimteul" &
+    pid=$!
+    wid=
+    for _ in $(seq 100); do
+        wid=$(xdotool search --onlyvisible --name '^새김틀$' 2>/dev/null | head -n 1 || true)
+        [[ -n "$wid" ]] && break
+        kill -0 "$pid" 2>/dev/null || fail "the program ended before its window appeared"
+        sleep 0.1
+    done
+    [[ -n "$wid" ]] || fail "no window titled 새김틀"
+    eval "$(xdotool getwindowgeometry --shell "$wid")"
+    echo "window $wid at $X,$Y size ${WIDTH}x$HEIGHT"
+    [[ "$WIDTH" == 985 && "$HEIGHT" == 812 ]] || fail "window is ${WIDTH}x$HEIGHT, not 985x812"
+}
 
-wid=
-for _ in $(seq 100); do
-    wid=$(xdotool search --onlyvisible --name '^새김틀$' 2>/dev/null | head -n 1 || true)
-    [[ -n "$wid" ]] && break
-    kill -0 "$pid" 2>/dev/null || fail "the program ended before its window appeared"
-    sleep 0.1
-done
-[[ -n "$wid" ]] || fail "no window titled 새김틀"
-eval "$(xdotool getwindowgeometry --shell "$wid")"
-echo "window $wid at $X,$Y size ${WIDTH}x$HEIGHT"
-[[ "$WIDTH" == 985 && "$HEIGHT" == 812 ]] || fail "window is ${WIDTH}x$HEIGHT, not 985x812"
+# Closes the program with Escape and checks that it exits with 0.
+close() {
+    xdotool windowfocus --sync "$wid"
+    xdotool key Escape
+    for _ in $(seq 100); do
+        kill -0 "$pid" 2>/dev/null || break
+        sleep 0.1
+    done
+    kill -0 "$pid" 2>/dev/null && fail "Escape did not end the program"
+    status=0
+    wait "$pid" || status=$?
+    pid=
+    ((status == 0)) || fail "exit code $status"
+}
+
+start
 
 # The preview's top-left pixel: the window's corner plus the placeholder's offset.
 ox=$((X + 18)) oy=$((Y + 253))
@@ -90,9 +111,18 @@ check_preview() {
     done
     header=$(ink $((ox + $(px 18))) $((oy + $(px 20))) $((ox + $(px 120))) $((oy + $(px 24))))
     ((header >= 20)) || { echo "no header text ($header pixels of ink)"; return 1; }
-    # Beyond the canvas the dialog's own background.
+    # Beyond the canvas the dialog's own background, and no glyph check to tell: the default
+    # face draws every character of the bundled list.
     [[ "$(pixels "$((ox + 780)),$((oy + 100))")" != "255,255,255 " ]] ||
         { echo "the area right of the preview is painted white"; return 1; }
+    glyphs=$(glyph_line_ink)
+    ((glyphs == 0)) || { echo "a glyph check line where none belongs ($glyphs pixels of ink)"; return 1; }
+}
+
+# The ink of the glyph check's line, in the free column right of the preview (536 dialog units
+# across, 156 down: 804 and 253 pixels).
+glyph_line_ink() {
+    ink $((X + 804)) $((Y + 253)) $((X + 976)) $((Y + 350))
 }
 
 # The window may still be settling (mapped, moved to the centre, painted) when it is first
@@ -105,21 +135,23 @@ for _ in $(seq 50); do
 done
 [[ -z "$problem" ]] || fail "$problem (screenshot in $shot)"
 
-xdotool windowfocus --sync "$wid"
-xdotool key Escape
-for _ in $(seq 100); do
-    kill -0 "$pid" 2>/dev/null || break
-    sleep 0.1
-done
-kill -0 "$pid" 2>/dev/null && fail "Escape did not end the program"
-status=0
-wait "$pid" || status=$?
-pid=
-((status == 0)) || fail "exit code $status"
+close
 
 store=$XDG_CONFIG_HOME/Saegimteul/settings.reg
 [[ -f "$store" ]] || fail "no $store after exit"
 for line in '"toPrint"=dword:00000000' '"shuffle"=dword:00000000' '"fontName"="맑은 고딕"'; do
     grep -qxF "$line" <(tr -d '\r' <"$store") || fail "$store lacks $line"
 done
+
+sed -i 's/"fontName"="맑은 고딕"/"fontName"="궁서"/' "$store"
+start
+glyphs=0
+for _ in $(seq 50); do
+    import -window root "$shot"
+    glyphs=$(glyph_line_ink)
+    ((glyphs >= 50)) && break
+    sleep 0.2
+done
+((glyphs >= 50)) || fail "with 궁서 no glyph check line beside the preview ($glyphs pixels of ink; screenshot in $shot)"
+close
 echo "PASS: screenshot in $shot"

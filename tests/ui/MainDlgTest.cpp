@@ -21,6 +21,7 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QFontDatabase>
 #include <QHash>
 #include <QHeaderView>
 #include <QImage>
@@ -147,9 +148,17 @@ private Q_SLOTS:
             {u"control1000"_s, "QPushButton", u"인쇄"_s, {792, 68, 99, 48}},
         };
         QStringList order;
+        // What the program adds beyond the template's controls sits in the free column right of
+        // the preview (from 536 dialog units, 804 pixels, on).
         for (QObject* child : dialog.children()) {
             if (child->isWidgetType() && !child->objectName().startsWith(u"qt_"_s)) {
-                order.append(child->objectName());
+                if (static_cast<QWidget*>(child)->geometry().left() >= 804) {
+                    QVERIFY2(!child->objectName().startsWith(u"control"_s) &&
+                                 !child->objectName().startsWith(u"label"_s),
+                             qPrintable(child->objectName()));
+                } else {
+                    order.append(child->objectName());
+                }
             }
         }
         QStringList expectedOrder;
@@ -477,6 +486,43 @@ private Q_SLOTS:
             QCOMPARE(dialog.WordList().Order(), order);
             QCOMPARE(dialog.Preview().Image(), ExpectedPreview(dialog.WordList(), settings));
         }
+    }
+
+    // Beside the preview: the Hanja the chosen face lacks (another face draws them) and the
+    // characters no installed face has, counted exactly, the first few named; anew after each
+    // load and each change of face.
+    void glyphCheckIsToldBesideThePreview()
+    {
+        if (!QFontDatabase::families().contains(u"Noto Serif CJK KR"_s)) {
+            QSKIP("fonts-noto-cjk is not installed");
+        }
+        const QString folder = m_data.filePath(u"glyphs"_s);
+        QDir().mkpath(folder);
+        // UnGungseo, behind "궁서", lacks 丂 and 昃; no face has U+E000.
+        WriteFile(
+            folder + u"/a.txt"_s,
+            u"[data]\n丂 공교할 교\n天 하늘\uE000\n昃 기울 측\n丂 또\n\uE000 가\n"_s.toUtf8());
+        AppSettings settings;
+        settings.fontName = u"궁서"_s.toStdU16String();
+        CMainDlg dialog(settings, folder.toStdString());
+        dialog.show();
+        auto* line = Control<QLabel>(dialog, u"glyphLine"_s);
+        QVERIFY(line->isVisible());
+        QVERIFY(line->geometry().left() >= 804);
+        QCOMPARE(line->text(), u"글꼴에 없는 한자 2자: 丂 昃\n인쇄할 수 없는 글자 1자: \uE000"_s);
+
+        Choose(Combo(dialog, 1051), Combo(dialog, 1051)->findText(u"Noto Serif CJK KR"_s));
+        QCOMPARE(line->text(), u"인쇄할 수 없는 글자 1자: \uE000"_s);
+
+        WriteFile(folder + u"/b.txt"_s,
+                  u"[data]\n丂 가\n丄 가\n丅 가\n丆 가\n丌 가\n与 가\n丏 가\n"_s.toUtf8());
+        Choose(Combo(dialog, 1051), Combo(dialog, 1051)->findText(u"궁서"_s));
+        dialog.LoadWordList((folder + u"/b.txt"_s).toStdString());
+        QCOMPARE(line->text(), u"글꼴에 없는 한자 7자: 丂 丄 丅 丆 丌 …"_s);
+
+        // A list that fails to load has nothing to check.
+        RunDismissingBoxes([&] { dialog.LoadWordList((folder + u"/none.txt"_s).toStdString()); });
+        QCOMPARE(line->text(), QString());
     }
 
     // Without printers the combo box is empty with nothing selected and the default A4 page
