@@ -192,9 +192,9 @@ QPainter* CPageCanvas::LockDC(const QRegion& area)
     }
     // Qt takes a pixel of Format_RGB32 for opaque and blends text into one whose fourth byte is 0
     // as into a transparent one, a shade off for some faces: while painted, the area is opaque.
-    const QRegion added = (area & QRect(0, 0, m_width, m_height)) - m_memDC->area;
-    SetFourthByte(added, kOpaque);
-    m_memDC->area |= added;
+    const QRegion inside = area & QRect(0, 0, m_width, m_height);
+    SetFourthByte(inside, kOpaque);
+    m_memDC->area |= inside;
     m_memDC->painter.setClipRegion(m_memDC->area);
     return &m_memDC->painter;
 }
