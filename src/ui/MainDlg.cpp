@@ -17,8 +17,10 @@
 
 #include <QButtonGroup>
 #include <QComboBox>
+#include <QCoreApplication>
 #include <QFont>
 #include <QHeaderView>
+#include <QIntValidator>
 #include <QItemSelectionModel>
 #include <QLabel>
 #include <QMessageBox>
@@ -33,6 +35,7 @@
 #include <QTreeWidget>
 #include <algorithm>
 #include <new>
+#include <optional>
 
 using namespace Qt::StringLiterals;
 
@@ -125,17 +128,26 @@ constexpr int kDialogFontPixels = 12;
 // The file list's one column, in pixels.
 constexpr int kFileColumnWidth = 80;
 
-// The glyph check's line, in the free column right of the preview (dialog units), and how many
+// The lines beyond the template, in dialog units: what the last print job did, below the print
+// button, and the glyph check in the free column right of the preview, with how many
 // characters it names.
+constexpr QRect kPrintLineUnits(528, 78, 123, 48);
 constexpr QRect kGlyphLineUnits(536, 156, 115, 60);
 constexpr size_t kGlyphsNamed = 5;
 
 constexpr int kCopiesMax = 10;
+constexpr int kCopiesTyped = 999;
 constexpr int kShuffleSeeds = 10;
 
 QString Text(std::u16string_view text)
 {
     return QString::fromUtf16(text.data(), qsizetype(text.size()));
+}
+
+QRect UnitsToPixels(const QRect& units)
+{
+    return QRect(UnitsToX(units.x()), UnitsToY(units.y()), UnitsToX(units.width()),
+                 UnitsToY(units.height()));
 }
 
 // "<format with the count and the first characters>", or nothing for no characters.
@@ -212,7 +224,12 @@ void CMainDlg::CreateControls()
         }
         case ControlKind::ComboBox: {
             auto* combo = new QComboBox(this);
-            combo->setEditable(false);
+            // Copies beyond the entries (a class of 30) are typed; the entries stay as they are.
+            combo->setEditable(item.id == ControlId::Copies);
+            if (item.id == ControlId::Copies) {
+                combo->setInsertPolicy(QComboBox::NoInsert);
+                combo->setValidator(new QIntValidator(1, kCopiesTyped, combo));
+            }
             // Only the closed field shows; the drop-down list opens below it.
             rect.setHeight(combo->sizeHint().height());
             if (item.id == ControlId::Printers) {
@@ -242,7 +259,6 @@ void CMainDlg::CreateControls()
         }
         case ControlKind::RadioButton: {
             auto* button = new QRadioButton(text, this);
-            button->setFocusPolicy(Qt::ClickFocus);
             const auto choice = size_t(int(item.id) - int(ControlId::HanjaOnly));
             m_contentGroup->addButton(button, int(item.id));
             m_contentButtons[choice] = button;
@@ -255,12 +271,8 @@ void CMainDlg::CreateControls()
         control->setGeometry(rect);
     }
 
-    m_glyphLine = new QLabel(this);
-    m_glyphLine->setObjectName(u"glyphLine"_s);
-    m_glyphLine->setAlignment(Qt::AlignLeft | Qt::AlignTop);
-    m_glyphLine->setWordWrap(true);
-    m_glyphLine->setGeometry(UnitsToX(kGlyphLineUnits.x()), UnitsToY(kGlyphLineUnits.y()),
-                             UnitsToX(kGlyphLineUnits.width()), UnitsToY(kGlyphLineUnits.height()));
+    m_printLine = AddLine(u"printLine"_s, kPrintLineUnits);
+    m_glyphLine = AddLine(u"glyphLine"_s, kGlyphLineUnits);
 
     connect(m_printButton, &QPushButton::clicked, this, [this] { OnPrintClicked(); });
     connect(m_printerSetupButton, &QPushButton::clicked, this, [this] { OnPrinterProperties(); });
@@ -310,6 +322,7 @@ void CMainDlg::InitDialog()
     for (size_t i = 0; i < m_contentButtons.size(); ++i) {
         m_contentButtons[i]->setChecked(kContentChoices[i] == content);
     }
+    SetContentTabStop();
 
     FillFontList();
     m_fileList->setFocus();
@@ -373,19 +386,63 @@ void CMainDlg::ReadPrinterMetrics()
 
 void CMainDlg::OnPrintClicked()
 {
+    if (m_list.Words().empty()) {
+        ShowMessage(Text(kNoListLoaded));
+        return;
+    }
+    if (m_printerCombo->count() == 0) {
+        ShowMessage(Text(kNoPrinterToPrint));
+        return;
+    }
     // A number the copies box does not hold reads as 0 and prints nothing.
     const int32_t copies = m_copiesCombo->currentText().toInt();
-    PrintResult result;
+    m_printButton->setEnabled(false);
+    std::optional<PrintResult> result;
     try {
         result =
             PrintAll(m_printer.get(), m_metrics, m_list, StyleFromSettings(m_settings), copies);
     } catch (const std::bad_alloc&) {
-        ShowMessage(Text(kPrintOutOfMemory));
-        return;
+        // Told below, as the job's end.
     }
-    const std::u16string_view message = PrintResultMessage(result);
+    // Clicks that came while the job ran reach a button that is still disabled, and are lost:
+    // one click, one job.
+    QCoreApplication::processEvents();
+    m_printButton->setEnabled(true);
+
+    const QString printer = m_printerName;
+    if (result == PrintResult::Sent) {
+        m_printLine->setText(
+            Text(kSentFormat).arg(int64_t(m_list.PageCount()) * copies).arg(printer));
+    } else if (result == PrintResult::NothingToPrint) {
+        m_printLine->setText(Text(kNothingSent));
+    } else {
+        m_printLine->setText(Text(kNotSentFormat).arg(printer));
+    }
+    const std::u16string_view message =
+        result ? PrintResultMessage(*result) : std::u16string_view(kPrintOutOfMemory);
     if (!message.empty()) {
         ShowMessage(Text(message));
+    }
+}
+
+QLabel* CMainDlg::AddLine(const QString& name, const QRect& units)
+{
+    auto* line = new QLabel(this);
+    line->setObjectName(name);
+    line->setAlignment(Qt::AlignLeft | Qt::AlignTop);
+    line->setWordWrap(true);
+    line->setGeometry(UnitsToPixels(units));
+    return line;
+}
+
+void CMainDlg::SetContentTabStop()
+{
+    const auto checked =
+        std::find_if(m_contentButtons.begin(), m_contentButtons.end(),
+                     [](const QRadioButton* button) { return button->isChecked(); });
+    const QRadioButton* stop = checked != m_contentButtons.end() ? *checked : m_contentButtons[0];
+    for (QRadioButton* button : m_contentButtons) {
+        button->setFocusPolicy(button == stop ? Qt::StrongFocus : Qt::ClickFocus);
     }
 }
 
@@ -413,19 +470,22 @@ void CMainDlg::FillFontList()
 
 void CMainDlg::LoadWordList(const std::filesystem::path& path)
 {
-    LoadResult result;
+    std::optional<LoadResult> result;
     try {
         result = m_list.LoadWordList(path, m_settings.shuffle);
     } catch (const std::bad_alloc&) {
-        // A list too large for this machine fails as a damaged one does: the word list is left
-        // without cards, and the page count and the preview stay.
-        ShowGlyphCheck();
-        ShowMessage(Text(kLoadOutOfMemory));
-        return;
+        // A list too large for this machine fails as a damaged one does.
+        result = std::nullopt;
     }
     ShowGlyphCheck();
     if (result != LoadResult::Ok) {
-        ShowMessage(Text(LoadResultMessage(result)));
+        // No ghost of the list before: an empty page, no page count, and the file named.
+        m_pageCountLabel->clear();
+        RefreshPreview();
+        const std::u16string_view message =
+            result ? LoadResultMessage(*result) : std::u16string_view(kLoadOutOfMemory);
+        ShowMessage(Text(message) + QLatin1Char('\n') +
+                    Text(DecodeUtf8Lenient(path.filename().native())));
         return;
     }
     m_pageCountLabel->setText(Text(kPageCountFormat).arg(m_list.PageCount()));
@@ -446,7 +506,10 @@ void CMainDlg::RebuildPrintOrder()
 void CMainDlg::RefreshPreview()
 {
     // A canvas that cannot be had shows nothing; the canvas has said why in its trace line.
-    RenderPrintPage(m_list, StyleFromSettings(m_settings), kPreviewScale, m_preview, 0);
+    // Without cards (after a failed load, too) the page is the empty one of no list at all.
+    static const CWordList noList;
+    RenderPrintPage(m_list.Words().empty() ? noList : m_list, StyleFromSettings(m_settings),
+                    kPreviewScale, m_preview, 0);
     ++m_previewRenderCount;
     update(QRect(PreviewOrigin(), QSize(kPreviewWidth, kPreviewHeight)));
 }
@@ -512,6 +575,10 @@ void CMainDlg::OnPrinterChanged()
 
 void CMainDlg::OnPrinterProperties()
 {
+    if (m_printerCombo->count() == 0) {
+        ShowMessage(Text(kNoPrinterToSetUp));
+        return;
+    }
     if (!m_printer) {
         return;
     }
@@ -529,6 +596,7 @@ void CMainDlg::OnContentClicked()
             m_settings.toPrint = uint32_t(kContentChoices[i]);
         }
     }
+    SetContentTabStop();
     RefreshPreview();
 }
 

@@ -55,9 +55,9 @@ public:
     void setVisible(bool visible) override;
 
     // Loads `path`. A failure, running out of memory among them, is told in a message box over
-    // the dialog and leaves no cards, with the page count and the preview as they were; a
-    // success shows the new page count, lays the cards out with the shuffle setting and
-    // refreshes the preview.
+    // the dialog, naming the file, and leaves no cards, no page count and the empty page in the
+    // preview; a success shows the new page count, lays the cards out with the shuffle setting
+    // and refreshes the preview.
     void LoadWordList(const std::filesystem::path& path);
     // Lays the loaded cards out again with the shuffle setting; nothing while there are none.
     void RebuildPrintOrder();
@@ -97,6 +97,9 @@ private:
     void FillFontList();
     void PaintPreview(QPainter& painter) const;
     void ShowMessage(const QString& text);
+    // A label of its own beyond the template, at `units` (dialog units), for lines the program
+    // says as it goes.
+    QLabel* AddLine(const QString& name, const QRect& units);
 
     void OnFileListStateChanged();
     void OnPrinterChanged();
@@ -108,6 +111,9 @@ private:
     // with its settings, as one document. Nothing goes out without a printer, cards or copies. A
     // job given up (a page that could not be prepared, too little memory) is told in a message box.
     void OnPrintClicked();
+    // Makes the checked content choice (the first when none is) the group's one tab stop, as a
+    // group of radio buttons is reached from the keyboard.
+    void SetContentTabStop();
 
     AppSettings& m_settings;
     std::filesystem::path m_dataFolder;
@@ -136,7 +142,9 @@ private:
     QComboBox* m_shuffleCombo = nullptr;
     QComboBox* m_fontCombo = nullptr;
     QPushButton* m_printButton = nullptr;
-    // Beyond the steps, in the free column right of the preview.
+    // Beyond the steps: what the last job did, below the print button, and the glyph check, in
+    // the free column right of the preview.
+    QLabel* m_printLine = nullptr;
     QLabel* m_glyphLine = nullptr;
 
     // The file-list row that is both current and selected, or −1: a row that becomes so is

@@ -33,6 +33,17 @@ inline constexpr char16_t kPageCountFormat[] = u"인쇄할 페이지수: %1";
 inline constexpr char16_t kFallbackHanjaFormat[] = u"글꼴에 없는 한자 %1자: %2";
 inline constexpr char16_t kMissingGlyphsFormat[] = u"인쇄할 수 없는 글자 %1자: %2";
 
+// What the print button and the printer's settings button say when they cannot act.
+inline constexpr char16_t kNoListLoaded[] = u"불러온 단어 목록이 없어 인쇄할 수 없습니다";
+inline constexpr char16_t kNoPrinterToPrint[] = u"인쇄할 프린터가 없습니다";
+inline constexpr char16_t kNoPrinterToSetUp[] = u"설정할 프린터가 없습니다";
+
+// The line beside the print button after a job: %1 the pages sent, %2 the printer.
+inline constexpr char16_t kSentFormat[] = u"%1쪽을 %2(으)로 보냈습니다";
+// %1 the printer.
+inline constexpr char16_t kNotSentFormat[] = u"%1(으)로 보내지 못했습니다";
+inline constexpr char16_t kNothingSent[] = u"인쇄할 쪽이 없어 보내지 않았습니다";
+
 // When a list or a print job needs more memory than the machine has.
 inline constexpr char16_t kLoadOutOfMemory[] = u"메모리가 부족하여 파일을 읽지 못했습니다";
 inline constexpr char16_t kPrintOutOfMemory[] = u"메모리가 부족하여 인쇄를 끝내지 못했습니다";

@@ -16,6 +16,9 @@
 #include <QDeadlineTimer>
 #include <QDir>
 #include <QFile>
+#include <QLabel>
+#include <QLineEdit>
+#include <QMouseEvent>
 #include <QPageLayout>
 #include <QPageSetupDialog>
 #include <QPrinter>
@@ -27,7 +30,9 @@
 #include <QTest>
 #include <QThread>
 #include <QTimer>
+#include <chrono>
 #include <optional>
+#include <thread>
 
 using namespace Qt::StringLiterals;
 
@@ -243,10 +248,63 @@ private Q_SLOTS:
         QVERIFY2(!pdf.isEmpty(), "the queue wrote no file");
         QCOMPARE(JobCount(), jobs + 1);
         QCOMPARE(PdfPageCount(pdf), 6);
+        // Beside the button, what went where.
+        QCOMPARE(Control<QLabel>(dialog, u"printLine"_s)->text(),
+                 u"6쪽을 %1(으)로 보냈습니다"_s.arg(m_queue));
     }
 
-    // After a failed load the list has no cards: the print button sends nothing, whatever the
-    // page count still shows.
+    // A typed number of copies beyond the entries, a class of 30: 60 sheets of the 2-page list.
+    // Clicks on the print button while the job runs start no second job.
+    void typedCopiesPrintOnceHoweverOftenTheButtonIsClicked()
+    {
+        AppSettings settings;
+        CMainDlg dialog(settings, m_data.toStdString());
+        dialog.show();
+        ClearOutput();
+        const int jobs = JobCount();
+        QVERIFY(jobs >= 0);
+
+        QComboBox* copies = Combo(dialog, 1049);
+        QVERIFY(copies->isEditable());
+        copies->lineEdit()->selectAll();
+        QTest::keyClicks(copies->lineEdit(), u"30"_s);
+        QCOMPARE(copies->currentText(), u"30"_s);
+        QCOMPARE(copies->count(), 10);
+        // Typing past what a class needs is refused.
+        copies->lineEdit()->selectAll();
+        QTest::keyClicks(copies->lineEdit(), u"1000"_s);
+        QCOMPARE(copies->currentText(), u"100"_s);
+        copies->lineEdit()->selectAll();
+        QTest::keyClicks(copies->lineEdit(), u"30"_s);
+
+        // Two more clicks arrive while the job runs, as a user's impatient ones would.
+        QPushButton* print = Control<QPushButton>(dialog, u"control1000"_s);
+        const QPoint centre = print->rect().center();
+        std::thread impatient([&] {
+            std::this_thread::sleep_for(std::chrono::milliseconds(200));
+            for (int i = 0; i < 2; ++i) {
+                for (const QEvent::Type type :
+                     {QEvent::MouseButtonPress, QEvent::MouseButtonRelease}) {
+                    QCoreApplication::postEvent(
+                        print, new QMouseEvent(
+                                   type, centre, print->mapToGlobal(centre), Qt::LeftButton,
+                                   type == QEvent::MouseButtonPress ? Qt::LeftButton : Qt::NoButton,
+                                   Qt::NoModifier));
+                }
+            }
+        });
+        const SeenBox seen = RunDismissingBoxes([&] { Click(dialog, 1000); });
+        impatient.join();
+        QCoreApplication::processEvents();
+        QCOMPARE(seen.count, 0);
+        QVERIFY(print->isEnabled());
+        const QString pdf = WaitForOutput();
+        QVERIFY2(!pdf.isEmpty(), "the queue wrote no file");
+        QCOMPARE(JobCount(), jobs + 1);
+        QCOMPARE(PdfPageCount(pdf), 60);
+    }
+
+    // After a failed load the list has no cards: the print button sends nothing and says so.
     void afterAFailedLoadNothingPrints()
     {
         AppSettings settings;
@@ -255,12 +313,12 @@ private Q_SLOTS:
         const SeenBox failure =
             RunDismissingBoxes([&] { dialog.LoadWordList(m_damaged.toStdString()); });
         QCOMPARE(failure.count, 1);
-        QCOMPARE(PageCountText(dialog), u"인쇄할 페이지수: 2"_s);
+        QCOMPARE(PageCountText(dialog), QString());
         const int jobs = JobCount();
         QVERIFY(jobs >= 0);
 
         const SeenBox seen = RunDismissingBoxes([&] { Click(dialog, 1000); });
-        QCOMPARE(seen.count, 0);
+        VerifyProgramMessage(seen, &dialog, u"불러온 단어 목록이 없어 인쇄할 수 없습니다"_s);
         QCOMPARE(JobCount(), jobs);
     }
 

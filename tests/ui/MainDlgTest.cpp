@@ -48,11 +48,13 @@ QRadioButton* Radio(const QWidget& d, int id)
 }
 
 // Page 1 as the render layer draws it for `list` with these settings, to hold against the
-// dialog's preview.
+// dialog's preview; a list without cards shows the empty page of no list at all.
 QImage ExpectedPreview(const CWordList& list, const AppSettings& settings)
 {
+    const CWordList noList;
     CPageCanvas canvas;
-    RenderPrintPage(list, StyleFromSettings(settings), kPreviewScale, canvas, 0);
+    RenderPrintPage(list.Words().empty() ? noList : list, StyleFromSettings(settings),
+                    kPreviewScale, canvas, 0);
     return canvas.Image().copy();
 }
 
@@ -148,17 +150,18 @@ private Q_SLOTS:
             {u"control1000"_s, "QPushButton", u"인쇄"_s, {792, 68, 99, 48}},
         };
         QStringList order;
-        // What the program adds beyond the template's controls sits in the free column right of
-        // the preview (from 536 dialog units, 804 pixels, on).
+        // What the program adds beyond the template's controls sits right of the preview and
+        // below the print button (from 528 dialog units across and 72 down: 792 and 117 pixels).
         for (QObject* child : dialog.children()) {
-            if (child->isWidgetType() && !child->objectName().startsWith(u"qt_"_s)) {
-                if (static_cast<QWidget*>(child)->geometry().left() >= 804) {
-                    QVERIFY2(!child->objectName().startsWith(u"control"_s) &&
-                                 !child->objectName().startsWith(u"label"_s),
-                             qPrintable(child->objectName()));
-                } else {
-                    order.append(child->objectName());
-                }
+            const QString name = child->objectName();
+            if (!child->isWidgetType() || name.startsWith(u"qt_"_s)) {
+                continue;
+            }
+            if (name.startsWith(u"control"_s) || name.startsWith(u"label"_s)) {
+                order.append(name);
+            } else {
+                const QRect rect = static_cast<QWidget*>(child)->geometry();
+                QVERIFY2(rect.left() >= 792 && rect.top() >= 117, qPrintable(name));
             }
         }
         QStringList expectedOrder;
@@ -182,7 +185,9 @@ private Q_SLOTS:
             if (qobject_cast<QComboBox*>(widget) != nullptr) {
                 QCOMPARE(rect.topLeft(), control.rect.topLeft());
                 QCOMPARE(rect.width(), control.rect.width());
-                QVERIFY(!static_cast<QComboBox*>(widget)->isEditable());
+                // Only the copies take a typed number.
+                QCOMPARE(static_cast<QComboBox*>(widget)->isEditable(),
+                         control.name == u"control1049"_s);
             } else {
                 QCOMPARE(rect, control.rect);
             }
@@ -198,13 +203,13 @@ private Q_SLOTS:
             QVERIFY(!button->autoDefault());
         }
 
-        // The radio buttons are one exclusive group that Tab passes over.
+        // The radio buttons are one exclusive group, reached by Tab at its checked button.
         QButtonGroup* group = Radio(dialog, 1006)->group();
         QVERIFY(group != nullptr && group->exclusive());
         QCOMPARE(group->buttons().size(), 3);
         for (int id = 1006; id <= 1008; ++id) {
             QCOMPARE(Radio(dialog, id)->group(), group);
-            QVERIFY(!(Radio(dialog, id)->focusPolicy() & Qt::TabFocus));
+            QCOMPARE(bool(Radio(dialog, id)->focusPolicy() & Qt::TabFocus), id == 1006);
         }
 
         // The tab order is the layout order.
@@ -218,8 +223,21 @@ private Q_SLOTS:
         } while (widget != FileList(dialog));
         tabOrder.removeIf([](const QString& name) { return !name.startsWith(u"control"_s); });
         QCOMPARE(tabOrder, (QStringList{u"control1002"_s, u"control1004"_s, u"control1005"_s,
-                                        u"control1049"_s, u"control1050"_s, u"control1051"_s,
-                                        u"control1000"_s}));
+                                        u"control1049"_s, u"control1006"_s, u"control1050"_s,
+                                        u"control1051"_s, u"control1000"_s}));
+
+        // From the first start, Tab walks that order, the content choice included, and
+        // Shift-Tab walks it back.
+        QStringList walked;
+        QCOMPARE(dialog.focusWidget(), FileList(dialog));
+        for (int i = 0; i < tabOrder.size(); ++i) {
+            walked.append(dialog.focusWidget()->objectName());
+            QTest::keyClick(dialog.focusWidget(), Qt::Key_Tab);
+        }
+        QCOMPARE(walked, tabOrder);
+        QCOMPARE(dialog.focusWidget(), FileList(dialog));
+        QTest::keyClick(dialog.focusWidget(), Qt::Key_Backtab);
+        QCOMPARE(dialog.focusWidget()->objectName(), u"control1000"_s);
     }
 
     void initialisationTakesTheSettings_data()
@@ -312,7 +330,7 @@ private Q_SLOTS:
                                                           FileList(dialog)->currentItem() == first;
                                });
         QCOMPARE(seen.count, 1);
-        QCOMPARE(seen.text, u"데이타 읽기 실패(1)"_s);
+        QCOMPARE(seen.text, u"데이타 읽기 실패(1)\nonly.txt"_s);
         QCOMPARE(during.title, u"새김틀"_s);
         QVERIFY(during.firstSelected);
         QCOMPARE(during.copies, 0);
@@ -324,7 +342,10 @@ private Q_SLOTS:
         QCOMPARE(Combo(dialog, 1050)->count(), 11);
         QVERIFY(Radio(dialog, 1006)->isChecked());
         QCOMPARE(Combo(dialog, 1051)->count(), int(dialog.FontNames().size()));
-        QCOMPARE(dialog.PreviewRenderCount(), 0);
+        // The failed load left the empty page and no page count.
+        QCOMPARE(dialog.PreviewRenderCount(), 1);
+        QCOMPARE(dialog.Preview().Image(), ExpectedPreview(CWordList(), settings));
+        QCOMPARE(PageCountText(dialog), QString());
     }
 
     void noDataFolderInitialisesFully()
@@ -528,7 +549,7 @@ private Q_SLOTS:
     // Without printers the combo box is empty with nothing selected and the default A4 page
     // stands; the properties and print buttons then do nothing at all, and leave the preview
     // and the settings alone.
-    void withoutPrintersThePrinterControlsDoNothing()
+    void withoutPrintersThePrinterControlsSaySo()
     {
         AppSettings settings;
         CMainDlg dialog(settings, m_dataPath.toStdString());
@@ -544,13 +565,17 @@ private Q_SLOTS:
         QCOMPARE(m.pixelsPerMmX, 10.0);
         QCOMPARE(m.pixelsPerMmY, 10.0);
 
+        // Each button says that there is no printer, and nothing else happens.
         const QImage before = dialog.Preview().Image().copy();
-        const SeenBox seen = RunDismissingBoxes([&] {
-            QTest::mouseClick(Control<QPushButton>(dialog, u"control1005"_s), Qt::LeftButton);
-            QTest::mouseClick(Control<QPushButton>(dialog, u"control1000"_s), Qt::LeftButton);
-        });
-        QCOMPARE(seen.count, 0);
-        QCOMPARE(seen.otherDialogs, 0);
+        for (const auto& [id, text] : {std::pair{1005, u"설정할 프린터가 없습니다"_s},
+                                       std::pair{1000, u"인쇄할 프린터가 없습니다"_s}}) {
+            const SeenBox seen = RunDismissingBoxes([&] {
+                QTest::mouseClick(Control<QPushButton>(dialog, u"control%1"_s.arg(id)),
+                                  Qt::LeftButton);
+            });
+            VerifyProgramMessage(seen, &dialog, text);
+            QCOMPARE(seen.otherDialogs, 0);
+        }
         QVERIFY(dialog.isVisible());
         QCOMPARE(dialog.Metrics(), PrinterMetrics());
         QCOMPARE(dialog.PreviewRenderCount(), 1);
@@ -684,19 +709,22 @@ private Q_SLOTS:
             WriteFile(folder + u"/bad.txt"_s, content);
         }
         const SeenBox seen = RunDismissingBoxes([&] { ClickRow(list, bad); });
-        VerifyProgramMessage(seen, &dialog, message);
+        // The message as it has always been, the file named below it.
+        VerifyProgramMessage(seen, &dialog, message + u"\nbad.txt"_s);
         if (QTest::currentTestFailed()) {
             return;
         }
 
-        // The cards are gone and the title is the new one; count, order and preview stay.
+        // The cards are gone and the title is the new one; no ghost of the good list is left:
+        // no page count, and the empty page in the preview.
         QVERIFY(dialog.isVisible());
         QVERIFY(dialog.WordList().Words().empty());
         QCOMPARE(Title(dialog.WordList()), u"bad"_s);
-        QCOMPARE(PageCountText(dialog), u"인쇄할 페이지수: 2"_s);
+        QCOMPARE(PageCountText(dialog), QString());
         QCOMPARE(dialog.WordList().Order(), order);
-        QCOMPARE(dialog.PreviewRenderCount(), renders);
-        QCOMPARE(dialog.Preview().Image(), preview);
+        QCOMPARE(dialog.PreviewRenderCount(), renders + 1);
+        QVERIFY(dialog.Preview().Image() != preview);
+        QCOMPARE(dialog.Preview().Image(), ExpectedPreview(CWordList(), settings));
 
         // A later change draws the page with no cards, and a good file restores everything.
         QTest::mouseClick(Radio(dialog, 1008), Qt::LeftButton);
@@ -734,15 +762,16 @@ private Q_SLOTS:
             failed = failure.Failed();
         });
         QVERIFY(failed);
-        VerifyProgramMessage(seen, &dialog, u"메모리가 부족하여 파일을 읽지 못했습니다"_s);
+        VerifyProgramMessage(seen, &dialog,
+                             u"메모리가 부족하여 파일을 읽지 못했습니다\nhuge.txt"_s);
         if (QTest::currentTestFailed()) {
             return;
         }
         QVERIFY(dialog.isVisible());
         QVERIFY(dialog.WordList().Words().empty());
-        QCOMPARE(PageCountText(dialog), u"인쇄할 페이지수: 2"_s);
+        QCOMPARE(PageCountText(dialog), QString());
         QCOMPARE(dialog.WordList().Order(), order);
-        QCOMPARE(dialog.PreviewRenderCount(), renders);
+        QCOMPARE(dialog.PreviewRenderCount(), renders + 1);
 
         QCOMPARE(RunDismissingBoxes([&] { dialog.LoadWordList(path); }).count, 0);
         QCOMPARE(dialog.WordList().Words().size(), size_t(70000));
