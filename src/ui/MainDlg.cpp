@@ -16,6 +16,7 @@
 #include "Utf8.h"
 
 #include <QButtonGroup>
+#include <QCollator>
 #include <QComboBox>
 #include <QCoreApplication>
 #include <QFont>
@@ -32,6 +33,7 @@
 #include <QScreen>
 #include <QString>
 #include <QStringList>
+#include <QStyle>
 #include <QTreeWidget>
 #include <algorithm>
 #include <new>
@@ -194,7 +196,8 @@ void CMainDlg::CreateControls()
         switch (item.kind) {
         case ControlKind::FileList: {
             auto* list = new CFileListView(this, [this] { OnFileListStateChanged(); });
-            list->setSelectionMode(QAbstractItemView::ExtendedSelection);
+            // One file at a time: the highlighted file is always the loaded one.
+            list->setSelectionMode(QAbstractItemView::SingleSelection);
             list->setRootIsDecorated(false);
             list->setUniformRowHeights(true);
             list->setSortingEnabled(false);
@@ -347,18 +350,95 @@ void CMainDlg::FillFileList()
     m_fileList->headerItem()->setTextAlignment(0, Qt::AlignLeft | Qt::AlignVCenter);
     m_fileList->header()->resizeSection(0, kFileColumnWidth);
 
+    m_filePaths = ListWordLists();
+    ShowFileItems();
+    if (QTreeWidgetItem* first = m_filePaths.empty() ? nullptr : m_fileList->topLevelItem(0)) {
+        m_fileList->setCurrentItem(first, 0, QItemSelectionModel::ClearAndSelect);
+        m_fileList->scrollToItem(first, QAbstractItemView::EnsureVisible);
+    }
+}
+
+std::vector<std::filesystem::path> CMainDlg::ListWordLists() const
+{
+    struct Named
+    {
+        QString name;
+        std::filesystem::path path;
+    };
+    std::vector<Named> lists;
     for (std::filesystem::path& path : ListFilesMatching(m_dataFolder, kWordListPattern)) {
         const std::u16string name = NameFromPath(DecodeUtf8Lenient(path.native()));
         if (name.empty() || name == u"." || name == u"..") {
             continue;
         }
-        new QTreeWidgetItem(m_fileList, QStringList{Text(name)});
-        m_filePaths.push_back(std::move(path));
+        lists.push_back({Text(name), std::move(path)});
     }
-    if (QTreeWidgetItem* first = m_fileList->topLevelItem(0)) {
-        m_fileList->setCurrentItem(first, 0, QItemSelectionModel::ClearAndSelect);
-        m_fileList->scrollToItem(first, QAbstractItemView::EnsureVisible);
+    QCollator collator(QLocale(QLocale::Korean, QLocale::SouthKorea));
+    collator.setNumericMode(true);
+    std::stable_sort(lists.begin(), lists.end(), [&](const Named& a, const Named& b) {
+        return collator.compare(a.name, b.name) < 0;
+    });
+    std::vector<std::filesystem::path> paths;
+    paths.reserve(lists.size());
+    for (Named& list : lists) {
+        paths.push_back(std::move(list.path));
     }
+    return paths;
+}
+
+void CMainDlg::ShowFileItems()
+{
+    // Room for the text in the one column, less the item's own margins.
+    const int room =
+        m_fileList->columnWidth(0) -
+        2 * m_fileList->style()->pixelMetric(QStyle::PM_FocusFrameHMargin, nullptr, m_fileList) - 4;
+    for (const std::filesystem::path& path : m_filePaths) {
+        const QString name = Text(NameFromPath(DecodeUtf8Lenient(path.native())));
+        auto* item = new QTreeWidgetItem(m_fileList, QStringList{name});
+        if (m_fileList->fontMetrics().horizontalAdvance(name) > room) {
+            item->setToolTip(0, name);
+        }
+    }
+    if (m_filePaths.empty()) {
+        const QString where =
+            Text(kNoListsFormat).arg(QString::fromStdString(m_dataFolder.string()));
+        auto* item = new QTreeWidgetItem(m_fileList, QStringList{where});
+        item->setFlags(Qt::NoItemFlags);
+        item->setToolTip(0, where);
+    }
+}
+
+void CMainDlg::RefreshFileList()
+{
+    std::vector<std::filesystem::path> paths = ListWordLists();
+    if (paths == m_filePaths) {
+        return;
+    }
+    const std::filesystem::path loaded =
+        m_selectedFocusedRow >= 0 && size_t(m_selectedFocusedRow) < m_filePaths.size()
+            ? m_filePaths[size_t(m_selectedFocusedRow)]
+            : std::filesystem::path();
+    // The list's own changes while it is filled again are no choice of the user's.
+    m_refillingFileList = true;
+    m_fileList->clear();
+    m_filePaths = std::move(paths);
+    ShowFileItems();
+    const auto at = std::find(m_filePaths.begin(), m_filePaths.end(), loaded);
+    m_selectedFocusedRow =
+        loaded.empty() || at == m_filePaths.end() ? -1 : int(at - m_filePaths.begin());
+    if (m_selectedFocusedRow >= 0) {
+        m_fileList->setCurrentItem(m_fileList->topLevelItem(m_selectedFocusedRow), 0,
+                                   QItemSelectionModel::ClearAndSelect);
+    }
+    m_refillingFileList = false;
+}
+
+bool CMainDlg::event(QEvent* event)
+{
+    if (event->type() == QEvent::WindowActivate && m_initialised) {
+        RefreshFileList();
+    }
+    return QDialog::event(event);
 }
 
 void CMainDlg::FillPrinterList()
@@ -386,6 +466,10 @@ void CMainDlg::ReadPrinterMetrics()
 
 void CMainDlg::OnPrintClicked()
 {
+    if (m_filePaths.empty()) {
+        ShowMessage(Text(kNoListsFormat).arg(QString::fromStdString(m_dataFolder.string())));
+        return;
+    }
     if (m_list.Words().empty()) {
         ShowMessage(Text(kNoListLoaded));
         return;
@@ -551,6 +635,9 @@ void CMainDlg::PaintPreview(QPainter& painter) const
 
 void CMainDlg::OnFileListStateChanged()
 {
+    if (m_refillingFileList) {
+        return;
+    }
     const QModelIndex current = m_fileList->currentIndex();
     const bool selected = current.isValid() && m_fileList->selectionModel()->isSelected(current);
     const int row = selected ? current.row() : -1;

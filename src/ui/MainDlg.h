@@ -18,6 +18,7 @@
 struct AppSettings;
 class CFileListView;
 class QButtonGroup;
+class QEvent;
 class QComboBox;
 class QLabel;
 class QPainter;
@@ -84,12 +85,21 @@ public:
 
 protected:
     void paintEvent(QPaintEvent* event) override;
+    // Reads the data folder again whenever the window becomes active, so that a list saved
+    // meanwhile appears.
+    bool event(QEvent* event) override;
 
 private:
     void CreateControls();
     void InitDialog();
     void CentreOnOwner();
     void FillFileList();
+    // The word lists of the data folder, in natural order of their names for Korean and numbers.
+    std::vector<std::filesystem::path> ListWordLists() const;
+    // Shows m_filePaths in the file list, or the one line that says where lists go.
+    void ShowFileItems();
+    // Lists the folder anew when its lists changed; the loaded list stays selected.
+    void RefreshFileList();
     void FillPrinterList();
     // Makes sure m_printer holds the printer selected in the combo box, with its own settings.
     void ObtainPrinter();
@@ -150,5 +160,6 @@ private:
     // The file-list row that is both current and selected, or −1: a row that becomes so is
     // the file the user chose.
     int m_selectedFocusedRow = -1;
+    bool m_refillingFileList = false;
     int32_t m_previewRenderCount = 0;
 };

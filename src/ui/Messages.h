@@ -25,6 +25,8 @@ inline constexpr char16_t kStepPrintText[] = u" 7. 인쇄";
 inline constexpr char16_t kPrintText[] = u"인쇄";
 
 inline constexpr char16_t kFileListHeader[] = u"파일 목록";
+// In the file list when it has no list to show, and from the print button then: %1 the folder.
+inline constexpr char16_t kNoListsFormat[] = u"단어 목록(*.txt)을 %1 폴더에 넣어 주세요";
 inline constexpr char16_t kNoShuffleEntry[] = u"섞지 않음";
 // %1: the number of pages.
 inline constexpr char16_t kPageCountFormat[] = u"인쇄할 페이지수: %1";

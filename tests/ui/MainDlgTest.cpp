@@ -354,7 +354,13 @@ private Q_SLOTS:
         CMainDlg dialog(settings, m_data.filePath(u"missing"_s).toStdString());
         const SeenBox seen = RunDismissingBoxes([&] { dialog.show(); });
         QCOMPARE(seen.count, 0);
-        QCOMPARE(FileList(dialog)->topLevelItemCount(), 0);
+        // The list says where lists go, in one line that is no file to choose.
+        const QString where =
+            u"단어 목록(*.txt)을 %1 폴더에 넣어 주세요"_s.arg(m_data.filePath(u"missing"_s));
+        QCOMPARE(FileList(dialog)->topLevelItemCount(), 1);
+        QCOMPARE(FileList(dialog)->topLevelItem(0)->text(0), where);
+        QCOMPARE(FileList(dialog)->topLevelItem(0)->flags(), Qt::NoItemFlags);
+        QVERIFY(FileList(dialog)->selectedItems().isEmpty());
         QVERIFY(dialog.FilePaths().empty());
         QCOMPARE(PageCountText(dialog), QString());
         QCOMPARE(dialog.PreviewRenderCount(), 0);
@@ -369,6 +375,12 @@ private Q_SLOTS:
         QTest::mouseClick(Radio(dialog, 1007), Qt::LeftButton);
         QCOMPARE(dialog.PreviewRenderCount(), 1);
         QCOMPARE(dialog.Preview().Image(), ExpectedPreview(dialog.WordList(), settings));
+
+        // The print button says where lists go too.
+        const SeenBox print = RunDismissingBoxes([&] {
+            QTest::mouseClick(Control<QPushButton>(dialog, u"control1000"_s), Qt::LeftButton);
+        });
+        VerifyProgramMessage(print, &dialog, where);
     }
 
     void fileListShowsTheTextFiles()
@@ -389,15 +401,13 @@ private Q_SLOTS:
         QCOMPARE(list->columnCount(), 1);
         QCOMPARE(list->headerItem()->text(0), u"파일 목록"_s);
         QCOMPARE(list->columnWidth(0), 80);
-        QCOMPARE(list->selectionMode(), QAbstractItemView::ExtendedSelection);
+        QCOMPARE(list->selectionMode(), QAbstractItemView::SingleSelection);
         QStringList names;
         for (int row = 0; row < list->topLevelItemCount(); ++row) {
             names.append(list->topLevelItem(row)->text(0));
         }
-        // In the order the folder gives them, each path the folder plus the name.
-        QStringList sorted = names;
-        sorted.sort();
-        QCOMPARE(sorted, (QStringList{u"WORDS.TXT"_s, u"b.txt"_s, u"link.txt"_s, u"한자.txt"_s}));
+        // In natural order whatever the folder gives, each path the folder plus the name.
+        QCOMPARE(names, (QStringList{u"한자.txt"_s, u"b.txt"_s, u"link.txt"_s, u"WORDS.TXT"_s}));
         QCOMPARE(dialog.FilePaths().size(), size_t(4));
         for (int row = 0; row < 4; ++row) {
             QCOMPARE(QFile::decodeName(
@@ -407,6 +417,63 @@ private Q_SLOTS:
         QCOMPARE(list->currentItem(), list->topLevelItem(0));
         QVERIFY(list->topLevelItem(0)->isSelected());
         QCOMPARE(Title(dialog.WordList()), QFileInfo(names[0]).completeBaseName());
+    }
+
+    // Sorted by name in natural order for Korean and numbers, whatever order the folder gives; a
+    // name too wide for the column shows whole in a tooltip; read again when the window becomes
+    // active, the loaded list staying selected and loaded.
+    void fileListIsInNaturalOrderAndFollowsTheFolder()
+    {
+        const QString folder = m_data.filePath(u"natural"_s);
+        QDir().mkpath(folder);
+        const QString longName = u"아주아주긴단어목록의이름입니다.txt"_s;
+        for (const QString& name :
+             {longName, u"단원10.txt"_s, u"단원2.txt"_s, u"나.txt"_s, u"가.txt"_s}) {
+            WriteFile(folder + u'/' + name, ListOf(3));
+        }
+        AppSettings settings;
+        CMainDlg dialog(settings, folder.toStdString());
+        dialog.show();
+        QTreeWidget* list = FileList(dialog);
+        auto names = [&] {
+            QStringList shown;
+            for (int row = 0; row < list->topLevelItemCount(); ++row) {
+                shown.append(list->topLevelItem(row)->text(0));
+            }
+            return shown;
+        };
+        QCOMPARE(names(), (QStringList{u"가.txt"_s, u"나.txt"_s, u"단원2.txt"_s, u"단원10.txt"_s,
+                                       longName}));
+        QCOMPARE(list->topLevelItem(4)->toolTip(0), longName);
+        QCOMPARE(list->topLevelItem(0)->toolTip(0), QString());
+
+        auto activate = [&] {
+            QEvent activation(QEvent::WindowActivate);
+            QCoreApplication::sendEvent(&dialog, &activation);
+        };
+        ClickRow(list, 2);
+        QCOMPARE(Title(dialog.WordList()), u"단원2"_s);
+        const int renders = dialog.PreviewRenderCount();
+        WriteFile(folder + u"/다.txt"_s, ListOf(3));
+        QVERIFY(QFile::remove(folder + u"/나.txt"_s));
+        activate();
+        QCOMPARE(names(), (QStringList{u"가.txt"_s, u"다.txt"_s, u"단원2.txt"_s, u"단원10.txt"_s,
+                                       longName}));
+        QCOMPARE(list->selectedItems(), QList<QTreeWidgetItem*>{list->topLevelItem(2)});
+        QCOMPARE(list->currentItem(), list->topLevelItem(2));
+        QCOMPARE(dialog.PreviewRenderCount(), renders);
+        QCOMPARE(dialog.FilePaths()[1],
+                 std::filesystem::path((folder + u"/다.txt"_s).toStdString()));
+
+        // The loaded list's file gone: nothing is highlighted, and the list stays loaded.
+        QVERIFY(QFile::remove(folder + u"/단원2.txt"_s));
+        activate();
+        QCOMPARE(list->topLevelItemCount(), 4);
+        QVERIFY(list->selectedItems().isEmpty());
+        QCOMPARE(Title(dialog.WordList()), u"단원2"_s);
+        QCOMPARE(dialog.PreviewRenderCount(), renders);
+        ClickRow(list, 0);
+        QCOMPARE(Title(dialog.WordList()), u"가"_s);
     }
 
     void enterChangesNothing()
@@ -634,21 +701,30 @@ private Q_SLOTS:
             QVERIFY2(loaded(row), qPrintable(u"row %1"_s.arg(row)));
         }
 
+        // One file at most is highlighted, and it is the loaded one.
+        auto highlightIsLoaded = [&] {
+            const QList<QTreeWidgetItem*> selected = list->selectedItems();
+            return selected.isEmpty() ||
+                   (selected.size() == 1 && loaded(list->indexOfTopLevelItem(selected[0])));
+        };
+
         // Ctrl-click on the selected file deselects it, keeps it current and loads nothing.
         ClickRow(list, 1, Qt::ControlModifier);
         QVERIFY(!list->topLevelItem(1)->isSelected());
         QCOMPARE(list->currentItem(), list->topLevelItem(1));
         QVERIFY(loaded(1));
+        QVERIFY(highlightIsLoaded());
 
         // Ctrl-clicking it again selects it: it is selected and current once more, and loads.
         ClickRow(list, 1, Qt::ControlModifier);
         ++loads;
         QVERIFY(loaded(1));
 
-        // Ctrl-click on another file loads it.
+        // Ctrl-click on another file loads it, and it alone is highlighted.
         ClickRow(list, 3, Qt::ControlModifier);
         ++loads;
         QVERIFY(loaded(3));
+        QVERIFY(highlightIsLoaded());
 
         // A plain click loads; clicking the same file again changes nothing and loads nothing.
         ClickRow(list, 0);
@@ -657,18 +733,12 @@ private Q_SLOTS:
         ClickRow(list, 0);
         QVERIFY(loaded(0));
 
-        // In a Shift-click range only the clicked file loads.
+        // A Shift-click selects no range: the clicked file alone, which loads.
         ClickRow(list, 3, Qt::ShiftModifier);
-        QCOMPARE(list->selectedItems().size(), 4);
+        QCOMPARE(list->selectedItems().size(), 1);
         ++loads;
         QVERIFY(loaded(3));
-
-        // Ctrl-click on a selected file that is not current deselects it and makes it current,
-        // which is not selected and current: nothing loads.
-        ClickRow(list, 1, Qt::ControlModifier);
-        QCOMPARE(list->currentItem(), list->topLevelItem(1));
-        QVERIFY(!list->topLevelItem(1)->isSelected());
-        QVERIFY(loaded(3));
+        QVERIFY(highlightIsLoaded());
     }
 
     void loadFailuresAreToldAndLeaveTheDialog_data()
@@ -729,7 +799,8 @@ private Q_SLOTS:
         // A later change draws the page with no cards, and a good file restores everything.
         QTest::mouseClick(Radio(dialog, 1008), Qt::LeftButton);
         QCOMPARE(dialog.Preview().Image(), ExpectedPreview(dialog.WordList(), settings));
-        ClickRow(list, good);
+        // (The list was read again when the message box went: a file gone is gone from it.)
+        ClickRow(list, RowOf(list, u"good.txt"_s));
         QCOMPARE(dialog.WordList().Words().size(), size_t(60));
         QCOMPARE(Title(dialog.WordList()), u"good"_s);
         QCOMPARE(dialog.Preview().Image(), ExpectedPreview(dialog.WordList(), settings));
