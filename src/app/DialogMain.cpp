@@ -4,6 +4,7 @@
 #include "AppSettings.h"
 #include "Fonts.h"
 #include "MainDlg.h"
+#include "Translation.h"
 
 #include <QApplication>
 
@@ -19,6 +20,7 @@ int main(int argc, char** argv)
     QApplication app(argc, argv);
     // Lets the desktop match the window to saegimteul.desktop and its icon.
     QGuiApplication::setDesktopFileName(QStringLiteral("saegimteul"));
+    InstallKoreanTranslation(app);
     RegisterFontSubstitutions();
     g_settings.Load();
     {
