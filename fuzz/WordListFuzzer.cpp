@@ -4,6 +4,7 @@
 // "data" make, leaving the list in the state its contract names after every outcome.
 
 #include "AsciiCase.h"
+#include "CodePoints.h"
 #include "FuzzCheck.h"
 #include "IniFile.h"
 #include "Trim.h"
@@ -102,7 +103,8 @@ void CheckReaderRules(const CIniFile& reader)
 }
 
 // The outcome a load must have for a reader that read the same bytes: the result, and the
-// cards of the entries of "data" (first code unit, then the trimmed rest when not empty).
+// cards of the entries of "data" (the first code point, a lone surrogate being one, then the
+// trimmed rest when not empty).
 struct Expected
 {
     LoadResult result = LoadResult::Ok;
@@ -118,9 +120,10 @@ Expected ExpectedLoad(bool read, const CIniFile& reader)
         return {LoadResult::NoData, {}};
     Expected expected;
     for (const IniEntry entry : data->entries()) {
-        const std::u16string_view hangul = Trim(entry.key().substr(1));
+        const size_t hanja = CodePointUnits(entry.key(), 0);
+        const std::u16string_view hangul = Trim(entry.key().substr(hanja));
         if (!hangul.empty())
-            expected.cards.push_back({hangul, entry.key().substr(0, 1)});
+            expected.cards.push_back({hangul, entry.key().substr(0, hanja)});
     }
     if (expected.cards.empty())
         expected.result = LoadResult::NoCards;

@@ -1,5 +1,6 @@
 #include "WordList.h"
 
+#include "CodePoints.h"
 #include "HugePages.h"
 #include "Trim.h"
 #include "Utf8.h"
@@ -50,9 +51,10 @@ LoadResult CWordList::LoadWordList(const std::filesystem::path& path, uint32_t s
     AdviseHugePages(words.data(), words.capacity() * sizeof(WordEntry));
     for (const IniEntry entry : data->entries()) {
         const std::u16string_view key = entry.key(); // never empty
-        const std::u16string_view hangul = Trim({key.data() + 1, key.size() - 1});
+        const size_t hanja = CodePointUnits(key, 0);
+        const std::u16string_view hangul = Trim(key.substr(hanja));
         if (!hangul.empty())
-            words.push_back({hangul, {key.data(), 1}});
+            words.push_back({hangul, key.substr(0, hanja)});
     }
     if (words.empty())
         return LoadResult::NoCards;

@@ -9,9 +9,10 @@
 #include <string_view>
 #include <vector>
 
-// One card: the reading shown in the small box and the single Hanja code unit of the large one.
-// The texts are views into the text that the owning CWordList keeps, so a card costs no
-// allocation of its own; they stay valid until that list loads again or is destroyed.
+// One card: the reading shown in the small box and the Hanja of the large one, a single code point
+// (both units of a surrogate pair for a Hanja beyond U+FFFF). The texts are views into the text
+// that the owning CWordList keeps, so a card costs no allocation of its own; they stay valid until
+// that list loads again or is destroyed.
 struct WordEntry
 {
     std::u16string_view hangul;
@@ -49,12 +50,12 @@ public:
     CWordList& operator=(CWordList&&) = default;
 
     // Reads `path` and makes its cards: one for each entry of the section "data" (any case of
-    // its letters), the first UTF-16 code unit of the key as the Hanja and the rest, trimmed, as
-    // the reading; an entry whose reading is empty makes none. The title is taken from the path
-    // first, whatever the outcome. On success the page count is (n + kCardsPerPage − 1) /
-    // kCardsPerPage and the print order is rebuilt with `shuffle` as seed; on failure the cards are
-    // empty and the page count and the order stay as they were. Only regular files (or links to
-    // them) are read; anything else fails at once as OpenFailed.
+    // its letters), the first code point of the key as the Hanja (a lone surrogate is one of its
+    // own) and the rest, trimmed, as the reading; an entry whose reading is empty makes none.
+    // The title is taken from the path first, whatever the outcome. On success the page count is
+    // (n + kCardsPerPage − 1) / kCardsPerPage and the print order is rebuilt with `shuffle` as
+    // seed; on failure the cards are empty and the page count and the order stay as they were.
+    // Only regular files (or links to them) are read; anything else fails at once as OpenFailed.
     LoadResult LoadWordList(const std::filesystem::path& path, uint32_t shuffle);
 
     // Lays the cards out in file order (shuffle 0) or shuffled with the seed; keeps the old
