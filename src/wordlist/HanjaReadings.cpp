@@ -6,7 +6,6 @@
 #include "Utf8.h"
 
 #include <algorithm>
-#include <fcntl.h>
 #include <optional>
 
 namespace {
@@ -38,9 +37,7 @@ std::optional<char32_t> SingleHanja(std::string_view field)
 bool CHanjaReadings::Load(const std::filesystem::path& path)
 {
     m_readings.clear();
-    const CFileDescriptor file(open(path.c_str(), O_RDONLY | O_CLOEXEC));
-    std::optional<std::string> table =
-        file.Get() < 0 ? std::nullopt : ReadToEnd(file.Get(), kMaxTableBytes);
+    std::optional<std::string> table = ReadWholeFile(path.c_str(), kMaxTableBytes);
     if (!table) {
         m_table.clear();
         return false;
