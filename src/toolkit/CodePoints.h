@@ -44,3 +44,6 @@ constexpr bool IsHanja(char32_t c)
            (c >= 0x20000 && c <= 0x2EBEF) || (c >= 0x30000 && c <= 0x323AF) ||
            (c >= 0xF900 && c <= 0xFAFF) || (c >= 0x2F800 && c <= 0x2FA1F);
 }
+
+// The last code point IsHanja is true for, so that a table of the Hanja can stop there.
+inline constexpr char32_t kLastHanja = 0x323AF;

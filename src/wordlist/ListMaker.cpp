@@ -8,8 +8,6 @@ namespace {
 // The text is decoded in pieces of this many bytes, so that a long one takes no UTF-16 copy of
 // its size.
 constexpr size_t kPieceBytes = 64 * 1024;
-// The last code point IsHanja is true for.
-constexpr char32_t kLastHanja = 0x323AF;
 
 } // namespace
 

@@ -34,6 +34,9 @@ TEST(CodePoints, HanjaAreTheIdeographBlocks)
         EXPECT_FALSE(IsHanja(block.first - 1)) << std::hex << uint32_t(block.first - 1);
         EXPECT_FALSE(IsHanja(block.last + 1)) << std::hex << uint32_t(block.last + 1);
     }
+    EXPECT_TRUE(IsHanja(kLastHanja));
+    for (char32_t c = kLastHanja + 1; c <= 0x10FFFF; ++c)
+        ASSERT_FALSE(IsHanja(c)) << std::hex << uint32_t(c);
     for (const char32_t other : {U'a', U'가', U'ㄱ', U'〇', U'々', char32_t(0xD840)})
         EXPECT_FALSE(IsHanja(other)) << std::hex << uint32_t(other);
 }

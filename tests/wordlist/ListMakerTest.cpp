@@ -11,40 +11,32 @@ using namespace std::string_literals;
 
 namespace {
 
-struct HanjaCase
+TEST(ListMaker, FindsEachHanjaOnceInOrder)
 {
-    const char* name;
-    std::string text;
-    std::u32string hanja;
-};
-
-const HanjaCase kHanjaCases[] = {
-    {"FirstAppearanceOnce", "天地天 하늘 abc, 地人!", U"天地人"},
-    {"EveryBlock",
-     "\u3400\u4DBF\u4E00\u9FFF\uF900\uFAFF\U00020000\U0002EBEF\U0002F800\U0002FA1F\U00030000"
-     "\U000323AF",
-     U"\u3400\u4DBF\u4E00\u9FFF\uF900\uFAFF\U00020000\U0002EBEF\U0002F800\U0002FA1F\U00030000"
-     "\U000323AF"},
-    {"NoHanja", "가나다 ㄱ 〇 々 \u33FF\U0002EBF0 latin", U""},
-    {"AfterAZeroByte", "天\0地"s, U"天地"},
-    {"AfterInvalidBytes", "\xFF天\xE4\xB8地\xF0\xA0\x80", U"天地"},
-    // 天 starts one byte before the end of the first piece of 64 KiB.
-    {"AcrossPieces", std::string(65535, 'a') + "天" + std::string(70000, 'b') + "地", U"天地"},
-    {"Empty", "", U""},
-};
-
-class HanjaTest : public testing::TestWithParam<HanjaCase>
-{
-};
-
-TEST_P(HanjaTest, FindsEachHanjaOnce)
-{
-    const HanjaCase& row = GetParam();
-    const std::vector<char32_t> hanja = HanjaOfText(row.text);
-    EXPECT_EQ(std::u32string(hanja.begin(), hanja.end()), row.hanja);
+    const struct
+    {
+        const char* name;
+        std::string text;
+        std::u32string hanja;
+    } rows[] = {
+        {"FirstAppearanceOnce", "天地天 하늘 abc, 地人!", U"天地人"},
+        {"EveryBlock",
+         "\u3400\u4DBF\u4E00\u9FFF\uF900\uFAFF\U00020000\U0002EBEF\U0002F800\U0002FA1F\U00030000"
+         "\U000323AF",
+         U"\u3400\u4DBF\u4E00\u9FFF\uF900\uFAFF\U00020000\U0002EBEF\U0002F800\U0002FA1F\U00030000"
+         "\U000323AF"},
+        {"NoHanja", "가나다 ㄱ 〇 々 \u33FF\U0002EBF0 latin", U""},
+        {"AfterAZeroByte", "天\0地"s, U"天地"},
+        {"AfterInvalidBytes", "\xFF天\xE4\xB8地\xF0\xA0\x80", U"天地"},
+        // 天 starts one byte before the end of the first piece of 64 KiB.
+        {"AcrossPieces", std::string(65535, 'a') + "天" + std::string(70000, 'b') + "地", U"天地"},
+        {"Empty", "", U""},
+    };
+    for (const auto& row : rows) {
+        const std::vector<char32_t> hanja = HanjaOfText(row.text);
+        EXPECT_EQ(std::u32string(hanja.begin(), hanja.end()), row.hanja) << row.name;
+    }
 }
-
-INSTANTIATE_TEST_SUITE_P(ListMaker, HanjaTest, testing::ValuesIn(kHanjaCases), RowName());
 
 // The list made with libhangul's table loads as the cards it names.
 TEST(ListMaker, MadeListLoadsBack)
