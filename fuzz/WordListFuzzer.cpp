@@ -4,8 +4,10 @@
 // "data" make, leaving the list in the state its contract names after every outcome.
 
 #include "AsciiCase.h"
+#include "CodePoints.h"
 #include "FuzzCheck.h"
 #include "IniFile.h"
+#include "NumberedLines.h"
 #include "Trim.h"
 #include "Utf8.h"
 #include "WordList.h"
@@ -101,29 +103,34 @@ void CheckReaderRules(const CIniFile& reader)
     }
 }
 
-// The outcome a load must have for a reader that read the same bytes: the result, and the
-// cards of the entries of "data" (first code unit, then the trimmed rest when not empty).
+// The outcome a load must have for a reader that read the same bytes: the result, the cards of
+// the entries of "data" (the first code point, a lone surrogate being one, then the trimmed rest
+// when not empty) and the keys of those that make none.
 struct Expected
 {
     LoadResult result = LoadResult::Ok;
     std::vector<WordEntry> cards;
+    std::vector<std::u16string_view> singles;
 };
 
 Expected ExpectedLoad(bool read, const CIniFile& reader)
 {
     if (!read)
-        return {LoadResult::OpenFailed, {}};
+        return {LoadResult::OpenFailed, {}, {}};
     const IniSection* data = reader.FindSection(u"data");
     if (!data || data->entries().empty())
-        return {LoadResult::NoData, {}};
+        return {LoadResult::NoData, {}, {}};
     Expected expected;
     for (const IniEntry entry : data->entries()) {
-        const std::u16string_view hangul = Trim(entry.key().substr(1));
+        const size_t hanja = CodePointUnits(entry.key(), 0);
+        const std::u16string_view hangul = Trim(entry.key().substr(hanja));
         if (!hangul.empty())
-            expected.cards.push_back({hangul, entry.key().substr(0, 1)});
+            expected.cards.push_back({hangul, entry.key().substr(0, hanja)});
+        else
+            expected.singles.push_back(entry.key());
     }
     if (expected.cards.empty())
-        expected.result = LoadResult::NoCards;
+        expected = {LoadResult::NoCards, {}, {}};
     return expected;
 }
 
@@ -133,6 +140,25 @@ bool SameCards(const std::vector<WordEntry>& a, const std::vector<WordEntry>& b)
                       [](const WordEntry& x, const WordEntry& y) {
                           return x.hangul == y.hangul && x.hanja == y.hanja;
                       });
+}
+
+// The lines of a good load: every card and single once, in file order, each on a line of its
+// own after the header.
+void CheckNumberedLines(const CWordList& list)
+{
+    const std::vector<NumberedLine> lines = NumberLines(list);
+    FUZZ_CHECK(lines.size() == list.Words().size() + list.Singles().size());
+    size_t cards = 0;
+    size_t singles = 0;
+    uint32_t before = 1;
+    for (const NumberedLine& line : lines) {
+        FUZZ_CHECK(line.number > before);
+        before = line.number;
+        if (line.card)
+            FUZZ_CHECK(line.card == &list.Words()[cards++]);
+        else
+            FUZZ_CHECK(line.single.data() == list.Singles()[singles++].data());
+    }
 }
 
 bool IsPermutation(const PrintOrder& order)
@@ -156,6 +182,7 @@ void CheckLoad(CWordList& list, const std::string& path, uint32_t shuffle, const
     const LoadResult result = list.LoadWordList(path, shuffle);
     FUZZ_CHECK(result == expected.result);
     FUZZ_CHECK(SameCards(list.Words(), expected.cards));
+    FUZZ_CHECK(list.Singles() == expected.singles);
     FUZZ_CHECK(list.FileTitle() == TitleFromPath(DecodeUtf8Lenient(path)));
     if (result != LoadResult::Ok) {
         FUZZ_CHECK(list.PageCount() == pageCountBefore);
@@ -171,6 +198,7 @@ void CheckLoad(CWordList& list, const std::string& path, uint32_t shuffle, const
     for (size_t q = 0; q < n; ++q)
         FUZZ_CHECK(list.CardAt(int32_t(q)) == &list.Words()[size_t(list.Order()[q])]);
     FUZZ_CHECK(list.CardAt(int32_t(n)) == nullptr && list.CardAt(-1) == nullptr);
+    CheckNumberedLines(list);
 }
 
 // A good list of 51 cards, so that a load after it starts from two pages and a long order.

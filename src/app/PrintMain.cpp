@@ -1,18 +1,24 @@
 // saegimteul-print: the dialog's work without a window. Lists the cards of a word list in
-// print order, renders a page to PNG, or prints the whole job to a CUPS printer or a PDF file.
-// It reads the saved settings as defaults and never writes them.
+// print order, tells what in a list will not print as written, makes a list from the Hanja of a
+// text, renders a page to PNG, or prints the whole job to a CUPS printer or a PDF file. It reads
+// the saved settings as defaults and never writes them.
 
 #include "AppSettings.h"
 #include "DeviceSettings.h"
 #include "Fonts.h"
+#include "LineCheck.h"
+#include "ListMaker.h"
 #include "Messages.h"
+#include "NumberedLines.h"
 #include "PageCanvas.h"
 #include "PageLayout.h"
 #include "PageRenderer.h"
+#include "PosixFile.h"
 #include "PrintJob.h"
 #include "PrintOptions.h"
 #include "PrinterList.h"
 #include "PrinterMetrics.h"
+#include "Utf8Bytes.h"
 #include "WordList.h"
 
 #include <QByteArray>
@@ -20,11 +26,15 @@
 #include <QPrinter>
 #include <QString>
 #include <algorithm>
+#include <cerrno>
 #include <cmath>
 #include <cstdio>
+#include <fcntl.h>
 #include <memory>
 #include <new>
+#include <optional>
 #include <string>
+#include <unistd.h>
 #include <vector>
 
 namespace {
@@ -37,6 +47,13 @@ constexpr int kExitUsage = 2;
 constexpr char kPageTooLarge[] = "not enough memory for a page at this resolution";
 constexpr char kOutOfMemory[] = "not enough memory to finish";
 constexpr char kCannotWrite[] = "cannot write ";
+constexpr char kCannotRead[] = "cannot read ";
+constexpr char kStandardInput[] = "standard input";
+constexpr char kNoHanja[] = "the text holds no Hanja";
+constexpr char kTablePackage[] = " (installed by the Debian package libhangul-data)";
+constexpr char kExistsUseForce[] = " exists; --force replaces it";
+constexpr char kNoReadingOne[] = " character has no reading";
+constexpr char kNoReadingMany[] = " characters have no reading";
 constexpr char kNoPrinterSetUp[] =
     "no printer is set up; name one with --printer or write a PDF with --pdf";
 constexpr char kUnknownPrinter[] = "unknown printer ";
@@ -46,11 +63,11 @@ constexpr char kPrinterRefused[] = " refused the job";
 constexpr char kNothingToPrint[] = "nothing to print";
 // Dots per inch of a PDF file when none are asked for.
 constexpr int32_t kPdfDpi = 600;
-
-QByteArray Utf8(std::u16string_view text)
-{
-    return QString::fromUtf16(text.data(), qsizetype(text.size())).toUtf8();
-}
+// A text to make a list from may be as large as a word list.
+constexpr size_t kMaxTextBytes = size_t(CIniFile::kMaxFileSize);
+// Standard output is written in pieces of about this size, so that a long listing needs no
+// memory of its size.
+constexpr qsizetype kOutputPiece = 1 << 20;
 
 void Fail(const QByteArray& message)
 {
@@ -67,6 +84,23 @@ bool LoadList(CWordList& list, const PrintOptions& options, uint32_t shuffle)
     return false;
 }
 
+// Hands `out` to standard output once it holds a piece, so that a long listing needs no memory
+// of its size.
+void EmitPiece(QByteArray& out)
+{
+    if (out.size() < kOutputPiece)
+        return;
+    std::fwrite(out.constData(), 1, size_t(out.size()), stdout);
+    out.clear();
+}
+
+// Hands over the rest; false when standard output failed.
+bool EmitRest(const QByteArray& out)
+{
+    std::fwrite(out.constData(), 1, size_t(out.size()), stdout);
+    return std::fflush(stdout) == 0 && !std::ferror(stdout);
+}
+
 int RunList(const PrintOptions& options, const AppSettings& settings)
 {
     CWordList list;
@@ -77,14 +111,10 @@ int RunList(const PrintOptions& options, const AppSettings& settings)
     for (int32_t q = 0; q < count; ++q) {
         const WordEntry* card = list.CardAt(q);
         out += QByteArray::number(q) + '\t' + Utf8(card->hanja) + '\t' + Utf8(card->hangul) + '\n';
-        if (out.size() > (1 << 20)) {
-            std::fwrite(out.constData(), 1, size_t(out.size()), stdout);
-            out.clear();
-        }
+        EmitPiece(out);
     }
     out += "pages\t" + QByteArray::number(list.PageCount()) + '\n';
-    std::fwrite(out.constData(), 1, size_t(out.size()), stdout);
-    return std::fflush(stdout) == 0 ? 0 : kExitFailure;
+    return EmitRest(out) ? 0 : kExitFailure;
 }
 
 // The tool never shows a window: without a platform chosen it draws off screen, so it runs
@@ -104,6 +134,22 @@ PageStyle StyleFor(const PrintOptions& options, const AppSettings& settings)
     style.content = options.content.value_or(style.content);
     style.fontName = options.font.value_or(style.fontName);
     return style;
+}
+
+int RunCheck(const PrintOptions& options, const AppSettings& settings)
+{
+    CWordList list;
+    if (!LoadList(list, options, 0))
+        return kExitFailure;
+    CLineCheck check(HanjaFace(StyleFor(options, settings)));
+    QByteArray out;
+    for (const NumberedLine& line : NumberLines(list)) {
+        check.Check(line, out);
+        EmitPiece(out);
+    }
+    out += "cards\t" + QByteArray::number(qsizetype(list.Words().size())) + '\n';
+    out += "pages\t" + QByteArray::number(list.PageCount()) + '\n';
+    return EmitRest(out) ? 0 : kExitFailure;
 }
 
 int RunPng(const PrintOptions& options, const AppSettings& settings)
@@ -182,6 +228,60 @@ int RunPrint(const PrintOptions& options, const AppSettings& settings)
     return kExitFailure;
 }
 
+// A list is made from standard input for the TEXT "-" or none.
+bool IsStandardInput(const std::string& text)
+{
+    return text.empty() || text == "-";
+}
+
+// The bytes of the text a list is made from.
+std::optional<std::string> ReadText(const std::string& text)
+{
+    if (IsStandardInput(text))
+        return ReadToEnd(STDIN_FILENO, kMaxTextBytes);
+    return ReadWholeFile(text.c_str(), kMaxTextBytes);
+}
+
+int RunMakeList(const PrintOptions& options)
+{
+    const std::optional<std::string> text = ReadText(options.file);
+    if (!text) {
+        Fail(kCannotRead + QByteArray::fromStdString(IsStandardInput(options.file) ? kStandardInput
+                                                                                   : options.file));
+        return kExitFailure;
+    }
+    const std::vector<char32_t> hanja = HanjaOfText(*text);
+    if (hanja.empty()) {
+        Fail(kNoHanja);
+        return kExitFailure;
+    }
+    CHanjaReadings readings;
+    if (!readings.Load(kHanjaTablePath)) {
+        Fail(QByteArray(kCannotRead) + kHanjaTablePath + kTablePackage);
+        return kExitFailure;
+    }
+    const MadeList made = MakeWordList(hanja, readings);
+
+    // Without --force the file is only ever created, never replaced, even by a race.
+    const int replace = options.force ? O_TRUNC : O_EXCL;
+    CFileDescriptor file(
+        open(options.output.c_str(), O_WRONLY | O_CREAT | O_CLOEXEC | replace, 0666));
+    const QByteArray output = QByteArray::fromStdString(options.output);
+    if (file.Get() < 0 && errno == EEXIST) {
+        Fail(output + kExistsUseForce);
+        return kExitFailure;
+    }
+    if (file.Get() < 0 || !WriteAll(file.Get(), made.bytes) || !file.Close()) {
+        Fail(kCannotWrite + output);
+        return kExitFailure;
+    }
+    if (made.withoutReading > 0) {
+        Fail(QByteArray::number(qulonglong(made.withoutReading)) +
+             (made.withoutReading == 1 ? kNoReadingOne : kNoReadingMany));
+    }
+    return 0;
+}
+
 } // namespace
 
 int main(int argc, char** argv)
@@ -194,16 +294,24 @@ int main(int argc, char** argv)
         return kExitUsage;
     }
 
-    AppSettings settings;
-    settings.Load();
-
-    if (options->mode == PrintOptions::Mode::List)
-        return RunList(*options, settings);
-
-    const auto app = StartGui(argc, argv);
     try {
-        return options->mode == PrintOptions::Mode::Png ? RunPng(*options, settings)
-                                                        : RunPrint(*options, settings);
+        if (options->mode == PrintOptions::Mode::MakeList)
+            return RunMakeList(*options);
+
+        AppSettings settings;
+        settings.Load();
+        if (options->mode == PrintOptions::Mode::List)
+            return RunList(*options, settings);
+
+        const auto app = StartGui(argc, argv);
+        switch (options->mode) {
+        case PrintOptions::Mode::Check:
+            return RunCheck(*options, settings);
+        case PrintOptions::Mode::Png:
+            return RunPng(*options, settings);
+        default:
+            return RunPrint(*options, settings);
+        }
     } catch (const std::bad_alloc&) {
         Fail(kOutOfMemory);
         return kExitFailure;

@@ -7,6 +7,8 @@
 
 const char* const kPrintUsage =
     "usage: saegimteul-print --list [--shuffle N] FILE\n"
+    "       saegimteul-print --check [--font FACE] FILE\n"
+    "       saegimteul-print --make-list OUT.txt [--force] [TEXT]\n"
     "       saegimteul-print --png OUT.png [--page P] [--dpi D] [--content hanja|hangul|both]"
     " [--font FACE] [--shuffle N] FILE\n"
     "       saegimteul-print [--printer NAME | --pdf OUT.pdf] [--copies N] [--dpi D]"
@@ -58,7 +60,7 @@ std::optional<PrintOptions> ParsePrintOptions(const std::vector<std::string>& ar
     bool modeGiven = false;
     auto setMode = [&](PrintOptions::Mode mode) {
         if (modeGiven) {
-            error = "choose one of --list, --png, --pdf and --printer";
+            error = "choose one of --list, --check, --make-list, --png, --pdf and --printer";
             return false;
         }
         modeGiven = true;
@@ -70,16 +72,23 @@ std::optional<PrintOptions> ParsePrintOptions(const std::vector<std::string>& ar
         const std::string& arg = args[i];
         if (arg.size() < 2 || arg[0] != '-' || arg == "--") {
             const size_t first = arg == "--" ? i + 1 : i;
-            if (first + 1 != args.size() || !options.file.empty()) {
-                error = "exactly one word-list FILE, after the options";
+            if (args.size() - first > 1) {
+                error = options.mode == PrintOptions::Mode::MakeList
+                            ? "at most one TEXT, after the options"
+                            : "exactly one word-list FILE, after the options";
                 return std::nullopt;
             }
-            options.file = args[first];
+            if (first < args.size())
+                options.file = args[first];
             break;
         }
-        if (arg == "--list") {
-            if (!setMode(PrintOptions::Mode::List))
+        if (arg == "--list" || arg == "--check") {
+            if (!setMode(arg == "--list" ? PrintOptions::Mode::List : PrintOptions::Mode::Check))
                 return std::nullopt;
+            continue;
+        }
+        if (arg == "--force") {
+            options.force = true;
             continue;
         }
         if (i + 1 >= args.size()) {
@@ -90,6 +99,9 @@ std::optional<PrintOptions> ParsePrintOptions(const std::vector<std::string>& ar
         bool ok = true;
         if (arg == "--png") {
             ok = setMode(PrintOptions::Mode::Png);
+            options.output = value;
+        } else if (arg == "--make-list") {
+            ok = setMode(PrintOptions::Mode::MakeList);
             options.output = value;
         } else if (arg == "--pdf") {
             ok = setMode(PrintOptions::Mode::Pdf);
@@ -127,12 +139,17 @@ std::optional<PrintOptions> ParsePrintOptions(const std::vector<std::string>& ar
             return std::nullopt;
         }
     }
-    if (options.file.empty()) {
+    const bool makeList = options.mode == PrintOptions::Mode::MakeList;
+    if (options.file.empty() && !makeList) {
         error = "no word-list FILE given";
         return std::nullopt;
     }
-    if (options.mode == PrintOptions::Mode::Png && options.output.empty()) {
-        error = "--png needs an output file";
+    if (options.force && !makeList) {
+        error = "--force goes with --make-list only";
+        return std::nullopt;
+    }
+    if ((options.mode == PrintOptions::Mode::Png || makeList) && options.output.empty()) {
+        error = makeList ? "--make-list needs an output file" : "--png needs an output file";
         return std::nullopt;
     }
     return options;

@@ -12,15 +12,18 @@ struct PrintOptions
 {
     enum class Mode
     {
-        List,    // the cards in print order, then the page count
-        Png,     // one page as a PNG image
-        Pdf,     // the whole job into a PDF file
-        Printer, // the whole job to a CUPS printer
+        List,     // the cards in print order, then the page count
+        Check,    // what in the list makes no card or cannot be drawn in its face, by line
+        MakeList, // a word list made from the Hanja of a text
+        Png,      // one page as a PNG image
+        Pdf,      // the whole job into a PDF file
+        Printer,  // the whole job to a CUPS printer
     };
 
     Mode mode = Mode::Printer;
-    std::string file;          // the word list
-    std::string output;        // the PNG or PDF file
+    std::string file;          // the word list; for MakeList the text, "-" or empty for stdin
+    std::string output;        // the PNG, PDF or made word-list file
+    bool force = false;        // MakeList replaces an existing file
     std::string printer;       // empty: the default printer
     int32_t page = 1;          // counted from 1
     std::optional<double> dpi; // PNG and PDF resolution

@@ -1,6 +1,7 @@
 #include "PosixFile.h"
 
 #include <cerrno>
+#include <fcntl.h>
 #include <unistd.h>
 
 bool CFileDescriptor::Close()
@@ -28,6 +29,12 @@ std::optional<std::string> ReadToEnd(int fd, size_t limit)
             return std::nullopt;
     }
     return bytes;
+}
+
+std::optional<std::string> ReadWholeFile(const char* path, size_t limit)
+{
+    const CFileDescriptor file(::open(path, O_RDONLY | O_CLOEXEC));
+    return file.Get() < 0 ? std::nullopt : ReadToEnd(file.Get(), limit);
 }
 
 bool ReadAt(int fd, char* buffer, size_t count, off_t offset)

@@ -34,6 +34,10 @@ private:
 // as soon as more than `limit` bytes have come.
 std::optional<std::string> ReadToEnd(int fd, size_t limit);
 
+// Everything in the file at `path`, read to its end (a pipe too); none when it cannot be opened
+// or read, or holds more than `limit` bytes.
+std::optional<std::string> ReadWholeFile(const char* path, size_t limit);
+
 // Reads exactly `count` bytes from `offset` on into `buffer`; false on an error or an early end
 // of file.
 bool ReadAt(int fd, char* buffer, size_t count, off_t offset);

@@ -33,5 +33,8 @@ std::u16string DecodeUtf8Lenient(std::string_view bytes);
 // for any overlong form, encoded surrogate, value above U+10FFFF, stray or cut sequence.
 std::optional<std::u16string> DecodeUtf8Strict(std::string_view bytes);
 
+// Appends the UTF-8 of the code point `c` (at most U+10FFFF, not a surrogate) to `bytes`.
+void AppendUtf8(std::string& bytes, char32_t c);
+
 // The UTF-8 of well-formed UTF-16; none when it holds a lone surrogate.
 std::optional<std::string> EncodeUtf8(std::u16string_view text);

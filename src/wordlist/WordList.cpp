@@ -1,5 +1,6 @@
 #include "WordList.h"
 
+#include "CodePoints.h"
 #include "HugePages.h"
 #include "Trim.h"
 #include "Utf8.h"
@@ -32,6 +33,7 @@ std::u16string TitleFromPath(std::u16string_view path)
 LoadResult CWordList::LoadWordList(const std::filesystem::path& path, uint32_t shuffle)
 {
     m_words = {};
+    m_singles = {};
     m_text.reset();
     // A file name need not be UTF-8; decoding it leniently always gives a title.
     m_fileTitle = TitleFromPath(DecodeUtf8Lenient(path.native()));
@@ -43,21 +45,26 @@ LoadResult CWordList::LoadWordList(const std::filesystem::path& path, uint32_t s
     if (!data || data->entries().empty())
         return LoadResult::NoData;
 
-    // The cards and their order are made aside and taken over together, so that running out
-    // of memory half-way leaves the list as a failed load does.
+    // The cards, the singles and the order are made aside and taken over together, so that
+    // running out of memory half-way leaves the list as a failed load does.
     std::vector<WordEntry> words;
+    std::vector<std::u16string_view> singles;
     words.reserve(data->entries().size());
     AdviseHugePages(words.data(), words.capacity() * sizeof(WordEntry));
     for (const IniEntry entry : data->entries()) {
         const std::u16string_view key = entry.key(); // never empty
-        const std::u16string_view hangul = Trim({key.data() + 1, key.size() - 1});
+        const size_t hanja = CodePointUnits(key, 0);
+        const std::u16string_view hangul = Trim(key.substr(hanja));
         if (!hangul.empty())
-            words.push_back({hangul, {key.data(), 1}});
+            words.push_back({hangul, key.substr(0, hanja)});
+        else
+            singles.push_back(key);
     }
     if (words.empty())
         return LoadResult::NoCards;
     PrintOrder order = MakePrintOrder(int32_t(words.size()), shuffle);
     m_words = std::move(words);
+    m_singles = std::move(singles);
     m_text = reader.ReleaseText();
     m_pageCount = int32_t((uint32_t(m_words.size()) + (kCardsPerPage - 1)) / kCardsPerPage);
     m_printOrder = std::move(order);

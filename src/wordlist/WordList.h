@@ -9,9 +9,10 @@
 #include <string_view>
 #include <vector>
 
-// One card: the reading shown in the small box and the single Hanja code unit of the large one.
-// The texts are views into the text that the owning CWordList keeps, so a card costs no
-// allocation of its own; they stay valid until that list loads again or is destroyed.
+// One card: the reading shown in the small box and the Hanja of the large one, a single code point
+// (both units of a surrogate pair for a Hanja beyond U+FFFF). The texts are views into the text
+// that the owning CWordList keeps, so a card costs no allocation of its own; they stay valid until
+// that list loads again or is destroyed.
 struct WordEntry
 {
     std::u16string_view hangul;
@@ -49,12 +50,13 @@ public:
     CWordList& operator=(CWordList&&) = default;
 
     // Reads `path` and makes its cards: one for each entry of the section "data" (any case of
-    // its letters), the first UTF-16 code unit of the key as the Hanja and the rest, trimmed, as
-    // the reading; an entry whose reading is empty makes none. The title is taken from the path
-    // first, whatever the outcome. On success the page count is (n + kCardsPerPage − 1) /
-    // kCardsPerPage and the print order is rebuilt with `shuffle` as seed; on failure the cards are
-    // empty and the page count and the order stay as they were. Only regular files (or links to
-    // them) are read; anything else fails at once as OpenFailed.
+    // its letters), the first code point of the key as the Hanja (a lone surrogate is one of its
+    // own) and the rest, trimmed, as the reading; an entry whose reading is empty makes none and
+    // is kept as a single. The title is taken from the path first, whatever the outcome. On
+    // success the page count is (n + kCardsPerPage − 1) / kCardsPerPage and the print order is
+    // rebuilt with `shuffle` as seed; on failure the cards and the singles are empty and the page
+    // count and the order stay as they were. Only regular files (or links to them) are read;
+    // anything else fails at once as OpenFailed.
     LoadResult LoadWordList(const std::filesystem::path& path, uint32_t shuffle);
 
     // Lays the cards out in file order (shuffle 0) or shuffled with the seed; keeps the old
@@ -66,14 +68,19 @@ public:
     const WordEntry* CardAt(int32_t q) const;
 
     const std::vector<WordEntry>& Words() const { return m_words; }
+    // The keys of the entries of "data" that made no card, one code point each, in file order.
+    const std::vector<std::u16string_view>& Singles() const { return m_singles; }
+    // The decoded file that the cards and the singles are views into; nullptr without cards.
+    const char16_t* Text() const { return m_text.get(); }
     const PrintOrder& Order() const { return m_printOrder; }
     const std::u16string& FileTitle() const { return m_fileTitle; }
     int32_t PageCount() const { return m_pageCount; }
 
 private:
     std::vector<WordEntry> m_words;
+    std::vector<std::u16string_view> m_singles;
     std::u16string m_fileTitle;
     int32_t m_pageCount = 0;
     PrintOrder m_printOrder;
-    IniText m_text; // the decoded file the cards point into
+    IniText m_text; // the decoded file the cards and the singles point into
 };

@@ -55,7 +55,7 @@ TEST_F(PrintToolTest, LoadFailuresExitOneWithTheirText)
     for (const auto& row : rows) {
         const fs::path path =
             std::string(row.name) == "missing" ? m_dir / "missing.txt" : List(row.name, row.bytes);
-        for (const char* mode : {"--list", "--png"}) {
+        for (const char* mode : {"--list", "--check", "--png"}) {
             std::vector<std::string> args = {mode};
             if (std::string(mode) == "--png")
                 args.push_back((m_dir / "out.png").string());
@@ -87,6 +87,14 @@ TEST_F(PrintToolTest, BadUsageExitsTwoWithTheUsageLine)
         {"--list", "--png", "out.png", list},
         {"--frobnicate", list},
         {"--png"},
+        {"--check"},
+        {"--check", "--list", list},
+        {"--list", "--force", list},
+        {"--check", "--force", list},
+        {"--make-list"},
+        {"--make-list", "", "text.txt"},
+        {"--make-list", "out.txt", "text.txt", "more.txt"},
+        {"--make-list", "out.txt", "--check", "text.txt"},
     };
     for (const auto& args : rows) {
         const ToolRun run = Run(args);

@@ -3,12 +3,11 @@
 // Runs saegimteul-print as a user runs it: arguments in, text, files and an exit code out,
 // with no display, no platform chosen and a settings folder of the test's own.
 
-#include <gtest/gtest.h>
-
 #include <cstdlib>
 #include <fcntl.h>
 #include <filesystem>
 #include <fstream>
+#include <gtest/gtest.h>
 #include <spawn.h>
 #include <string>
 #include <sys/wait.h>
@@ -55,8 +54,10 @@ protected:
         return m_dir / name;
     }
 
-    // Runs the tool with no display and no platform chosen, and its own settings folder.
-    ToolRun Run(const std::vector<std::string>& args, const std::vector<std::string>& extraEnv = {})
+    // Runs the tool with no display and no platform chosen, and its own settings folder;
+    // `input` is its standard input.
+    ToolRun Run(const std::vector<std::string>& args, const std::vector<std::string>& extraEnv = {},
+                const std::string& input = {})
     {
         std::vector<std::string> env = {"XDG_CONFIG_HOME=" + (m_dir / "config").string(),
                                         "HOME=" + m_dir.string(), "PATH=/usr/bin:/bin"};
@@ -66,12 +67,16 @@ protected:
         env.insert(env.end(), extraEnv.begin(), extraEnv.end());
         std::vector<std::string> argv = {SAEGIMTEUL_PRINT_TOOL};
         argv.insert(argv.end(), args.begin(), args.end());
-        const fs::path out = m_dir / "stdout", err = m_dir / "stderr";
+        const fs::path in = m_dir / "stdin", out = m_dir / "stdout", err = m_dir / "stderr";
+        WriteFile(in, input);
 
         posix_spawn_file_actions_t actions;
         posix_spawn_file_actions_init(&actions);
-        posix_spawn_file_actions_addopen(&actions, 1, out.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0600);
-        posix_spawn_file_actions_addopen(&actions, 2, err.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0600);
+        posix_spawn_file_actions_addopen(&actions, 0, in.c_str(), O_RDONLY, 0);
+        posix_spawn_file_actions_addopen(&actions, 1, out.c_str(), O_WRONLY | O_CREAT | O_TRUNC,
+                                         0600);
+        posix_spawn_file_actions_addopen(&actions, 2, err.c_str(), O_WRONLY | O_CREAT | O_TRUNC,
+                                         0600);
         std::vector<char*> cargv, cenv;
         for (auto& a : argv)
             cargv.push_back(a.data());
@@ -94,4 +99,3 @@ protected:
 
     fs::path m_dir;
 };
-

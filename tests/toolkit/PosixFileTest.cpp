@@ -79,6 +79,19 @@ TEST(PosixFile, ReadToEndOfAPipe)
     EXPECT_EQ(ReadToEnd(reader.Get(), bytes.size()), std::optional(bytes));
 }
 
+// Through the path of a memory file: its bytes within the limit, else none; none for a path
+// that opens nothing and for a folder, which opens but does not read.
+TEST(PosixFile, ReadWholeFileByPath)
+{
+    const std::string bytes = Bytes(100'000);
+    const CFileDescriptor file(MemoryFile(bytes));
+    const std::string path = "/proc/self/fd/" + std::to_string(file.Get());
+    EXPECT_EQ(ReadWholeFile(path.c_str(), bytes.size()), std::optional(bytes));
+    EXPECT_EQ(ReadWholeFile(path.c_str(), bytes.size() - 1), std::nullopt);
+    EXPECT_EQ(ReadWholeFile("/proc/self/no-such-file", 10), std::nullopt);
+    EXPECT_EQ(ReadWholeFile("/proc/self", 10), std::nullopt);
+}
+
 TEST(PosixFile, ReadAtReadsExactlyOrFails)
 {
     const CFileDescriptor file(MemoryFile("0123456789"));

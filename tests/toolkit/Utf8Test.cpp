@@ -235,4 +235,13 @@ TEST(Utf8, EncodeRefusesLoneSurrogates)
         EXPECT_EQ(EncodeUtf8(text), std::nullopt) << Utf8(text);
 }
 
+// The longest code point of each length of sequence, after what is there.
+TEST(Utf8, AppendsACodePoint)
+{
+    std::string bytes = "x";
+    for (const char32_t c : {U'\x7F', U'\x7FF', U'\uFFFF', U'\U0010FFFF', U'\U00020000'})
+        AppendUtf8(bytes, c);
+    EXPECT_EQ(bytes, "x\x7F\xDF\xBF\xEF\xBF\xBF\xF4\x8F\xBF\xBF\xF0\xA0\x80\x80");
+}
+
 } // namespace

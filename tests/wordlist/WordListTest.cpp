@@ -7,6 +7,8 @@
 #include <sys/stat.h>
 #include <vector>
 
+using namespace std::string_literals;
+
 namespace {
 
 struct Card
@@ -48,10 +50,28 @@ const CardsCase kCardsCases[] = {
     {"KeyOfKeyValueLine", "[data]\n天하늘 = 풀이\n天 = 하늘\n", LoadResult::Ok, {{"天", "하늘"}}},
     {"CommentCut", "[data]\n天하늘 ; 메모", LoadResult::Ok, {{"天", "하늘"}}},
     {"UpperCaseSection", "[DATA]\n天하늘", LoadResult::Ok, {{"天", "하늘"}}},
-    {"SurrogatePairSplit",
-     "[data]\n\xF0\xA0\x80\x80가",
+    // U+20000 is a surrogate pair: one Hanja of two units.
+    {"SurrogatePairIsOneHanja",
+     "[data]\n\xF0\xA0\x80\x80가\n\xF0\xA0\x80\x80 하늘 천\n",
      LoadResult::Ok,
-     {{"\\uD840", "\\uDC00가"}}},
+     {{"\xF0\xA0\x80\x80", "가"}, {"\xF0\xA0\x80\x80", "하늘 천"}}},
+    {"SurrogatePairAloneGivesNoCard",
+     "[data]\n\xF0\xA0\x80\x80\n\xF0\xA0\x80\x80 = 값\n地 땅",
+     LoadResult::Ok,
+     {{"地", "땅"}}},
+    {"OnlySurrogatePairs",
+     "[data]\n\xF0\xA0\x80\x80\n\xF0\xAA\x9B\x94 ; 메모",
+     LoadResult::NoCards,
+     {}},
+    // Lone surrogates come only from UTF-16; each stays one unit of its own.
+    {"LoneHighSurrogateWithReading",
+     Utf16Le(u"[data]\n"s + char16_t(0xD840) + u"가\n" + char16_t(0xD840) + u"\U00020000\n"),
+     LoadResult::Ok,
+     {{"\\uD840", "가"}, {"\\uD840", "\xF0\xA0\x80\x80"}}},
+    {"LoneLowSurrogate",
+     Utf16Le(u"[data]\n"s + char16_t(0xDC00) + u"\n" + char16_t(0xDC00) + char16_t(0xD840) + u"\n"),
+     LoadResult::Ok,
+     {{"\\uDC00", "\\uD840"}}},
     {"Utf16", Utf16Le(u"[data]\r\n天 하늘\r\n"), LoadResult::Ok, {{"天", "하늘"}}},
     {"EmptyFile", "", LoadResult::NoData, {}},
     {"NoDataSection", "[words]\n天하늘", LoadResult::NoData, {}},

@@ -1,0 +1,35 @@
+#include "LineCheck.h"
+
+#include "CodePoints.h"
+#include "Names.h"
+#include "Utf8Bytes.h"
+
+#include <algorithm>
+
+CLineCheck::CLineCheck(const QString& hanjaFace)
+    : m_hanja(hanjaFace), m_hangul(QString::fromUtf16(kHangulFace))
+{
+}
+
+void CLineCheck::Check(const NumberedLine& line, QByteArray& out)
+{
+    const QByteArray number = QByteArray::number(line.number);
+    if (!line.card) {
+        out += number + "\tsingle\t" + Utf8(line.single) + '\n';
+        return;
+    }
+    m_told.clear();
+    const auto check = [&](CGlyphCheck& face, std::u16string_view text) {
+        ForEachCodePoint(text, [&](char32_t c) {
+            const GlyphSource source = face.SourceOf(c);
+            if (source == GlyphSource::Face ||
+                std::find(m_told.begin(), m_told.end(), c) != m_told.end())
+                return;
+            m_told.push_back(c);
+            out += number + (source == GlyphSource::Missing ? "\tnoglyph\t" : "\tfallback\t") +
+                   Utf8(c) + '\n';
+        });
+    };
+    check(m_hanja, line.card->hanja);
+    check(m_hangul, line.card->hangul);
+}

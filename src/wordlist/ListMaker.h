@@ -1,0 +1,23 @@
+#pragma once
+
+#include "HanjaReadings.h"
+
+#include <cstddef>
+#include <string>
+#include <string_view>
+#include <vector>
+
+// The Hanja of a UTF-8 text, each once, in the order they first appear. Invalid bytes read as
+// U+FFFD and a zero byte as itself, so that whatever follows them still counts.
+std::vector<char32_t> HanjaOfText(std::string_view utf8);
+
+// A word list of Hanja with their readings.
+struct MadeList
+{
+    std::string bytes;         // UTF-8 with LF line ends, without a byte-order mark
+    size_t withoutReading = 0; // the Hanja left as comments
+};
+
+// The header "[data]", then for each Hanja in order the line "字 reading" with its reading from
+// `readings`, or, when it has none, the comment "; 字 (no reading)".
+MadeList MakeWordList(const std::vector<char32_t>& hanja, const CHanjaReadings& readings);

@@ -1,0 +1,19 @@
+#pragma once
+
+#include "WordList.h"
+
+#include <cstdint>
+#include <string_view>
+#include <vector>
+
+// A line of the section "data" that holds an entry, with the number it has in the file.
+struct NumberedLine
+{
+    uint32_t number;            // from 1; an LF ends a line
+    const WordEntry* card;      // the card the entry made, or nullptr
+    std::u16string_view single; // without a card, the key: one code point
+};
+
+// The cards and the singles of `list`, merged in file order, each on its line. The numbers come
+// from one pass over the list's text, counting the LFs before each entry.
+std::vector<NumberedLine> NumberLines(const CWordList& list);

@@ -1,0 +1,87 @@
+// saegimteul-print --check against the installed faces: UnGungseo lacks 昃, which Noto Serif CJK
+// KR has, and no installed face has the private-use U+E000.
+
+#include "ToolRun.h"
+
+#include <QString>
+
+namespace {
+
+using CheckToolTest = ToolTest;
+
+// Blank lines, comments and another section come before [data], so that the numbers are the
+// file's own.
+const std::string kCheckedList = "; 새김틀 시험 목록\n"
+                                 "\n"
+                                 "[notes]\n"
+                                 "天 하늘\n"
+                                 "\n"
+                                 "[data]\n"
+                                 "; 주석\n"
+                                 "天 하늘 천\n"
+                                 "地\n" // makes no card
+                                 "\n"
+                                 "昃 기울 측\n"
+                                 "人 사람\uE000\uE000 인\n";
+const std::string kProblems = "9\tsingle\t地\n"
+                              "11\tfallback\t昃\n"
+                              "12\tnoglyph\t\uE000\n"
+                              "cards\t3\n"
+                              "pages\t1\n";
+
+std::string WithCrLf(const std::string& text)
+{
+    std::string crlf;
+    for (const char c : text)
+        crlf += c == '\n' ? std::string("\r\n") : std::string(1, c);
+    return crlf;
+}
+
+std::string Utf16LeWithMark(const std::string& utf8)
+{
+    std::string bytes = "\xFF\xFE";
+    for (const char16_t unit : QString::fromStdString(utf8).toStdU16String()) {
+        bytes += char(unit & 0xFF);
+        bytes += char(unit >> 8);
+    }
+    return bytes;
+}
+
+// A mark, CR LF line ends and UTF-16 leave the lines where they are.
+TEST_F(CheckToolTest, TellsEachProblemOnItsLine)
+{
+    const struct
+    {
+        const char* name;
+        std::string bytes;
+    } rows[] = {
+        {"utf8.txt", kCheckedList},
+        {"utf8-mark-crlf.txt", "\xEF\xBB\xBF" + WithCrLf(kCheckedList)},
+        {"utf16.txt", Utf16LeWithMark(WithCrLf(kCheckedList))},
+    };
+    for (const auto& row : rows) {
+        const ToolRun run =
+            Run({"--check", "--font", "UnGungseo", List(row.name, row.bytes).string()});
+        EXPECT_EQ(run.exitCode, 0) << row.name << ": " << run.err;
+        EXPECT_EQ(run.out, kProblems) << row.name;
+        EXPECT_EQ(run.err, "") << row.name;
+    }
+}
+
+// The Hanja are checked in the face they print in: --font, else the saved one.
+TEST_F(CheckToolTest, HanjaFaceIsTheOptionsOrTheSavedOne)
+{
+    const std::string list = List("list.txt", kCheckedList).string();
+    const std::string withoutFallback = "9\tsingle\t地\n"
+                                        "12\tnoglyph\t\uE000\n"
+                                        "cards\t3\n"
+                                        "pages\t1\n";
+    EXPECT_EQ(Run({"--check", "--font", "Noto Serif CJK KR", list}).out, withoutFallback);
+    WriteFile(m_dir / "config/Saegimteul/settings.reg",
+              "Windows Registry Editor Version 5.00\n\n"
+              "[HKEY_CURRENT_USER\\SOFTWARE\\Saegimteul]\n\"fontName\"=\"UnGungseo\"\n");
+    EXPECT_EQ(Run({"--check", list}).out, kProblems);
+    EXPECT_EQ(Run({"--check", "--font", "Noto Serif CJK KR", list}).out, withoutFallback);
+}
+
+} // namespace

@@ -1,0 +1,83 @@
+// saegimteul-print --make-list with libhangul's table as installed: 昃 has a line without a
+// meaning, 𠀀 (U+20000) has no line at all.
+
+#include "ToolRun.h"
+
+namespace {
+
+using MakeListToolTest = ToolTest;
+
+TEST_F(MakeListToolTest, MakesTheListOfATextsHanja)
+{
+    const fs::path text =
+        List("text.txt", "天地 hello 天, 하늘 Latin 昃 宇宙 \xF0\xA0\x80\x80 地!\n");
+    const fs::path made = m_dir / "made.txt";
+    const ToolRun run = Run({"--make-list", made.string(), text.string()});
+    EXPECT_EQ(run.exitCode, 0) << run.err;
+    EXPECT_EQ(run.out, "");
+    EXPECT_EQ(run.err, "saegimteul-print: 2 characters have no reading\n");
+    EXPECT_EQ(ReadFile(made), "[data]\n"
+                              "天 하늘 천\n"
+                              "地 땅 지\n"
+                              "; 昃 (no reading)\n"
+                              "宇 집 우\n"
+                              "宙 집 주\n"
+                              "; \xF0\xA0\x80\x80 (no reading)\n");
+
+    const ToolRun list = Run({"--list", made.string()});
+    EXPECT_EQ(list.out, "0\t天\t하늘 천\n1\t地\t땅 지\n2\t宇\t집 우\n3\t宙\t집 주\npages\t1\n");
+}
+
+TEST_F(MakeListToolTest, ReadsStandardInputForADashOrNoText)
+{
+    for (const std::vector<std::string>& text : {std::vector<std::string>{"-"}, {}}) {
+        const fs::path made = m_dir / ("made" + std::to_string(text.size()) + ".txt");
+        std::vector<std::string> args = {"--make-list", made.string()};
+        args.insert(args.end(), text.begin(), text.end());
+        const ToolRun run = Run(args, {}, "昃 天 天");
+        EXPECT_EQ(run.exitCode, 0) << run.err;
+        EXPECT_EQ(run.err, "saegimteul-print: 1 character has no reading\n");
+        EXPECT_EQ(ReadFile(made), "[data]\n; 昃 (no reading)\n天 하늘 천\n");
+    }
+}
+
+TEST_F(MakeListToolTest, ReplacesAFileOnlyWithForce)
+{
+    const fs::path made = List("made.txt", "mine\n");
+    const ToolRun refused = Run({"--make-list", made.string(), "-"}, {}, "天");
+    EXPECT_EQ(refused.exitCode, 1);
+    EXPECT_EQ(refused.err, "saegimteul-print: " + made.string() + " exists; --force replaces it\n");
+    EXPECT_EQ(ReadFile(made), "mine\n");
+
+    const ToolRun forced = Run({"--make-list", made.string(), "--force"}, {}, "天");
+    EXPECT_EQ(forced.exitCode, 0) << forced.err;
+    EXPECT_EQ(ReadFile(made), "[data]\n天 하늘 천\n");
+}
+
+TEST_F(MakeListToolTest, FailuresExitOneAndWriteNothing)
+{
+    const fs::path made = m_dir / "made.txt";
+    const struct
+    {
+        std::vector<std::string> args;
+        std::string input;
+        std::string err;
+    } rows[] = {
+        {{"--make-list", made.string()}, "하늘 sky", "the text holds no Hanja"},
+        {{"--make-list", made.string()}, "", "the text holds no Hanja"},
+        {{"--make-list", made.string(), (m_dir / "missing.txt").string()},
+         "天",
+         "cannot read " + (m_dir / "missing.txt").string()},
+        {{"--make-list", (m_dir / "no/folder/made.txt").string()},
+         "天",
+         "cannot write " + (m_dir / "no/folder/made.txt").string()},
+    };
+    for (const auto& row : rows) {
+        const ToolRun run = Run(row.args, {}, row.input);
+        EXPECT_EQ(run.exitCode, 1) << row.err;
+        EXPECT_EQ(run.err, "saegimteul-print: " + row.err + "\n");
+        EXPECT_FALSE(fs::exists(made)) << row.err;
+    }
+}
+
+} // namespace

@@ -1,0 +1,40 @@
+// Against libhangul's own table, as installed by the package libhangul-data.
+
+#include "HanjaReadings.h"
+
+#include "TestSupport.h"
+
+#include <gtest/gtest.h>
+#include <string>
+
+namespace {
+
+TEST(HanjaReadings, FirstLineOfAHanjaUpToItsFirstComma)
+{
+    CHanjaReadings readings;
+    ASSERT_TRUE(readings.Load(kHanjaTablePath));
+    const struct
+    {
+        char32_t hanja;
+        std::string reading;
+    } rows[] = {
+        {U'天', "하늘 천"},  {U'字', "글자 자"}, {U'擅', "멋대로 천"}, // "멋대로 천, 오로지 천"
+        {U'昃', ""},                                                   // its line has no meaning
+        {U'价', ""},         // its first line has none, a later one has
+        {U'가', ""},         // no Hanja
+        {U'\U00020000', ""}, // no line
+    };
+    for (const auto& row : rows)
+        EXPECT_EQ(std::string(readings.ReadingOf(row.hanja)), row.reading) << uint32_t(row.hanja);
+}
+
+TEST(HanjaReadings, MissingTableFails)
+{
+    const TempFolder folder;
+    CHanjaReadings readings;
+    EXPECT_FALSE(readings.Load(folder / "hanja.txt"));
+    EXPECT_TRUE(readings.ReadingOf(U'天').empty());
+    EXPECT_FALSE(readings.Load(folder.path())); // a folder is no table
+}
+
+} // namespace

@@ -1,0 +1,60 @@
+#include "ListMaker.h"
+
+#include "TestSupport.h"
+#include "WordList.h"
+
+#include <gtest/gtest.h>
+#include <string>
+#include <vector>
+
+using namespace std::string_literals;
+
+namespace {
+
+TEST(ListMaker, FindsEachHanjaOnceInOrder)
+{
+    const struct
+    {
+        const char* name;
+        std::string text;
+        std::u32string hanja;
+    } rows[] = {
+        {"FirstAppearanceOnce", "天地天 하늘 abc, 地人!", U"天地人"},
+        {"EveryBlock",
+         "\u3400\u4DBF\u4E00\u9FFF\uF900\uFAFF\U00020000\U0002EBEF\U0002F800\U0002FA1F\U00030000"
+         "\U000323AF",
+         U"\u3400\u4DBF\u4E00\u9FFF\uF900\uFAFF\U00020000\U0002EBEF\U0002F800\U0002FA1F\U00030000"
+         "\U000323AF"},
+        {"NoHanja", "가나다 ㄱ 〇 々 \u33FF\U0002EBF0 latin", U""},
+        {"AfterAZeroByte", "天\0地"s, U"天地"},
+        {"AfterInvalidBytes", "\xFF天\xE4\xB8地\xF0\xA0\x80", U"天地"},
+        // 天 starts one byte before the end of the first piece of 64 KiB.
+        {"AcrossPieces", std::string(65535, 'a') + "天" + std::string(70000, 'b') + "地", U"天地"},
+        {"Empty", "", U""},
+    };
+    for (const auto& row : rows) {
+        const std::vector<char32_t> hanja = HanjaOfText(row.text);
+        EXPECT_EQ(std::u32string(hanja.begin(), hanja.end()), row.hanja) << row.name;
+    }
+}
+
+// The list made with libhangul's table loads as the cards it names.
+TEST(ListMaker, MadeListLoadsBack)
+{
+    CHanjaReadings readings;
+    ASSERT_TRUE(readings.Load(kHanjaTablePath));
+    const MadeList made = MakeWordList({U'天', U'昃', U'擅'}, readings);
+    EXPECT_EQ(made.bytes, "[data]\n天 하늘 천\n; 昃 (no reading)\n擅 멋대로 천\n");
+    EXPECT_EQ(made.withoutReading, 1u);
+
+    const TempFolder folder;
+    WriteFile(folder / "made.txt", made.bytes);
+    CWordList list;
+    ASSERT_EQ(list.LoadWordList(folder / "made.txt", 0), LoadResult::Ok);
+    ASSERT_EQ(list.Words().size(), 2u);
+    EXPECT_EQ(Utf8(list.Words()[1].hanja), "擅");
+    EXPECT_EQ(Utf8(list.Words()[1].hangul), "멋대로 천");
+    EXPECT_TRUE(list.Singles().empty());
+}
+
+} // namespace

@@ -1,0 +1,74 @@
+#include "NumberedLines.h"
+
+#include "TestSupport.h"
+
+#include <gtest/gtest.h>
+#include <string>
+#include <vector>
+
+namespace {
+
+// "LINE card HANJA READING" or "LINE single KEY" for each line.
+std::vector<std::string> Describe(const std::vector<NumberedLine>& lines)
+{
+    std::vector<std::string> out;
+    for (const NumberedLine& line : lines) {
+        out.push_back(std::to_string(line.number) +
+                      (line.card ? " card " + Utf8(line.card->hanja) + " " + Utf8(line.card->hangul)
+                                 : " single " + Utf8(line.single)));
+    }
+    return out;
+}
+
+// Each entry on the line of the file it stands on, whatever comes before and between them.
+TEST(NumberedLines, NumbersTheLinesOfData)
+{
+    const struct
+    {
+        const char* name;
+        std::string bytes;
+        std::vector<std::string> lines;
+    } rows[] = {
+        {"CardsAndSingles",
+         "[data]\n天 하늘\n地\n人 사람\n",
+         {"2 card 天 하늘", "3 single 地", "4 card 人 사람"}},
+        {"BlankLinesCommentsAndAnotherSectionFirst",
+         "; list\n\n[notes]\n天 하늘\n\n  [data]\n; 天\n\n地 땅\n",
+         {"9 card 地 땅"}},
+        {"KeyValueLines", "[data]\n天 = 하늘\n地땅 = 풀이\n", {"2 single 天", "3 card 地 땅"}},
+        {"CarriageReturnsAreNoLines",
+         "[data]\r\n天 하\r늘\r\n地\r\r\n人 사람",
+         {"2 card 天 하늘", "3 single 地", "4 card 人 사람"}},
+        {"Utf8MarkAddsNoLine", "\xEF\xBB\xBF[data]\n天 하늘", {"2 card 天 하늘"}},
+        {"Utf16", Utf16Le(u"\n[data]\n\n天 하늘\r\n地 = 값"), {"4 card 天 하늘", "5 single 地"}},
+        {"SectionContinuedLater",
+         "[data]\n天 하늘\n[other]\n水 물\n[DATA]\n地\n人 사람\n",
+         {"2 card 天 하늘", "6 single 地", "7 card 人 사람"}},
+        {"SurrogatePairs",
+         "[data]\n\xF0\xA0\x80\x80\n\xF0\xA0\x80\x80 가\n",
+         {"2 single \xF0\xA0\x80\x80", "3 card \xF0\xA0\x80\x80 가"}},
+    };
+    const TempFolder folder;
+    for (const auto& row : rows) {
+        WriteFile(folder / "list.txt", row.bytes);
+        CWordList list;
+        ASSERT_EQ(list.LoadWordList(folder / "list.txt", 1), LoadResult::Ok) << row.name;
+        EXPECT_EQ(Describe(NumberLines(list)), row.lines) << row.name;
+    }
+}
+
+// The singles go with the cards of a good load, and a failed load leaves neither.
+TEST(NumberedLines, FailedLoadLeavesNoLines)
+{
+    const TempFolder folder;
+    WriteFile(folder / "good.txt", "[data]\n天 하늘\n地\n");
+    WriteFile(folder / "singles.txt", "[data]\n天\n地\n");
+    CWordList list;
+    ASSERT_EQ(list.LoadWordList(folder / "good.txt", 0), LoadResult::Ok);
+    EXPECT_EQ(list.Singles().size(), 1u);
+    EXPECT_EQ(list.LoadWordList(folder / "singles.txt", 0), LoadResult::NoCards);
+    EXPECT_TRUE(list.Singles().empty());
+    EXPECT_TRUE(NumberLines(list).empty());
+}
+
+} // namespace
