@@ -133,6 +133,8 @@ PageStyle StyleFor(const PrintOptions& options, const AppSettings& settings)
     PageStyle style = StyleFromSettings(settings);
     style.content = options.content.value_or(style.content);
     style.fontName = options.font.value_or(style.fontName);
+    style.thickLines = style.thickLines || options.thickLines;
+    style.fitReadings = style.fitReadings || options.fitReadings;
     return style;
 }
 

@@ -10,9 +10,10 @@ const char* const kPrintUsage =
     "       saegimteul-print --check [--font FACE] FILE\n"
     "       saegimteul-print --make-list OUT.txt [--force] [TEXT]\n"
     "       saegimteul-print --png OUT.png [--page P] [--dpi D] [--content hanja|hangul|both]"
-    " [--font FACE] [--shuffle N] FILE\n"
+    " [--font FACE] [--shuffle N] [--thick-lines] [--fit-readings] FILE\n"
     "       saegimteul-print [--printer NAME | --pdf OUT.pdf] [--copies N] [--dpi D]"
-    " [--content hanja|hangul|both] [--font FACE] [--shuffle N] FILE\n";
+    " [--content hanja|hangul|both] [--font FACE] [--shuffle N] [--thick-lines] [--fit-readings]"
+    " FILE\n";
 
 namespace {
 
@@ -89,6 +90,14 @@ std::optional<PrintOptions> ParsePrintOptions(const std::vector<std::string>& ar
         }
         if (arg == "--force") {
             options.force = true;
+            continue;
+        }
+        if (arg == "--thick-lines") {
+            options.thickLines = true;
+            continue;
+        }
+        if (arg == "--fit-readings") {
+            options.fitReadings = true;
             continue;
         }
         if (i + 1 >= args.size()) {

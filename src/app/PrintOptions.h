@@ -24,6 +24,8 @@ struct PrintOptions
     std::string file;          // the word list; for MakeList the text, "-" or empty for stdin
     std::string output;        // the PNG, PDF or made word-list file
     bool force = false;        // MakeList replaces an existing file
+    bool thickLines = false;   // outlines 0.2 mm wide; else as saved
+    bool fitReadings = false;  // long readings shrunk to fit; else as saved
     std::string printer;       // empty: the default printer
     int32_t page = 1;          // counted from 1
     std::optional<double> dpi; // PNG and PDF resolution

@@ -31,9 +31,10 @@ CBoxText::CBoxText(const QFont& font, const QRect& box, Qt::Alignment alignment,
     layout.endLayout();
     if (!textLine.isValid())
         return;
+    m_width = textLine.naturalTextWidth();
     m_origin = box.topLeft();
     if (alignment & Qt::AlignHCenter)
-        m_origin.rx() += (box.width() - textLine.naturalTextWidth()) / 2;
+        m_origin.rx() += (box.width() - m_width) / 2;
     if (alignment & Qt::AlignVCenter) // the line's own height, not the whole pixels of height()
         m_origin.ry() += (box.height() - textLine.ascent() - textLine.descent()) / 2;
     m_runs = layout.glyphRuns();

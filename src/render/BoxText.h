@@ -24,6 +24,8 @@ public:
     CBoxText(const QFont& font, const QRect& box, Qt::Alignment alignment, const QString& text);
 
     bool IsEmpty() const { return m_runs.isEmpty(); }
+    // The line's own width in pixels, before it is cut at the box's edges.
+    qreal Width() const { return m_width; }
     // True when the text is drawn by Paint, false when by Fill.
     bool NeedsPainter() const { return !m_large; }
     // The pixels Paint may touch: the glyphs' bounds with a margin for antialiasing and
@@ -36,5 +38,6 @@ private:
     QRect m_box;
     QPointF m_origin; // where the line's top-left corner lies on the canvas
     QList<QGlyphRun> m_runs;
+    qreal m_width = 0;
     bool m_large;
 };

@@ -12,6 +12,7 @@
 #include <QRect>
 #include <QRegion>
 #include <QString>
+#include <algorithm>
 #include <cmath>
 #include <initializer_list>
 #include <limits>
@@ -61,6 +62,54 @@ void DrawTexts(CPageCanvas& canvas, std::initializer_list<const CBoxText*> texts
     }
 }
 
+// The reading centred in its box, in the largest size from the font's own down to half of it at
+// which it fits between the box's outlines; cut at the edges as ever when even that is too wide.
+CBoxText FittedText(const QFont& font, const QRect& box, const QString& text)
+{
+    CBoxText fitted(font, box, Qt::AlignCenter, text);
+    const int em = font.pixelSize();
+    const int room = box.width() - 2; // clear of the outline on either side
+    if (fitted.Width() <= room)
+        return fitted;
+    // The width follows the size nearly in proportion: start there and step down.
+    QFont smaller = font;
+    for (int size = std::min(em - 1, int(em * room / fitted.Width())); size >= (em + 1) / 2;
+         --size) {
+        smaller.setPixelSize(std::max(size, 1));
+        CBoxText candidate(smaller, box, Qt::AlignCenter, text);
+        if (candidate.Width() <= room)
+            return candidate;
+        fitted = std::move(candidate);
+    }
+    return fitted;
+}
+
+// Outlines `width` pixels wide, centred on the one-pixel lines, their ends grown alike so that
+// the corners stay square.
+class COutlines
+{
+public:
+    COutlines(CPageCanvas& canvas, int32_t width)
+        : m_canvas(canvas), m_before(width / 2), m_after(width - 1 - width / 2)
+    {
+    }
+    void H(int32_t x1, int32_t y, int32_t x2)
+    {
+        for (int32_t k = -m_before; k <= m_after; ++k)
+            m_canvas.DrawHLine(x1 - m_before, y + k, x2 + m_after);
+    }
+    void V(int32_t x, int32_t y1, int32_t y2)
+    {
+        for (int32_t k = -m_before; k <= m_after; ++k)
+            m_canvas.DrawVLine(x + k, y1 - m_before, y2 + m_after);
+    }
+
+private:
+    CPageCanvas& m_canvas;
+    int32_t m_before;
+    int32_t m_after;
+};
+
 } // namespace
 
 bool DrawCell(const CWordList& list, const PageStyle& style, CPageCanvas& canvas,
@@ -77,8 +126,10 @@ bool DrawCell(const CWordList& list, const PageStyle& style, CPageCanvas& canvas
     const QString none;
     const CBoxText upper(hanjaFont, upperBox, Qt::AlignCenter,
                          hanja ? ToQString(card->hanja) : none);
-    const CBoxText lower(hangulFont, lowerBox, Qt::AlignCenter,
-                         hangul ? ToQString(card->hangul) : none);
+    const QString reading = hangul ? ToQString(card->hangul) : none;
+    const CBoxText lower = style.fitReadings
+                               ? FittedText(hangulFont, lowerBox, reading)
+                               : CBoxText(hangulFont, lowerBox, Qt::AlignCenter, reading);
     DrawTexts(canvas, {&upper, &lower});
     return int64_t(q) < int64_t(list.Words().size()) - 1;
 }
@@ -100,6 +151,8 @@ void RenderPage(const CWordList& list, const PageStyle& style, double s, CPageCa
     const QFont hanjaFont = PageFont(hanjaFace, int32_t(s * kHanjaEmMm));
     const QFont hangulFont = PageFont(hangulFace, int32_t(s * kHangulEmMm));
 
+    COutlines lines(canvas,
+                    style.thickLines ? std::max(1, int32_t(std::lround(kThickLineMm * s))) : 1);
     for (int32_t row = 0; row < kCardRows; ++row) {
         // b: the edge the two boxes share.
         const int32_t b = kGridTopMm + kUpperBoxHeightMm + row * kRowPitchMm;
@@ -111,14 +164,14 @@ void RenderPage(const CWordList& list, const PageStyle& style, double s, CPageCa
             const int32_t e = kGridLeftMm + kBoxWidthMm + column * kColumnPitchMm;
             const int32_t left = PagePixels(e - kBoxWidthMm, s);
             const int32_t right = PagePixels(e, s);
-            canvas.DrawHLine(left, t0, right);
-            canvas.DrawHLine(left, t1, right);
-            canvas.DrawVLine(left, t0, t1);
-            canvas.DrawVLine(right, t0, t1);
-            canvas.DrawHLine(left, t1, right);
-            canvas.DrawHLine(left, t2, right);
-            canvas.DrawVLine(left, t1, t2);
-            canvas.DrawVLine(right, t1, t2);
+            lines.H(left, t0, right);
+            lines.H(left, t1, right);
+            lines.V(left, t0, t1);
+            lines.V(right, t0, t1);
+            lines.H(left, t1, right);
+            lines.H(left, t2, right);
+            lines.V(left, t1, t2);
+            lines.V(right, t1, t2);
             if (hasCards)
                 DrawCell(list, style, canvas, Box(left, t0, right, t1), Box(left, t1, right, t2),
                          q++, hanjaFont, hangulFont);

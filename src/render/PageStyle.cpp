@@ -16,5 +16,6 @@ PrintContent ContentFromSetting(uint32_t toPrint)
 
 PageStyle StyleFromSettings(const AppSettings& settings)
 {
-    return PageStyle{ContentFromSetting(settings.toPrint), settings.fontName};
+    return PageStyle{ContentFromSetting(settings.toPrint), settings.fontName,
+                     settings.thickLines != 0, settings.fitReadings != 0};
 }

@@ -23,8 +23,13 @@ PrintContent ContentFromSetting(uint32_t toPrint);
 struct PageStyle
 {
     PrintContent content = PrintContent::HanjaOnly;
-    std::u16string fontName; // face of the Hanja text; empty means kHanjaFace
+    std::u16string fontName;  // face of the Hanja text; empty means kHanjaFace
+    bool thickLines = false;  // outlines kThickLineMm wide (at least one pixel), else one pixel
+    bool fitReadings = false; // a reading wider than its box shrinks, down to half its height
 };
+
+// How wide thick outlines are, centred on the one-pixel ones.
+inline constexpr double kThickLineMm = 0.2;
 
 // The style of the remembered settings.
 PageStyle StyleFromSettings(const AppSettings& settings);

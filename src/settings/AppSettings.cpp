@@ -132,6 +132,10 @@ void AppSettings::Load()
         shuffle = *n;
     if (std::optional<std::u16string> text = TextFrom(store.Find(kKeyPath, u"fontName")))
         fontName = std::move(*text);
+    if (const std::optional<uint32_t> n = NumberFrom(store.Find(kKeyPath, u"thickLines")))
+        thickLines = *n;
+    if (const std::optional<uint32_t> n = NumberFrom(store.Find(kKeyPath, u"fitReadings")))
+        fitReadings = *n;
 }
 
 void AppSettings::Save() const
@@ -153,6 +157,11 @@ void AppSettings::Save() const
     store.Set(kKeyPath, u"toPrint", DwordValue(toPrint));
     store.Set(kKeyPath, u"shuffle", DwordValue(shuffle));
     store.Set(kKeyPath, u"fontName", SzValue(fontName));
+    for (const auto& [name, value] :
+         {std::pair{u"thickLines", thickLines}, std::pair{u"fitReadings", fitReadings}}) {
+        if (value != 0 || store.Find(kKeyPath, name))
+            store.Set(kKeyPath, name, DwordValue(value));
+    }
     ReplaceFile(path, store.Serialize(),
                 file->exists ? std::optional<mode_t>(file->mode) : std::nullopt);
 }

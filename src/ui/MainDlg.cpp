@@ -16,6 +16,7 @@
 #include "Utf8.h"
 
 #include <QButtonGroup>
+#include <QCheckBox>
 #include <QCollator>
 #include <QComboBox>
 #include <QCoreApplication>
@@ -134,7 +135,9 @@ constexpr int kFileColumnWidth = 80;
 // button, and the glyph check in the free column right of the preview, with how many
 // characters it names.
 constexpr QRect kPrintLineUnits(528, 78, 123, 48);
-constexpr QRect kGlyphLineUnits(536, 156, 115, 60);
+constexpr QRect kThickLinesUnits(536, 132, 115, 10);
+constexpr QRect kFitReadingsUnits(536, 144, 115, 10);
+constexpr QRect kGlyphLineUnits(536, 160, 115, 60);
 constexpr size_t kGlyphsNamed = 5;
 
 constexpr int kCopiesMax = 10;
@@ -275,7 +278,16 @@ void CMainDlg::CreateControls()
     }
 
     m_printLine = AddLine(u"printLine"_s, kPrintLineUnits);
+    m_thickLinesBox = AddOption(u"thickLines"_s, kThickLinesText, kThickLinesUnits);
+    m_fitReadingsBox = AddOption(u"fitReadings"_s, kFitReadingsText, kFitReadingsUnits);
     m_glyphLine = AddLine(u"glyphLine"_s, kGlyphLineUnits);
+    // The outlines' width shows on paper only; a fitted reading in the preview too.
+    connect(m_thickLinesBox, &QCheckBox::clicked, this,
+            [this](bool on) { m_settings.thickLines = on ? 1 : 0; });
+    connect(m_fitReadingsBox, &QCheckBox::clicked, this, [this](bool on) {
+        m_settings.fitReadings = on ? 1 : 0;
+        RefreshPreview();
+    });
 
     connect(m_printButton, &QPushButton::clicked, this, [this] { OnPrintClicked(); });
     connect(m_printerSetupButton, &QPushButton::clicked, this, [this] { OnPrinterProperties(); });
@@ -326,6 +338,8 @@ void CMainDlg::InitDialog()
         m_contentButtons[i]->setChecked(kContentChoices[i] == content);
     }
     SetContentTabStop();
+    m_thickLinesBox->setChecked(m_settings.thickLines != 0);
+    m_fitReadingsBox->setChecked(m_settings.fitReadings != 0);
 
     FillFontList();
     m_fileList->setFocus();
@@ -507,6 +521,14 @@ void CMainDlg::OnPrintClicked()
     if (!message.empty()) {
         ShowMessage(Text(message));
     }
+}
+
+QCheckBox* CMainDlg::AddOption(const QString& name, std::u16string_view text, const QRect& units)
+{
+    auto* option = new QCheckBox(Text(text), this);
+    option->setObjectName(name);
+    option->setGeometry(UnitsToPixels(units));
+    return option;
 }
 
 QLabel* CMainDlg::AddLine(const QString& name, const QRect& units)

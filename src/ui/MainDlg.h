@@ -18,6 +18,7 @@
 struct AppSettings;
 class CFileListView;
 class QButtonGroup;
+class QCheckBox;
 class QEvent;
 class QComboBox;
 class QLabel;
@@ -110,6 +111,8 @@ private:
     // A label of its own beyond the template, at `units` (dialog units), for lines the program
     // says as it goes.
     QLabel* AddLine(const QString& name, const QRect& units);
+    // A check box of its own beyond the template, for an option kept in the settings.
+    QCheckBox* AddOption(const QString& name, std::u16string_view text, const QRect& units);
 
     void OnFileListStateChanged();
     void OnPrinterChanged();
@@ -155,6 +158,8 @@ private:
     // Beyond the steps: what the last job did, below the print button, and the glyph check, in
     // the free column right of the preview.
     QLabel* m_printLine = nullptr;
+    QCheckBox* m_thickLinesBox = nullptr;
+    QCheckBox* m_fitReadingsBox = nullptr;
     QLabel* m_glyphLine = nullptr;
 
     // The file-list row that is both current and selected, or −1: a row that becomes so is

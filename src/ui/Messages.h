@@ -31,6 +31,10 @@ inline constexpr char16_t kNoShuffleEntry[] = u"섞지 않음";
 // %1: the number of pages.
 inline constexpr char16_t kPageCountFormat[] = u"인쇄할 페이지수: %1";
 
+// The options beside the preview.
+inline constexpr char16_t kThickLinesText[] = u"굵은 선";
+inline constexpr char16_t kFitReadingsText[] = u"긴 읽기 맞춤";
+
 // The glyph check beside the preview: %1 the number of characters, %2 the first of them.
 inline constexpr char16_t kFallbackHanjaFormat[] = u"글꼴에 없는 한자 %1자: %2";
 inline constexpr char16_t kMissingGlyphsFormat[] = u"인쇄할 수 없는 글자 %1자: %2";

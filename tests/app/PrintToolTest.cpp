@@ -4,6 +4,7 @@
 #include "ToolRun.h"
 
 #include <QImage>
+#include <QImageReader>
 
 namespace {
 
@@ -129,6 +130,45 @@ TEST_F(PrintToolTest, PngIsThePreviewPageOrTheAskedResolution)
     // A page past the last still draws its grid.
     ASSERT_EQ(Run({"--png", png.string(), "--page", "5", list}).exitCode, 0);
     EXPECT_EQ(QImage(QString::fromStdString(png.string())).pixel(46, 70) & 0xFFFFFF, 0x000000u);
+}
+
+// At 600 dpi thick outlines are five pixels, centred on where the thin one is; a reading too
+// long for its box shrinks until its ink stays inside it.
+TEST_F(PrintToolTest, ThickLinesAndFittedReadings)
+{
+    const std::string list = List("long.txt", "[data]\n天 가나다라마바사아자\n").string();
+    const fs::path png = m_dir / "page.png";
+    const double s = 600 / 25.4;
+    const int32_t x = PagePixels(kGridLeftMm + kBoxWidthMm / 2, s);
+    const int32_t top = PagePixels(kGridTopMm, s);
+    ASSERT_EQ(Run({"--png", png.string(), "--dpi", "600", "--thick-lines", list}).exitCode, 0);
+    QImageReader::setAllocationLimit(512); // a 600 dpi page read back whole
+    const QImage thick(QString::fromStdString(png.string()));
+    ASSERT_FALSE(thick.isNull());
+    for (int32_t k = -3; k <= 3; ++k) {
+        EXPECT_EQ(thick.pixel(x, top + k) & 0xFFFFFF, std::abs(k) <= 2 ? 0x000000u : 0xFFFFFFu)
+            << k;
+    }
+
+    // The lower box's columns next to its outlines, at the preview's scale: ink there means a
+    // reading cut at the edge.
+    const auto inkAtTheEdges = [&](const QImage& page) {
+        const int32_t left = PagePixels(kGridLeftMm, kPreviewScale) + 1;
+        const int32_t right = PagePixels(kGridLeftMm + kBoxWidthMm, kPreviewScale) - 1;
+        const int32_t y0 = PagePixels(kGridTopMm + kUpperBoxHeightMm, kPreviewScale) + 1;
+        const int32_t y1 =
+            PagePixels(kGridTopMm + kUpperBoxHeightMm + kLowerBoxHeightMm, kPreviewScale);
+        for (int32_t y = y0; y < y1; ++y) {
+            if ((page.pixel(left, y) & 0xFF) < 0xFF || (page.pixel(right, y) & 0xFF) < 0xFF)
+                return true;
+        }
+        return false;
+    };
+    ASSERT_EQ(Run({"--png", png.string(), "--content", "hangul", list}).exitCode, 0);
+    EXPECT_TRUE(inkAtTheEdges(QImage(QString::fromStdString(png.string()))));
+    ASSERT_EQ(Run({"--png", png.string(), "--content", "hangul", "--fit-readings", list}).exitCode,
+              0);
+    EXPECT_FALSE(inkAtTheEdges(QImage(QString::fromStdString(png.string()))));
 }
 
 TEST_F(PrintToolTest, UnwritablePngFailsWithExitOne)

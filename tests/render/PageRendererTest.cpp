@@ -545,6 +545,76 @@ TEST_F(PageTest, NothingIsDrawnOnAnEmptyCanvasOrAtAScaleThatCannotBe)
     }
 }
 
+// Thick outlines are 0.2 mm wide and at least a pixel, centred on the one-pixel lines: at the
+// preview's scale they are those lines.
+TEST_F(PageTest, ThickOutlinesAreCentredOnTheThinOnes)
+{
+    const CWordList& list = Load(Cards(3));
+    PageStyle thick{ContentFromSetting(kNoText), {}, true, false};
+    const PageStyle thin{ContentFromSetting(kNoText), {}, false, false};
+    CPageCanvas thickCanvas, thinCanvas;
+    ASSERT_TRUE(RenderPrintPage(list, thick, kPreviewScale, thickCanvas, 0) &&
+                RenderPrintPage(list, thin, kPreviewScale, thinCanvas, 0));
+    EXPECT_TRUE(Differences(thickCanvas, thinCanvas).empty());
+
+    struct Row
+    {
+        double s;
+        int32_t before, after; // rows of ink above and below each thin line
+    } rows[] = {{10.0, 1, 0}, {12.5, 1, 1}};
+    for (const Row& row : rows) {
+        SCOPED_TRACE(row.s);
+        ASSERT_TRUE(RenderPrintPage(list, thick, row.s, thickCanvas, 0));
+        const CardBoxes box(1, 1, row.s);
+        const int32_t x = (box.left + box.right) / 2;
+        for (const int32_t y : {box.top, box.middle, box.bottom}) {
+            for (int32_t k = -row.before - 1; k <= row.after + 1; ++k) {
+                const bool ink = k >= -row.before && k <= row.after;
+                EXPECT_EQ(PixelAt(thickCanvas, x, y + k), ink ? kBlack : kWhite) << y << "+" << k;
+            }
+        }
+        const int32_t y = (box.top + box.middle) / 2;
+        for (int32_t k = -row.before - 1; k <= row.after + 1; ++k) {
+            const bool ink = k >= -row.before && k <= row.after;
+            EXPECT_EQ(PixelAt(thickCanvas, box.left + k, y), ink ? kBlack : kWhite) << k;
+        }
+        // The corners stay square: the top line reaches as far out as the side line is wide.
+        EXPECT_EQ(PixelAt(thickCanvas, box.left - row.before, box.top - row.before), kBlack);
+    }
+}
+
+// A reading wider than its box shrinks until it fits, down to half its size; one still too wide
+// then is cut at the box's edges as ever.
+TEST_F(PageTest, FittedReadingsStayInsideTheirBox)
+{
+    std::vector<std::string> cards = Cards(2);
+    cards[0] = "天 가나다라마바사아자"; // fits at about two thirds of its size
+    cards[1] = "地 가나다라마바사아자차카타파하가나다라마바사아자차카타파하"; // fits at no size
+    const CWordList& list = Load(cards);
+    for (const double s : {kPreviewScale, 10.0}) {
+        SCOPED_TRACE(s);
+        const auto page = [&](bool fit) {
+            auto canvas = std::make_unique<CPageCanvas>();
+            EXPECT_TRUE(RenderPrintPage(list, PageStyle{PrintContent::HangulOnly, {}, false, fit},
+                                        s, *canvas, 0));
+            return Differences(*canvas, *Render(list, kNoText, s, 0));
+        };
+        const int band = 1; // the columns next to the outlines
+        const auto edges = [&](const std::vector<QPoint>& ink, int column) {
+            const QRect inside = CardBoxes(0, column, s).LowerInside();
+            return Inked(ink, QRect(inside.left(), inside.top(), band, inside.height())) ||
+                   Inked(ink,
+                         QRect(inside.right() - band + 1, inside.top(), band, inside.height()));
+        };
+        const auto fitted = page(true);
+        const auto cut = page(false);
+        EXPECT_TRUE(edges(cut, 0));
+        EXPECT_FALSE(edges(fitted, 0));
+        EXPECT_TRUE(Inked(fitted, CardBoxes(0, 0, s).LowerInside()));
+        EXPECT_TRUE(edges(fitted, 1));
+    }
+}
+
 // Whatever the canvas held, the page gets one of its own size at 32 bits; a scale that gives no
 // page leaves the canvas empty.
 TEST_F(PageTest, RenderPrintPageMakesTheCanvasAnew)

@@ -289,6 +289,36 @@ INSTANTIATE_TEST_SUITE_P(
                       "\"fontName\"=\"AB\"", u"AB"}),
     RowName<RoundTripCase>);
 
+// The two options beside the preview: in the store once either is on, or once the store holds
+// them, and read back; a store never written with them stays as it was.
+TEST_F(AppSettingsTest, TheOptionsAreStoredOnceUsed)
+{
+    AppSettings{}.Save();
+    const std::string untouched = ReadStore();
+    EXPECT_EQ(untouched.find("thickLines"), std::string::npos) << untouched;
+    EXPECT_EQ(untouched.find("fitReadings"), std::string::npos) << untouched;
+
+    AppSettings on;
+    on.thickLines = 1;
+    on.Save();
+    EXPECT_NE(ReadStore().find("\n\"thickLines\"=dword:00000001\n"), std::string::npos)
+        << ReadStore();
+    EXPECT_EQ(ReadStore().find("fitReadings"), std::string::npos) << ReadStore();
+    AppSettings loaded;
+    loaded.Load();
+    EXPECT_EQ(loaded.thickLines, 1u);
+    EXPECT_EQ(loaded.fitReadings, 0u);
+
+    // Turned off again, it stays in the store as off.
+    AppSettings{}.Save();
+    EXPECT_NE(ReadStore().find("\n\"thickLines\"=dword:00000000\n"), std::string::npos)
+        << ReadStore();
+    WriteStore(ReadStore() + "\"fitReadings\"=dword:00000007\n");
+    loaded.Load();
+    EXPECT_EQ(loaded.thickLines, 0u);
+    EXPECT_EQ(loaded.fitReadings, 7u);
+}
+
 // What Save makes of a file that holds more than our values.
 struct KeepCase
 {

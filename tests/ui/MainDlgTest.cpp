@@ -17,6 +17,7 @@
 #include <QAbstractButton>
 #include <QApplication>
 #include <QButtonGroup>
+#include <QCheckBox>
 #include <QComboBox>
 #include <QDir>
 #include <QFile>
@@ -228,16 +229,18 @@ private Q_SLOTS:
 
         // From the first start, Tab walks that order, the content choice included, and
         // Shift-Tab walks it back.
+        // (The program's own controls beyond the template follow them.)
         QStringList walked;
         QCOMPARE(dialog.focusWidget(), FileList(dialog));
-        for (int i = 0; i < tabOrder.size(); ++i) {
+        do {
             walked.append(dialog.focusWidget()->objectName());
             QTest::keyClick(dialog.focusWidget(), Qt::Key_Tab);
-        }
-        QCOMPARE(walked, tabOrder);
-        QCOMPARE(dialog.focusWidget(), FileList(dialog));
+        } while (dialog.focusWidget() != FileList(dialog) && walked.size() < 50);
+        QCOMPARE(walked.mid(0, tabOrder.size()), tabOrder);
+        QVERIFY(std::none_of(walked.begin() + tabOrder.size(), walked.end(),
+                             [](const QString& name) { return name.startsWith(u"control"_s); }));
         QTest::keyClick(dialog.focusWidget(), Qt::Key_Backtab);
-        QCOMPARE(dialog.focusWidget()->objectName(), u"control1000"_s);
+        QCOMPARE(dialog.focusWidget()->objectName(), walked.back());
     }
 
     void initialisationTakesTheSettings_data()
@@ -574,6 +577,32 @@ private Q_SLOTS:
             QCOMPARE(dialog.WordList().Order(), order);
             QCOMPARE(dialog.Preview().Image(), ExpectedPreview(dialog.WordList(), settings));
         }
+    }
+
+    // Two options beside the preview, off unless saved on: thick outlines (on paper) and long
+    // readings fitted to their box (the preview shows them).
+    void optionsBesideThePreview()
+    {
+        AppSettings settings;
+        settings.fitReadings = 1;
+        CMainDlg dialog(settings, m_dataPath.toStdString());
+        dialog.show();
+        auto* thick = Control<QCheckBox>(dialog, u"thickLines"_s);
+        auto* fit = Control<QCheckBox>(dialog, u"fitReadings"_s);
+        QCOMPARE(thick->text(), u"굵은 선"_s);
+        QCOMPARE(fit->text(), u"긴 읽기 맞춤"_s);
+        QVERIFY(!thick->isChecked());
+        QVERIFY(fit->isChecked());
+
+        // On the box itself, at the left of each.
+        int renders = dialog.PreviewRenderCount();
+        QTest::mouseClick(thick, Qt::LeftButton, {}, QPoint(6, thick->height() / 2));
+        QCOMPARE(settings.thickLines, 1u);
+        QCOMPARE(dialog.PreviewRenderCount(), renders);
+        QTest::mouseClick(fit, Qt::LeftButton, {}, QPoint(6, fit->height() / 2));
+        QCOMPARE(settings.fitReadings, 0u);
+        QCOMPARE(dialog.PreviewRenderCount(), ++renders);
+        QCOMPARE(dialog.Preview().Image(), ExpectedPreview(dialog.WordList(), settings));
     }
 
     // Beside the preview: the Hanja the chosen face lacks (another face draws them) and the
