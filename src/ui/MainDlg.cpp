@@ -36,7 +36,9 @@
 #include <QStringList>
 #include <QStyle>
 #include <QTreeWidget>
+#include <QtMath>
 #include <algorithm>
+#include <cmath>
 #include <new>
 #include <optional>
 
@@ -149,10 +151,19 @@ QString Text(std::u16string_view text)
     return QString::fromUtf16(text.data(), qsizetype(text.size()));
 }
 
-QRect UnitsToPixels(const QRect& units)
+// What a window frame (title bar and borders) adds to the dialog at most, in pixels.
+constexpr int kFrameAllowance = 40;
+
+// How much the dialog is shrunk to fit the available area of `screen` with its frame: 1 when it
+// fits as it is.
+double FitToScreen(const QScreen* screen)
 {
-    return QRect(UnitsToX(units.x()), UnitsToY(units.y()), UnitsToX(units.width()),
-                 UnitsToY(units.height()));
+    if (screen == nullptr) {
+        return 1.0;
+    }
+    const QRect area = screen->availableGeometry();
+    return std::min({1.0, double(area.width() - kFrameAllowance) / UnitsToX(kDialogWidthUnits),
+                     double(area.height() - kFrameAllowance) / UnitsToY(kDialogHeightUnits)});
 }
 
 // "<format with the count and the first characters>", or nothing for no characters.
@@ -173,15 +184,27 @@ QString GlyphText(std::u16string_view format, const std::vector<char32_t>& chara
 CMainDlg::CMainDlg(AppSettings& settings, const std::filesystem::path& dataFolder, QWidget* parent)
     : QDialog(parent), m_settings(settings),
       m_dataFolder(dataFolder.empty() ? DataFolder() : dataFolder),
-      m_icon(u":/icons/saegimteul.png"_s)
+      m_icon(u":/icons/saegimteul.png"_s), m_scale(FitToScreen(screen()))
 {
     setWindowFlags(Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint |
                    Qt::WindowSystemMenuHint | Qt::WindowCloseButtonHint);
     QFont dialogFont(Text(kHangulFace));
-    dialogFont.setPixelSize(kDialogFontPixels);
+    dialogFont.setPixelSize(std::max(1, int(std::lround(kDialogFontPixels * m_scale))));
     setFont(dialogFont);
-    setFixedSize(UnitsToX(kDialogWidthUnits), UnitsToY(kDialogHeightUnits));
+    setFixedSize(Scaled(QRect(0, 0, kDialogWidthUnits, kDialogHeightUnits)).size());
     CreateControls();
+}
+
+QRect CMainDlg::Scaled(const QRect& units) const
+{
+    const auto scaled = [this](int pixels) { return int(std::lround(pixels * m_scale)); };
+    return QRect(scaled(UnitsToX(units.x())), scaled(UnitsToY(units.y())),
+                 scaled(UnitsToX(units.width())), scaled(UnitsToY(units.height())));
+}
+
+double CMainDlg::PreviewScale() const
+{
+    return kPreviewScale * m_scale * devicePixelRatioF();
 }
 
 CMainDlg::~CMainDlg() = default;
@@ -194,7 +217,7 @@ void CMainDlg::CreateControls()
     for (const ControlTemplate& item : kControls) {
         ++row;
         const QString text = Text(item.text);
-        QRect rect(UnitsToX(item.x), UnitsToY(item.y), UnitsToX(item.cx), UnitsToY(item.cy));
+        QRect rect = Scaled(QRect(item.x, item.y, item.cx, item.cy));
         QWidget* control = nullptr;
         switch (item.kind) {
         case ControlKind::FileList: {
@@ -362,7 +385,7 @@ void CMainDlg::FillFileList()
     m_fileList->setColumnCount(1);
     m_fileList->setHeaderLabels({Text(kFileListHeader)});
     m_fileList->headerItem()->setTextAlignment(0, Qt::AlignLeft | Qt::AlignVCenter);
-    m_fileList->header()->resizeSection(0, kFileColumnWidth);
+    m_fileList->header()->resizeSection(0, int(std::lround(kFileColumnWidth * m_scale)));
 
     m_filePaths = ListWordLists();
     ShowFileItems();
@@ -527,7 +550,7 @@ QCheckBox* CMainDlg::AddOption(const QString& name, std::u16string_view text, co
 {
     auto* option = new QCheckBox(Text(text), this);
     option->setObjectName(name);
-    option->setGeometry(UnitsToPixels(units));
+    option->setGeometry(Scaled(units));
     return option;
 }
 
@@ -537,7 +560,7 @@ QLabel* CMainDlg::AddLine(const QString& name, const QRect& units)
     line->setObjectName(name);
     line->setAlignment(Qt::AlignLeft | Qt::AlignTop);
     line->setWordWrap(true);
-    line->setGeometry(UnitsToPixels(units));
+    line->setGeometry(Scaled(units));
     return line;
 }
 
@@ -614,10 +637,14 @@ void CMainDlg::RefreshPreview()
     // A canvas that cannot be had shows nothing; the canvas has said why in its trace line.
     // Without cards (after a failed load, too) the page is the empty one of no list at all.
     static const CWordList noList;
+    // The page at the screen's own pixels: on a screen of two device pixels a pixel, at twice the
+    // scale, not an enlarged image.
     RenderPrintPage(m_list.Words().empty() ? noList : m_list, StyleFromSettings(m_settings),
-                    kPreviewScale, m_preview, 0);
+                    PreviewScale(), m_preview, 0);
     ++m_previewRenderCount;
-    update(QRect(PreviewOrigin(), QSize(kPreviewWidth, kPreviewHeight)));
+    const qreal ratio = devicePixelRatioF();
+    update(QRect(PreviewOrigin(),
+                 QSize(qCeil(m_preview.Width() / ratio), qCeil(m_preview.Height() / ratio))));
 }
 
 void CMainDlg::ShowGlyphCheck()
@@ -645,14 +672,19 @@ void CMainDlg::paintEvent(QPaintEvent* /*event*/)
 
 void CMainDlg::PaintPreview(QPainter& painter) const
 {
-    // Only the canvas's own pixels are copied; the rest stays as the dialog draws it.
-    const QPoint origin = PreviewOrigin();
-    const int cx = std::min(width() - origin.x(), m_preview.Width());
-    const int cy = std::min(height() - origin.y(), m_preview.Height());
+    // Only the canvas's own pixels are copied, one to a device pixel; the rest stays as the
+    // dialog draws it.
+    const qreal ratio = devicePixelRatioF();
+    const QPoint origin = PreviewOrigin() * ratio;
+    const int cx = std::min(int(width() * ratio) - origin.x(), m_preview.Width());
+    const int cy = std::min(int(height() * ratio) - origin.y(), m_preview.Height());
     if (cx <= 0 || cy <= 0) {
         return;
     }
+    painter.save();
+    painter.scale(1 / ratio, 1 / ratio);
     m_preview.BlitTo(painter, origin.x(), origin.y(), 0, 0, cx, cy);
+    painter.restore();
 }
 
 void CMainDlg::OnFileListStateChanged()

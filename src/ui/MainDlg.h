@@ -91,6 +91,11 @@ protected:
     bool event(QEvent* event) override;
 
 private:
+    // A rectangle of the layout in dialog units, in pixels at the dialog's scale.
+    QRect Scaled(const QRect& units) const;
+    // The preview's pixels per millimetre: 2.6 at the dialog's scale, times the screen's device
+    // pixels to a pixel.
+    double PreviewScale() const;
     void CreateControls();
     void InitDialog();
     void CentreOnOwner();
@@ -141,6 +146,8 @@ private:
     PrinterMetrics m_metrics;
     std::vector<std::u16string> m_fontNames;
     QIcon m_icon;
+    // How much the dialog is shrunk to fit a screen smaller than it; 1 on any other.
+    double m_scale;
 
     // The controls, each kept from its creation.
     CFileListView* m_fileList = nullptr;
