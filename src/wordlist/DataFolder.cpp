@@ -68,6 +68,6 @@ std::vector<fs::path> ListFilesMatching(const fs::path& folder, std::u16string_v
 
 std::u16string NameFromPath(std::u16string_view path)
 {
-    const size_t separator = path.find_last_of(u"\\/|");
+    const size_t separator = path.rfind(u'/');
     return std::u16string(separator == path.npos ? path : path.substr(separator + 1));
 }

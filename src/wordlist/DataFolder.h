@@ -24,5 +24,6 @@ std::filesystem::path DataFolder();
 std::vector<std::filesystem::path> ListFilesMatching(const std::filesystem::path& folder,
                                                      std::u16string_view pattern);
 
-// The text after the last "\", "/" or "|" of `path`; all of it when it holds none of them.
+// The text after the last "/" of `path`; all of it when it holds none. "\" and "|" are ordinary
+// characters of a Linux file name.
 std::u16string NameFromPath(std::u16string_view path);

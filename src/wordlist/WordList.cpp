@@ -16,7 +16,7 @@ std::u16string TitleFromPath(std::u16string_view path)
 {
     if (path.size() >= 2 && path[1] == u':')
         path.remove_prefix(2); // the drive
-    const size_t separator = path.find_last_of(u"\\/");
+    const size_t separator = path.rfind(u'/');
     const size_t nameStart = separator == path.npos ? 0 : separator + 1;
     const std::u16string_view folder = path.substr(0, nameStart);
     const std::u16string_view name = path.substr(nameStart);

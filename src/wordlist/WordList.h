@@ -29,7 +29,8 @@ enum class LoadResult
 };
 
 // The file's name without directory and extension, as the page header shows it: after a drive
-// ("D:") and the last "\" or "/", up to the last "." unless that "." comes first (then empty);
+// ("D:") and the last "/" ("\" is an ordinary character of a Linux file name), up to the last "."
+// unless that "." comes first (then empty);
 // empty when the folder part, the name or the extension has 256 characters or more.
 // "D:\Words\Data\고사성어.txt" gives "고사성어", "a.b.txt" gives "a.b", ".txt" gives "".
 std::u16string TitleFromPath(std::u16string_view path);

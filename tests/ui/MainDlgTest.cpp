@@ -394,6 +394,9 @@ private Q_SLOTS:
         WriteFile(folder + u"/WORDS.TXT"_s, ListOf(4));
         WriteFile(folder + u"/한자.txt"_s, ListOf(5));
         WriteFile(folder + u"/notes.doc"_s, ListOf(6));
+        // "|" and "\\" are characters of a Linux file name like any other.
+        WriteFile(folder + u"/Q|A.txt"_s, ListOf(7));
+        WriteFile(folder + u"/a\\b.txt"_s, ListOf(8));
         QVERIFY(QFile::link(folder + u"/b.txt"_s, folder + u"/link.txt"_s));
         QCOMPARE(mkfifo(QFile::encodeName(folder + u"/pipe.txt"_s).constData(), 0600), 0);
         AppSettings settings;
@@ -410,9 +413,10 @@ private Q_SLOTS:
             names.append(list->topLevelItem(row)->text(0));
         }
         // In natural order whatever the folder gives, each path the folder plus the name.
-        QCOMPARE(names, (QStringList{u"한자.txt"_s, u"b.txt"_s, u"link.txt"_s, u"WORDS.TXT"_s}));
-        QCOMPARE(dialog.FilePaths().size(), size_t(4));
-        for (int row = 0; row < 4; ++row) {
+        QCOMPARE(names, (QStringList{u"한자.txt"_s, u"a\\b.txt"_s, u"b.txt"_s, u"link.txt"_s,
+                                     u"Q|A.txt"_s, u"WORDS.TXT"_s}));
+        QCOMPARE(dialog.FilePaths().size(), size_t(6));
+        for (int row = 0; row < 6; ++row) {
             QCOMPARE(QFile::decodeName(
                          QByteArray::fromStdString(dialog.FilePaths()[size_t(row)].native())),
                      folder + u'/' + names[row]);

@@ -105,10 +105,12 @@ TEST(DataFolder, NameFromPath)
         std::u16string path;
         std::u16string name;
     } rows[] = {
-        {u"D:\\Cards\\Data\\한자.txt", u"한자.txt"},
         {u"/home/me/Data/a.txt", u"a.txt"},
-        {u"pipe|name", u"name"},
-        {u"a\\b/c|d", u"d"},
+        // Only "/" separates: "\\" and "|" are a Linux file name's own characters.
+        {u"/data/Q|A.txt", u"Q|A.txt"},
+        {u"/data/a\\b.txt", u"a\\b.txt"},
+        {u"D:\\Cards\\한자.txt", u"D:\\Cards\\한자.txt"},
+        {u"a\\b/c|d", u"c|d"},
         {u"plain.txt", u"plain.txt"},
         {u"folder/", u""},
         {u"", u""},

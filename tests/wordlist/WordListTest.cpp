@@ -223,8 +223,11 @@ TEST(WordList, FileTitles)
         std::u16string path;
         std::u16string title;
     } rows[] = {
-        {u"D:\\Words\\Data\\고사성어.txt", u"고사성어"},
         {u"/home/me/Data/천자문.txt", u"천자문"},
+        // Only "/" separates; a drive still goes.
+        {u"/data/Q|A.txt", u"Q|A"},
+        {u"/data/a\\b.txt", u"a\\b"},
+        {u"D:\\Words\\고사성어.txt", u"\\Words\\고사성어"},
         {u"a.b.txt", u"a.b"},
         {u".txt", u""},
         {u"noext", u"noext"},
