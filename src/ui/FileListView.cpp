@@ -1,6 +1,7 @@
 #include "FileListView.h"
 
 #include <QItemSelectionModel>
+#include <QMouseEvent>
 #include <utility>
 
 CFileListView::CFileListView(QWidget* parent, std::function<void()> stateChanged)
@@ -15,7 +16,14 @@ CFileListView::CFileListView(QWidget* parent, std::function<void()> stateChanged
 bool CFileListView::viewportEvent(QEvent* event)
 {
     EventScope scope(*this);
-    return QTreeWidget::viewportEvent(event);
+    const bool handled = QTreeWidget::viewportEvent(event);
+    // While a button is held the pointer may sweep across rows: only where it is let go counts.
+    if (event->type() == QEvent::MouseButtonPress) {
+        m_buttonHeld = true;
+    } else if (event->type() == QEvent::MouseButtonRelease) {
+        m_buttonHeld = static_cast<QMouseEvent*>(event)->buttons() != Qt::NoButton;
+    }
+    return handled;
 }
 
 void CFileListView::keyPressEvent(QKeyEvent* event)
@@ -26,7 +34,7 @@ void CFileListView::keyPressEvent(QKeyEvent* event)
 
 void CFileListView::OnStateChanged()
 {
-    if (m_eventDepth > 0) {
+    if (m_eventDepth > 0 || m_buttonHeld) {
         m_changePending = true;
         return;
     }
@@ -40,7 +48,8 @@ CFileListView::EventScope::EventScope(CFileListView& view) : m_view(view)
 
 CFileListView::EventScope::~EventScope()
 {
-    if (--m_view.m_eventDepth == 0 && std::exchange(m_view.m_changePending, false)) {
+    if (--m_view.m_eventDepth == 0 && !m_view.m_buttonHeld &&
+        std::exchange(m_view.m_changePending, false)) {
         m_view.m_stateChanged();
     }
 }

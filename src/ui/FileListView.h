@@ -6,11 +6,12 @@
 class QEvent;
 class QKeyEvent;
 
-// The word-list file list: one column, extended selection. Qt moves the current item and the
-// selection in separate steps of one click or key press; this view reports a change of either
-// once, after the whole event has been handled, so that a passing combination (a selected item
-// made current a moment before the same Ctrl-click deselects it) is never seen. Changes made
-// by the program outside such an event are reported at once.
+// The word-list file list: one column. Qt moves the current item and the selection in separate
+// steps of one click or key press; this view reports a change of either once, after the whole
+// event has been handled, so that a passing combination (a selected item made current a moment
+// before the same Ctrl-click deselects it) is never seen. While a mouse button is held, the
+// report waits for its release: a drag across the rows reports once, for where it ends. Changes
+// made by the program outside such an event are reported at once.
 class CFileListView final : public QTreeWidget
 {
 public:
@@ -39,4 +40,5 @@ private:
     std::function<void()> m_stateChanged;
     int m_eventDepth = 0;
     bool m_changePending = false;
+    bool m_buttonHeld = false;
 };

@@ -766,6 +766,23 @@ private Q_SLOTS:
         ClickRow(list, 0);
         QVERIFY(loaded(0));
 
+        // Pressed on one file and dragged across others, the list loads the file let go on, once.
+        {
+            QWidget* viewport = list->viewport();
+            const auto centre = [&](int row) {
+                return list->visualItemRect(list->topLevelItem(row)).center();
+            };
+            QTest::mousePress(viewport, Qt::LeftButton, {}, centre(1));
+            for (const int row : {2, 3, 2}) {
+                QTest::mouseMove(viewport, centre(row));
+                QVERIFY(loaded(0));
+            }
+            QTest::mouseRelease(viewport, Qt::LeftButton, {}, centre(2));
+            ++loads;
+            QVERIFY(loaded(2));
+            QVERIFY(highlightIsLoaded());
+        }
+
         // A Shift-click selects no range: the clicked file alone, which loads.
         ClickRow(list, 3, Qt::ShiftModifier);
         QCOMPARE(list->selectedItems().size(), 1);
