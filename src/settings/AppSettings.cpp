@@ -4,6 +4,8 @@
 #include "RegStore.h"
 #include "Utf16Le.h"
 
+#include <algorithm>
+#include <cctype>
 #include <cerrno>
 #include <cstdlib>
 #include <fcntl.h>
@@ -11,6 +13,7 @@
 #include <pwd.h>
 #include <sys/stat.h>
 #include <system_error>
+#include <time.h>
 #include <unistd.h>
 
 namespace fs = std::filesystem;
@@ -57,6 +60,38 @@ std::optional<StoreFile> ReadStore(const fs::path& path)
 // old file or the whole new one: a temporary file in the same folder is written, flushed to disk
 // and renamed over it, then the folder itself is flushed. On any failure the temporary file is
 // removed and `target` is untouched.
+// The temporary files a save makes beside `target`: "." and its name, "." and six letters or
+// digits (mkostemp's).
+bool IsTemporaryName(const std::string& name, const std::string& target)
+{
+    const std::string prefix = "." + target + ".";
+    return name.size() == prefix.size() + 6 && name.starts_with(prefix) &&
+           std::all_of(name.begin() + std::ptrdiff_t(prefix.size()), name.end(),
+                       [](char c) { return std::isalnum(static_cast<unsigned char>(c)) != 0; });
+}
+
+// Removes what saves killed before they could end left behind: the temporary files of their
+// name pattern in `folder`, only regular files of this user, only ones last written before
+// `now` (so never the file of a save that is running beside this one).
+void RemoveStaleTemporaries(const fs::path& folder, const std::string& target, timespec now)
+{
+    std::error_code error;
+    for (fs::directory_iterator it(folder, error), end; !error && it != end; it.increment(error)) {
+        const fs::path& path = it->path();
+        struct stat info
+        {
+        };
+        if (!IsTemporaryName(path.filename().string(), target) ||
+            ::lstat(path.c_str(), &info) != 0 || !S_ISREG(info.st_mode) ||
+            info.st_uid != ::geteuid())
+            continue;
+        const bool older = info.st_mtim.tv_sec < now.tv_sec || (info.st_mtim.tv_sec == now.tv_sec &&
+                                                                info.st_mtim.tv_nsec < now.tv_nsec);
+        if (older)
+            ::unlink(path.c_str());
+    }
+}
+
 void ReplaceFile(const fs::path& target, std::string_view bytes, std::optional<mode_t> mode)
 {
     const fs::path folder = target.parent_path();
@@ -64,6 +99,9 @@ void ReplaceFile(const fs::path& target, std::string_view bytes, std::optional<m
     fs::create_directories(folder, error);
     if (error)
         return;
+    timespec now{};
+    ::clock_gettime(CLOCK_REALTIME, &now);
+    RemoveStaleTemporaries(folder, target.filename().string(), now);
     std::string temp = (folder / ("." + target.filename().string() + ".XXXXXX")).string();
     CFileDescriptor fd(::mkostemp(temp.data(), O_CLOEXEC));
     if (fd.Get() < 0)

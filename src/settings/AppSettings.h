@@ -25,7 +25,8 @@ struct AppSettings
     // without terminator), and the two options as dwords once either is on or in the store, so
     // that a store never written with them stays as it was; keeps everything else in the store
     // as it was. Replaces the file
-    // atomically; when the folder cannot be written nothing changes and nothing is said.
+    // atomically, first removing the temporary files that saves killed before their end left
+    // beside it; when the folder cannot be written nothing changes and nothing is said.
     void Save() const;
 
     // $XDG_CONFIG_HOME/Saegimteul/settings.reg, else ~/.config/Saegimteul/settings.reg (a

@@ -243,6 +243,11 @@ TEST_F(SettingsFaultTest, ThousandKilledSavesLeaveTheOldValuesOrTheNew)
     std::printf("1000 killed saves: %d kept the old values, %d wrote the new ones, %zu "
                 "temporary files left behind (kill moments 0 to %lld us into a save)\n",
                 kept, replaced, OtherNames(), static_cast<long long>(latest));
+
+    // One save that ends clears what the killed ones left.
+    RoundSettings(1001).Save();
+    EXPECT_EQ(OtherNames(), 0u);
+    EXPECT_EQ(Fields(Loaded()), Fields(RoundSettings(1001)));
 }
 
 // Runs `work` in a child with a private mount table and a small file system of its own mounted

@@ -4,6 +4,7 @@
 #include <chrono>
 #include <csignal>
 #include <cstdlib>
+#include <fcntl.h>
 #include <filesystem>
 #include <fstream>
 #include <gtest/gtest.h>
@@ -317,6 +318,41 @@ TEST_F(AppSettingsTest, TheOptionsAreStoredOnceUsed)
     loaded.Load();
     EXPECT_EQ(loaded.thickLines, 0u);
     EXPECT_EQ(loaded.fitReadings, 7u);
+}
+
+// What killed saves left (their temporary files) goes with the next save that ends; only files of
+// that pattern, only regular ones, only ones older than the save.
+TEST_F(AppSettingsTest, ASaveRemovesWhatKilledSavesLeft)
+{
+    WriteStore("");
+    const auto make = [&](const std::string& name) {
+        std::ofstream(Folder() / name, std::ios::binary) << "left";
+        return Folder() / name;
+    };
+    for (const char* name : {".settings.reg.aB3xYz", ".settings.reg.000000"})
+        make(name);
+    // Not ours: another name, another length, another file's temporary, a link, a folder.
+    const std::set<std::string> others = {".settings.reg.aB3xY",  ".settings.reg.aB3xYz7",
+                                          ".other.reg.aB3xYz",    "settings.reg.aB3xYz",
+                                          ".settings.reg.link01", ".settings.reg.folder"};
+    for (const std::string& name : others) {
+        if (name == ".settings.reg.link01")
+            fs::create_symlink(Store(), Folder() / name);
+        else if (name == ".settings.reg.folder")
+            fs::create_directory(Folder() / name);
+        else
+            make(name);
+    }
+    // One written after the save began is a save running beside this one.
+    const fs::path running = make(".settings.reg.RuNNer");
+    const timespec later[2] = {{0, UTIME_NOW}, {::time(nullptr) + 3600, 0}};
+    ASSERT_EQ(::utimensat(AT_FDCWD, running.c_str(), later, 0), 0);
+
+    AppSettings{}.Save();
+    std::set<std::string> expected = others;
+    expected.insert("settings.reg");
+    expected.insert(".settings.reg.RuNNer");
+    EXPECT_EQ(FolderNames(), expected);
 }
 
 // What Save makes of a file that holds more than our values.
