@@ -60,6 +60,7 @@ constexpr char kUnknownPrinter[] = "unknown printer ";
 constexpr char kPrinter[] = "printer ";
 constexpr char kPrinterGone[] = " is no longer available";
 constexpr char kPrinterRefused[] = " refused the job";
+constexpr char kPrinterStopped[] = " is stopped: the job waits in its queue";
 constexpr char kNothingToPrint[] = "nothing to print";
 // Dots per inch of a PDF file when none are asked for.
 constexpr int32_t kPdfDpi = 600;
@@ -219,6 +220,9 @@ int RunPrint(const PrintOptions& options, const AppSettings& settings)
         Fail(options.mode == PrintOptions::Mode::Pdf
                  ? kCannotWrite + QByteArray::fromStdString(options.output)
                  : kPrinter + printer->printerName().toUtf8() + kPrinterRefused);
+        break;
+    case PrintResult::Stopped:
+        Fail(kPrinter + printer->printerName().toUtf8() + kPrinterStopped);
         break;
     case PrintResult::PageNotPrepared:
         Fail(Utf8(PrintResultMessage(result)));

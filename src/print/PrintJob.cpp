@@ -1,6 +1,8 @@
 #include "PrintJob.h"
 
+#include "CupsJobs.h"
 #include "KeptSheets.h"
+#include "Names.h"
 #include "PageCanvas.h"
 #include "PageLayout.h"
 #include "PageRenderer.h"
@@ -13,6 +15,7 @@
 #include <QPrinterInfo>
 #include <algorithm>
 #include <memory>
+#include <optional>
 
 namespace {
 
@@ -23,13 +26,36 @@ bool PreparePage(const CWordList& list, const PageStyle& style, double s, bool r
     return RenderPrintPage(list, style, s, canvas, p) && (!rotate || canvas.Rotate90());
 }
 
-// Whether the printer is a CUPS queue that is no longer there. Qt's CUPS engine hands
-// the document over only once it is complete and says nothing when the queue refuses it for
-// having gone, so this is asked before the job and again after it.
+bool IsQueue(const QPrinter& printer)
+{
+    return printer.outputFormat() == QPrinter::NativeFormat;
+}
+
+// Whether the printer is a CUPS queue that is no longer there.
 bool PrinterGone(const QPrinter& printer)
 {
-    return printer.outputFormat() == QPrinter::NativeFormat &&
-           QPrinterInfo::printerInfo(printer.printerName()).isNull();
+    return IsQueue(printer) && QPrinterInfo::printerInfo(printer.printerName()).isNull();
+}
+
+// How a document that the engine finished went to its queue. Qt's CUPS engine hands the document
+// over only once it is complete and says nothing of what the server answered, so the server is
+// asked for the job: a queue gone, disabled or rejecting jobs has none, or holds it stopped.
+PrintResult FateOnQueue(const QPrinter& printer, std::optional<int> jobBefore)
+{
+    if (PrinterGone(printer))
+        return PrintResult::NoPrinter;
+    if (!jobBefore)
+        return PrintResult::Sent; // the server could not be asked before: as far as is known
+    switch (FateOfJob(printer.printerName(), *jobBefore, QString::fromUtf16(kProgramName))) {
+    case JobFate::Accepted:
+    case JobFate::Unknown:
+        return PrintResult::Sent;
+    case JobFate::Stopped:
+        return PrintResult::Stopped;
+    case JobFate::Missing:
+        break;
+    }
+    return PrintResult::Refused;
 }
 
 // The memory the pages kept for later copies may take: a 600 dpi page holds 7 to 10 MB of images,
@@ -60,6 +86,8 @@ PrintResult PrintAll(QPrinter* printer, const PrinterMetrics& metrics, const CWo
     }
 
     const double s = SheetScale(metrics);
+    const std::optional<int> jobBefore =
+        IsQueue(*printer) ? LatestJobId(printer->printerName()) : std::nullopt;
     const bool rotate = metrics.physicalHeight > metrics.physicalWidth;
     const int64_t sheets = int64_t(copies) * pageCount;
 
@@ -93,5 +121,5 @@ PrintResult PrintAll(QPrinter* printer, const PrinterMetrics& metrics, const CWo
     if (!writer.Finish()) {
         return PrintResult::Refused;
     }
-    return PrinterGone(*printer) ? PrintResult::NoPrinter : PrintResult::Sent;
+    return IsQueue(*printer) ? FateOnQueue(*printer, jobBefore) : PrintResult::Sent;
 }

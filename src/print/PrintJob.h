@@ -14,6 +14,7 @@ enum class PrintResult
     NothingToPrint,  // no cards (the last load failed), no pages or no copies: nothing started
     NoPrinter,       // no printer, or its queue is no longer there
     Refused,         // the printer or the PDF file did not take the document
+    Stopped,         // the queue took the document but is stopped: it waits there
     PageNotPrepared, // a page could not be drawn at the printer's resolution: the job was given up
 };
 
@@ -28,6 +29,7 @@ double SheetScale(const PrinterMetrics& metrics);
 // off). Images go out losslessly. One page's canvas exists at a time; a later copy of a page
 // draws the first copy's images again, as far as they fit in a few dozen megabytes, which the
 // engine stores once. Each page is drawn while the engine encodes the sheet before it. A first
-// page that cannot be drawn sends nothing; a later one ends the document where it stands.
+// page that cannot be drawn sends nothing; a later one ends the document where it stands. Sent
+// to a CUPS queue, the document counts as sent only once the queue holds its job.
 PrintResult PrintAll(QPrinter* printer, const PrinterMetrics& metrics, const CWordList& list,
                      const PageStyle& style, int32_t copies);

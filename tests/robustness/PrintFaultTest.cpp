@@ -89,11 +89,28 @@ bool Ended(pid_t pid)
 // What goes wrong between obtaining the device settings and printing.
 enum class Fault
 {
-    None,                      // the printer is still there: the job goes out
-    QueueRemoved,              // lpadmin -x removes the queue
-    ServerStopped,             // the server ends, its socket gone with it
-    QueueRemovedWhilePrinting, // the queue goes while the job's pages are drawn
+    None,                        // the printer is still there: the job goes out
+    QueueRemoved,                // lpadmin -x removes the queue
+    ServerStopped,               // the server ends, its socket gone with it
+    QueueRemovedWhilePrinting,   // the queue goes while the job's pages are drawn
+    QueueRejectingWhilePrinting, // cupsreject: the queue takes no more jobs
+    QueueDisabledWhilePrinting,  // cupsdisable: the queue takes jobs but prints none
 };
+
+// The command that strikes while the job's pages are drawn; none for the other faults.
+std::string WhilePrinting(Fault fault, const std::string& queue)
+{
+    switch (fault) {
+    case Fault::QueueRemovedWhilePrinting:
+        return "lpadmin -x '" + queue + "'";
+    case Fault::QueueRejectingWhilePrinting:
+        return "cupsreject '" + queue + "'";
+    case Fault::QueueDisabledWhilePrinting:
+        return "cupsdisable '" + queue + "'";
+    default:
+        return {};
+    }
+}
 
 // Removes the queue; true when lpadmin did. A child process passes its parent's queue name, as
 // QueueName() there would name another.
@@ -107,6 +124,8 @@ void Inject(Fault fault)
     switch (fault) {
     case Fault::None:
     case Fault::QueueRemovedWhilePrinting:
+    case Fault::QueueRejectingWhilePrinting:
+    case Fault::QueueDisabledWhilePrinting:
         return;
     case Fault::QueueRemoved:
         ASSERT_TRUE(RemoveQueue());
@@ -175,7 +194,8 @@ TEST_P(PrintFaultTest, JobEndsWithItsResult)
     const FaultRow& row = GetParam();
     const std::unique_ptr<QPrinter> printer = MakePrinter(QString::fromStdString(QueueName()));
     ASSERT_TRUE(printer) << "the queue has no device settings";
-    const bool whilePrinting = row.fault == Fault::QueueRemovedWhilePrinting;
+    const std::string strike = WhilePrinting(row.fault, QueueName());
+    const bool whilePrinting = !strike.empty();
     printer->setResolution(whilePrinting ? 600 : kDpi);
     const PrinterMetrics metrics = ReadMetrics(printer.get());
 
@@ -183,14 +203,14 @@ TEST_P(PrintFaultTest, JobEndsWithItsResult)
     if (HasFatalFailure())
         return;
 
-    const std::string queue = QueueName();
     const ChildEnd end = RunInChild([&] {
         const CWatchdog watchdog(kJobSeconds);
         std::thread remover;
         if (whilePrinting) {
-            remover = std::thread([queue] {
+            // (The child's own QueueName() would name another queue: the command is the parent's.)
+            remover = std::thread([strike] {
                 std::this_thread::sleep_for(std::chrono::milliseconds(50));
-                RemoveQueue(queue);
+                std::system(strike.c_str());
             });
         }
         const PrintResult result =
@@ -217,7 +237,14 @@ INSTANTIATE_TEST_SUITE_P(Faults, PrintFaultTest,
                                                   {PrintResult::NoPrinter, PrintResult::Refused}},
                                          FaultRow{"QueueRemovedWhilePrinting",
                                                   Fault::QueueRemovedWhilePrinting,
-                                                  {PrintResult::NoPrinter, PrintResult::Refused}}),
+                                                  {PrintResult::NoPrinter, PrintResult::Refused}},
+                                         // Reported sent before the job's fate was asked of CUPS.
+                                         FaultRow{"QueueRejectingWhilePrinting",
+                                                  Fault::QueueRejectingWhilePrinting,
+                                                  {PrintResult::Refused}},
+                                         FaultRow{"QueueDisabledWhilePrinting",
+                                                  Fault::QueueDisabledWhilePrinting,
+                                                  {PrintResult::Stopped}}),
                          RowName());
 
 } // namespace

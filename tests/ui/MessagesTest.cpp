@@ -41,6 +41,8 @@ private Q_SLOTS:
         QTest::addColumn<QString>("message");
         QTest::newRow("a page not prepared")
             << PrintResult::PageNotPrepared << u"인쇄할 페이지를 준비하지 못했습니다"_s;
+        QTest::newRow("a stopped queue")
+            << PrintResult::Stopped << u"프린터가 멈춰 있어 인쇄를 기다리고 있습니다"_s;
         for (const PrintResult silent : {PrintResult::Sent, PrintResult::NothingToPrint,
                                          PrintResult::NoPrinter, PrintResult::Refused}) {
             QTest::addRow("passed over in silence (%d)", int(silent)) << silent << QString();

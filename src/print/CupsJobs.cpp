@@ -1,0 +1,72 @@
+#include "CupsJobs.h"
+
+#include <QByteArray>
+#include <algorithm>
+#include <cstdlib>
+#include <cups/cups.h>
+
+namespace {
+
+// This user's jobs on the queue, all of them, while in scope.
+class CJobs
+{
+public:
+    explicit CJobs(const QByteArray& queue)
+        : m_count(
+              cupsGetJobs2(CUPS_HTTP_DEFAULT, &m_jobs, queue.constData(), 1, CUPS_WHICHJOBS_ALL))
+    {
+    }
+    ~CJobs() { cupsFreeJobs(m_count, m_jobs); }
+    CJobs(const CJobs&) = delete;
+    CJobs& operator=(const CJobs&) = delete;
+
+    // Whether the server answered: a queue without jobs answers with none, a server that cannot
+    // be reached with an error.
+    bool Answered() const { return m_count >= 0 && cupsLastError() <= IPP_STATUS_OK_CONFLICTING; }
+    const cups_job_t* begin() const { return m_jobs; }
+    const cups_job_t* end() const { return m_jobs + std::max(m_count, 0); }
+
+private:
+    cups_job_t* m_jobs = nullptr;
+    int m_count;
+};
+
+// Whether the queue is stopped (disabled), as its printer-state says.
+bool QueueStopped(const QByteArray& queue)
+{
+    cups_dest_t* dest = cupsGetNamedDest(CUPS_HTTP_DEFAULT, queue.constData(), nullptr);
+    if (dest == nullptr)
+        return false;
+    const char* state = cupsGetOption("printer-state", dest->num_options, dest->options);
+    const bool stopped = state != nullptr && std::atoi(state) == IPP_PSTATE_STOPPED;
+    cupsFreeDests(1, dest);
+    return stopped;
+}
+
+} // namespace
+
+std::optional<int> LatestJobId(const QString& queue)
+{
+    const CJobs jobs(queue.toUtf8());
+    if (!jobs.Answered())
+        return std::nullopt;
+    int latest = 0;
+    for (const cups_job_t& job : jobs)
+        latest = std::max(latest, job.id);
+    return latest;
+}
+
+JobFate FateOfJob(const QString& queue, int after, const QString& title)
+{
+    const QByteArray name = queue.toUtf8();
+    const QByteArray wanted = title.toUtf8();
+    const CJobs jobs(name);
+    if (!jobs.Answered())
+        return JobFate::Unknown;
+    for (const cups_job_t& job : jobs) {
+        if (job.id > after && job.title != nullptr && wanted == job.title)
+            return QueueStopped(name) && job.state <= IPP_JSTATE_HELD ? JobFate::Stopped
+                                                                      : JobFate::Accepted;
+    }
+    return JobFate::Missing;
+}
