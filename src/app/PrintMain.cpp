@@ -18,6 +18,7 @@
 #include "PrintOptions.h"
 #include "PrinterList.h"
 #include "PrinterMetrics.h"
+#include "ServerWatchdog.h"
 #include "Utf8Bytes.h"
 #include "WordList.h"
 
@@ -205,11 +206,22 @@ int RunPrint(const PrintOptions& options, const AppSettings& settings)
     CWordList list;
     if (!LoadList(list, options, options.shuffle.value_or(settings.shuffle)))
         return kExitFailure;
+    // A print server watched: each sheet handed on counts as an answer, so only one silent for
+    // the whole limit ends the job. A PDF file needs no server.
+    std::optional<CServerWatchdog> watchdog;
+    if (options.mode != PrintOptions::Mode::Pdf)
+        watchdog.emplace(std::chrono::seconds(options.timeoutSeconds));
+    const auto answered = [&] {
+        if (watchdog)
+            watchdog->Progress();
+    };
     const std::unique_ptr<QPrinter> printer = ChoosePrinter(options);
     if (!printer)
         return kExitFailure;
-    const PrintResult result = PrintAll(printer.get(), ReadMetrics(printer.get()), list,
-                                        StyleFor(options, settings), options.copies);
+    answered();
+    const PrintResult result =
+        PrintAll(printer.get(), ReadMetrics(printer.get()), list, StyleFor(options, settings),
+                 options.copies, [&](int64_t, int64_t) { answered(); });
     switch (result) {
     case PrintResult::Sent:
         return 0;

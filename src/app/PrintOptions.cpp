@@ -11,7 +11,7 @@ const char* const kPrintUsage =
     "       saegimteul-print --make-list OUT.txt [--force] [TEXT]\n"
     "       saegimteul-print --png OUT.png [--page P] [--dpi D] [--content hanja|hangul|both]"
     " [--font FACE] [--shuffle N] [--thick-lines] [--fit-readings] FILE\n"
-    "       saegimteul-print [--printer NAME | --pdf OUT.pdf] [--copies N] [--dpi D]"
+    "       saegimteul-print [--printer NAME | --pdf OUT.pdf] [--copies N] [--dpi D] [--timeout S]"
     " [--content hanja|hangul|both] [--font FACE] [--shuffle N] [--thick-lines] [--fit-readings]"
     " FILE\n";
 
@@ -122,6 +122,10 @@ std::optional<PrintOptions> ParsePrintOptions(const std::vector<std::string>& ar
             auto page = ParseNumber<int32_t>(value, 1, std::numeric_limits<int32_t>::max());
             ok = page.has_value();
             options.page = page.value_or(1);
+        } else if (arg == "--timeout") {
+            auto seconds = ParseNumber<int32_t>(value, 1, 3600);
+            ok = seconds.has_value();
+            options.timeoutSeconds = seconds.value_or(30);
         } else if (arg == "--copies") {
             auto copies = ParseNumber<int32_t>(value, 1, 100);
             ok = copies.has_value();

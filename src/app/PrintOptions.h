@@ -30,6 +30,7 @@ struct PrintOptions
     int32_t page = 1;          // counted from 1
     std::optional<double> dpi; // PNG and PDF resolution
     int32_t copies = 1;
+    int32_t timeoutSeconds = 30; // a print server silent this long ends the tool
     std::optional<PrintContent> content;
     std::optional<std::u16string> font; // face of the Hanja text
     std::optional<uint32_t> shuffle;    // seed; 0 keeps the file order

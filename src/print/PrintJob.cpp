@@ -71,7 +71,8 @@ double SheetScale(const PrinterMetrics& metrics)
 }
 
 PrintResult PrintAll(QPrinter* printer, const PrinterMetrics& metrics, const CWordList& list,
-                     const PageStyle& style, int32_t copies)
+                     const PageStyle& style, int32_t copies,
+                     const std::function<void(int64_t, int64_t)>& progress)
 {
     if (!printer) {
         return PrintResult::NoPrinter;
@@ -116,6 +117,9 @@ PrintResult PrintAll(QPrinter* printer, const PrinterMetrics& metrics, const CWo
         if (!writer.Add(std::move(images))) {
             writer.Finish();
             return PrintResult::Refused;
+        }
+        if (progress) {
+            progress(sheet + 1, sheets);
         }
     }
     if (!writer.Finish()) {

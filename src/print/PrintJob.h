@@ -1,6 +1,7 @@
 #pragma once
 
 #include <cstdint>
+#include <functional>
 
 class CWordList;
 class QPrinter;
@@ -30,6 +31,8 @@ double SheetScale(const PrinterMetrics& metrics);
 // draws the first copy's images again, as far as they fit in a few dozen megabytes, which the
 // engine stores once. Each page is drawn while the engine encodes the sheet before it. A first
 // page that cannot be drawn sends nothing; a later one ends the document where it stands. Sent
-// to a CUPS queue, the document counts as sent only once the queue holds its job.
+// to a CUPS queue, the document counts as sent only once the queue holds its job. `progress`, when
+// given, hears of each sheet handed to the engine: (sheets so far, sheets in all).
 PrintResult PrintAll(QPrinter* printer, const PrinterMetrics& metrics, const CWordList& list,
-                     const PageStyle& style, int32_t copies);
+                     const PageStyle& style, int32_t copies,
+                     const std::function<void(int64_t, int64_t)>& progress = {});

@@ -3,6 +3,8 @@
 #include "ToolRun.h"
 
 #include <chrono>
+#include <csignal>
+#include <cstdlib>
 #include <thread>
 
 namespace {
@@ -38,6 +40,33 @@ TEST_F(PrintToolCupsTest, NamedAndDefaultPrinterReceiveTheDocument)
     while (countPdfs() < before + 2 && std::chrono::steady_clock::now() < deadline)
         std::this_thread::sleep_for(std::chrono::milliseconds(200));
     EXPECT_EQ(countPdfs(), before + 2);
+}
+
+// A print server alive but silent (stopped with SIGSTOP) ends the tool after --timeout seconds,
+// with exit code 1 and the reason, where it would wait for good.
+TEST_F(PrintToolCupsTest, ASilentServerEndsTheToolAfterItsTimeout)
+{
+    const char* queue = std::getenv("SAEGIMTEUL_TEST_PRINTER");
+    const char* server = std::getenv("CUPS_SERVER");
+    const char* unavailable = std::getenv("SAEGIMTEUL_TEST_PRINTER_UNAVAILABLE");
+    ASSERT_TRUE(queue && server && unavailable);
+    if (fs::exists(unavailable))
+        GTEST_SKIP() << ReadFile(unavailable);
+    const pid_t cupsd = std::atoi(ReadFile(fs::path(server).parent_path() / "cupsd.pid").c_str());
+    ASSERT_GT(cupsd, 0) << "the fixture recorded no cupsd pid";
+
+    const fs::path list = m_dir / "three.txt";
+    WriteFile(list, "[data]\n天하늘\n地 땅\n人  사람 \n");
+    ASSERT_EQ(::kill(cupsd, SIGSTOP), 0);
+    struct Resume
+    {
+        pid_t pid;
+        ~Resume() { ::kill(pid, SIGCONT); }
+    } resume{cupsd};
+    const ToolRun run = Run({"--printer", queue, "--timeout", "2", "--dpi", "150", list.string()});
+    EXPECT_EQ(run.exitCode, 1);
+    EXPECT_NE(run.err.find("the print server has not answered for 2 s"), std::string::npos)
+        << run.err;
 }
 
 } // namespace

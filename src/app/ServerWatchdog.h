@@ -1,0 +1,31 @@
+#pragma once
+
+#include <chrono>
+#include <condition_variable>
+#include <mutex>
+#include <thread>
+
+// Ends the tool when the print server stops answering: every CUPS call can wait without a limit
+// on a server that is alive but does not answer. While watched, work that goes on calls
+// Progress(); when `limit` passes without it, the reason is said on standard error and the process
+// ends with exit code 1, wherever the work waits.
+class CServerWatchdog
+{
+public:
+    explicit CServerWatchdog(std::chrono::seconds limit);
+    ~CServerWatchdog();
+    CServerWatchdog(const CServerWatchdog&) = delete;
+    CServerWatchdog& operator=(const CServerWatchdog&) = delete;
+
+    void Progress();
+
+private:
+    void Watch();
+
+    std::chrono::seconds m_limit;
+    std::mutex m_mutex;
+    std::condition_variable m_changed;
+    std::chrono::steady_clock::time_point m_last;
+    bool m_done = false;
+    std::thread m_thread;
+};
