@@ -28,6 +28,7 @@
 #include <QMessageBox>
 #include <QPageSetupDialog>
 #include <QPainter>
+#include <QPointer>
 #include <QPrinter>
 #include <QPushButton>
 #include <QRadioButton>
@@ -35,12 +36,17 @@
 #include <QString>
 #include <QStringList>
 #include <QStyle>
+#include <QTimer>
 #include <QTreeWidget>
 #include <QtMath>
 #include <algorithm>
+#include <chrono>
 #include <cmath>
+#include <condition_variable>
+#include <mutex>
 #include <new>
 #include <optional>
+#include <thread>
 
 using namespace Qt::StringLiterals;
 
@@ -141,6 +147,11 @@ constexpr QRect kThickLinesUnits(536, 132, 115, 10);
 constexpr QRect kFitReadingsUnits(536, 144, 115, 10);
 constexpr QRect kGlyphLineUnits(536, 160, 115, 60);
 constexpr size_t kGlyphsNamed = 5;
+
+// How long the dialog waits for the printer list before it shows, and how long before it says
+// that the print server does not answer.
+constexpr std::chrono::milliseconds kPrintersAtOnce(300);
+constexpr std::chrono::milliseconds kPrintersSilence(5000);
 
 constexpr int kCopiesMax = 10;
 constexpr int kCopiesTyped = 999;
@@ -352,9 +363,7 @@ void CMainDlg::InitDialog()
     m_shuffleCombo->setCurrentIndex(
         m_settings.shuffle <= uint32_t(kShuffleSeeds) ? int(m_settings.shuffle) : -1);
 
-    FillPrinterList();
-    ObtainPrinter();
-    ReadPrinterMetrics();
+    AskForPrinters();
 
     const PrintContent content = ContentFromSetting(m_settings.toPrint);
     for (size_t i = 0; i < m_contentButtons.size(); ++i) {
@@ -478,9 +487,70 @@ bool CMainDlg::event(QEvent* event)
     return QDialog::event(event);
 }
 
-void CMainDlg::FillPrinterList()
+// The printer list as a thread of its own gets it from CUPS, for the dialog to take.
+struct CMainDlg::PrinterAnswer
 {
-    const PrinterList printers = ListPrinters();
+    std::mutex mutex;
+    std::condition_variable answered;
+    std::optional<PrinterList> printers;
+    bool taken = false; // by the dialog, from either the wait or the queued call
+};
+
+void CMainDlg::AskForPrinters()
+{
+    // A print server that is alive but silent never answers, and every CUPS call then waits for
+    // good: the printers are asked for on a thread of their own. An answer that comes at once
+    // fills the list before the dialog shows; a later one fills it when it comes, and after a
+    // while without one the dialog says so.
+    auto answer = std::make_shared<PrinterAnswer>();
+    std::thread([answer, dialog = QPointer<CMainDlg>(this)] {
+        PrinterList printers = ListPrinters();
+        {
+            const std::lock_guard lock(answer->mutex);
+            answer->printers = std::move(printers);
+        }
+        answer->answered.notify_all();
+        // qApp outlives every dialog; the dialog may be gone by the time the answer comes.
+        QMetaObject::invokeMethod(
+            qApp,
+            [answer, dialog] {
+                if (dialog)
+                    dialog->TakePrinters(*answer);
+            },
+            Qt::QueuedConnection);
+    }).detach();
+
+    std::unique_lock lock(answer->mutex);
+    if (answer->answered.wait_for(lock, kPrintersAtOnce,
+                                  [&] { return answer->printers.has_value(); })) {
+        lock.unlock();
+        TakePrinters(*answer);
+        return;
+    }
+    QTimer::singleShot(kPrintersSilence, this, [this] {
+        if (!m_printersListed)
+            m_printLine->setText(Text(kPrintServerSilent));
+    });
+}
+
+void CMainDlg::TakePrinters(PrinterAnswer& answer)
+{
+    {
+        const std::lock_guard lock(answer.mutex);
+        if (answer.taken || !answer.printers)
+            return;
+        answer.taken = true;
+    }
+    m_printersListed = true;
+    if (m_printLine->text() == Text(kPrintServerSilent))
+        m_printLine->clear();
+    FillPrinterList(*answer.printers);
+    ObtainPrinter();
+    ReadPrinterMetrics();
+}
+
+void CMainDlg::FillPrinterList(const PrinterList& printers)
+{
     m_printerCombo->addItems(printers.names);
     // −1 when there are no printers: the combo box then shows no selection.
     m_printerCombo->setCurrentIndex(printers.defaultIndex);

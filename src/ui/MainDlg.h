@@ -1,6 +1,7 @@
 #pragma once
 
 #include "PageCanvas.h"
+#include "PrinterList.h"
 #include "PrinterMetrics.h"
 #include "WordList.h"
 
@@ -106,7 +107,13 @@ private:
     void ShowFileItems();
     // Lists the folder anew when its lists changed; the loaded list stays selected.
     void RefreshFileList();
-    void FillPrinterList();
+    struct PrinterAnswer;
+    // Asks CUPS for the printers off the dialog's thread; see the definition.
+    void AskForPrinters();
+    // Fills the printer choice from the answer (once, however often it is offered) and takes
+    // the selected printer's settings and page.
+    void TakePrinters(PrinterAnswer& answer);
+    void FillPrinterList(const PrinterList& printers);
     // Makes sure m_printer holds the printer selected in the combo box, with its own settings.
     void ObtainPrinter();
     void ReadPrinterMetrics();
@@ -172,6 +179,7 @@ private:
     // The file-list row that is both current and selected, or −1: a row that becomes so is
     // the file the user chose.
     int m_selectedFocusedRow = -1;
+    bool m_printersListed = false;
     bool m_refillingFileList = false;
     int32_t m_previewRenderCount = 0;
 };

@@ -44,6 +44,9 @@ inline constexpr char16_t kNoListLoaded[] = u"불러온 단어 목록이 없어 
 inline constexpr char16_t kNoPrinterToPrint[] = u"인쇄할 프린터가 없습니다";
 inline constexpr char16_t kNoPrinterToSetUp[] = u"설정할 프린터가 없습니다";
 
+// The line beside the print button while the print server does not answer.
+inline constexpr char16_t kPrintServerSilent[] = u"인쇄 서버가 응답하지 않습니다";
+
 // The line beside the print button after a job: %1 the pages sent, %2 the printer.
 inline constexpr char16_t kSentFormat[] = u"%1쪽을 %2(으)로 보냈습니다";
 // %1 the printer.

@@ -16,6 +16,7 @@
 #include <QDeadlineTimer>
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QLabel>
 #include <QLineEdit>
 #include <QMouseEvent>
@@ -31,6 +32,7 @@
 #include <QThread>
 #include <QTimer>
 #include <chrono>
+#include <csignal>
 #include <optional>
 #include <thread>
 
@@ -320,6 +322,38 @@ private Q_SLOTS:
         const SeenBox seen = RunDismissingBoxes([&] { Click(dialog, 1000); });
         VerifyProgramMessage(seen, &dialog, u"불러온 단어 목록이 없어 인쇄할 수 없습니다"_s);
         QCOMPARE(JobCount(), jobs);
+    }
+
+    // A print server alive but silent (stopped with SIGSTOP) holds nothing up: the dialog shows
+    // without a printer and, after a while, says that the server does not answer; once it
+    // answers again, its printers come.
+    void aSilentServerHoldsTheDialogUpNot()
+    {
+        const QString pidFile = QFileInfo(Env("CUPS_SERVER")).dir().filePath(u"cupsd.pid"_s);
+        QFile pidText(pidFile);
+        QVERIFY2(pidText.open(QIODevice::ReadOnly), "the fixture recorded no cupsd pid");
+        const pid_t cupsd = pid_t(pidText.readAll().trimmed().toInt());
+        QVERIFY(cupsd > 0);
+        QCOMPARE(::kill(cupsd, SIGSTOP), 0);
+        struct Resume
+        {
+            pid_t pid;
+            ~Resume() { ::kill(pid, SIGCONT); }
+        } resume{cupsd};
+
+        AppSettings settings;
+        CMainDlg dialog(settings, m_data.toStdString());
+        dialog.show();
+        QCOMPARE(Combo(dialog, 1004)->count(), 0);
+        QCOMPARE(PageCountText(dialog), u"인쇄할 페이지수: 2"_s);
+        auto* line = Control<QLabel>(dialog, u"printLine"_s);
+        QTRY_COMPARE_WITH_TIMEOUT(line->text(), u"인쇄 서버가 응답하지 않습니다"_s, 15000);
+
+        QCOMPARE(::kill(cupsd, SIGCONT), 0);
+        QTRY_VERIFY_WITH_TIMEOUT(Combo(dialog, 1004)->count() > 0, 30000);
+        QCOMPARE(dialog.PrinterName(), m_queue);
+        QVERIFY(dialog.Printer() != nullptr);
+        QCOMPARE(line->text(), QString());
     }
 
     // A page too large for the memory left gives the job up before anything is sent, and the
