@@ -57,7 +57,7 @@ protected:
     // Runs the tool with no display and no platform chosen, and its own settings folder;
     // `input` is its standard input.
     ToolRun Run(const std::vector<std::string>& args, const std::vector<std::string>& extraEnv = {},
-                const std::string& input = {})
+                const std::string& input = {}, const std::string& program = SAEGIMTEUL_PRINT_TOOL)
     {
         std::vector<std::string> env = {"XDG_CONFIG_HOME=" + (m_dir / "config").string(),
                                         "HOME=" + m_dir.string(), "PATH=/usr/bin:/bin"};
@@ -65,7 +65,7 @@ protected:
             if (const char* value = std::getenv(inherited))
                 env.push_back(std::string(inherited) + "=" + value);
         env.insert(env.end(), extraEnv.begin(), extraEnv.end());
-        std::vector<std::string> argv = {SAEGIMTEUL_PRINT_TOOL};
+        std::vector<std::string> argv = {program};
         argv.insert(argv.end(), args.begin(), args.end());
         const fs::path in = m_dir / "stdin", out = m_dir / "stdout", err = m_dir / "stderr";
         WriteFile(in, input);
