@@ -3,6 +3,7 @@
 #include <QByteArray>
 #include <algorithm>
 #include <cstdlib>
+#include <cstring>
 #include <cups/cups.h>
 
 namespace {
@@ -31,16 +32,26 @@ private:
     int m_count;
 };
 
-// Whether the queue is stopped (disabled), as its printer-state says.
-bool QueueStopped(const QByteArray& queue)
+// The queue's state as CUPS reports it with the queue.
+struct QueueState
 {
+    bool stopped = false;   // disabled: it holds jobs and prints none
+    bool accepting = false; // it takes new jobs
+};
+
+QueueState StateOf(const QByteArray& queue)
+{
+    QueueState state;
     cups_dest_t* dest = cupsGetNamedDest(CUPS_HTTP_DEFAULT, queue.constData(), nullptr);
     if (dest == nullptr)
-        return false;
-    const char* state = cupsGetOption("printer-state", dest->num_options, dest->options);
-    const bool stopped = state != nullptr && std::atoi(state) == IPP_PSTATE_STOPPED;
+        return state;
+    const char* printerState = cupsGetOption("printer-state", dest->num_options, dest->options);
+    const char* accepting =
+        cupsGetOption("printer-is-accepting-jobs", dest->num_options, dest->options);
+    state.stopped = printerState != nullptr && std::atoi(printerState) == IPP_PSTATE_STOPPED;
+    state.accepting = accepting != nullptr && std::strcmp(accepting, "true") == 0;
     cupsFreeDests(1, dest);
-    return stopped;
+    return state;
 }
 
 } // namespace
@@ -65,8 +76,10 @@ JobFate FateOfJob(const QString& queue, int after, const QString& title)
         return JobFate::Unknown;
     for (const cups_job_t& job : jobs) {
         if (job.id > after && job.title != nullptr && wanted == job.title)
-            return QueueStopped(name) && job.state <= IPP_JSTATE_HELD ? JobFate::Stopped
-                                                                      : JobFate::Accepted;
+            return StateOf(name).stopped && job.state <= IPP_JSTATE_HELD ? JobFate::Stopped
+                                                                         : JobFate::Accepted;
     }
-    return JobFate::Missing;
+    // A server that keeps no history of finished jobs has none to show for a job that printed
+    // at once: only a queue that takes no jobs refused it.
+    return StateOf(name).accepting ? JobFate::Accepted : JobFate::Missing;
 }

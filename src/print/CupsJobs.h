@@ -15,7 +15,7 @@ enum class JobFate
 {
     Accepted, // the queue holds it and will print it
     Stopped,  // the queue holds it but is stopped: it waits until the queue is started again
-    Missing,  // the queue took no such job
+    Missing,  // the queue took no such job and takes none
     Unknown,  // CUPS cannot be asked
 };
 JobFate FateOfJob(const QString& queue, int after, const QString& title);

@@ -5,6 +5,7 @@
 
 #include <QByteArray>
 #include <QFont>
+#include <QFontDatabase>
 #include <QHash>
 #include <QRawFont>
 #include <QString>
@@ -92,9 +93,23 @@ FaceKind KindOfFace(const QString& face)
     const std::lock_guard lock(mutex);
     if (const auto it = known.constFind(face); it != known.constEnd())
         return *it;
-    const FaceKind kind = KindByName(face).value_or(KindByPanose(face).value_or(FaceKind::Sans));
-    known.insert(face, kind);
-    return kind;
+    std::optional<FaceKind> kind = KindByName(face);
+    if (!kind)
+        kind = KindByPanose(face);
+    known.insert(face, kind.value_or(FaceKind::Sans));
+    return kind.value_or(FaceKind::Sans);
+}
+
+bool IsInstalled(const QString& family)
+{
+    static std::mutex mutex;
+    static QHash<QString, bool> known;
+    const std::lock_guard lock(mutex);
+    if (const auto it = known.constFind(family); it != known.constEnd())
+        return *it;
+    const bool installed = QFontDatabase::families().contains(family, Qt::CaseInsensitive);
+    known.insert(family, installed);
+    return installed;
 }
 
 QString HanjaFace(const PageStyle& style)
@@ -109,9 +124,10 @@ QFont PageFont(const QString& face, int32_t emHeight)
     // A program face stands for the Korean faces of its kind, first found first; any other face
     // is followed by them, so that Qt looks for a missing character there before anywhere else.
     // (Qt would move on from a face that is not installed to the next one all the same.)
+    // (Where a real face of that name is installed, as on a Korean Windows' fonts, it is used.)
     const bool programFace =
         face == QString::fromUtf16(kHangulFace) || face == QString::fromUtf16(kHanjaFace);
-    QStringList families = programFace ? QStringList() : QStringList{face};
+    QStringList families = programFace && !IsInstalled(face) ? QStringList() : QStringList{face};
     for (const QString& fallback : KoreanFaces(KindOfFace(face))) {
         if (!families.contains(fallback, Qt::CaseInsensitive))
             families.append(fallback);

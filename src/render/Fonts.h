@@ -25,6 +25,9 @@ enum class FaceKind
 // itself (its PANOSE numbers); sans when nothing tells.
 FaceKind KindOfFace(const QString& face);
 
+// Whether a family of that name is installed (a program face counts only as such a family).
+bool IsInstalled(const QString& family);
+
 // The face the Hanja are drawn in: the style's, or kHanjaFace when it names none.
 QString HanjaFace(const PageStyle& style);
 

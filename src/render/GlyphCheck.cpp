@@ -35,14 +35,17 @@ private:
 } // namespace
 
 CGlyphCheck::CGlyphCheck(const QString& face)
-    : m_font(PageFont(face, kProbeEm)), m_face(QRawFont::fromFont(m_font))
+    : m_font(PageFont(face, kProbeEm)), m_face(QRawFont::fromFont(m_font)),
+      // A face that is not installed draws nothing itself: what Qt takes in its place does.
+      m_faceInstalled(IsInstalled(face) || face == QString::fromUtf16(kHangulFace) ||
+                      face == QString::fromUtf16(kHanjaFace))
 {
 }
 
 GlyphSource CGlyphCheck::SourceOf(char32_t c)
 {
     const auto [it, added] = m_known.try_emplace(c, GlyphSource::Face);
-    if (added && !m_face.supportsCharacter(uint(c))) {
+    if (added && !(m_faceInstalled && m_face.supportsCharacter(uint(c)))) {
         // The metrics look through the font's fallbacks too, as drawing does.
         it->second =
             QFontMetrics(m_font).inFontUcs4(uint(c)) ? GlyphSource::Fallback : GlyphSource::Missing;

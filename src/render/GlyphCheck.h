@@ -28,7 +28,8 @@ public:
 
 private:
     QFont m_font;
-    QRawFont m_face;
+    QRawFont m_face; // the installed face the font stands for, first found first
+    bool m_faceInstalled;
     std::unordered_map<char32_t, GlyphSource> m_known;
 };
 

@@ -69,19 +69,22 @@ CBoxText FittedText(const QFont& font, const QRect& box, const QString& text)
     CBoxText fitted(font, box, Qt::AlignCenter, text);
     const int em = font.pixelSize();
     const int room = box.width() - 2; // clear of the outline on either side
-    if (fitted.Width() <= room)
+    const int half = (em + 1) / 2;
+    if (fitted.Width() <= room || room <= 0 || em - 1 < half)
         return fitted;
-    // The width follows the size nearly in proportion: start there and step down.
+    // The width follows the size nearly, not exactly, in proportion (glyphs sit on whole
+    // pixels): from a little above that estimate, step down to the first size that fits.
+    const double estimate = std::floor(double(em) * room / fitted.Width());
     QFont smaller = font;
-    for (int size = std::min(em - 1, int(em * room / fitted.Width())); size >= (em + 1) / 2;
+    for (int size = int(std::clamp(estimate + 2, double(half), double(em - 1))); size >= half;
          --size) {
-        smaller.setPixelSize(std::max(size, 1));
+        smaller.setPixelSize(size);
         CBoxText candidate(smaller, box, Qt::AlignCenter, text);
         if (candidate.Width() <= room)
             return candidate;
         fitted = std::move(candidate);
     }
-    return fitted;
+    return fitted; // at half its size, still too wide: cut at the edges
 }
 
 // Outlines `width` pixels wide, centred on the one-pixel lines, their ends grown alike so that

@@ -11,6 +11,7 @@
 #include <fcntl.h>
 #include <optional>
 #include <pwd.h>
+#include <sys/file.h>
 #include <sys/stat.h>
 #include <system_error>
 #include <time.h>
@@ -60,6 +61,10 @@ std::optional<StoreFile> ReadStore(const fs::path& path)
 // old file or the whole new one: a temporary file in the same folder is written, flushed to disk
 // and renamed over it, then the folder itself is flushed. On any failure the temporary file is
 // removed and `target` is untouched.
+// How long a save waits for the folder's lock: 200 tries, 10 ms apart.
+constexpr int kLockAttempts = 200;
+constexpr useconds_t kLockPauseMicroseconds = 10'000;
+
 // The temporary files a save makes beside `target`: "." and its name, "." and six letters or
 // digits (mkostemp's).
 bool IsTemporaryName(const std::string& name, const std::string& target)
@@ -99,9 +104,24 @@ void ReplaceFile(const fs::path& target, std::string_view bytes, std::optional<m
     fs::create_directories(folder, error);
     if (error)
         return;
-    timespec now{};
-    ::clock_gettime(CLOCK_REALTIME, &now);
-    RemoveStaleTemporaries(folder, target.filename().string(), now);
+    // Saves hold the folder's lock from their temporary file to its rename, so that what the
+    // lock's holder finds of the pattern is what killed saves left. A lock not had at once (a
+    // save stopped while it held it) is waited for a while, then gone without: the save still
+    // goes on, only without clearing up.
+    CFileDescriptor dir(::open(folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC));
+    bool locked = false;
+    for (int attempt = 0; dir.Get() >= 0 && attempt < kLockAttempts; ++attempt) {
+        if (::flock(dir.Get(), LOCK_EX | LOCK_NB) == 0) {
+            locked = true;
+            break;
+        }
+        ::usleep(kLockPauseMicroseconds);
+    }
+    if (locked) {
+        timespec now{};
+        ::clock_gettime(CLOCK_REALTIME, &now);
+        RemoveStaleTemporaries(folder, target.filename().string(), now);
+    }
     std::string temp = (folder / ("." + target.filename().string() + ".XXXXXX")).string();
     CFileDescriptor fd(::mkostemp(temp.data(), O_CLOEXEC));
     if (fd.Get() < 0)
@@ -112,7 +132,6 @@ void ReplaceFile(const fs::path& target, std::string_view bytes, std::optional<m
         ::unlink(temp.c_str());
         return;
     }
-    CFileDescriptor dir(::open(folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC));
     if (dir.Get() >= 0)
         ::fsync(dir.Get());
 }

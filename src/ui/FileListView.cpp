@@ -1,5 +1,6 @@
 #include "FileListView.h"
 
+#include <QGuiApplication>
 #include <QItemSelectionModel>
 #include <QMouseEvent>
 #include <utility>
@@ -18,7 +19,7 @@ bool CFileListView::viewportEvent(QEvent* event)
     EventScope scope(*this);
     const bool handled = QTreeWidget::viewportEvent(event);
     // While a button is held the pointer may sweep across rows: only where it is let go counts.
-    if (event->type() == QEvent::MouseButtonPress) {
+    if (event->type() == QEvent::MouseButtonPress || event->type() == QEvent::MouseButtonDblClick) {
         m_buttonHeld = true;
     } else if (event->type() == QEvent::MouseButtonRelease) {
         m_buttonHeld = static_cast<QMouseEvent*>(event)->buttons() != Qt::NoButton;
@@ -32,9 +33,15 @@ void CFileListView::keyPressEvent(QKeyEvent* event)
     QTreeWidget::keyPressEvent(event);
 }
 
+bool CFileListView::ButtonHeld() const
+{
+    // A release that never came (a lost grab, a window hidden meanwhile) holds nothing back.
+    return m_buttonHeld && QGuiApplication::mouseButtons() != Qt::NoButton;
+}
+
 void CFileListView::OnStateChanged()
 {
-    if (m_eventDepth > 0 || m_buttonHeld) {
+    if (m_eventDepth > 0 || ButtonHeld()) {
         m_changePending = true;
         return;
     }
@@ -48,7 +55,7 @@ CFileListView::EventScope::EventScope(CFileListView& view) : m_view(view)
 
 CFileListView::EventScope::~EventScope()
 {
-    if (--m_view.m_eventDepth == 0 && !m_view.m_buttonHeld &&
+    if (--m_view.m_eventDepth == 0 && !m_view.ButtonHeld() &&
         std::exchange(m_view.m_changePending, false)) {
         m_view.m_stateChanged();
     }

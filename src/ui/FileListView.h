@@ -23,6 +23,7 @@ protected:
 
 private:
     void OnStateChanged();
+    bool ButtonHeld() const;
 
     // Holds the report back while one event is handled, and gives it when that is done.
     class EventScope

@@ -76,6 +76,9 @@ std::vector<FontFace> InstalledFaces()
     // Qt keeps the substitutes' names in lower case.
     const QStringList installed = byName.keys();
     for (const char16_t* alias : {kHangulFace, kHanjaFace}) {
+        // A real face of that name is offered as it is, once.
+        if (installed.contains(QString::fromUtf16(alias), Qt::CaseInsensitive))
+            continue;
         const QStringList substitutes = QFont::substitutes(QString::fromUtf16(alias));
         if (std::any_of(substitutes.begin(), substitutes.end(), [&](const QString& face) {
                 return installed.contains(face, Qt::CaseInsensitive);

@@ -22,6 +22,7 @@
 #include <QCoreApplication>
 #include <QFont>
 #include <QHeaderView>
+#include <QInputEvent>
 #include <QIntValidator>
 #include <QItemSelectionModel>
 #include <QLabel>
@@ -156,6 +157,22 @@ constexpr std::chrono::milliseconds kPrintersSilence(5000);
 constexpr int kCopiesMax = 10;
 constexpr int kCopiesTyped = 999;
 constexpr int kShuffleSeeds = 10;
+
+// Swallows every input event of the application while it lives.
+class CInputSwallower : public QObject
+{
+public:
+    CInputSwallower() { QCoreApplication::instance()->installEventFilter(this); }
+    ~CInputSwallower() override { QCoreApplication::instance()->removeEventFilter(this); }
+    CInputSwallower(const CInputSwallower&) = delete;
+    CInputSwallower& operator=(const CInputSwallower&) = delete;
+
+protected:
+    bool eventFilter(QObject* /*watched*/, QEvent* event) override
+    {
+        return dynamic_cast<QInputEvent*>(event) != nullptr;
+    }
+};
 
 QString Text(std::u16string_view text)
 {
@@ -481,10 +498,16 @@ void CMainDlg::RefreshFileList()
 
 bool CMainDlg::event(QEvent* event)
 {
+    const bool handled = QDialog::event(event);
     if (event->type() == QEvent::WindowActivate && m_initialised) {
         RefreshFileList();
     }
-    return QDialog::event(event);
+    // Moved to a screen of other device pixels, the preview is drawn anew at those.
+    if (event->type() == QEvent::ScreenChangeInternal && m_previewRenderCount > 0 &&
+        m_previewRatio != devicePixelRatioF()) {
+        RefreshPreview();
+    }
+    return handled;
 }
 
 // The printer list as a thread of its own gets it from CUPS, for the dialog to take.
@@ -587,6 +610,10 @@ void CMainDlg::OnPrintClicked()
     }
     // A number the copies box does not hold reads as 0 and prints nothing.
     const int32_t copies = m_copiesCombo->currentText().toInt();
+    // What the job is, told when it has ended.
+    const QString printer = m_printerName;
+    const int64_t pages = int64_t(m_list.PageCount()) * copies;
+    const bool hadFocus = m_printButton->hasFocus();
     m_printButton->setEnabled(false);
     std::optional<PrintResult> result;
     try {
@@ -595,15 +622,19 @@ void CMainDlg::OnPrintClicked()
     } catch (const std::bad_alloc&) {
         // Told below, as the job's end.
     }
-    // Clicks that came while the job ran reach a button that is still disabled, and are lost:
-    // one click, one job.
-    QCoreApplication::processEvents();
+    // The clicks and keys that came while the job ran are lost, not taken for a second job or
+    // for whatever had the focus meanwhile: one click, one job.
+    {
+        const CInputSwallower swallower;
+        QCoreApplication::processEvents();
+    }
     m_printButton->setEnabled(true);
+    if (hadFocus) {
+        m_printButton->setFocus();
+    }
 
-    const QString printer = m_printerName;
     if (result == PrintResult::Sent) {
-        m_printLine->setText(
-            Text(kSentFormat).arg(int64_t(m_list.PageCount()) * copies).arg(printer));
+        m_printLine->setText(Text(kSentFormat).arg(pages).arg(printer));
     } else if (result == PrintResult::NothingToPrint) {
         m_printLine->setText(Text(kNothingSent));
     } else {
@@ -713,6 +744,7 @@ void CMainDlg::RefreshPreview()
                     PreviewScale(), m_preview, 0);
     ++m_previewRenderCount;
     const qreal ratio = devicePixelRatioF();
+    m_previewRatio = ratio;
     update(QRect(PreviewOrigin(),
                  QSize(qCeil(m_preview.Width() / ratio), qCeil(m_preview.Height() / ratio))));
 }

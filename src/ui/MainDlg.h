@@ -182,4 +182,5 @@ private:
     bool m_printersListed = false;
     bool m_refillingFileList = false;
     int32_t m_previewRenderCount = 0;
+    qreal m_previewRatio = 1; // the device pixels to a pixel the preview was drawn for
 };

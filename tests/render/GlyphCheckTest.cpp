@@ -140,6 +140,9 @@ TEST_F(Glyphs, EveryCharacterAFaceHasIsDrawnTheRestShowTheMissingGlyph)
         EXPECT_GT(inked, size_t(upper.width()));
         EXPECT_NE(drawn[0], drawn[1]);
         EXPECT_EQ(drawn[1], drawn[2]);
+        // The missing-glyph box is drawn, not nothing.
+        EXPECT_TRUE(
+            std::any_of(drawn[1].begin(), drawn[1].end(), [](uint8_t b) { return b < 0x80; }));
     }
 }
 
@@ -152,6 +155,10 @@ TEST_F(Glyphs, TheCheckTellsWhoDrawsACharacter)
     EXPECT_EQ(gungsuh.SourceOf(kZe), GlyphSource::Fallback); // asked again, from what it knows
     CGlyphCheck noto(QStringLiteral("Noto Serif CJK KR"));
     EXPECT_EQ(noto.SourceOf(kZe), GlyphSource::Face);
+    // A face that is not installed draws nothing itself, whatever Qt takes in its place.
+    CGlyphCheck gone(QStringLiteral("No Such Face 7f3a"));
+    EXPECT_EQ(gone.SourceOf(kZhang), GlyphSource::Fallback);
+    EXPECT_EQ(gone.SourceOf(kPrivate), GlyphSource::Missing);
 }
 
 // Each character once, in the order of the first card that holds it; the readings count for

@@ -611,7 +611,20 @@ TEST_F(PageTest, FittedReadingsStayInsideTheirBox)
         EXPECT_TRUE(edges(cut, 0));
         EXPECT_FALSE(edges(fitted, 0));
         EXPECT_TRUE(Inked(fitted, CardBoxes(0, 0, s).LowerInside()));
+        // The one too wide at any size comes at half its size, cut: its ink is lower.
         EXPECT_TRUE(edges(fitted, 1));
+        const auto inkHeight = [&](const std::vector<QPoint>& ink) {
+            const QRect inside = CardBoxes(0, 1, s).LowerInside();
+            int top = INT32_MAX, bottom = -1;
+            for (const QPoint& point : ink) {
+                if (inside.contains(point)) {
+                    top = std::min(top, point.y());
+                    bottom = std::max(bottom, point.y());
+                }
+            }
+            return bottom - top;
+        };
+        EXPECT_LT(inkHeight(fitted), inkHeight(cut) * 3 / 4);
     }
 }
 

@@ -28,6 +28,7 @@
 #include <QImage>
 #include <QLabel>
 #include <QMessageBox>
+#include <QMouseEvent>
 #include <QPushButton>
 #include <QRadioButton>
 #include <QTemporaryDir>
@@ -789,6 +790,17 @@ private Q_SLOTS:
         ++loads;
         QVERIFY(loaded(3));
         QVERIFY(highlightIsLoaded());
+
+        // A press whose release never comes (a grab lost) holds no later move of the keys back.
+        QMouseEvent press(QEvent::MouseButtonPress,
+                          QPointF(list->visualItemRect(list->topLevelItem(0)).center()), QPointF(),
+                          Qt::LeftButton, Qt::LeftButton, Qt::NoModifier);
+        QCoreApplication::sendEvent(list->viewport(), &press);
+        ++loads;
+        QVERIFY(loaded(0));
+        QTest::keyClick(list, Qt::Key_Down);
+        ++loads;
+        QVERIFY(loaded(1));
     }
 
     void loadFailuresAreToldAndLeaveTheDialog_data()
