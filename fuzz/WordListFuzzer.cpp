@@ -27,6 +27,8 @@
 #include <unistd.h>
 #include <vector>
 
+using namespace std::string_literals;
+
 namespace {
 
 // A file in memory with a path, so that the file-reading path runs on the very same bytes
@@ -203,11 +205,13 @@ bool SameCards(const std::vector<WordEntry>& a, const std::vector<WordEntry>& b)
 }
 
 // The lines of a good load: every card and single once, in file order, each on a line of its
-// own after the header.
+// own after the header, whose text is within the list's, trimmed, starts with the entry and
+// holds no line end or U+0000.
 void CheckNumberedLines(const CWordList& list)
 {
     const std::vector<NumberedLine> lines = NumberLines(list);
     FUZZ_CHECK(lines.size() == list.Words().size() + list.Singles().size());
+    const std::u16string_view text = list.Text();
     size_t cards = 0;
     size_t singles = 0;
     uint32_t before = 1;
@@ -218,6 +222,11 @@ void CheckNumberedLines(const CWordList& list)
             FUZZ_CHECK(line.card == &list.Words()[cards++]);
         else
             FUZZ_CHECK(line.single.data() == list.Singles()[singles++].data());
+        const std::u16string_view entry = line.card ? line.card->hanja : line.single;
+        FUZZ_CHECK(line.text.data() == entry.data() && line.text.size() >= entry.size());
+        FUZZ_CHECK(line.text.data() + line.text.size() <= text.data() + text.size());
+        FUZZ_CHECK(Trim(line.text) == line.text);
+        FUZZ_CHECK(line.text.find_first_of(u"\n\r\0"s) == std::u16string_view::npos);
     }
 }
 

@@ -211,6 +211,8 @@ public:
     // Hands the decoded text over to the caller and clears the reader. Views taken from the
     // entries stay valid as long as the caller keeps the text.
     IniText ReleaseText();
+    // How many units the text has; an entry's line runs up to its LF or U+0000, or to there.
+    size_t TextUnits() const { return m_textUnits; }
 
     // The code page that 8-bit text without a UTF-8 mark is tried in first; 65001 (UTF-8)
     // unless set. With 65001 text that is not valid UTF-8 but is valid CP949 is read as CP949;
@@ -262,6 +264,7 @@ private:
 
     std::vector<IniSection> m_sections;
     IniText m_text;
+    size_t m_textUnits = 0;
     std::vector<Packed> m_entries;   // every stored entry; grouped by section once parsed
     std::vector<Run> m_runs;         // only while parsing
     char16_t* m_parseText = nullptr; // the next unit ReadLine takes

@@ -6,6 +6,8 @@
 #include <string>
 #include <vector>
 
+using namespace std::string_literals;
+
 namespace {
 
 // "LINE card HANJA READING" or "LINE single KEY" for each line.
@@ -54,6 +56,37 @@ TEST(NumberedLines, NumbersTheLinesOfData)
         CWordList list;
         ASSERT_EQ(list.LoadWordList(folder / "list.txt", 1), LoadResult::Ok) << row.name;
         EXPECT_EQ(Describe(NumberLines(list)), row.lines) << row.name;
+    }
+}
+
+// Each entry's line is the whole line it stands on, trimmed, its CRs dropped: comments, values
+// and all, up to its LF, a U+0000 or the end of the text.
+TEST(NumberedLines, EachEntryHasItsWholeLine)
+{
+    const struct
+    {
+        const char* name;
+        std::string bytes;
+        std::vector<std::string> texts;
+    } rows[] = {
+        {"CommentsAndValuesKept",
+         "[data]\n  天 하늘 ; 메모 \n地 = 땅 ; 값\n[ 하늘\n",
+         {"天 하늘 ; 메모", "地 = 땅 ; 값", "[ 하늘"}},
+        {"CarriageReturnsDropped",
+         "[data]\r\n天 하\r늘 \r\n\r地\r\r\n人 사람",
+         {"天 하늘", "地", "人 사람"}},
+        {"LastLineWithoutLineFeed", "[data]\n天 하늘\n地 땅 ", {"天 하늘", "地 땅"}},
+        {"Utf16EndsAtNul", Utf16Le(u"[data]\n天 하늘 ;\0x\n地 땅"s), {"天 하늘 ;"}},
+    };
+    const TempFolder folder;
+    for (const auto& row : rows) {
+        WriteFile(folder / "list.txt", row.bytes);
+        CWordList list;
+        ASSERT_EQ(list.LoadWordList(folder / "list.txt", 0), LoadResult::Ok) << row.name;
+        std::vector<std::string> texts;
+        for (const NumberedLine& line : NumberLines(list))
+            texts.push_back(Utf8(line.text));
+        EXPECT_EQ(texts, row.texts) << row.name;
     }
 }
 
