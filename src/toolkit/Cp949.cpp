@@ -8,23 +8,20 @@ namespace {
 
 const iconv_t kNoConverter = reinterpret_cast<iconv_t>(-1);
 
+iconv_t OpenConverter()
+{
+    const iconv_t converter =
+        iconv_open(std::endian::native == std::endian::little ? "UTF-16LE" : "UTF-16BE", "CP949");
+    return converter == kNoConverter ? nullptr : converter;
+}
+
 } // namespace
 
-CCp949Decoder::CCp949Decoder()
-    : m_iconv(
-          iconv_open(std::endian::native == std::endian::little ? "UTF-16LE" : "UTF-16BE", "CP949"))
-{
-}
-
-CCp949Decoder::~CCp949Decoder()
-{
-    if (m_iconv != kNoConverter)
-        iconv_close(m_iconv);
-}
+CCp949Decoder::CCp949Decoder() : m_iconv(OpenConverter()) {}
 
 DecodedPiece CCp949Decoder::Decode(std::string_view bytes, char16_t* out, bool more)
 {
-    if (m_iconv == kNoConverter)
+    if (!m_iconv)
         return {0, 0, 0, false, true};
     // No CP949 character holds a zero byte: the text ends there.
     const size_t zero = bytes.find('\0');
@@ -38,7 +35,7 @@ DecodedPiece CCp949Decoder::Decode(std::string_view bytes, char16_t* out, bool m
     char* o = reinterpret_cast<char*>(out);
     size_t outLeft = bytes.size() * sizeof(char16_t);
     bool invalid = false;
-    if (iconv(m_iconv, &in, &inLeft, &o, &outLeft) == size_t(-1)) {
+    if (iconv(m_iconv.get(), &in, &inLeft, &o, &outLeft) == size_t(-1)) {
         if (errno != EINVAL) {
             invalid = true; // EILSEQ; E2BIG would be a character of more units than bytes
         } else if (!more) {

@@ -6,15 +6,14 @@
 #include "DecodedPiece.h"
 
 #include <iconv.h>
+#include <memory>
 #include <string_view>
+#include <type_traits>
 
 class CCp949Decoder
 {
 public:
     CCp949Decoder();
-    ~CCp949Decoder();
-    CCp949Decoder(const CCp949Decoder&) = delete;
-    CCp949Decoder& operator=(const CCp949Decoder&) = delete;
 
     // Decodes CP949 up to the first zero byte or the end of `bytes`, whichever comes first, into
     // `out`, which must have room for bytes.size() code units (CP949 never takes more). It stops
@@ -25,5 +24,9 @@ public:
     DecodedPiece Decode(std::string_view bytes, char16_t* out, bool more);
 
 private:
-    iconv_t m_iconv;
+    struct Closer
+    {
+        void operator()(iconv_t converter) const { iconv_close(converter); }
+    };
+    std::unique_ptr<std::remove_pointer_t<iconv_t>, Closer> m_iconv; // none without a converter
 };

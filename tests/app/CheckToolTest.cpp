@@ -80,15 +80,9 @@ TEST_F(CheckToolTest, TellsEachProblemOnItsLine)
 TEST_F(CheckToolTest, HanjaFaceIsTheOptionsOrTheSavedOne)
 {
     const std::string list = List("list.txt", kCheckedList).string();
-    const std::string withoutFallback = "9\tsingle\t地\n"
-                                        "12\tnoglyph\t\uE000\n"
-                                        "13\theader\t[data ; 옛 머리\n"
-                                        "14\theader\t[\n"
-                                        "14\tsingle\t[\n"
-                                        "15\theader\t[ 하늘\uE000\n"
-                                        "15\tnoglyph\t\uE000\n"
-                                        "cards\t6\n"
-                                        "pages\t1\n";
+    const std::string fallback = "11\tfallback\t昃\n";
+    std::string withoutFallback = kProblems;
+    withoutFallback.erase(withoutFallback.find(fallback), fallback.size());
     EXPECT_EQ(Run({"--check", "--font", "Noto Serif CJK KR", list}).out, withoutFallback);
     WriteFile(m_dir / "config/Saegimteul/settings.reg",
               "Windows Registry Editor Version 5.00\n\n"

@@ -253,6 +253,19 @@ TEST(IniFile, CodePageChoosesTheEncodingTriedFirst)
     }
 }
 
+// The large file of `bytes` loads, from memory and from a file alike, exactly when `loads`.
+void ExpectLoadsAlike(const std::string& bytes, bool loads)
+{
+    CIniFile fromMemory;
+    EXPECT_EQ(fromMemory.LoadFromMemory(bytes), loads);
+    const TempFolder folder;
+    WriteFile(folder / "big.txt", bytes);
+    CIniFile fromFile;
+    EXPECT_EQ(fromFile.Load(folder / "big.txt"), loads);
+    EXPECT_EQ(Dump(fromFile), Dump(fromMemory));
+    EXPECT_EQ(fromFile.Sections().empty(), !loads);
+}
+
 // Files over 1,000,000 bytes are read only if a section starts in their first 100,000.
 struct ProbeCase
 {
@@ -284,14 +297,7 @@ TEST_P(ProbeTest, LoadsOnlyWithAHeaderInTheHead)
     if (row.headerAt > 0)
         bytes[row.headerAt - 1] = '\n';
 
-    CIniFile fromMemory;
-    EXPECT_EQ(fromMemory.LoadFromMemory(bytes), row.loads);
-    const TempFolder folder;
-    WriteFile(folder / "big.txt", bytes);
-    CIniFile fromFile;
-    EXPECT_EQ(fromFile.Load(folder / "big.txt"), row.loads);
-    EXPECT_EQ(Dump(fromFile), Dump(fromMemory));
-    EXPECT_EQ(fromFile.Sections().empty(), !row.loads);
+    ExpectLoadsAlike(bytes, row.loads);
 }
 
 INSTANTIATE_TEST_SUITE_P(IniFile, ProbeTest, testing::ValuesIn(kProbeCases), RowName());
@@ -331,14 +337,7 @@ TEST_P(ProbeEncodingTest, ReadsTheHeadAsTheFileIsRead)
     bytes += row.atHeadEnd;
     fillTo(CIniFile::kProbeThreshold + 1);
 
-    CIniFile fromMemory;
-    EXPECT_EQ(fromMemory.LoadFromMemory(bytes), row.loads);
-    const TempFolder folder;
-    WriteFile(folder / "big.txt", bytes);
-    CIniFile fromFile;
-    EXPECT_EQ(fromFile.Load(folder / "big.txt"), row.loads);
-    EXPECT_EQ(Dump(fromFile), Dump(fromMemory));
-    EXPECT_EQ(fromFile.Sections().empty(), !row.loads);
+    ExpectLoadsAlike(bytes, row.loads);
 }
 
 INSTANTIATE_TEST_SUITE_P(IniFile, ProbeEncodingTest, testing::ValuesIn(kProbeEncodingCases),
