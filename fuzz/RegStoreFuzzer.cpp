@@ -26,7 +26,7 @@ std::string_view TrimBlanks(std::string_view s)
 {
     while (!s.empty() && (s.front() == ' ' || s.front() == '\t'))
         s.remove_prefix(1);
-    while (!s.empty() && (s.back() == ' ' || s.back() == '\t' || s.back() == '\r'))
+    while (!s.empty() && (s.back() == ' ' || s.back() == '\t'))
         s.remove_suffix(1);
     return s;
 }
@@ -56,8 +56,9 @@ Probes ProbesOf(std::string_view text)
     Probes probes;
     probes.keys.emplace_back(kSettingsKey);
     probes.names = {u"toPrint", u"shuffle", u"fontName", u""};
+    // LF, CR LF and a lone CR end lines; the empty line between CR and LF defines nothing.
     while (!text.empty()) {
-        const size_t end = std::min(text.find('\n'), text.size());
+        const size_t end = std::min(text.find_first_of("\r\n"), text.size());
         const std::string_view line = TrimBlanks(text.substr(0, end));
         text.remove_prefix(std::min(end + 1, text.size()));
         if (line.size() >= 2 && line.front() == '[' && line.back() == ']') {
@@ -135,14 +136,15 @@ SetCall ChosenSet(std::string_view text, const Probes& probes)
     return call;
 }
 
-// A key path or name that the text cannot hold, which Set refuses.
+// A key path or name that the text cannot hold, which Set refuses: a line end in it, or a lone
+// surrogate.
 bool Unwritable(const SetCall& call)
 {
-    if (call.key.find('\n') != std::string::npos)
+    if (call.key.find_first_of("\r\n") != std::string::npos)
         return true;
     for (size_t i = 0; i < call.name.size(); ++i) {
         const char16_t c = call.name[i];
-        if (c == u'\n')
+        if (c == u'\n' || c == u'\r')
             return true;
         if (c >= 0xD800 && c <= 0xDBFF && i + 1 < call.name.size() && call.name[i + 1] >= 0xDC00 &&
             call.name[i + 1] <= 0xDFFF)

@@ -1,7 +1,10 @@
 // Any bytes as a word-list file. The reader must give the same result, sections and entries
-// whether it reads them from a file or from memory, every section and entry must keep the
-// reader's rules, and the loader must turn the file into exactly the cards that the entries of
-// "data" make, leaving the list in the state its contract names after every outcome.
+// whether it reads them from a file or from memory, decode them as a model of the encodings of
+// its own says (UTF-16 after either mark, else the first of UTF-8 and CP949 that the text is
+// valid in, in the code page's order, else UTF-8 with replacement marks), every section and
+// entry must keep the reader's rules, and the loader must turn the file into exactly the cards
+// that the entries of "data" make, leaving the list in the state its contract names after every
+// outcome.
 
 #include "AsciiCase.h"
 #include "CodePoints.h"
@@ -13,13 +16,18 @@
 #include "WordList.h"
 
 #include <algorithm>
+#include <cerrno>
 #include <cstddef>
 #include <cstdint>
+#include <iconv.h>
+#include <optional>
 #include <string>
 #include <string_view>
 #include <sys/mman.h>
 #include <unistd.h>
 #include <vector>
+
+using namespace std::string_literals;
 
 namespace {
 
@@ -77,6 +85,60 @@ std::u16string UpperAsciiLetters(std::u16string_view text)
             c = char16_t(c - u'a' + u'A');
     }
     return upper;
+}
+
+// The model's CP949: the whole text through iconv at once; none when it holds a sequence that is
+// no CP949 character. A character cut short by the end is one U+FFFD.
+std::optional<std::u16string> Cp949Text(std::string_view bytes)
+{
+    static const iconv_t converter = iconv_open("UTF-16LE", "CP949");
+    FUZZ_CHECK(converter != reinterpret_cast<iconv_t>(-1));
+    std::string units(2 * bytes.size(), '\0');
+    char* in = const_cast<char*>(bytes.data());
+    size_t inLeft = bytes.size();
+    char* out = units.data();
+    size_t outLeft = units.size();
+    const bool failed = iconv(converter, &in, &inLeft, &out, &outLeft) == size_t(-1);
+    if (failed && errno != EINVAL)
+        return std::nullopt;
+    std::u16string text;
+    for (const char* p = units.data(); p < out; p += 2)
+        text += char16_t(uint8_t(p[0]) | (uint8_t(p[1]) << 8));
+    if (failed)
+        text += u'\uFFFD';
+    return text;
+}
+
+// The text the reader must make of `bytes` with the code page, as the bytes of a UTF-16LE file
+// with its mark, which reads to the same sections; none when it must make none.
+std::optional<std::string> Utf16LeTwin(std::string_view bytes, uint32_t codePage)
+{
+    std::u16string text;
+    if (bytes.starts_with("\xFF\xFE")) {
+        return std::string(bytes);
+    } else if (bytes.starts_with("\xFE\xFF")) {
+        for (size_t i = 2; i + 1 < bytes.size(); i += 2)
+            text += char16_t((uint8_t(bytes[i]) << 8) | uint8_t(bytes[i + 1]));
+    } else if (bytes.starts_with("\xEF\xBB\xBF")) {
+        text = DecodeUtf8Lenient(bytes.substr(3));
+    } else {
+        // Only the bytes before the first zero byte are text, and only they count for validity.
+        const std::string_view eightBit = bytes.substr(0, bytes.find('\0'));
+        std::optional<std::u16string> valid;
+        if (codePage == CIniFile::kUtf8CodePage)
+            valid = DecodeUtf8Strict(eightBit);
+        else if (codePage != CIniFile::kCp949CodePage)
+            return std::nullopt;
+        if (!valid)
+            valid = Cp949Text(eightBit);
+        text = valid ? *valid : DecodeUtf8Lenient(eightBit);
+    }
+    std::string twin = "\xFF\xFE";
+    for (const char16_t unit : text) {
+        twin += char(unit & 0xFF);
+        twin += char(unit >> 8);
+    }
+    return twin;
 }
 
 // What every parse must give: named, trimmed sections that differ in more than the case of
@@ -143,11 +205,13 @@ bool SameCards(const std::vector<WordEntry>& a, const std::vector<WordEntry>& b)
 }
 
 // The lines of a good load: every card and single once, in file order, each on a line of its
-// own after the header.
+// own after the header, whose text is within the list's, trimmed, starts with the entry and
+// holds no line end or U+0000.
 void CheckNumberedLines(const CWordList& list)
 {
     const std::vector<NumberedLine> lines = NumberLines(list);
     FUZZ_CHECK(lines.size() == list.Words().size() + list.Singles().size());
+    const std::u16string_view text = list.Text();
     size_t cards = 0;
     size_t singles = 0;
     uint32_t before = 1;
@@ -158,6 +222,11 @@ void CheckNumberedLines(const CWordList& list)
             FUZZ_CHECK(line.card == &list.Words()[cards++]);
         else
             FUZZ_CHECK(line.single.data() == list.Singles()[singles++].data());
+        const std::u16string_view entry = line.card ? line.card->hanja : line.single;
+        FUZZ_CHECK(line.text.data() == entry.data() && line.text.size() >= entry.size());
+        FUZZ_CHECK(line.text.data() + line.text.size() <= text.data() + text.size());
+        FUZZ_CHECK(Trim(line.text) == line.text);
+        FUZZ_CHECK(line.text.find_first_of(u"\n\r\0"s) == std::u16string_view::npos);
     }
 }
 
@@ -212,18 +281,23 @@ std::string GoodList()
 
 // The input behind a comment line that ends 1 to 7 bytes before the end of the first piece the
 // reader takes from a file, so that the input's characters, line ends and marks straddle the
-// boundary between two pieces. UTF-16 input keeps its mark at the front, the comment in UTF-16.
+// boundary between two pieces. UTF-16 input keeps its mark at the front, the comment in UTF-16
+// of the same byte order.
 std::string AcrossPieceBoundary(std::string_view bytes)
 {
-    const bool utf16 = bytes.starts_with("\xFF\xFE");
+    const bool little = bytes.starts_with("\xFF\xFE");
+    const bool utf16 = little || bytes.starts_with("\xFE\xFF");
     const size_t shift = utf16 ? 2 * (1 + bytes.size() % 3) : 1 + bytes.size() % 7;
     const size_t prefix = CIniFile::kReadBytes - shift;
+    const auto unit = [little](char c) {
+        return little ? std::string{c, '\0'} : std::string{'\0', c};
+    };
     std::string text;
     if (utf16) {
-        text = std::string("\xFF\xFE;\0", 4);
+        text = std::string(bytes.substr(0, 2)) + unit(';');
         while (text.size() + 2 < prefix)
-            text += std::string("x\0", 2);
-        text += std::string("\n\0", 2);
+            text += unit('x');
+        text += unit('\n');
         bytes.remove_prefix(2);
     } else {
         text = ";";
@@ -244,6 +318,8 @@ void CheckBytes(std::string_view bytes, CMemoryFile& file, uint32_t shuffle)
         ExpectedLoad(goodReader.LoadFromMemory(GoodList()), goodReader);
 
     const std::string& path = file.Write(bytes);
+    // Larger inputs are probed, in the encoding the whole input is read in.
+    const bool small = bytes.size() <= size_t(CIniFile::kProbeThreshold);
     CIniFile fromMemory;
     const bool readFromMemory = fromMemory.LoadFromMemory(bytes);
     CheckReaderRules(fromMemory);
@@ -254,14 +330,36 @@ void CheckBytes(std::string_view bytes, CMemoryFile& file, uint32_t shuffle)
     FUZZ_CHECK(fromFile.LoadFromMemory(bytes) == readFromMemory);
     FUZZ_CHECK(SameSections(fromFile, fromMemory));
 
-    // With a code page it does not know, only text with a mark is read.
+    // With a code page it does not know, only text with a mark is read; the head of a large
+    // file without one holds no section.
+    const bool marked = bytes.starts_with("\xFF\xFE") || bytes.starts_with("\xFE\xFF") ||
+                        bytes.starts_with("\xEF\xBB\xBF");
     CIniFile otherCodePage;
-    otherCodePage.SetCodePage(949);
-    FUZZ_CHECK(otherCodePage.LoadFromMemory(bytes) == readFromMemory);
-    if (bytes.starts_with("\xFF\xFE") || bytes.starts_with("\xEF\xBB\xBF"))
+    otherCodePage.SetCodePage(1252);
+    FUZZ_CHECK(otherCodePage.LoadFromMemory(bytes) == (readFromMemory && (small || marked)));
+    if (marked)
         FUZZ_CHECK(SameSections(otherCodePage, fromMemory));
     else
         FUZZ_CHECK(otherCodePage.Sections().empty());
+
+    // Each code page that tries UTF-8 and CP949 decodes as the model does, from a file as from
+    // memory; a twin larger than the probe threshold would be probed where the input is not.
+    const std::optional<std::string> twin = Utf16LeTwin(bytes, CIniFile::kUtf8CodePage);
+    FUZZ_CHECK(twin.has_value());
+    if (small && twin->size() <= size_t(CIniFile::kProbeThreshold)) {
+        CIniFile twinReader;
+        FUZZ_CHECK(twinReader.LoadFromMemory(*twin));
+        FUZZ_CHECK(SameSections(fromMemory, twinReader));
+        CIniFile cp949First;
+        cp949First.SetCodePage(CIniFile::kCp949CodePage);
+        FUZZ_CHECK(cp949First.LoadFromMemory(bytes));
+        FUZZ_CHECK(twinReader.LoadFromMemory(*Utf16LeTwin(bytes, CIniFile::kCp949CodePage)));
+        FUZZ_CHECK(SameSections(cp949First, twinReader));
+        CIniFile cp949FirstFromFile;
+        cp949FirstFromFile.SetCodePage(CIniFile::kCp949CodePage);
+        FUZZ_CHECK(cp949FirstFromFile.Load(path));
+        FUZZ_CHECK(SameSections(cp949FirstFromFile, cp949First));
+    }
 
     const Expected expected = ExpectedLoad(readFromMemory, fromMemory);
     CWordList list;

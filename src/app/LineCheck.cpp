@@ -14,6 +14,9 @@ CLineCheck::CLineCheck(const QString& hanjaFace)
 void CLineCheck::Check(const NumberedLine& line, QByteArray& out)
 {
     const QByteArray number = QByteArray::number(line.number);
+    // A "[" without a "]" reads as an entry, though it was most likely meant as a header.
+    if (line.text.starts_with(u'[') && line.text.find(u']') == std::u16string_view::npos)
+        out += number + "\theader\t" + Utf8(line.text) + '\n';
     if (!line.card) {
         out += number + "\tsingle\t" + Utf8(line.single) + '\n';
         return;

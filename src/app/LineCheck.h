@@ -8,10 +8,12 @@
 #include <vector>
 
 // Tells what on a line of a word list will not print as written: "LINE<TAB>kind<TAB>text" for
-// an entry that makes no card (single), and for each character of a card that no installed face
-// draws (noglyph) or that another face draws in place of its own (fallback): the Hanja against
-// the Hanja face, the reading against kHangulFace. The Hanja comes first, then the reading's
-// characters in order, each character once a line.
+// a line that begins with "[" but has no "]" (header: a broken section header, most likely; the
+// text is the trimmed line), for an entry that makes no card (single), and for each character of
+// a card that no installed face draws (noglyph) or that another face draws in place of its own
+// (fallback): the Hanja against the Hanja face, the reading against kHangulFace. The header
+// comes first, then the Hanja, then the reading's characters in order, each character once a
+// line.
 class CLineCheck
 {
 public:

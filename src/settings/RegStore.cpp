@@ -5,6 +5,7 @@
 #include "Utf16Le.h"
 #include "Utf8.h"
 
+#include <algorithm>
 #include <cstdio>
 #include <utility>
 
@@ -15,19 +16,27 @@ constexpr std::string_view kBom = "\xEF\xBB\xBF";
 constexpr size_t kMaxHexLine = 80;
 constexpr std::string_view kIndent = "  ";
 
+// A CR ends a line, alone or before an LF, so that no line holds one.
 bool IsBlank(char c)
 {
-    return c == ' ' || c == '\t' || c == '\r';
+    return c == ' ' || c == '\t';
+}
+
+// The line end of a physical line: LF, CR LF or a lone CR; empty for the text's last line
+// without one.
+std::string_view LineEnd(std::string_view line)
+{
+    if (line.ends_with("\r\n"))
+        return "\r\n";
+    if (line.ends_with('\n') || line.ends_with('\r'))
+        return line.substr(line.size() - 1);
+    return {};
 }
 
 // A physical line without its line end.
 std::string_view Content(std::string_view line)
 {
-    if (line.ends_with('\n'))
-        line.remove_suffix(1);
-    if (line.ends_with('\r'))
-        line.remove_suffix(1);
-    return line;
+    return line.substr(0, line.size() - LineEnd(line).size());
 }
 
 // A physical line without its line end and the blanks around it.
@@ -36,22 +45,14 @@ std::string_view TrimmedContent(std::string_view line)
     return TrimIf(Content(line), IsBlank);
 }
 
-std::string_view LineEnd(std::string_view text)
-{
-    if (text.ends_with("\r\n"))
-        return "\r\n";
-    if (text.ends_with('\n'))
-        return "\n";
-    return {};
-}
-
-// Lines with their line ends; no empty line after a final LF.
+// Lines with their line ends; no empty line after a final line end.
 std::vector<std::string_view> SplitLines(std::string_view text)
 {
     std::vector<std::string_view> lines;
     while (!text.empty()) {
-        const size_t end = text.find('\n');
-        const size_t length = end == std::string_view::npos ? text.size() : end + 1;
+        size_t length = std::min(text.find_first_of("\r\n"), text.size());
+        if (length < text.size())
+            length += text.substr(length).starts_with("\r\n") ? 2 : 1;
         lines.push_back(text.substr(0, length));
         text.remove_prefix(length);
     }
@@ -95,7 +96,7 @@ std::optional<std::string> QuoteName(std::u16string_view name)
 {
     if (name.empty())
         return "@";
-    return QuoteText(name, [](char16_t c) { return c == u'\n'; });
+    return QuoteText(name, [](char16_t c) { return c == u'\n' || c == u'\r'; });
 }
 
 // A REG_SZ that reads back with exactly its data from `"text"`: an even number of bytes,
@@ -321,8 +322,8 @@ CRegStore CRegStore::Parse(std::string_view text)
         text.remove_prefix(kBom.size());
     }
     const std::vector<std::string_view> lines = SplitLines(text);
-    if (!lines.empty() && lines.front().ends_with("\r\n"))
-        store.m_eol = "\r\n";
+    if (!lines.empty() && !LineEnd(lines.front()).empty())
+        store.m_eol = LineEnd(lines.front());
     for (size_t i = 0; i < lines.size();) {
         Entry entry;
         size_t last = i;
@@ -363,7 +364,7 @@ std::optional<RegValue> CRegStore::Find(std::string_view keyPath, std::u16string
 bool CRegStore::Set(std::string_view keyPath, std::u16string_view name, const RegValue& value)
 {
     const std::optional<std::string> line = FormatValue(name, value, m_eol);
-    if (!line || keyPath.find('\n') != std::string_view::npos)
+    if (!line || keyPath.find_first_of("\r\n") != std::string_view::npos)
         return false;
     if (!StartsWithSignature())
         AddSignature();
@@ -446,7 +447,7 @@ void CRegStore::InsertEntry(size_t at, Entry entry)
         // A value continued with "\" up to the end of the text would run on into the new
         // line; an empty line closes it as the end of the text did.
         const bool continued = TrimEndIf(Content(previous), IsBlank).ends_with('\\');
-        if (!previous.ends_with('\n'))
+        if (LineEnd(previous).empty())
             previous += m_eol;
         if (continued)
             previous += m_eol;

@@ -37,7 +37,7 @@ struct RegValue
 // (REG_BINARY) or `hex(N):..` (type N), hex lists being comma-separated byte pairs that may go on
 // over lines ending in `\`. Blank lines and `;` comments are kept. A line that fits none of these
 // is kept verbatim and defines nothing. The text is UTF-8; a name or string that is not valid
-// UTF-8 makes its line one that defines nothing. Line ends are LF or CRLF.
+// UTF-8 makes its line one that defines nothing. Line ends are LF, CRLF or a lone CR.
 //
 // Any bytes are accepted (NUL bytes, invalid UTF-8, binary data): parsing never fails, its work
 // is linear in the size of the text, and Serialize() of a freshly parsed store gives back exactly
@@ -59,8 +59,8 @@ public:
     // place; when there is none, a line is added after the last line of the key's last section;
     // when the key is missing, its section is added at the end. A store that does not start with
     // the signature line gets one. Lines added take the line end of the store's first line.
-    // Returns false, changing nothing, for a key path or name that the text cannot hold (a line
-    // break, a lone surrogate).
+    // Returns false, changing nothing, for a key path or name that the text cannot hold (an LF
+    // or a CR, a lone surrogate).
     bool Set(std::string_view keyPath, std::u16string_view name, const RegValue& value);
 
     // The whole text: unchanged lines exactly as parsed, rewritten and added lines in between.

@@ -8,6 +8,9 @@
 namespace {
 
 constexpr char16_t kReplacement = 0xFFFD;
+// An invalid subpart is marked in the top bit of the line-feed count, which no count reaches:
+// the decoding loop then keeps no variable more than it needs anyway, and runs as fast.
+constexpr size_t kInvalidSeen = size_t(1) << 63;
 constexpr uint64_t kLowBits = 0x0101010101010101;
 constexpr uint64_t kHighBits = 0x8080808080808080;
 constexpr uint64_t kLow7Bits = 0x7F7F7F7F7F7F7F7F;
@@ -33,14 +36,15 @@ constexpr uint64_t ZeroBytes(uint64_t w)
 }
 
 // Decodes the one sequence at `p` (not a zero byte), or turns its maximal invalid subpart
-// into one U+FFFD, checking every byte; returns where the next one starts.
+// into one U+FFFD and marks `lineFeeds`, checking every byte; returns where the next one starts.
 const unsigned char* DecodeSequence(const unsigned char* p, const unsigned char* end,
-                                    char16_t*& out)
+                                    char16_t*& out, size_t& lineFeeds)
 {
     const unsigned lead = *p;
     const unsigned length = kSequenceLength[lead];
     if (length == 0) {
         *out++ = kReplacement; // a continuation byte, C0, C1 or F5 to FF: never a start
+        lineFeeds |= kInvalidSeen;
         return p + 1;
     }
     // The bounds of the second byte rule out overlong forms, surrogates and values above
@@ -52,6 +56,7 @@ const unsigned char* DecodeSequence(const unsigned char* p, const unsigned char*
         const unsigned b = p + i < end ? p[i] : 0;
         if (b < low || b > high) {
             *out++ = kReplacement; // the bytes taken so far are the maximal subpart
+            lineFeeds |= kInvalidSeen;
             return p + i;
         }
         cp = (cp << 6) | (b & 0x3F);
@@ -69,7 +74,7 @@ const unsigned char* DecodeSequence(const unsigned char* p, const unsigned char*
 
 } // namespace
 
-Utf8Decoded DecodeUtf8Lenient(std::string_view bytes, char16_t* out, bool more)
+DecodedPiece DecodeUtf8Lenient(std::string_view bytes, char16_t* out, bool more)
 {
     const auto* const begin = reinterpret_cast<const unsigned char*>(bytes.data());
     const auto* const end = begin + bytes.size();
@@ -115,9 +120,10 @@ Utf8Decoded DecodeUtf8Lenient(std::string_view bytes, char16_t* out, bool more)
                 continue;
             }
         }
-        p = DecodeSequence(p, end, o);
+        p = DecodeSequence(p, end, o, lineFeeds);
     }
-    return {size_t(p - begin), size_t(o - out), lineFeeds, ended};
+    return {size_t(p - begin), size_t(o - out), lineFeeds & ~kInvalidSeen, ended,
+            (lineFeeds & kInvalidSeen) != 0};
 }
 
 std::u16string DecodeUtf8Lenient(std::string_view bytes)

@@ -4,18 +4,12 @@
 // byte string a text, and a strict decoder and encoder for the settings store, which refuse
 // anything that would not read back the same.
 
+#include "DecodedPiece.h"
+
 #include <cstddef>
 #include <optional>
 #include <string>
 #include <string_view>
-
-struct Utf8Decoded
-{
-    size_t consumed;  // bytes taken; with `more`, the rest (at most 3) is for the next call
-    size_t units;     // UTF-16 code units written
-    size_t lineFeeds; // how many of them are LF
-    bool ended;       // a zero byte ended the text
-};
 
 // Decodes UTF-8 up to the first zero byte or the end of `bytes`, whichever comes first, into
 // `out`, which must have room for bytes.size() code units (never more are written). Every
@@ -23,8 +17,10 @@ struct Utf8Decoded
 // surrogate, a value above U+10FFFF) becomes one U+FFFD, as the platform converter does;
 // characters above U+FFFF become surrogate pairs. With `more`, the text goes on in bytes that
 // a later call gets: the last 3 bytes, which may begin a sequence that goes on there, are left
-// for that call, so that a text decodes alike whatever its pieces.
-Utf8Decoded DecodeUtf8Lenient(std::string_view bytes, char16_t* out, bool more = false);
+// for that call, so that a text decodes alike whatever its pieces. `invalid` tells whether a
+// U+FFFD stands for an invalid subpart (a U+FFFD written as such is valid), so that one pass
+// both decodes and tells valid UTF-8 from other text.
+DecodedPiece DecodeUtf8Lenient(std::string_view bytes, char16_t* out, bool more = false);
 
 // The same decoding into a string; never fails, so any byte string (a file name) has a text.
 std::u16string DecodeUtf8Lenient(std::string_view bytes);

@@ -161,17 +161,21 @@ private:
 };
 
 class CIniTextDecoder;
+enum class TextEncoding : uint8_t;
+enum class EightBitOrder : uint8_t;
 
 // Reads one word-list file (an INI-style text of section headers, key=value lines and plain
 // lines) into sections in the order of their first appearance, each with its entries in file
-// order. The text is UTF-16LE after an FF FE mark, else UTF-8 (with or without its mark) up to
-// the first zero byte. The file is decoded as it is read, through one small buffer, and parsed
-// in one pass; the reader keeps the decoded text, and an entry is where its line lies in it.
-// No lookup by key, no writer.
+// order. The text is UTF-16LE after an FF FE mark, UTF-16BE after an FE FF mark, else 8-bit text
+// up to the first zero byte: UTF-8 after an EF BB BF mark, otherwise as the code page says. The
+// file is decoded as it is read, through one small buffer, and parsed in one pass; the reader
+// keeps the decoded text, and an entry is where its line lies in it. No lookup by key, no
+// writer.
 class CIniFile
 {
 public:
     static constexpr uint32_t kUtf8CodePage = 65001;
+    static constexpr uint32_t kCp949CodePage = 949;
     static constexpr int64_t kMaxFileSize = int64_t(1) << 31; // this size or more fails
     static constexpr int64_t kProbeThreshold = 1'000'000;     // larger files are probed first
     static constexpr size_t kProbeBytes = 100'000;
@@ -186,8 +190,9 @@ public:
     // even if it yields no section (empty, not text, no header). False when it could not be
     // opened or sized, is not a regular file (a folder, FIFO, socket or device fails at once,
     // without blocking), is 2^31 bytes or more, could not be read whole, or is larger than
-    // 1,000,000 bytes and its first 100,000 bytes hold no section (then it is not read whole);
-    // the reader is then empty.
+    // 1,000,000 bytes and its first 100,000 bytes, decoded alone in the encoding the file is read
+    // in, hold no section (then it is not read whole, unless only reading on can tell that
+    // encoding); the reader is then empty.
     bool Load(const std::filesystem::path& path);
 
     // What Load gives for a file holding `bytes`: the same result, sections and entries.
@@ -206,9 +211,16 @@ public:
     // Hands the decoded text over to the caller and clears the reader. Views taken from the
     // entries stay valid as long as the caller keeps the text.
     IniText ReleaseText();
+    // How many units the text has; an entry's line runs up to its LF or U+0000, or to there.
+    size_t TextUnits() const { return m_textUnits; }
 
-    // The code page of 8-bit text without a UTF-8 mark; 65001 (UTF-8) unless set. Only 65001
-    // is known: with any other, such text decodes to nothing and the reader stays empty.
+    // The code page that 8-bit text without a UTF-8 mark is tried in first; 65001 (UTF-8)
+    // unless set. With 65001 text that is not valid UTF-8 but is valid CP949 is read as CP949;
+    // with 949 (CP949) text that is not valid CP949 is read as UTF-8. Text valid in neither is
+    // read as UTF-8, each invalid sequence a U+FFFD. Validity counts the bytes before the first
+    // zero byte; a character cut short by the end of the text is no fault in CP949 (it reads as
+    // U+FFFD). Only 65001 and 949 are known: with any other, such text decodes to nothing and
+    // the reader stays empty.
     uint32_t CodePage() const { return m_codePage; }
     void SetCodePage(uint32_t codePage) { m_codePage = codePage; }
 
@@ -229,8 +241,17 @@ private:
         uint32_t firstEntry;
     };
 
-    static bool PassesProbe(std::string_view head);
-    bool DecodeAndParse(std::string_view bytes);
+    // What the head of a large file says of a pass over the file in the decoder's encoding.
+    enum class HeadProbe
+    {
+        Holds,           // a section, in this encoding: read on
+        HoldsIfSwitched, // none in this encoding, one in the next: read on to learn which it is
+        Lacks,           // none in either: the file is refused
+    };
+
+    static HeadProbe ProbeHead(std::string_view head, const CIniTextDecoder& decoder);
+    static bool PassesProbe(std::string_view head, TextEncoding encoding);
+    EightBitOrder EightBitOrderOf() const;
     void ParseDecoded(CIniTextDecoder& decoder);
     void Parse(size_t length);
     bool ReadLine(IniLine& line);
@@ -243,6 +264,7 @@ private:
 
     std::vector<IniSection> m_sections;
     IniText m_text;
+    size_t m_textUnits = 0;
     std::vector<Packed> m_entries;   // every stored entry; grouped by section once parsed
     std::vector<Run> m_runs;         // only while parsing
     char16_t* m_parseText = nullptr; // the next unit ReadLine takes

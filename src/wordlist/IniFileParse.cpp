@@ -49,6 +49,7 @@ void CIniFile::ParseDecoded(CIniTextDecoder& decoder)
     m_entries.reserve(decoder.LineFeeds() + 1);
     AdviseHugePages(m_entries.data(), m_entries.capacity() * sizeof(Packed));
     m_text = decoder.TakeText();
+    m_textUnits = units;
     Parse(units);
 }
 
@@ -89,7 +90,8 @@ void CIniFile::Parse(size_t length)
 }
 
 // Takes the next line, without its LF, with every CR removed and trimmed; false when the text
-// has no more lines. The text ends at its length or at a U+0000, where the reading then stays.
+// has no more lines. A line ends at its LF in the text, or where the text ends. The text ends at
+// its length or at a U+0000, where the reading then stays.
 bool CIniFile::ReadLine(IniLine& line)
 {
     char16_t* const start = m_parseText;
@@ -131,8 +133,13 @@ bool CIniFile::ReadLine(IniLine& line)
     }
     m_parseText = textEnded ? p : p + 1;
     std::u16string_view text(start, size_t(p - start));
-    if (sawCarriageReturn) { // rare: the line is closed up in place
-        text = {start, size_t(std::remove(start, p, u'\r') - start)};
+    if (sawCarriageReturn) {
+        // Rare: the line is closed up in place towards its end, so that it still runs up to
+        // its LF (what is left over lies before it).
+        char16_t* const from =
+            std::remove(std::make_reverse_iterator(p), std::make_reverse_iterator(start), u'\r')
+                .base();
+        text = {from, size_t(p - from)};
         equals = text.find(u'=');
         semicolon = text.find(u';');
     }
@@ -256,6 +263,7 @@ void CIniFile::Clear()
     m_runs = {};
     m_sectionIndex.reset();
     m_text.reset();
+    m_textUnits = 0;
 }
 
 IniText CIniFile::ReleaseText()

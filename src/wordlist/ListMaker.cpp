@@ -19,7 +19,7 @@ std::vector<char32_t> HanjaOfText(std::string_view utf8)
     while (!utf8.empty()) {
         // Leaves the end of a sequence cut by the piece for the next one.
         const bool more = utf8.size() > kPieceBytes;
-        const Utf8Decoded decoded =
+        const DecodedPiece decoded =
             DecodeUtf8Lenient(utf8.substr(0, kPieceBytes), units.data(), more);
         ForEachCodePoint({units.data(), decoded.units}, [&](char32_t c) {
             if (IsHanja(c) && !seen[c]) {

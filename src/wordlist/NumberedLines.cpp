@@ -1,5 +1,7 @@
 #include "NumberedLines.h"
 
+#include "Trim.h"
+
 #include <algorithm>
 
 std::vector<NumberedLine> NumberLines(const CWordList& list)
@@ -8,8 +10,10 @@ std::vector<NumberedLine> NumberLines(const CWordList& list)
     const std::vector<std::u16string_view>& singles = list.Singles();
     std::vector<NumberedLine> lines;
     lines.reserve(cards.size() + singles.size());
-    // Both are views into the one text, each in file order, so their places order them.
-    const char16_t* counted = list.Text();
+    // Both are views into the one text, each in file order, so their places order them. An
+    // entry's key starts its trimmed line, which the reader closed up to run to its end.
+    const std::u16string_view text = list.Text();
+    const char16_t* counted = text.data();
     uint32_t number = 1;
     size_t c = 0;
     size_t s = 0;
@@ -18,9 +22,12 @@ std::vector<NumberedLine> NumberLines(const CWordList& list)
             s == singles.size() || (c < cards.size() && cards[c].hanja.data() < singles[s].data());
         const char16_t* const at = card ? cards[c].hanja.data() : singles[s].data();
         number += uint32_t(std::count(counted, at, u'\n'));
-        counted = at;
-        lines.push_back(card ? NumberedLine{number, &cards[c++], {}}
-                             : NumberedLine{number, nullptr, singles[s++]});
+        counted = std::find_if(at, text.data() + text.size(),
+                               [](char16_t unit) { return unit == u'\n' || unit == u'\0'; });
+        const std::u16string_view line =
+            TrimEndIf(std::u16string_view(at, size_t(counted - at)), IsWhiteSpace);
+        lines.push_back(card ? NumberedLine{number, &cards[c++], {}, line}
+                             : NumberedLine{number, nullptr, singles[s++], line});
     }
     return lines;
 }

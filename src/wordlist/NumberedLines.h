@@ -12,8 +12,9 @@ struct NumberedLine
     uint32_t number;            // from 1; an LF ends a line
     const WordEntry* card;      // the card the entry made, or nullptr
     std::u16string_view single; // without a card, the key: one code point
+    std::u16string_view text;   // the whole line, trimmed, without CRs
 };
 
-// The cards and the singles of `list`, merged in file order, each on its line. The numbers come
-// from one pass over the list's text, counting the LFs before each entry.
+// The cards and the singles of `list`, merged in file order, each on its line. The numbers and
+// the lines come from one pass over the list's text, counting the LFs before each entry.
 std::vector<NumberedLine> NumberLines(const CWordList& list);

@@ -35,6 +35,7 @@ LoadResult CWordList::LoadWordList(const std::filesystem::path& path, uint32_t s
     m_words = {};
     m_singles = {};
     m_text.reset();
+    m_textUnits = 0;
     // A file name need not be UTF-8; decoding it leniently always gives a title.
     m_fileTitle = TitleFromPath(DecodeUtf8Lenient(path.native()));
 
@@ -65,6 +66,7 @@ LoadResult CWordList::LoadWordList(const std::filesystem::path& path, uint32_t s
     PrintOrder order = MakePrintOrder(int32_t(words.size()), shuffle);
     m_words = std::move(words);
     m_singles = std::move(singles);
+    m_textUnits = reader.TextUnits();
     m_text = reader.ReleaseText();
     m_pageCount = int32_t((uint32_t(m_words.size()) + (kCardsPerPage - 1)) / kCardsPerPage);
     m_printOrder = std::move(order);

@@ -71,8 +71,8 @@ public:
     const std::vector<WordEntry>& Words() const { return m_words; }
     // The keys of the entries of "data" that made no card, one code point each, in file order.
     const std::vector<std::u16string_view>& Singles() const { return m_singles; }
-    // The decoded file that the cards and the singles are views into; nullptr without cards.
-    const char16_t* Text() const { return m_text.get(); }
+    // The decoded file that the cards and the singles are views into; empty without cards.
+    std::u16string_view Text() const { return {m_text.get(), m_textUnits}; }
     const PrintOrder& Order() const { return m_printOrder; }
     const std::u16string& FileTitle() const { return m_fileTitle; }
     int32_t PageCount() const { return m_pageCount; }
@@ -84,4 +84,5 @@ private:
     int32_t m_pageCount = 0;
     PrintOrder m_printOrder;
     IniText m_text; // the decoded file the cards and the singles point into
+    size_t m_textUnits = 0;
 };

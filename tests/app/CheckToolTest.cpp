@@ -10,23 +10,31 @@ namespace {
 using CheckToolTest = ToolTest;
 
 // Blank lines, comments and another section come before [data], so that the numbers are the
-// file's own.
+// file's own. A "[" without a "]" is told of in [data] only, where it still is an entry.
 const std::string kCheckedList = "; 새김틀 시험 목록\n"
                                  "\n"
                                  "[notes]\n"
                                  "天 하늘\n"
-                                 "\n"
+                                 "[ 메모\n"
                                  "[data]\n"
                                  "; 주석\n"
                                  "天 하늘 천\n"
                                  "地\n" // makes no card
-                                 "\n"
+                                 "[a] b\n"
                                  "昃 기울 측\n"
-                                 "人 사람\uE000\uE000 인\n";
+                                 "人 사람\uE000\uE000 인\n"
+                                 "  [data ; 옛 머리  \n"
+                                 "[\n" // makes no card either
+                                 "[ 하늘\uE000\n";
 const std::string kProblems = "9\tsingle\t地\n"
                               "11\tfallback\t昃\n"
                               "12\tnoglyph\t\uE000\n"
-                              "cards\t3\n"
+                              "13\theader\t[data ; 옛 머리\n"
+                              "14\theader\t[\n"
+                              "14\tsingle\t[\n"
+                              "15\theader\t[ 하늘\uE000\n"
+                              "15\tnoglyph\t\uE000\n"
+                              "cards\t6\n"
                               "pages\t1\n";
 
 std::string WithCrLf(const std::string& text)
@@ -72,10 +80,9 @@ TEST_F(CheckToolTest, TellsEachProblemOnItsLine)
 TEST_F(CheckToolTest, HanjaFaceIsTheOptionsOrTheSavedOne)
 {
     const std::string list = List("list.txt", kCheckedList).string();
-    const std::string withoutFallback = "9\tsingle\t地\n"
-                                        "12\tnoglyph\t\uE000\n"
-                                        "cards\t3\n"
-                                        "pages\t1\n";
+    const std::string fallback = "11\tfallback\t昃\n";
+    std::string withoutFallback = kProblems;
+    withoutFallback.erase(withoutFallback.find(fallback), fallback.size());
     EXPECT_EQ(Run({"--check", "--font", "Noto Serif CJK KR", list}).out, withoutFallback);
     WriteFile(m_dir / "config/Saegimteul/settings.reg",
               "Windows Registry Editor Version 5.00\n\n"

@@ -5,6 +5,7 @@
 
 #include <QImage>
 #include <QImageReader>
+#include <QString>
 
 namespace {
 
@@ -18,6 +19,25 @@ TEST_F(PrintToolTest, ListsCardsInFileOrderWithPageCount)
     const ToolRun run = Run({"--list", List("three.txt", kThreeCards).string()});
     EXPECT_EQ(run.exitCode, 0) << run.err;
     EXPECT_EQ(run.out, "0\t天\t하늘\n1\t地\t땅\n2\t人\t사람\npages\t1\n");
+}
+
+// The same cards in CP949 and in UTF-16BE, each with its own bytes.
+TEST_F(PrintToolTest, LegacyEncodingsListLikeTheirUtf8Twin)
+{
+    const std::string cp949 = "[data]\n\xF4\xB8\xC7\xCF\xB4\xC3\n\xF2\xA2 \xB6\xA5\n"
+                              "\xEC\xD1  \xBB\xE7\xB6\xF7 \n";
+    std::string utf16be = "\xFE\xFF";
+    for (const char16_t unit : QString::fromStdString(kThreeCards).toStdU16String()) {
+        utf16be += char(unit >> 8);
+        utf16be += char(unit & 0xFF);
+    }
+    const std::string utf8 = Run({"--list", List("utf8.txt", kThreeCards).string()}).out;
+    ASSERT_EQ(utf8, "0\t天\t하늘\n1\t地\t땅\n2\t人\t사람\npages\t1\n");
+    for (const auto& [name, bytes] : {std::pair{"cp949.txt", cp949}, {"utf16be.txt", utf16be}}) {
+        const ToolRun run = Run({"--list", List(name, bytes).string()});
+        EXPECT_EQ(run.exitCode, 0) << name << ": " << run.err;
+        EXPECT_EQ(run.out, utf8) << name;
+    }
 }
 
 TEST_F(PrintToolTest, ShuffleComesFromTheOptionOrTheSavedSettings)

@@ -14,6 +14,7 @@
 #include <cstdlib>
 #include <filesystem>
 #include <gtest/gtest.h>
+#include <iconv.h>
 #include <new>
 #include <string>
 #include <string_view>
@@ -238,11 +239,29 @@ std::string Utf16LeBytes(std::u16string_view text)
     return bytes;
 }
 
+// The CP949 of UTF-8 text, through the C library: a list that is read as UTF-8 first and then,
+// from its start again, as CP949.
+std::string Cp949Bytes(const std::string& utf8)
+{
+    const iconv_t converter = iconv_open("CP949", "UTF-8");
+    std::string bytes(utf8.size(), '\0');
+    char* in = const_cast<char*>(utf8.data());
+    size_t inLeft = utf8.size();
+    char* out = bytes.data();
+    size_t outLeft = bytes.size();
+    const bool converted = converter != reinterpret_cast<iconv_t>(-1) &&
+                           iconv(converter, &in, &inLeft, &out, &outLeft) == 0;
+    if (converter != reinterpret_cast<iconv_t>(-1))
+        iconv_close(converter);
+    bytes.resize(converted ? size_t(out - bytes.data()) : 0);
+    return bytes;
+}
+
 // Over the probe threshold, by comments after the cards: the probe runs first, and the file is
 // read in several pieces.
-std::string LargeListBytes()
+std::string LargeListBytes(const std::string& list)
 {
-    std::string bytes = ListText();
+    std::string bytes = list;
     const std::string comment = "; " + std::string(97, '-') + "\n";
     while (bytes.size() <= size_t(CIniFile::kProbeThreshold))
         bytes += comment;
@@ -355,7 +374,9 @@ INSTANTIATE_TEST_SUITE_P(
     WordList, AllocationFailureTest,
     testing::Values(Case{"Utf8FileOrder", ListText(), 0}, Case{"Utf8Shuffled", ListText(), 7},
                     Case{"Utf16Shuffled", Utf16LeBytes(DecodeUtf8Lenient(ListText())), 7},
-                    Case{"ProbedAndReadInPieces", LargeListBytes(), 7}),
+                    Case{"ProbedAndReadInPieces", LargeListBytes(ListText()), 7},
+                    Case{"Cp949Shuffled", Cp949Bytes(ListText()), 7},
+                    Case{"Cp949ProbedAndReadInPieces", LargeListBytes(Cp949Bytes(ListText())), 7}),
     RowName());
 
 } // namespace

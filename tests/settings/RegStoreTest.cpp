@@ -112,7 +112,13 @@ INSTANTIATE_TEST_SUITE_P(
         FindCase{"BrokenContinuationKeepsTheNextKey",
                  kHeadText + "\"x\"=hex:01,\\\n[X]\n\"a\"=dword:1\n", u"a", std::nullopt},
         FindCase{"ByteOrderMark", "\xEF\xBB\xBF" + kHeadText + "\"a\"=dword:1", u"a",
-                 Bytes(kRegDword, {1, 0, 0, 0})}),
+                 Bytes(kRegDword, {1, 0, 0, 0})},
+        // A lone CR ends a line as LF and CR LF do, in a continuation too.
+        FindCase{"LoneCarriageReturns",
+                 "Windows Registry Editor Version 5.00\r\r[" + std::string(kKey) +
+                     "]\r\"a\"=hex:01,\\\r  02\r",
+                 u"a", Bytes(kRegBinary, {1, 2})},
+        FindCase{"CarriageReturnEndsAString", kHeadText + "\"a\"=\"x\ry\"\n", u"a", std::nullopt}),
     RowName<FindCase>);
 
 // Serialize() of a parsed text gives back its bytes, whatever they are.
@@ -164,6 +170,22 @@ TEST_P(SetTest, WritesTheText)
         EXPECT_EQ(CRegStore::Parse(row.after).Find(kKey, name), value) << row.name;
 }
 
+// Setting the same values again, in the store or in the text read back, changes nothing.
+TEST_P(SetTest, SettingAgainChangesNothing)
+{
+    const SetCase& row = GetParam();
+    CRegStore store = CRegStore::Parse(row.before);
+    for (const auto& [name, value] : row.values)
+        store.Set(kKey, name, value);
+    CRegStore reread = CRegStore::Parse(store.Serialize());
+    for (const auto& [name, value] : row.values) {
+        EXPECT_TRUE(store.Set(kKey, name, value));
+        EXPECT_TRUE(reread.Set(kKey, name, value));
+    }
+    EXPECT_EQ(store.Serialize(), row.after);
+    EXPECT_EQ(reread.Serialize(), row.after);
+}
+
 const RegValue kOne = Bytes(kRegDword, {1, 0, 0, 0});
 const RegValue kTwo = Bytes(kRegDword, {2, 0, 0, 0});
 
@@ -205,6 +227,19 @@ INSTANTIATE_TEST_SUITE_P(
                 std::string(kHead) + "\"v\"=hex:01\\",
                 {{u"a", kOne}},
                 std::string(kHead) + "\"v\"=hex:01\\\n\n\"a\"=dword:00000001\n"},
+        // Lines added end as the first line does, with a lone CR too; the signature that
+        // follows blank lines is not the store's first line.
+        SetCase{"LoneCarriageReturnsKept",
+                "\r\rWindows Registry Editor Version 5.00\r\r",
+                {{u"a", kOne}},
+                "Windows Registry Editor Version 5.00\r\r\rWindows Registry Editor Version 5.00\r\r"
+                "[HKEY_CURRENT_USER\\SOFTWARE\\Saegimteul]\r\"a\"=dword:00000001\r"},
+        SetCase{"ReplacedAndAddedWithLoneCarriageReturns",
+                "Windows Registry Editor Version 5.00\r\r[" + std::string(kKey) +
+                    "]\r\"a\"=dword:5\r\r[X]\r",
+                {{u"a", kOne}, {u"b", kTwo}},
+                "Windows Registry Editor Version 5.00\r\r[" + std::string(kKey) +
+                    "]\r\"a\"=dword:00000001\r\"b\"=dword:00000002\r\r[X]\r"},
         SetCase{"SignatureAddedAfterTheByteOrderMark",
                 "\xEF\xBB\xBF; mine\n",
                 {{u"a", kOne}},
@@ -259,8 +294,10 @@ TEST(RegStoreTest, RefusesNamesTheTextCannotHold)
 {
     CRegStore store = CRegStore::Parse("[k]\n");
     EXPECT_FALSE(store.Set(kKey, u"a\nb", kOne));
+    EXPECT_FALSE(store.Set(kKey, u"a\rb", kOne));
     EXPECT_FALSE(store.Set(kKey, std::u16string(1, char16_t{0xd800}), kOne));
     EXPECT_FALSE(store.Set("HKEY_CURRENT_USER\\A\nB", u"a", kOne));
+    EXPECT_FALSE(store.Set("HKEY_CURRENT_USER\\A\rB", u"a", kOne));
     EXPECT_EQ(store.Serialize(), "[k]\n");
 }
 

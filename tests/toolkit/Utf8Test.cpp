@@ -20,38 +20,54 @@ struct Utf8Case
     std::u16string text;
 };
 
+// Bytes, the text the lenient decoder makes of them, and whether they held invalid sequences.
+struct LenientCase
+{
+    const char* name;
+    std::string bytes;
+    std::u16string text;
+    bool invalid;
+};
+
 // Each maximal invalid subpart becomes one U+FFFD.
-const Utf8Case kLenientCases[] = {
-    {"Ascii", "a\nb", u"a\nb"},
-    {"TwoThreeFourBytes", "\xC3\xA4\xE5\xA4\xA9\xF0\x9F\x98\x80", u"ä天\U0001F600"},
+const LenientCase kLenientCases[] = {
+    {"Ascii", "a\nb", u"a\nb", false},
+    {"TwoThreeFourBytes", "\xC3\xA4\xE5\xA4\xA9\xF0\x9F\x98\x80", u"ä天\U0001F600", false},
     {"Limits", "\xC2\x80\xDF\xBF\xE0\xA0\x80\xEF\xBF\xBF\xF0\x90\x80\x80\xF4\x8F\xBF\xBF",
-     u"\u0080\u07FF\u0800\uFFFF\U00010000\U0010FFFF"},
+     u"\u0080\u07FF\u0800\uFFFF\U00010000\U0010FFFF", false},
+    {"ReplacementCharacterWritten", "\xEF\xBF\xBD", u"\uFFFD", false},
     {"StrayContinuation",
      "a\x80\xBF"
      "b",
-     u"a\uFFFD\uFFFDb"},
-    {"OverlongTwoBytes", "\xC0\xAF\xC1\xBF", u"\uFFFD\uFFFD\uFFFD\uFFFD"},
-    {"OverlongThreeBytes", "\xE0\x80\xAF", u"\uFFFD\uFFFD\uFFFD"},
-    {"OverlongFourBytes", "\xF0\x8F\xBF\xBF", u"\uFFFD\uFFFD\uFFFD\uFFFD"},
-    {"EncodedSurrogate", "\xED\xA0\x80\xED\x9F\xBF", u"\uFFFD\uFFFD\uFFFD\uD7FF"},
-    {"AboveUnicode", "\xF4\x90\x80\x80\xF5\x80", u"\uFFFD\uFFFD\uFFFD\uFFFD\uFFFD\uFFFD"},
+     u"a\uFFFD\uFFFDb", true},
+    {"OverlongTwoBytes", "\xC0\xAF\xC1\xBF", u"\uFFFD\uFFFD\uFFFD\uFFFD", true},
+    {"OverlongThreeBytes", "\xE0\x80\xAF", u"\uFFFD\uFFFD\uFFFD", true},
+    {"OverlongFourBytes", "\xF0\x8F\xBF\xBF", u"\uFFFD\uFFFD\uFFFD\uFFFD", true},
+    {"EncodedSurrogate", "\xED\xA0\x80\xED\x9F\xBF", u"\uFFFD\uFFFD\uFFFD\uD7FF", true},
+    {"AboveUnicode", "\xF4\x90\x80\x80\xF5\x80", u"\uFFFD\uFFFD\uFFFD\uFFFD\uFFFD\uFFFD", true},
     {"TruncatedSequences",
      "\xE5\xA4"
      "a\xF0\x9F\x98"
      "b\xC3",
-     u"\uFFFDa\uFFFDb\uFFFD"},
-    {"TruncatedThenLead", "\xE5\xE5\xA4\xA9", u"\uFFFD天"},
-    {"EndsAtZeroByte", "a\xE5\xA4\0b"s, u"a\uFFFD"},
-    {"LeadingZeroByte", "\0a"s, u""},
+     u"\uFFFDa\uFFFDb\uFFFD", true},
+    {"TruncatedThenLead", "\xE5\xE5\xA4\xA9", u"\uFFFD天", true},
+    {"EndsAtZeroByte", "a\xE5\xA4\0b"s, u"a\uFFFD", true},
+    {"InvalidAfterTheZeroByte", "a\0\xFF"s, u"a", false},
+    {"LeadingZeroByte", "\0a"s, u"", false},
 };
 
-class LenientDecodeTest : public testing::TestWithParam<Utf8Case>
+class LenientDecodeTest : public testing::TestWithParam<LenientCase>
 {
 };
 
 TEST_P(LenientDecodeTest, GivesTheText)
 {
-    EXPECT_EQ(Utf8(DecodeUtf8Lenient(GetParam().bytes)), Utf8(GetParam().text));
+    const LenientCase& row = GetParam();
+    EXPECT_EQ(Utf8(DecodeUtf8Lenient(row.bytes)), Utf8(row.text));
+    std::u16string out(row.bytes.size(), u'\0');
+    const DecodedPiece decoded = DecodeUtf8Lenient(row.bytes, out.data());
+    EXPECT_EQ(decoded.invalid, row.invalid);
+    EXPECT_EQ(decoded.lineFeeds, size_t(std::count(row.text.begin(), row.text.end(), u'\n')));
 }
 
 INSTANTIATE_TEST_SUITE_P(Utf8, LenientDecodeTest, testing::ValuesIn(kLenientCases), RowName());
@@ -65,21 +81,23 @@ TEST(Utf8, LenientDecodeInPiecesMatchesTheWhole)
     const std::u16string whole = DecodeUtf8Lenient(bytes);
     for (size_t cut = 0; cut <= bytes.size(); ++cut) {
         std::u16string out(bytes.size(), u'\0');
-        const Utf8Decoded first = DecodeUtf8Lenient(bytes.substr(0, cut), out.data(), true);
+        const DecodedPiece first = DecodeUtf8Lenient(bytes.substr(0, cut), out.data(), true);
         ASSERT_LE(cut - first.consumed, 3u);
-        const Utf8Decoded second =
+        const DecodedPiece second =
             DecodeUtf8Lenient(bytes.substr(first.consumed), out.data() + first.units);
         out.resize(first.units + second.units);
         EXPECT_EQ(Utf8(out), Utf8(whole)) << "cut at " << cut;
         EXPECT_EQ(first.lineFeeds + second.lineFeeds, 1u);
+        EXPECT_TRUE(first.invalid || second.invalid);
     }
 }
 
 // A plain decoder written from the table of well-formed sequences, one byte at a time.
-std::u16string ReferenceDecode(std::string_view bytes, size_t& lineFeeds)
+std::u16string ReferenceDecode(std::string_view bytes, size_t& lineFeeds, bool& invalid)
 {
     std::u16string out;
     lineFeeds = 0;
+    invalid = false;
     size_t i = 0;
     auto at = [&](size_t k) { return k < bytes.size() ? unsigned(uint8_t(bytes[k])) : 0u; };
     while (i < bytes.size() && at(i) != 0) {
@@ -113,6 +131,7 @@ std::u16string ReferenceDecode(std::string_view bytes, size_t& lineFeeds)
             hi = 0xBF;
         }
         if (!ok) {
+            invalid = true;
             out += u'\uFFFD';
             i += n == 0 ? 1 : k;
         } else if (cp >= 0x10000) {
@@ -164,12 +183,14 @@ TEST(Utf8, LenientDecodeMatchesTheReferenceOnRandomText)
         if (round % 10 == 0)
             bytes += '\0' + bytes;
         std::u16string out(bytes.size(), u'\0');
-        const Utf8Decoded decoded = DecodeUtf8Lenient(bytes, out.data());
+        const DecodedPiece decoded = DecodeUtf8Lenient(bytes, out.data());
         out.resize(decoded.units);
         size_t lineFeeds = 0;
-        const std::u16string expected = ReferenceDecode(bytes, lineFeeds);
+        bool invalid = false;
+        const std::u16string expected = ReferenceDecode(bytes, lineFeeds, invalid);
         ASSERT_EQ(Utf8(out), Utf8(expected)) << "round " << round;
         ASSERT_EQ(decoded.lineFeeds, lineFeeds) << "round " << round;
+        ASSERT_EQ(decoded.invalid, invalid) << "round " << round;
     }
 }
 

@@ -61,9 +61,26 @@ const ParseCase kParseCases[] = {
     {"Utf16OddSizeDropsLastByte", Utf16Le(u"[data]\nab") + "c", "[data]\nab\n"},
     {"Utf16EndsAtNul", Utf16Le(u"[data]\na"s + u'\0' + u"\nb"), "[data]\na\n"},
     {"Utf8EndsAtZeroByte", "[data]\na\0\nb"s, "[data]\na\n"},
-    {"BigEndianMarkIsNotKnown", "\xFE\xFF\0[\0d\0a\0t\0a\0]"s, ""},
+    {"BigEndianMarkIsKnown", "\xFE\xFF\0[\0d\0a\0t\0a\0]"s, "[data]\n"},
+    {"Utf16BigEndian", Utf16Be(u"[data]\r\n漢 한\r\n"), "[data]\n漢 한\n"},
+    {"Utf16BigEndianOddSizeDropsLastByte", Utf16Be(u"[data]\nab") + "c", "[data]\nab\n"},
+    {"Utf16BigEndianEndsAtNul", Utf16Be(u"[data]\na"s + u'\0' + u"\nb"), "[data]\na\n"},
+    {"Utf16BigEndianMarkOnly", "\xFE\xFF", ""},
     {"Utf16WithoutMark", "[\0d\0a\0t\0a\0]\0\n\0a\0"s, ""},
-    {"InvalidUtf8BecomesReplacement", "[s]\n\xC0\xAF\xE4\xB8\n", "[s]\n\uFFFD\uFFFD\uFFFD\n"},
+    // Valid CP949 as well as invalid UTF-8; an FF is no CP949 either.
+    {"InvalidUtf8ValidCp949IsCp949", "[s]\n\xC0\xAF\xE4\xB8\n", "[s]\n유訝\n"},
+    {"InvalidUtf8BecomesReplacement", "[s]\n\xC0\xAF\xE4\xB8\xFF\n",
+     "[s]\n\uFFFD\uFFFD\uFFFD\uFFFD\n"},
+    {"Cp949", "[data]\n\xF4\xB8 \xC7\xCF\xB4\xC3\r\n\xA1\xA1\xF2\xA2\xB6\xA5\xA1\xA1\n",
+     "[data]\n天 하늘\n地땅\n"},
+    {"Cp949EndsAtZeroByte", "[data]\n\xF4\xB8 \xC7\xCF\0\x80"s, "[data]\n天 하\n"},
+    {"Cp949CutByTheEnd", "[data]\n\xF4\xB8 \xC7", "[data]\n天 \uFFFD\n"},
+    {"Cp949WithUtf8MarkIsUtf8", "\xEF\xBB\xBF[s]\n\xF4\xB8 \xC7\xCF",
+     "[s]\n\uFFFD\uFFFD \uFFFD\uFFFD\n"},
+    // "ä" is 채 in CP949, but valid UTF-8 stays UTF-8.
+    {"ValidUtf8StaysUtf8", "[s]\n\xC3\xA4\n", "[s]\nä\n"},
+    // Bytes after the first zero byte are not read, so they make no text invalid UTF-8.
+    {"Utf8UpToTheZeroByteStaysUtf8", "[s]\n\xC3\xA4\0\xB0\xA1"s, "[s]\nä\n"},
 };
 
 class ParseTest : public testing::TestWithParam<ParseCase>
@@ -191,19 +208,62 @@ TEST(IniFile, ReleasedTextOutlivesTheReader)
     EXPECT_EQ(key, u"天 하늘");
 }
 
-// Only UTF-8 is known for text without a mark; any other code page leaves the reader empty,
-// while a marked file still decodes.
+// Only UTF-8 and CP949 are known for text without a mark; any other code page leaves the
+// reader empty, while a marked file still decodes.
 TEST(IniFile, UnknownCodePageDecodesNothing)
 {
     CIniFile reader;
-    reader.SetCodePage(949);
+    reader.SetCodePage(1252);
     EXPECT_TRUE(reader.LoadFromMemory("[data]\nx"));
     EXPECT_TRUE(reader.Sections().empty());
     EXPECT_TRUE(reader.LoadFromMemory("\xEF\xBB\xBF[data]\nx"));
     EXPECT_EQ(Dump(reader), "[data]\nx\n");
     EXPECT_TRUE(reader.LoadFromMemory(Utf16Le(u"[data]\nx")));
     EXPECT_EQ(Dump(reader), "[data]\nx\n");
-    EXPECT_EQ(reader.CodePage(), 949u);
+    EXPECT_TRUE(reader.LoadFromMemory(Utf16Be(u"[data]\nx")));
+    EXPECT_EQ(Dump(reader), "[data]\nx\n");
+    EXPECT_EQ(reader.CodePage(), 1252u);
+}
+
+// The code page says which of UTF-8 and CP949 is tried first; text valid in neither is UTF-8
+// with replacement marks either way, and a UTF-8 mark decides for UTF-8.
+TEST(IniFile, CodePageChoosesTheEncodingTriedFirst)
+{
+    const struct
+    {
+        std::string bytes;
+        const char* utf8First;
+        const char* cp949First;
+    } rows[] = {
+        {"[s]\n\xC3\xA4\n", "[s]\nä\n", "[s]\n채\n"},
+        {"[s]\n\xB0\xA1\n", "[s]\n가\n", "[s]\n가\n"},
+        {"[s]\n\xB0\xFF\n", "[s]\n\uFFFD\uFFFD\n", "[s]\n\uFFFD\uFFFD\n"},
+        {"\xEF\xBB\xBF[s]\n\xC3\xA4\n", "[s]\nä\n", "[s]\nä\n"},
+    };
+    for (const auto& row : rows) {
+        CIniFile reader;
+        EXPECT_EQ(reader.CodePage(), CIniFile::kUtf8CodePage);
+        EXPECT_TRUE(reader.LoadFromMemory(row.bytes));
+        EXPECT_EQ(Dump(reader), row.utf8First);
+        reader.SetCodePage(CIniFile::kCp949CodePage);
+        const TempFolder folder;
+        WriteFile(folder / "list.txt", row.bytes);
+        EXPECT_TRUE(reader.Load(folder / "list.txt"));
+        EXPECT_EQ(Dump(reader), row.cp949First);
+    }
+}
+
+// The large file of `bytes` loads, from memory and from a file alike, exactly when `loads`.
+void ExpectLoadsAlike(const std::string& bytes, bool loads)
+{
+    CIniFile fromMemory;
+    EXPECT_EQ(fromMemory.LoadFromMemory(bytes), loads);
+    const TempFolder folder;
+    WriteFile(folder / "big.txt", bytes);
+    CIniFile fromFile;
+    EXPECT_EQ(fromFile.Load(folder / "big.txt"), loads);
+    EXPECT_EQ(Dump(fromFile), Dump(fromMemory));
+    EXPECT_EQ(fromFile.Sections().empty(), !loads);
 }
 
 // Files over 1,000,000 bytes are read only if a section starts in their first 100,000.
@@ -237,17 +297,51 @@ TEST_P(ProbeTest, LoadsOnlyWithAHeaderInTheHead)
     if (row.headerAt > 0)
         bytes[row.headerAt - 1] = '\n';
 
-    CIniFile fromMemory;
-    EXPECT_EQ(fromMemory.LoadFromMemory(bytes), row.loads);
-    const TempFolder folder;
-    WriteFile(folder / "big.txt", bytes);
-    CIniFile fromFile;
-    EXPECT_EQ(fromFile.Load(folder / "big.txt"), row.loads);
-    EXPECT_EQ(Dump(fromFile), Dump(fromMemory));
-    EXPECT_EQ(fromFile.Sections().empty(), !row.loads);
+    ExpectLoadsAlike(bytes, row.loads);
 }
 
 INSTANTIATE_TEST_SUITE_P(IniFile, ProbeTest, testing::ValuesIn(kProbeCases), RowName());
+
+// The probe reads the head in the encoding the whole file is read in, which bytes beyond the head
+// may decide: C2 A0 is a no-break space in UTF-8 but a syllable in CP949, and B0 A1 (가 in
+// CP949) is no UTF-8. The pair at the head's end is cut by it.
+struct ProbeEncodingCase
+{
+    const char* name;
+    std::string head;      // at the start of the file
+    std::string atHeadEnd; // from the last byte of the head on
+    bool loads;
+};
+
+const ProbeEncodingCase kProbeEncodingCases[] = {
+    {"Utf8FileWithAHeaderInUtf8", "\xC2\xA0[data]\n", "", true},
+    {"Cp949FileWithAHeaderInUtf8Only", "\xC2\xA0[data]\n", "\xB0\xA1", false},
+    {"Cp949FileWithAHeaderInCp949Only", "[\xC2\xA0]\n", "\xB0\xA1", true},
+    {"Utf8FileWithAHeaderInCp949Only", "[\xC2\xA0]\n", "", false},
+    {"Cp949FileWithAHeaderInBoth", "[data]\n\xC2\xA0\n", "\xB0\xA1", true},
+};
+
+class ProbeEncodingTest : public testing::TestWithParam<ProbeEncodingCase>
+{
+};
+
+TEST_P(ProbeEncodingTest, ReadsTheHeadAsTheFileIsRead)
+{
+    const ProbeEncodingCase& row = GetParam();
+    std::string bytes = row.head;
+    const auto fillTo = [&](size_t size) {
+        while (bytes.size() < size)
+            bytes += bytes.size() % 64 == 0 ? '\n' : 'x';
+    };
+    fillTo(CIniFile::kProbeBytes - 1);
+    bytes += row.atHeadEnd;
+    fillTo(CIniFile::kProbeThreshold + 1);
+
+    ExpectLoadsAlike(bytes, row.loads);
+}
+
+INSTANTIATE_TEST_SUITE_P(IniFile, ProbeEncodingTest, testing::ValuesIn(kProbeEncodingCases),
+                         RowName());
 
 // Each way out of Load with its result; the reader is empty after every failure.
 TEST(IniFile, LoadFailures)

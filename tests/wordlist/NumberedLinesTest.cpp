@@ -6,29 +6,45 @@
 #include <string>
 #include <vector>
 
+using namespace std::string_literals;
+
 namespace {
 
-// "LINE card HANJA READING" or "LINE single KEY" for each line.
-std::vector<std::string> Describe(const std::vector<NumberedLine>& lines)
+// A list's bytes and how each of its numbered lines is described.
+struct LinesCase
 {
+    const char* name;
+    std::string bytes;
+    std::vector<std::string> lines;
+};
+
+// Each numbered line of the list that `bytes` load to, as `describe` tells it.
+template<typename Describe>
+std::vector<std::string> DescribeLines(const std::string& bytes, Describe describe)
+{
+    const TempFolder folder;
+    WriteFile(folder / "list.txt", bytes);
+    CWordList list;
+    if (list.LoadWordList(folder / "list.txt", 1) != LoadResult::Ok)
+        return {"no cards"};
     std::vector<std::string> out;
-    for (const NumberedLine& line : lines) {
-        out.push_back(std::to_string(line.number) +
-                      (line.card ? " card " + Utf8(line.card->hanja) + " " + Utf8(line.card->hangul)
-                                 : " single " + Utf8(line.single)));
-    }
+    for (const NumberedLine& line : NumberLines(list))
+        out.push_back(describe(line));
     return out;
+}
+
+// "LINE card HANJA READING" or "LINE single KEY".
+std::string Describe(const NumberedLine& line)
+{
+    return std::to_string(line.number) +
+           (line.card ? " card " + Utf8(line.card->hanja) + " " + Utf8(line.card->hangul)
+                      : " single " + Utf8(line.single));
 }
 
 // Each entry on the line of the file it stands on, whatever comes before and between them.
 TEST(NumberedLines, NumbersTheLinesOfData)
 {
-    const struct
-    {
-        const char* name;
-        std::string bytes;
-        std::vector<std::string> lines;
-    } rows[] = {
+    const LinesCase rows[] = {
         {"CardsAndSingles",
          "[data]\n天 하늘\n地\n人 사람\n",
          {"2 card 天 하늘", "3 single 地", "4 card 人 사람"}},
@@ -48,12 +64,29 @@ TEST(NumberedLines, NumbersTheLinesOfData)
          "[data]\n\xF0\xA0\x80\x80\n\xF0\xA0\x80\x80 가\n",
          {"2 single \xF0\xA0\x80\x80", "3 card \xF0\xA0\x80\x80 가"}},
     };
-    const TempFolder folder;
-    for (const auto& row : rows) {
-        WriteFile(folder / "list.txt", row.bytes);
-        CWordList list;
-        ASSERT_EQ(list.LoadWordList(folder / "list.txt", 1), LoadResult::Ok) << row.name;
-        EXPECT_EQ(Describe(NumberLines(list)), row.lines) << row.name;
+    for (const LinesCase& row : rows)
+        EXPECT_EQ(DescribeLines(row.bytes, Describe), row.lines) << row.name;
+}
+
+// Each entry's line is the whole line it stands on, trimmed, its CRs dropped: comments, values
+// and all, up to its LF, a U+0000 or the end of the text.
+TEST(NumberedLines, EachEntryHasItsWholeLine)
+{
+    const LinesCase rows[] = {
+        {"CommentsAndValuesKept",
+         "[data]\n  天 하늘 ; 메모 \n地 = 땅 ; 값\n[ 하늘\n",
+         {"天 하늘 ; 메모", "地 = 땅 ; 값", "[ 하늘"}},
+        {"CarriageReturnsDropped",
+         "[data]\r\n天 하\r늘 \r\n\r地\r\r\n人 사람",
+         {"天 하늘", "地", "人 사람"}},
+        {"LastLineWithoutLineFeed", "[data]\n天 하늘\n地 땅 ", {"天 하늘", "地 땅"}},
+        {"Utf16EndsAtNul", Utf16Le(u"[data]\n天 하늘 ;\0x\n地 땅"s), {"天 하늘 ;"}},
+    };
+    for (const LinesCase& row : rows) {
+        EXPECT_EQ(
+            DescribeLines(row.bytes, [](const NumberedLine& line) { return Utf8(line.text); }),
+            row.lines)
+            << row.name;
     }
 }
 

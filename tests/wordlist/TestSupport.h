@@ -5,6 +5,7 @@
 #include "IniFile.h"
 #include "TestOutput.h"
 
+#include <bit>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
@@ -48,15 +49,26 @@ inline void WriteFile(const std::filesystem::path& path, std::string_view bytes)
     std::ofstream(path, std::ios::binary).write(bytes.data(), std::streamsize(bytes.size()));
 }
 
-// The bytes of a UTF-16LE file with its mark.
-inline std::string Utf16Le(std::u16string_view text)
+// The bytes of a UTF-16 file with its mark, FF FE for little-endian and FE FF for big-endian.
+inline std::string Utf16WithMark(std::u16string_view text, std::endian order)
 {
-    std::string bytes = "\xFF\xFE";
+    const bool little = order == std::endian::little;
+    std::string bytes = little ? "\xFF\xFE" : "\xFE\xFF";
     for (const char16_t unit : text) {
-        bytes += char(unit & 0xFF);
-        bytes += char(unit >> 8);
+        bytes += char(little ? unit & 0xFF : unit >> 8);
+        bytes += char(little ? unit >> 8 : unit & 0xFF);
     }
     return bytes;
+}
+
+inline std::string Utf16Le(std::u16string_view text)
+{
+    return Utf16WithMark(text, std::endian::little);
+}
+
+inline std::string Utf16Be(std::u16string_view text)
+{
+    return Utf16WithMark(text, std::endian::big);
 }
 
 // Every section and entry, one line each: "[name]", then "key" for a plain line and

@@ -1,6 +1,7 @@
 #include "WordList.h"
 
 #include "TestSupport.h"
+#include "Utf8.h"
 
 #include <gtest/gtest.h>
 #include <string>
@@ -73,6 +74,10 @@ const CardsCase kCardsCases[] = {
      LoadResult::Ok,
      {{"\\uDC00", "\\uD840"}}},
     {"Utf16", Utf16Le(u"[data]\r\n天 하늘\r\n"), LoadResult::Ok, {{"天", "하늘"}}},
+    // UTF-16BE used to be read as UTF-8, which found no section.
+    {"Utf16BigEndian", Utf16Be(u"[data]\r\n天 하늘\r\n"), LoadResult::Ok, {{"天", "하늘"}}},
+    // Neither UTF-8 nor CP949: UTF-8 with a replacement mark.
+    {"NeitherUtf8NorCp949", "[data]\n天 \xFF하늘\n", LoadResult::Ok, {{"天", "\uFFFD하늘"}}},
     {"EmptyFile", "", LoadResult::NoData, {}},
     {"NoDataSection", "[words]\n天하늘", LoadResult::NoData, {}},
     {"OnlyCommentsAndBlanks", "[data]\n; 天하늘\n\n   \n", LoadResult::NoData, {}},
@@ -106,6 +111,26 @@ TEST(WordList, FixtureGivesItsCards)
     EXPECT_EQ(Cards(list), cards);
     EXPECT_EQ(list.FileTitle(), u"mixed");
     EXPECT_EQ(list.PageCount(), 1);
+}
+
+// A list saved in CP949 or in UTF-16BE gives the cards of its UTF-8 twin.
+TEST(WordList, LegacyEncodingsGiveTheCardsOfTheirUtf8Twin)
+{
+    const std::string utf8 = "; 천자문\n[data]\n天 하늘 천\n地 땅 지\n玄검을 현 ; 검다\n";
+    const std::string cp949 = "; \xC3\xB5\xC0\xDA\xB9\xAE\n[data]\n"
+                              "\xF4\xB8 \xC7\xCF\xB4\xC3 \xC3\xB5\n"
+                              "\xF2\xA2 \xB6\xA5 \xC1\xF6\n"
+                              "\xFA\xDC\xB0\xCB\xC0\xBB \xC7\xF6 ; \xB0\xCB\xB4\xD9\n";
+    const std::vector<Card> cards = {{"天", "하늘 천"}, {"地", "땅 지"}, {"玄", "검을 현"}};
+    const TempFolder folder;
+    for (const auto& [name, bytes] : {std::pair{"utf8.txt", utf8},
+                                      {"cp949.txt", cp949},
+                                      {"utf16be.txt", Utf16Be(DecodeUtf8Lenient(utf8))}}) {
+        WriteFile(folder / name, bytes);
+        CWordList list;
+        ASSERT_EQ(list.LoadWordList(folder / name, 0), LoadResult::Ok) << name;
+        EXPECT_EQ(Cards(list), cards) << name;
+    }
 }
 
 TEST(WordList, PageCountRoundsUp)
