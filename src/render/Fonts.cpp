@@ -31,27 +31,23 @@ QStringList KoreanFaces(FaceKind kind)
 std::optional<FaceKind> KindByName(const QString& face)
 {
     const QString name = face.toLower().remove(QLatin1Char(' '));
-    static const char* const kSerif[] = {"serif", "myeongjo", "batang", "gungseo", "gungsuh",
-                                         "pilgi", "mincho",   "ming",   "song",    "kai"};
-    static const char16_t* const kSerifKorean[] = {u"명조", u"바탕", u"궁서", u"필기"};
-    static const char* const kSans[] = {"sans", "gothic", "dotum", "gulim"};
-    static const char16_t* const kSansKorean[] = {u"고딕", u"돋움", u"굴림"};
-    // "Sans Serif" and "Noto Sans" say sans before anything else does.
-    for (const char* word : kSans) {
-        if (name.contains(QLatin1String(word)))
-            return FaceKind::Sans;
-    }
-    for (const char16_t* word : kSansKorean) {
+    // The sans words first: "Sans Serif" and "Noto Sans" say sans before anything else does.
+    static const struct
+    {
+        const char16_t* word;
+        FaceKind kind;
+    } kWords[] = {
+        {u"sans", FaceKind::Sans},    {u"gothic", FaceKind::Sans},   {u"dotum", FaceKind::Sans},
+        {u"gulim", FaceKind::Sans},   {u"고딕", FaceKind::Sans},     {u"돋움", FaceKind::Sans},
+        {u"굴림", FaceKind::Sans},    {u"serif", FaceKind::Serif},   {u"myeongjo", FaceKind::Serif},
+        {u"batang", FaceKind::Serif}, {u"gungseo", FaceKind::Serif}, {u"gungsuh", FaceKind::Serif},
+        {u"pilgi", FaceKind::Serif},  {u"mincho", FaceKind::Serif},  {u"ming", FaceKind::Serif},
+        {u"song", FaceKind::Serif},   {u"kai", FaceKind::Serif},     {u"명조", FaceKind::Serif},
+        {u"바탕", FaceKind::Serif},   {u"궁서", FaceKind::Serif},    {u"필기", FaceKind::Serif},
+    };
+    for (const auto& [word, kind] : kWords) {
         if (name.contains(QString::fromUtf16(word)))
-            return FaceKind::Sans;
-    }
-    for (const char* word : kSerif) {
-        if (name.contains(QLatin1String(word)))
-            return FaceKind::Serif;
-    }
-    for (const char16_t* word : kSerifKorean) {
-        if (name.contains(QString::fromUtf16(word)))
-            return FaceKind::Serif;
+            return kind;
     }
     return std::nullopt;
 }

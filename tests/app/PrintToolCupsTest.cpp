@@ -9,19 +9,36 @@
 
 namespace {
 
-using PrintToolCupsTest = ToolTest;
+// The tests' queue, its output folder and its server, from the fixture; a skip where the machine
+// cannot run cups-pdf. Each test has a three-card list to print.
+class PrintToolCupsTest : public ToolTest
+{
+protected:
+    void SetUp() override
+    {
+        ToolTest::SetUp();
+        const char* unavailable = std::getenv("SAEGIMTEUL_TEST_PRINTER_UNAVAILABLE");
+        m_queue = std::getenv("SAEGIMTEUL_TEST_PRINTER");
+        m_out = std::getenv("SAEGIMTEUL_TEST_PRINTER_OUT");
+        m_server = std::getenv("CUPS_SERVER");
+        ASSERT_TRUE(m_queue && m_out && m_server && unavailable);
+        if (fs::exists(unavailable))
+            GTEST_SKIP() << ReadFile(unavailable);
+        m_list = m_dir / "three.txt";
+        WriteFile(m_list, "[data]\n天하늘\n地 땅\n人  사람 \n");
+    }
+
+    const char* m_queue = nullptr;
+    const char* m_out = nullptr;
+    const char* m_server = nullptr;
+    fs::path m_list;
+};
 
 TEST_F(PrintToolCupsTest, NamedAndDefaultPrinterReceiveTheDocument)
 {
-    const char* queue = std::getenv("SAEGIMTEUL_TEST_PRINTER");
-    const char* out = std::getenv("SAEGIMTEUL_TEST_PRINTER_OUT");
-    const char* unavailable = std::getenv("SAEGIMTEUL_TEST_PRINTER_UNAVAILABLE");
-    ASSERT_TRUE(queue && out && unavailable);
-    if (fs::exists(unavailable))
-        GTEST_SKIP() << ReadFile(unavailable);
-
-    const fs::path list = m_dir / "three.txt";
-    WriteFile(list, "[data]\n天하늘\n地 땅\n人  사람 \n");
+    const char* queue = m_queue;
+    const char* out = m_out;
+    const fs::path& list = m_list;
     const auto countPdfs = [&] {
         int n = 0;
         for (const auto& entry : fs::directory_iterator(out))
@@ -46,24 +63,16 @@ TEST_F(PrintToolCupsTest, NamedAndDefaultPrinterReceiveTheDocument)
 // with exit code 1 and the reason, where it would wait for good.
 TEST_F(PrintToolCupsTest, ASilentServerEndsTheToolAfterItsTimeout)
 {
-    const char* queue = std::getenv("SAEGIMTEUL_TEST_PRINTER");
-    const char* server = std::getenv("CUPS_SERVER");
-    const char* unavailable = std::getenv("SAEGIMTEUL_TEST_PRINTER_UNAVAILABLE");
-    ASSERT_TRUE(queue && server && unavailable);
-    if (fs::exists(unavailable))
-        GTEST_SKIP() << ReadFile(unavailable);
-    const pid_t cupsd = std::atoi(ReadFile(fs::path(server).parent_path() / "cupsd.pid").c_str());
+    const pid_t cupsd = std::atoi(ReadFile(fs::path(m_server).parent_path() / "cupsd.pid").c_str());
     ASSERT_GT(cupsd, 0) << "the fixture recorded no cupsd pid";
-
-    const fs::path list = m_dir / "three.txt";
-    WriteFile(list, "[data]\n天하늘\n地 땅\n人  사람 \n");
     ASSERT_EQ(::kill(cupsd, SIGSTOP), 0);
     struct Resume
     {
         pid_t pid;
         ~Resume() { ::kill(pid, SIGCONT); }
     } resume{cupsd};
-    const ToolRun run = Run({"--printer", queue, "--timeout", "2", "--dpi", "150", list.string()});
+    const ToolRun run =
+        Run({"--printer", m_queue, "--timeout", "2", "--dpi", "150", m_list.string()});
     EXPECT_EQ(run.exitCode, 1);
     EXPECT_NE(run.err.find("the print server has not answered for 2 s"), std::string::npos)
         << run.err;
