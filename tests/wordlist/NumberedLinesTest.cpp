@@ -10,7 +10,7 @@ using namespace std::string_literals;
 
 namespace {
 
-// A list's bytes and how each of its numbered lines is described.
+// A list's bytes and what each of its numbered lines reads as.
 struct LinesCase
 {
     const char* name;
