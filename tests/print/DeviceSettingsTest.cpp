@@ -23,7 +23,7 @@ private Q_SLOTS:
     void initTestCase()
     {
         QVERIFY(m_dir.isValid());
-        UseAbsentPrintServer(m_dir.path());
+        UseAbsentPrintServer();
     }
 
     void noPrinterWithoutAQueue()

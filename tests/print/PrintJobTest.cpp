@@ -49,7 +49,7 @@ private Q_SLOTS:
     void initTestCase()
     {
         QVERIFY(m_dir.isValid());
-        UseAbsentPrintServer(m_dir.path());
+        UseAbsentPrintServer();
         qputenv("XDG_CONFIG_HOME", QFile::encodeName(m_dir.filePath(u"config"_s)));
         RegisterFontSubstitutions();
         QImageReader::setAllocationLimit(512); // a 600 dpi sheet read back whole

@@ -124,9 +124,10 @@ QImage RasterisePage(const QString& pdf, int page, int dpi, const QRect& area)
               : QImage();
 }
 
-void UseAbsentPrintServer(const QString& folder)
+void UseAbsentPrintServer()
 {
-    qputenv("CUPS_SERVER", QFile::encodeName(folder + QStringLiteral("/no-cupsd.sock")));
+    static const QTemporaryDir folder;
+    qputenv("CUPS_SERVER", QFile::encodeName(folder.filePath(QStringLiteral("no-cupsd.sock"))));
 }
 
 SheetLayout::SheetLayout(int32_t sheetWidth, int32_t sheetHeight, Turn turnOnSheet)

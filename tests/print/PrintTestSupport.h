@@ -12,9 +12,9 @@
 // poppler (pdfinfo, pdfimages, pdftocairo), and where the page drawing must have put its lines on
 // the sheet.
 
-// Points the print system at a CUPS server in `folder` that is not there, so that it has no
-// printers at all, whatever this machine has.
-void UseAbsentPrintServer(const QString& folder);
+// Points the print system at a CUPS server that is not there (a socket in a folder of the test's
+// own), so that it has no printers at all, whatever this machine has.
+void UseAbsentPrintServer();
 
 // Writes a word list of `cards` cards (distinct Hanja with a reading each) to `path`.
 bool WriteWordList(const QString& path, int cards);

@@ -4,8 +4,6 @@
 
 #include "PrintTestSupport.h"
 
-#include <QFile>
-#include <QTemporaryDir>
 #include <QTest>
 
 using namespace Qt::StringLiterals;
@@ -16,14 +14,8 @@ class PrinterListTest : public QObject
 {
     Q_OBJECT
 
-    QTemporaryDir m_dir;
-
 private Q_SLOTS:
-    void initTestCase()
-    {
-        QVERIFY(m_dir.isValid());
-        UseAbsentPrintServer(m_dir.path());
-    }
+    void initTestCase() { UseAbsentPrintServer(); }
 
     void orderPrinterList_data()
     {
