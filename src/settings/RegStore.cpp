@@ -445,8 +445,11 @@ void CRegStore::InsertEntry(size_t at, Entry entry)
     if (at > 0) {
         std::string& previous = m_entries[at - 1].text;
         // A value continued with "\" up to the end of the text would run on into the new
-        // line; an empty line closes it as the end of the text did.
-        const bool continued = TrimEndIf(Content(previous), IsBlank).ends_with('\\');
+        // line; an empty line closes it as the end of the text did. Only a value: a line that
+        // defines nothing stays so before the new line, but an empty line would close it into
+        // a value.
+        const bool continued = m_entries[at - 1].kind == Kind::Value &&
+                               TrimEndIf(Content(previous), IsBlank).ends_with('\\');
         if (LineEnd(previous).empty())
             previous += m_eol;
         if (continued)

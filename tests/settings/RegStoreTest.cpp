@@ -223,6 +223,11 @@ INSTANTIATE_TEST_SUITE_P(
                 std::string(kHead) + "\"v\"=hex:01\\\r\n",
                 {{u"a", kOne}},
                 std::string(kHead) + "\"v\"=hex:01\\\r\n\n\"a\"=dword:00000001\n"},
+        // A line that defines nothing and ends in "\\" stays one: no empty line after it.
+        SetCase{"BrokenContinuationLeftOpen",
+                std::string(kHead) + "\"v\"=hex(b):\\\n[]\n",
+                {{u"a", kOne}},
+                std::string(kHead) + "\"v\"=hex(b):\\\n\"a\"=dword:00000001\n[]\n"},
         SetCase{"ContinuationCutByTheEndClosed",
                 std::string(kHead) + "\"v\"=hex:01\\",
                 {{u"a", kOne}},
