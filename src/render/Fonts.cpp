@@ -69,6 +69,21 @@ std::optional<FaceKind> KindByPanose(const QString& face)
     return std::nullopt;
 }
 
+// What `work` says of `face`, worked out once per process (a font database query or a font
+// file read) and remembered; safe from any thread.
+template<typename T, typename Work>
+T Remembered(const QString& face, Work work)
+{
+    static std::mutex mutex;
+    static QHash<QString, T> known;
+    const std::lock_guard lock(mutex);
+    if (const auto it = known.constFind(face); it != known.constEnd())
+        return *it;
+    const T answer = work();
+    known.insert(face, answer);
+    return answer;
+}
+
 } // namespace
 
 void RegisterFontSubstitutions()
@@ -83,29 +98,24 @@ FaceKind KindOfFace(const QString& face)
         return FaceKind::Sans;
     if (face == QString::fromUtf16(kHanjaFace))
         return FaceKind::Serif;
-    // The font file is opened only once a face's name has said nothing; what it says is kept.
-    static std::mutex mutex;
-    static QHash<QString, FaceKind> known;
-    const std::lock_guard lock(mutex);
-    if (const auto it = known.constFind(face); it != known.constEnd())
-        return *it;
-    std::optional<FaceKind> kind = KindByName(face);
-    if (!kind)
-        kind = KindByPanose(face);
-    known.insert(face, kind.value_or(FaceKind::Sans));
-    return kind.value_or(FaceKind::Sans);
+    // The font file is opened only once a face's name has said nothing.
+    return Remembered<FaceKind>(face, [&] {
+        std::optional<FaceKind> kind = KindByName(face);
+        if (!kind)
+            kind = KindByPanose(face);
+        return kind.value_or(FaceKind::Sans);
+    });
 }
 
 bool IsInstalled(const QString& family)
 {
-    static std::mutex mutex;
-    static QHash<QString, bool> known;
-    const std::lock_guard lock(mutex);
-    if (const auto it = known.constFind(family); it != known.constEnd())
-        return *it;
-    const bool installed = QFontDatabase::families().contains(family, Qt::CaseInsensitive);
-    known.insert(family, installed);
-    return installed;
+    return Remembered<bool>(
+        family, [&] { return QFontDatabase::families().contains(family, Qt::CaseInsensitive); });
+}
+
+bool IsProgramFace(const QString& face)
+{
+    return face == QString::fromUtf16(kHangulFace) || face == QString::fromUtf16(kHanjaFace);
 }
 
 QString HanjaFace(const PageStyle& style)
@@ -121,9 +131,8 @@ QFont PageFont(const QString& face, int32_t emHeight)
     // is followed by them, so that Qt looks for a missing character there before anywhere else.
     // (Qt would move on from a face that is not installed to the next one all the same.)
     // (Where a real face of that name is installed, as on a Korean Windows' fonts, it is used.)
-    const bool programFace =
-        face == QString::fromUtf16(kHangulFace) || face == QString::fromUtf16(kHanjaFace);
-    QStringList families = programFace && !IsInstalled(face) ? QStringList() : QStringList{face};
+    QStringList families =
+        IsProgramFace(face) && !IsInstalled(face) ? QStringList() : QStringList{face};
     for (const QString& fallback : KoreanFaces(KindOfFace(face))) {
         if (!families.contains(fallback, Qt::CaseInsensitive))
             families.append(fallback);

@@ -28,6 +28,9 @@ FaceKind KindOfFace(const QString& face);
 // Whether a family of that name is installed (a program face counts only as such a family).
 bool IsInstalled(const QString& family);
 
+// Whether `face` is kHangulFace or kHanjaFace, the names the program's own faces go by.
+bool IsProgramFace(const QString& face);
+
 // The face the Hanja are drawn in: the style's, or kHanjaFace when it names none.
 QString HanjaFace(const PageStyle& style);
 

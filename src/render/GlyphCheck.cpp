@@ -37,8 +37,7 @@ private:
 CGlyphCheck::CGlyphCheck(const QString& face)
     : m_font(PageFont(face, kProbeEm)), m_face(QRawFont::fromFont(m_font)),
       // A face that is not installed draws nothing itself: what Qt takes in its place does.
-      m_faceInstalled(IsInstalled(face) || face == QString::fromUtf16(kHangulFace) ||
-                      face == QString::fromUtf16(kHanjaFace))
+      m_faceInstalled(IsInstalled(face) || IsProgramFace(face))
 {
 }
 
