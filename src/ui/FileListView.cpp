@@ -3,6 +3,9 @@
 #include <QGuiApplication>
 #include <QItemSelectionModel>
 #include <QMouseEvent>
+#include <QPainter>
+#include <QPen>
+#include <QStyleOptionViewItem>
 #include <utility>
 
 CFileListView::CFileListView(QWidget* parent, std::function<void()> stateChanged)
@@ -31,6 +34,24 @@ void CFileListView::keyPressEvent(QKeyEvent* event)
 {
     EventScope scope(*this);
     QTreeWidget::keyPressEvent(event);
+}
+
+void CFileListView::drawRow(QPainter* painter, const QStyleOptionViewItem& option,
+                            const QModelIndex& index) const
+{
+    QTreeWidget::drawRow(painter, option, index);
+    // The style marks neither the focused list nor its current row, so without this a Tab onto
+    // the list would show nothing.
+    if (!hasFocus() || index != currentIndex()) {
+        return;
+    }
+    const bool selected = selectionModel()->isSelected(index);
+    painter->save();
+    painter->setPen(QPen(option.palette.color(selected ? QPalette::HighlightedText : QPalette::Text),
+                         0, Qt::DotLine));
+    painter->setBrush(Qt::NoBrush);
+    painter->drawRect(option.rect.adjusted(0, 0, -1, -1));
+    painter->restore();
 }
 
 bool CFileListView::ButtonHeld() const

@@ -5,13 +5,17 @@
 
 class QEvent;
 class QKeyEvent;
+class QModelIndex;
+class QPainter;
+class QStyleOptionViewItem;
 
 // The word-list file list: one column. Qt moves the current item and the selection in separate
 // steps of one click or key press; this view reports a change of either once, after the whole
 // event has been handled, so that a passing combination (a selected item made current a moment
 // before the same Ctrl-click deselects it) is never seen. While a mouse button is held, the
 // report waits for its release: a drag across the rows reports once, for where it ends. Changes
-// made by the program outside such an event are reported at once.
+// made by the program outside such an event are reported at once. While the list has the keyboard
+// focus a dotted frame marks its current row, as a native list box shows it.
 class CFileListView final : public QTreeWidget
 {
 public:
@@ -20,6 +24,8 @@ public:
 protected:
     bool viewportEvent(QEvent* event) override;
     void keyPressEvent(QKeyEvent* event) override;
+    void drawRow(QPainter* painter, const QStyleOptionViewItem& option,
+                 const QModelIndex& index) const override;
 
 private:
     void OnStateChanged();
