@@ -86,6 +86,11 @@ bool CPrintRun::Wait(std::chrono::milliseconds limit)
 
 bool CPrintRun::eventFilter(QObject* watched, QEvent* event)
 {
+    // The job's windows go with a window closed under them, not with one minimised.
+    if (watched == m_owner && event->type() == QEvent::Hide && !event->spontaneous()) {
+        m_progress->hide();
+        m_silenceBox.reset();
+    }
     if (dynamic_cast<QInputEvent*>(event) == nullptr)
         return false;
     const auto* widget = qobject_cast<QWidget*>(watched);

@@ -23,6 +23,7 @@
 #include <QMouseEvent>
 #include <QPageLayout>
 #include <QPageSetupDialog>
+#include <QPointer>
 #include <QPrinter>
 #include <QProcess>
 #include <QProgressDialog>
@@ -492,8 +493,9 @@ private Q_SLOTS:
     }
 
     // A print server that falls silent mid-job (stopped with SIGSTOP) is told after a while in a
-    // message box beside the progress, whose cancel still answers. Closing the window then
-    // returns at once; once the server answers again, the job that it took is cancelled there.
+    // message box beside the progress, whose cancel still answers. Closing the window then takes
+    // it and the box away at once; once the server answers again, the job that it took is
+    // cancelled there.
     void aServerSilentMidJobIsToldAndTheJobStillCancels()
     {
         AppSettings settings;
@@ -512,7 +514,7 @@ private Q_SLOTS:
         QTRY_VERIFY_WITH_TIMEOUT(progress->value() > 0, 60000);
         QVERIFY(server.Stop());
 
-        QMessageBox* box = nullptr;
+        QPointer<QMessageBox> box;
         QTRY_VERIFY_WITH_TIMEOUT(
             (box = dialog.findChild<QMessageBox*>()) != nullptr && box->isVisible(), 120000);
         QCOMPARE(box->windowTitle(), u"새김틀"_s);
@@ -525,6 +527,7 @@ private Q_SLOTS:
         QVERIFY(!progress->isVisible());
         dialog.close();
         QVERIFY(!dialog.isVisible());
+        QVERIFY(box.isNull() || !box->isVisible());
 
         server.Resume();
         QVERIFY(dialog.WaitForPrintJob(std::chrono::minutes(2)));
