@@ -88,7 +88,7 @@ bool CPrintRun::eventFilter(QObject* watched, QEvent* event)
 {
     // The job's windows go with a window closed under them, not with one minimised.
     if (watched == m_owner && event->type() == QEvent::Hide && !event->spontaneous()) {
-        m_progress->hide();
+        m_progress->cancel();
         m_silenceBox.reset();
     }
     if (dynamic_cast<QInputEvent*>(event) == nullptr)
@@ -150,7 +150,8 @@ void CPrintRun::End(std::optional<PrintResult> result)
 {
     m_silence.stop();
     m_silenceBox.reset();
-    m_progress->hide();
+    // Hidden for good: only a cancelled progress dialog stops its own timer that shows it.
+    m_progress->cancel();
     QCoreApplication::instance()->removeEventFilter(this);
     Q_EMIT Ended(result);
 }
