@@ -10,12 +10,17 @@
 #include <QApplication>
 #include <QByteArray>
 #include <algorithm>
+#include <chrono>
 #include <cstdio>
+#include <cstdlib>
 
 namespace {
 
 // The choices of this run, live while the dialog changes them.
 AppSettings g_settings;
+
+// How long a print job cancelled by the closing of the window may take to end.
+constexpr std::chrono::seconds kJobEndLimit(5);
 
 // The platforms to try in turn: the one asked for, else the desktop's, and last the offscreen
 // one, which always opens, so that a missing display is found out instead of ending the program.
@@ -61,7 +66,13 @@ int main(int argc, char** argv)
     {
         CMainDlg dialog(g_settings);
         dialog.exec();
+        g_settings.Save();
+        // A job that the closing cancelled ends within moments, unless a print server that does
+        // not answer holds its thread in a CUPS call, for good: the program then ends without it.
+        if (!dialog.WaitForPrintJob(kJobEndLimit)) {
+            std::fflush(nullptr);
+            std::_Exit(0);
+        }
     }
-    g_settings.Save();
     return 0;
 }

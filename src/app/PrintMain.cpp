@@ -221,7 +221,10 @@ int RunPrint(const PrintOptions& options, const AppSettings& settings)
     answered();
     const PrintResult result =
         PrintAll(printer.get(), ReadMetrics(printer.get()), list, StyleFor(options, settings),
-                 options.copies, [&](int64_t, int64_t) { answered(); });
+                 options.copies, [&](int64_t, int64_t) {
+                     answered();
+                     return true;
+                 });
     switch (result) {
     case PrintResult::Sent:
         return 0;
@@ -241,6 +244,8 @@ int RunPrint(const PrintOptions& options, const AppSettings& settings)
         break;
     case PrintResult::NothingToPrint:
         Fail(kNothingToPrint);
+        break;
+    case PrintResult::Cancelled: // the tool never gives a job up
         break;
     }
     return kExitFailure;

@@ -11,6 +11,7 @@
 #include "SheetWriter.h"
 #include "WordList.h"
 
+#include <QFile>
 #include <QPrinter>
 #include <QPrinterInfo>
 #include <algorithm>
@@ -40,7 +41,7 @@ bool PrinterGone(const QPrinter& printer)
 // How a document that the engine finished went to its queue. Qt's CUPS engine hands the document
 // over only once it is complete and says nothing of what the server answered, so the server is
 // asked for the job: a queue gone, disabled or rejecting jobs has none, or holds it stopped.
-PrintResult FateOnQueue(const QPrinter& printer, std::optional<int> jobBefore)
+PrintResult FateOnQueue(const QPrinter& printer, const std::optional<int>& jobBefore)
 {
     if (PrinterGone(printer))
         return PrintResult::NoPrinter;
@@ -58,6 +59,17 @@ PrintResult FateOnQueue(const QPrinter& printer, std::optional<int> jobBefore)
     return PrintResult::Refused;
 }
 
+// Withdraws what the engine made of an abandoned document: the PDF file, or the job that the
+// queue took of it (sent after `jobBefore`).
+PrintResult Withdraw(const QPrinter& printer, const std::optional<int>& jobBefore)
+{
+    if (!IsQueue(printer))
+        QFile::remove(printer.outputFileName());
+    else if (jobBefore)
+        CancelJob(printer.printerName(), *jobBefore, QString::fromUtf16(kProgramName));
+    return PrintResult::Cancelled;
+}
+
 // The memory the pages kept for later copies may take: a 600 dpi page holds 7 to 10 MB of images,
 // and beside the two canvases of a quarter turn and the sheets on their way to the engine a job
 // then stays within 2.5 canvases.
@@ -72,7 +84,7 @@ double SheetScale(const PrinterMetrics& metrics)
 
 PrintResult PrintAll(QPrinter* printer, const PrinterMetrics& metrics, const CWordList& list,
                      const PageStyle& style, int32_t copies,
-                     const std::function<void(int64_t, int64_t)>& progress)
+                     const std::function<bool(int64_t, int64_t)>& progress)
 {
     if (!printer) {
         return PrintResult::NoPrinter;
@@ -91,6 +103,10 @@ PrintResult PrintAll(QPrinter* printer, const PrinterMetrics& metrics, const CWo
         IsQueue(*printer) ? LatestJobId(printer->printerName()) : std::nullopt;
     const bool rotate = metrics.physicalHeight > metrics.physicalWidth;
     const int64_t sheets = int64_t(copies) * pageCount;
+    const auto goOn = [&](int64_t done) { return !progress || progress(done, sheets); };
+    if (!goOn(0)) {
+        return PrintResult::Cancelled; // nothing begun
+    }
 
     CPageCanvas canvas;
     CSheetWriter writer(printer);
@@ -118,12 +134,16 @@ PrintResult PrintAll(QPrinter* printer, const PrinterMetrics& metrics, const CWo
             writer.Finish();
             return PrintResult::Refused;
         }
-        if (progress) {
-            progress(sheet + 1, sheets);
+        if (!goOn(sheet + 1)) {
+            writer.Abandon();
+            return Withdraw(*printer, jobBefore);
         }
     }
     if (!writer.Finish()) {
         return PrintResult::Refused;
+    }
+    if (!goOn(sheets)) {
+        return Withdraw(*printer, jobBefore);
     }
     return IsQueue(*printer) ? FateOnQueue(*printer, jobBefore) : PrintResult::Sent;
 }

@@ -17,6 +17,7 @@ enum class PrintResult
     Refused,         // the printer or the PDF file did not take the document
     Stopped,         // the queue took the document but is stopped: it waits there
     PageNotPrepared, // a page could not be drawn at the printer's resolution: the job was given up
+    Cancelled,       // given up at the caller's word: what went out of it is withdrawn
 };
 
 // The scale a job draws its pages at on the sheet of `metrics`: pixels per millimetre such that
@@ -31,8 +32,14 @@ double SheetScale(const PrinterMetrics& metrics);
 // draws the first copy's images again, as far as they fit in a few dozen megabytes, which the
 // engine stores once. Each page is drawn while the engine encodes the sheet before it. A first
 // page that cannot be drawn sends nothing; a later one ends the document where it stands. Sent
-// to a CUPS queue, the document counts as sent only once the queue holds its job. `progress`, when
-// given, hears of each sheet handed to the engine: (sheets so far, sheets in all).
+// to a CUPS queue, the document counts as sent only once the queue holds its job.
+//
+// `progress`, when given, hears of the job as it goes, as (sheets so far, sheets in all): with 0
+// once the printer has been found, after each sheet handed to the engine, and once more when the
+// document has gone out. Its answer false gives the job up there, after the sheet in hand, with
+// the result Cancelled: the document is abandoned, and as Qt's engines cannot abort one, the PDF
+// file it began is removed and the job that a CUPS queue took of it is cancelled (what the printer
+// has already printed stays printed).
 PrintResult PrintAll(QPrinter* printer, const PrinterMetrics& metrics, const CWordList& list,
                      const PageStyle& style, int32_t copies,
-                     const std::function<void(int64_t, int64_t)>& progress = {});
+                     const std::function<bool(int64_t, int64_t)>& progress = {});

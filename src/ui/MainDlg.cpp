@@ -12,6 +12,7 @@
 #include "PageLayout.h"
 #include "PageRenderer.h"
 #include "PrintJob.h"
+#include "PrintRun.h"
 #include "PrinterList.h"
 #include "Utf8.h"
 
@@ -22,7 +23,6 @@
 #include <QCoreApplication>
 #include <QFont>
 #include <QHeaderView>
-#include <QInputEvent>
 #include <QIntValidator>
 #include <QItemSelectionModel>
 #include <QLabel>
@@ -157,22 +157,6 @@ constexpr std::chrono::milliseconds kPrintersSilence(5000);
 constexpr int kCopiesMax = 10;
 constexpr int kCopiesTyped = 999;
 constexpr int kShuffleSeeds = 10;
-
-// Swallows every input event of the application while it lives.
-class CInputSwallower : public QObject
-{
-public:
-    CInputSwallower() { QCoreApplication::instance()->installEventFilter(this); }
-    ~CInputSwallower() override { QCoreApplication::instance()->removeEventFilter(this); }
-    CInputSwallower(const CInputSwallower&) = delete;
-    CInputSwallower& operator=(const CInputSwallower&) = delete;
-
-protected:
-    bool eventFilter(QObject* /*watched*/, QEvent* event) override
-    {
-        return dynamic_cast<QInputEvent*>(event) != nullptr;
-    }
-};
 
 QString Text(std::u16string_view text)
 {
@@ -610,24 +594,33 @@ void CMainDlg::OnPrintClicked()
     }
     // A number the copies box does not hold reads as 0 and prints nothing.
     const int32_t copies = m_copiesCombo->currentText().toInt();
+    StartPrintJob(m_printer.get(), copies);
+}
+
+void CMainDlg::StartPrintJob(QPrinter* printer, int32_t copies)
+{
     // What the job is, told when it has ended.
-    const QString printer = m_printerName;
+    const QString printerName = m_printerName;
     const int64_t pages = int64_t(m_list.PageCount()) * copies;
     const bool hadFocus = m_printButton->hasFocus();
     m_printButton->setEnabled(false);
-    std::optional<PrintResult> result;
+    m_job.reset();
     try {
-        result =
-            PrintAll(m_printer.get(), m_metrics, m_list, StyleFromSettings(m_settings), copies);
-    } catch (const std::bad_alloc&) {
-        // Told below, as the job's end.
+        m_job = std::make_unique<CPrintRun>(this, printer, m_metrics, m_list,
+                                            StyleFromSettings(m_settings), copies);
+    } catch (const std::exception&) {
+        // No memory or no thread for the job: told as its end.
+        EndPrintJob(std::nullopt, printerName, pages, hadFocus);
+        return;
     }
-    // The clicks and keys that came while the job ran are lost, not taken for a second job or
-    // for whatever had the focus meanwhile: one click, one job.
-    {
-        const CInputSwallower swallower;
-        QCoreApplication::processEvents();
-    }
+    connect(m_job.get(), &CPrintRun::Ended, this, [=, this](std::optional<PrintResult> result) {
+        EndPrintJob(result, printerName, pages, hadFocus);
+    });
+}
+
+void CMainDlg::EndPrintJob(std::optional<PrintResult> result, const QString& printer, int64_t pages,
+                           bool hadFocus)
+{
     m_printButton->setEnabled(true);
     if (hadFocus) {
         m_printButton->setFocus();
@@ -637,6 +630,8 @@ void CMainDlg::OnPrintClicked()
         m_printLine->setText(Text(kSentFormat).arg(pages).arg(printer));
     } else if (result == PrintResult::NothingToPrint) {
         m_printLine->setText(Text(kNothingSent));
+    } else if (result == PrintResult::Cancelled) {
+        m_printLine->setText(Text(kPrintCancelled));
     } else {
         m_printLine->setText(Text(kNotSentFormat).arg(printer));
     }
@@ -645,6 +640,19 @@ void CMainDlg::OnPrintClicked()
     if (!message.empty()) {
         ShowMessage(Text(message));
     }
+}
+
+void CMainDlg::done(int result)
+{
+    // Closed while a job runs, the window goes at once and the job is cancelled.
+    if (m_job)
+        m_job->Cancel();
+    QDialog::done(result);
+}
+
+bool CMainDlg::WaitForPrintJob(std::chrono::milliseconds limit)
+{
+    return !m_job || m_job->Wait(limit);
 }
 
 QCheckBox* CMainDlg::AddOption(const QString& name, std::u16string_view text, const QRect& units)

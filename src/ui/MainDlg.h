@@ -1,6 +1,7 @@
 #pragma once
 
 #include "PageCanvas.h"
+#include "PrintJob.h"
 #include "PrinterList.h"
 #include "PrinterMetrics.h"
 #include "WordList.h"
@@ -10,14 +11,17 @@
 #include <QPoint>
 #include <QString>
 #include <array>
+#include <chrono>
 #include <cstdint>
 #include <filesystem>
 #include <memory>
+#include <optional>
 #include <string>
 #include <vector>
 
 struct AppSettings;
 class CFileListView;
+class CPrintRun;
 class QButtonGroup;
 class QCheckBox;
 class QEvent;
@@ -85,6 +89,13 @@ public:
     // Where the preview's top-left pixel sits in the dialog.
     QPoint PreviewOrigin() const;
 
+    // Ends the dialog; a print job that runs is cancelled and ends on its own.
+    void done(int result) override;
+    // Waits, at most `limit`, for the print job that runs to end; whether none runs any more. A
+    // print server that does not answer can hold a job for good, and destroying the dialog waits
+    // for its job.
+    bool WaitForPrintJob(std::chrono::milliseconds limit);
+
 protected:
     void paintEvent(QPaintEvent* event) override;
     // Reads the data folder again whenever the window becomes active, so that a list saved
@@ -136,6 +147,11 @@ private:
     // with its settings, as one document. Nothing goes out without a printer, cards or copies. A
     // job given up (a page that could not be prepared, too little memory) is told in a message box.
     void OnPrintClicked();
+    // Runs the job off the window's thread (CPrintRun) with the print button disabled, and tells
+    // its end beside the button.
+    void StartPrintJob(QPrinter* printer, int32_t copies);
+    void EndPrintJob(std::optional<PrintResult> result, const QString& printer, int64_t pages,
+                     bool hadFocus);
     // Makes the checked content choice (the first when none is) the group's one tab stop, as a
     // group of radio buttons is reached from the keyboard.
     void SetContentTabStop();
@@ -152,6 +168,8 @@ private:
     QString m_printerName;
     PrinterMetrics m_metrics;
     std::vector<std::u16string> m_fontNames;
+    // The print job that runs, reading the printer and the list above, or the one that ran last.
+    std::unique_ptr<CPrintRun> m_job;
     QIcon m_icon;
     // How much the dialog is shrunk to fit a screen smaller than it; 1 on any other.
     double m_scale;

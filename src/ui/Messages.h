@@ -44,7 +44,8 @@ inline constexpr char16_t kNoListLoaded[] = u"불러온 단어 목록이 없어 
 inline constexpr char16_t kNoPrinterToPrint[] = u"인쇄할 프린터가 없습니다";
 inline constexpr char16_t kNoPrinterToSetUp[] = u"설정할 프린터가 없습니다";
 
-// The line beside the print button while the print server does not answer.
+// The line beside the print button while the print server does not answer, and the message box
+// of a job that has heard nothing from it for a while.
 inline constexpr char16_t kPrintServerSilent[] = u"인쇄 서버가 응답하지 않습니다";
 
 // The line beside the print button after a job: %1 the pages sent, %2 the printer.
@@ -52,6 +53,11 @@ inline constexpr char16_t kSentFormat[] = u"%1쪽을 %2(으)로 보냈습니다"
 // %1 the printer.
 inline constexpr char16_t kNotSentFormat[] = u"%1(으)로 보내지 못했습니다";
 inline constexpr char16_t kNothingSent[] = u"인쇄할 쪽이 없어 보내지 않았습니다";
+inline constexpr char16_t kPrintCancelled[] = u"인쇄를 취소했습니다";
+
+// The progress of a long job, with its one button: %1 the sheets sent, %2 the sheets in all.
+inline constexpr char16_t kPrintingFormat[] = u"인쇄 중… %1/%2 쪽";
+inline constexpr char16_t kCancelText[] = u"취소";
 
 // When a list or a print job needs more memory than the machine has.
 inline constexpr char16_t kLoadOutOfMemory[] = u"메모리가 부족하여 파일을 읽지 못했습니다";

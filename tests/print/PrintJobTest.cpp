@@ -229,6 +229,54 @@ private Q_SLOTS:
         QCOMPARE(PrintAll(printer.get(), metrics, list, kStyle, copies), result);
         QVERIFY(!QFile::exists(pdf));
     }
+
+    // The progress hears of the printer found, of each sheet and of the document gone out; an
+    // answer false gives the job up there and hears nothing after it. A job given up before its
+    // first sheet leaves a file of that name as it was; any later one removes the file it wrote.
+    void aJobGivenUpLeavesNoFile_data()
+    {
+        QTest::addColumn<int>("stopAt"); // the call that answers false; −1 for none
+        QTest::addColumn<PrintResult>("result");
+        QTest::newRow("going through") << -1 << PrintResult::Sent;
+        QTest::newRow("before the first sheet") << 0 << PrintResult::Cancelled;
+        QTest::newRow("after the first sheet") << 1 << PrintResult::Cancelled;
+        QTest::newRow("after the last sheet") << 4 << PrintResult::Cancelled;
+        QTest::newRow("after the document went out") << 5 << PrintResult::Cancelled;
+    }
+
+    void aJobGivenUpLeavesNoFile()
+    {
+        QFETCH(int, stopAt);
+        QFETCH(PrintResult, result);
+
+        const QString pdf = Output("given-up.pdf");
+        QFile before(pdf);
+        QVERIFY(before.open(QIODevice::WriteOnly | QIODevice::Truncate) &&
+                before.write("before") == 6);
+        before.close();
+        const auto printer = MakePdfPrinter(pdf, 150);
+        CWordList list;
+        Load(list, m_twoPages);
+
+        QList<std::pair<int64_t, int64_t>> heard;
+        QCOMPARE(PrintAll(printer.get(), ReadMetrics(printer.get()), list, kStyle, 2,
+                          [&](int64_t done, int64_t all) {
+                              heard.append({done, all});
+                              return heard.size() - 1 != stopAt;
+                          }),
+                 result);
+        const QList<std::pair<int64_t, int64_t>> all{{0, 4}, {1, 4}, {2, 4},
+                                                     {3, 4}, {4, 4}, {4, 4}};
+        QCOMPARE(heard, stopAt < 0 ? all : all.first(stopAt + 1));
+        if (stopAt < 0) {
+            QCOMPARE(PdfPageCount(pdf).value_or(-1), 4);
+        } else if (stopAt == 0) {
+            QVERIFY(before.open(QIODevice::ReadOnly));
+            QCOMPARE(before.readAll(), QByteArray("before"));
+        } else {
+            QVERIFY(!QFile::exists(pdf));
+        }
+    }
 };
 
 QTEST_MAIN(PrintJobTest)

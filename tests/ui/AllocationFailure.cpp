@@ -1,5 +1,6 @@
 #include "AllocationFailure.h"
 
+#include <atomic>
 #include <cstdlib>
 #include <new>
 
@@ -11,12 +12,31 @@ namespace {
 
 thread_local size_t t_failFrom = 0; // 0: nothing armed
 thread_local bool t_failed = false;
+std::atomic<size_t> g_failFrom = 0; // the same for any thread
+std::atomic<bool> g_failed = false;
+
+// Whether the allocation is the one to fail, for a failure armed on any thread: only the thread
+// that takes the arming away fails.
+bool FailsOnAnyThread(size_t bytes)
+{
+    size_t armed = g_failFrom.load();
+    while (armed != 0 && bytes >= armed) {
+        if (g_failFrom.compare_exchange_weak(armed, 0)) {
+            g_failed = true;
+            return true;
+        }
+    }
+    return false;
+}
 
 void* Allocate(size_t bytes)
 {
     if (t_failFrom != 0 && bytes >= t_failFrom) {
         t_failFrom = 0;
         t_failed = true;
+        throw std::bad_alloc();
+    }
+    if (FailsOnAnyThread(bytes)) {
         throw std::bad_alloc();
     }
     if (void* p = std::malloc(bytes == 0 ? 1 : bytes)) {
@@ -36,20 +56,26 @@ void* AllocateOrNull(size_t bytes) noexcept
 
 } // namespace
 
-CAllocationFailure::CAllocationFailure(size_t bytes)
+CAllocationFailure::CAllocationFailure(size_t bytes, Threads threads) : m_threads(threads)
 {
-    t_failFrom = bytes;
-    t_failed = false;
+    if (threads == AnyThread) {
+        g_failed = false;
+        g_failFrom = bytes;
+    } else {
+        t_failed = false;
+        t_failFrom = bytes;
+    }
 }
 
 CAllocationFailure::~CAllocationFailure()
 {
     t_failFrom = 0;
+    g_failFrom = 0;
 }
 
 bool CAllocationFailure::Failed() const
 {
-    return t_failed;
+    return m_threads == AnyThread ? g_failed.load() : t_failed;
 }
 
 void* operator new(size_t bytes)

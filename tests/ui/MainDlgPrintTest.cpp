@@ -1,7 +1,7 @@
 // The dialog's printing steps on a real printer: the printer choice, its settings in the page
 // setup, its page and the print button, against the cups-pdf queue of the tests' own CUPS server
 // (tests/print/cups-fixture.sh) and a second queue that this test adds beside it. What the queue
-// prints is read back with poppler.
+// prints is read back with poppler; what became of a cancelled job is asked of CUPS.
 
 #include "AllocationFailure.h"
 #include "AppSettings.h"
@@ -19,11 +19,14 @@
 #include <QFileInfo>
 #include <QLabel>
 #include <QLineEdit>
+#include <QMessageBox>
 #include <QMouseEvent>
 #include <QPageLayout>
 #include <QPageSetupDialog>
+#include <QPointer>
 #include <QPrinter>
 #include <QProcess>
+#include <QProgressDialog>
 #include <QPushButton>
 #include <QRadioButton>
 #include <QRegularExpression>
@@ -33,6 +36,7 @@
 #include <QTimer>
 #include <chrono>
 #include <csignal>
+#include <cups/cups.h>
 #include <optional>
 #include <thread>
 
@@ -75,6 +79,89 @@ void Click(const QWidget& dialog, int id)
     QTest::mouseClick(Control<QPushButton>(dialog, u"control%1"_s.arg(id)), Qt::LeftButton);
 }
 
+// Clicks the print button and waits, at most three minutes, for the job to end, when the button
+// is enabled again.
+void PrintAndWait(const QWidget& dialog)
+{
+    Click(dialog, 1000);
+    QTRY_VERIFY_WITH_TIMEOUT(Control<QPushButton>(dialog, u"control1000"_s)->isEnabled(), 180000);
+}
+
+// The state of this user's job `id` on `queue`, from CUPS itself; 0 when it has no such job.
+int JobState(const QString& queue, int id)
+{
+    cups_job_t* jobs = nullptr;
+    const int count =
+        cupsGetJobs2(CUPS_HTTP_DEFAULT, &jobs, queue.toUtf8().constData(), 1, CUPS_WHICHJOBS_ALL);
+    int state = 0;
+    for (int i = 0; i < count; ++i) {
+        if (jobs[i].id == id)
+            state = jobs[i].state;
+    }
+    cupsFreeJobs(count, jobs);
+    return state;
+}
+
+// The newest job id of this user's on `queue`, 0 for none.
+int NewestJob(const QString& queue)
+{
+    cups_job_t* jobs = nullptr;
+    const int count =
+        cupsGetJobs2(CUPS_HTTP_DEFAULT, &jobs, queue.toUtf8().constData(), 1, CUPS_WHICHJOBS_ALL);
+    int newest = 0;
+    for (int i = 0; i < count; ++i)
+        newest = std::max(newest, jobs[i].id);
+    cupsFreeJobs(count, jobs);
+    return newest;
+}
+
+// The queue disabled while in scope: it takes jobs and holds them, printing none, so that what
+// becomes of a job there does not race the printer.
+class CHeldQueue
+{
+public:
+    explicit CHeldQueue(const QString& queue) : m_queue(queue)
+    {
+        m_held = RunTool(u"cupsdisable"_s, {m_queue}).has_value();
+    }
+    ~CHeldQueue() { RunTool(u"cupsenable"_s, {m_queue}); }
+    CHeldQueue(const CHeldQueue&) = delete;
+    CHeldQueue& operator=(const CHeldQueue&) = delete;
+    bool Held() const { return m_held; }
+
+private:
+    QString m_queue;
+    bool m_held = false;
+};
+
+// The tests' print server, stopped with SIGSTOP while in scope: alive but silent.
+class CSilentServer
+{
+public:
+    CSilentServer()
+    {
+        QFile pidText(QFileInfo(Env("CUPS_SERVER")).dir().filePath(u"cupsd.pid"_s));
+        if (pidText.open(QIODevice::ReadOnly))
+            m_pid = pid_t(pidText.readAll().trimmed().toInt());
+    }
+    ~CSilentServer() { Resume(); }
+    CSilentServer(const CSilentServer&) = delete;
+    CSilentServer& operator=(const CSilentServer&) = delete;
+
+    bool Known() const { return m_pid > 0; }
+    bool Stop() { return m_stopped = ::kill(m_pid, SIGSTOP) == 0; }
+    void Resume()
+    {
+        if (m_stopped)
+            ::kill(m_pid, SIGCONT);
+        m_stopped = false;
+    }
+
+private:
+    pid_t m_pid = 0;
+    bool m_stopped = false;
+};
+
 } // namespace
 
 class MainDlgPrintTest : public QObject
@@ -87,6 +174,7 @@ class MainDlgPrintTest : public QObject
     QString m_letter;  // a second queue, on US Letter paper, that is never printed to
     QString m_data;    // the data folder: a list of two pages
     QString m_damaged; // a list without cards, beside it
+    QString m_long;    // a data folder of its own: a list of twenty pages
 
     // Every job the queue has had, finished or not; −1 when the server cannot be asked.
     int JobCount() const
@@ -144,6 +232,9 @@ private Q_SLOTS:
         m_data = m_dir.filePath(u"data"_s);
         QVERIFY(QDir().mkpath(m_data));
         WriteFile(m_data + u"/two-pages.txt"_s, ListOf(51));
+        m_long = m_dir.filePath(u"long"_s);
+        QVERIFY(QDir().mkpath(m_long));
+        WriteFile(m_long + u"/twenty-pages.txt"_s, ListOf(1000));
         m_damaged = m_dir.filePath(u"damaged.txt"_s);
         WriteFile(m_damaged, "[other]\n天 하늘\n");
     }
@@ -244,7 +335,7 @@ private Q_SLOTS:
         QVERIFY(jobs >= 0);
 
         Choose(Combo(dialog, 1049), 2);
-        const SeenBox seen = RunDismissingBoxes([&] { Click(dialog, 1000); });
+        const SeenBox seen = RunDismissingBoxes([&] { PrintAndWait(dialog); });
         QCOMPARE(seen.count, 0);
         const QString pdf = WaitForOutput();
         QVERIFY2(!pdf.isEmpty(), "the queue wrote no file");
@@ -295,7 +386,7 @@ private Q_SLOTS:
                 }
             }
         });
-        const SeenBox seen = RunDismissingBoxes([&] { Click(dialog, 1000); });
+        const SeenBox seen = RunDismissingBoxes([&] { PrintAndWait(dialog); });
         impatient.join();
         QCoreApplication::processEvents();
         QCOMPARE(seen.count, 0);
@@ -356,6 +447,97 @@ private Q_SLOTS:
         QCOMPARE(line->text(), QString());
     }
 
+    // A long job shows its progress while the window goes on answering and takes no input (a
+    // content choice clicked meanwhile is lost). Cancelled, it ends after the sheet in hand, and
+    // the job that the queue took of what was sent is cancelled in CUPS.
+    void aLongJobShowsItsProgressAndCancelsInCups()
+    {
+        AppSettings settings;
+        CMainDlg dialog(settings, m_long.toStdString());
+        dialog.show();
+        QCOMPARE(PageCountText(dialog), u"인쇄할 페이지수: 20"_s);
+        Choose(Combo(dialog, 1049), 4);
+        const CHeldQueue held(m_queue);
+        QVERIFY(held.Held());
+        const int before = NewestJob(m_queue);
+        int ticks = 0;
+        QTimer timer;
+        connect(&timer, &QTimer::timeout, &dialog, [&] { ++ticks; });
+        timer.start(10);
+
+        auto* print = Control<QPushButton>(dialog, u"control1000"_s);
+        Click(dialog, 1000);
+        QVERIFY(!print->isEnabled());
+        auto* progress = dialog.findChild<QProgressDialog*>();
+        QVERIFY(progress != nullptr);
+        QTRY_VERIFY_WITH_TIMEOUT(progress->isVisible() && progress->value() > 0, 60000);
+        QVERIFY2(
+            QRegularExpression(u"^인쇄 중… \\d+/100 쪽$"_s).match(progress->labelText()).hasMatch(),
+            qPrintable(progress->labelText()));
+        const int ticksSeen = ticks;
+        QTRY_VERIFY(ticks > ticksSeen + 2);
+        QTest::mouseClick(Control<QRadioButton>(dialog, u"control1007"_s), Qt::LeftButton);
+        QCOMPARE(settings.toPrint, 0u);
+        QVERIFY(!print->isEnabled());
+
+        auto* cancel = progress->findChild<QPushButton*>();
+        QVERIFY(cancel != nullptr);
+        QCOMPARE(cancel->text(), u"취소"_s);
+        QTest::mouseClick(cancel, Qt::LeftButton);
+        QTRY_VERIFY_WITH_TIMEOUT(print->isEnabled(), 60000);
+        QVERIFY(!progress->isVisible());
+        QCOMPARE(Control<QLabel>(dialog, u"printLine"_s)->text(), u"인쇄를 취소했습니다"_s);
+        const int job = NewestJob(m_queue);
+        QVERIFY(job > before);
+        QCOMPARE(JobState(m_queue, job), int(IPP_JSTATE_CANCELED));
+    }
+
+    // A print server that falls silent mid-job (stopped with SIGSTOP) is told after a while in a
+    // message box beside the progress, whose cancel still answers. Closing the window then takes
+    // it and the box away at once; once the server answers again, the job that it took is
+    // cancelled there.
+    void aServerSilentMidJobIsToldAndTheJobStillCancels()
+    {
+        AppSettings settings;
+        CMainDlg dialog(settings, m_long.toStdString());
+        dialog.show();
+        const CHeldQueue held(m_queue);
+        QVERIFY(held.Held());
+        const int before = NewestJob(m_queue);
+        CSilentServer server;
+        QVERIFY2(server.Known(), "the fixture recorded no cupsd pid");
+
+        Click(dialog, 1000);
+        auto* progress = dialog.findChild<QProgressDialog*>();
+        QVERIFY(progress != nullptr);
+        // The first sheet comes once the server has told what it holds.
+        QTRY_VERIFY_WITH_TIMEOUT(progress->value() > 0, 60000);
+        QVERIFY(server.Stop());
+
+        QPointer<QMessageBox> box;
+        QTRY_VERIFY_WITH_TIMEOUT(
+            (box = dialog.findChild<QMessageBox*>()) != nullptr && box->isVisible(), 120000);
+        QCOMPARE(box->windowTitle(), u"새김틀"_s);
+        QCOMPARE(box->text(), u"인쇄 서버가 응답하지 않습니다"_s);
+        QCOMPARE(box->standardButtons(), QMessageBox::StandardButtons(QMessageBox::Ok));
+        QVERIFY(progress->isVisible());
+        QVERIFY(!Control<QPushButton>(dialog, u"control1000"_s)->isEnabled());
+
+        QTest::mouseClick(progress->findChild<QPushButton*>(), Qt::LeftButton);
+        QVERIFY(!progress->isVisible());
+        dialog.close();
+        QVERIFY(!dialog.isVisible());
+        QVERIFY(box.isNull() || !box->isVisible());
+
+        server.Resume();
+        QVERIFY(dialog.WaitForPrintJob(std::chrono::minutes(2)));
+        QTRY_COMPARE_WITH_TIMEOUT(Control<QLabel>(dialog, u"printLine"_s)->text(),
+                                  u"인쇄를 취소했습니다"_s, 10000);
+        const int job = NewestJob(m_queue);
+        QVERIFY(job > before);
+        QCOMPARE(JobState(m_queue, job), int(IPP_JSTATE_CANCELED));
+    }
+
     // A page too large for the memory left gives the job up before anything is sent, and the
     // user is told.
     void runningOutOfMemoryWhilePrintingIsTold()
@@ -368,9 +550,10 @@ private Q_SLOTS:
 
         bool failed = false;
         const SeenBox seen = RunDismissingBoxes([&] {
-            // Far above what the dialog needs at once, below what one Hanja at 600 dpi takes.
-            const CAllocationFailure failure(128 * 1024);
-            Click(dialog, 1000);
+            // Far above what the dialog needs at once, below what one Hanja at 600 dpi takes, on
+            // the job's own threads.
+            const CAllocationFailure failure(128 * 1024, CAllocationFailure::AnyThread);
+            PrintAndWait(dialog);
             failed = failure.Failed();
         });
         QVERIFY(failed);

@@ -1,0 +1,157 @@
+#include "PrintRun.h"
+
+#include "Messages.h"
+#include "Names.h"
+#include "PageStyle.h"
+#include "PrinterMetrics.h"
+#include "WordList.h"
+
+#include <QCoreApplication>
+#include <QInputEvent>
+#include <QMessageBox>
+#include <QPrinter>
+#include <QProgressDialog>
+#include <QWidget>
+#include <algorithm>
+#include <climits>
+#include <new>
+
+namespace {
+
+// How long a job may be expected to take before its progress shows, and how long a print server
+// may stay silent before the user is told.
+constexpr int kProgressAfterMs = 1000;
+constexpr std::chrono::seconds kSilenceLimit(10);
+
+QString Text(std::u16string_view text)
+{
+    return QString::fromUtf16(text.data(), qsizetype(text.size()));
+}
+
+// Sheets as steps of a progress bar, which counts in int.
+int Steps(int64_t sheets)
+{
+    return int(std::clamp<int64_t>(sheets, 0, INT_MAX));
+}
+
+QString ProgressText(int64_t done, int64_t all)
+{
+    return Text(kPrintingFormat).arg(done).arg(all);
+}
+
+} // namespace
+
+CPrintRun::CPrintRun(QWidget* owner, QPrinter* printer, const PrinterMetrics& metrics,
+                     const CWordList& list, const PageStyle& style, int32_t copies)
+    : m_owner(owner)
+{
+    const int64_t sheets = int64_t(list.PageCount()) * std::max(copies, 0);
+    m_progress = std::make_unique<QProgressDialog>(ProgressText(0, sheets), Text(kCancelText), 0,
+                                                   Steps(sheets), owner);
+    m_progress->setWindowTitle(Text(kProgramName));
+    m_progress->setMinimumDuration(kProgressAfterMs);
+    // It stays up through the sending after the last sheet, until the job's end.
+    m_progress->setAutoReset(false);
+    m_progress->setAutoClose(false);
+    connect(m_progress.get(), &QProgressDialog::canceled, this, &CPrintRun::Cancel);
+    // A PDF file needs no server.
+    if (printer != nullptr && printer->outputFormat() == QPrinter::NativeFormat) {
+        m_silence.setInterval(kSilenceLimit);
+        connect(&m_silence, &QTimer::timeout, this, &CPrintRun::TellSilence);
+        m_silence.start();
+    }
+    QCoreApplication::instance()->installEventFilter(this);
+    m_thread = std::thread([this, printer, metrics, &list, style, copies] {
+        Work(printer, metrics, list, style, copies);
+    });
+}
+
+CPrintRun::~CPrintRun()
+{
+    m_cancelled = true;
+    m_thread.join();
+}
+
+void CPrintRun::Cancel()
+{
+    m_cancelled = true;
+    m_progress->cancel();
+}
+
+bool CPrintRun::Wait(std::chrono::milliseconds limit)
+{
+    std::unique_lock lock(m_mutex);
+    return m_workEnded.wait_for(lock, limit, [this] { return m_workDone; });
+}
+
+bool CPrintRun::eventFilter(QObject* watched, QEvent* event)
+{
+    // The job's windows go with a window closed under them, not with one minimised.
+    if (watched == m_owner && event->type() == QEvent::Hide && !event->spontaneous()) {
+        m_progress->cancel();
+        m_silenceBox.reset();
+    }
+    if (dynamic_cast<QInputEvent*>(event) == nullptr)
+        return false;
+    const auto* widget = qobject_cast<QWidget*>(watched);
+    return widget != nullptr && widget->window() == m_owner->window();
+}
+
+void CPrintRun::Work(QPrinter* printer, const PrinterMetrics& metrics, const CWordList& list,
+                     const PageStyle& style, int32_t copies)
+{
+    // The calls queued to this object are dropped if it goes first; it waits for this thread.
+    std::optional<PrintResult> result;
+    try {
+        result = PrintAll(printer, metrics, list, style, copies, [this](int64_t done, int64_t all) {
+            QMetaObject::invokeMethod(
+                this, [this, done, all] { ShowProgress(done, all); }, Qt::QueuedConnection);
+            return !m_cancelled;
+        });
+    } catch (const std::bad_alloc&) {
+        // Told as the job's end.
+    }
+    QMetaObject::invokeMethod(
+        this, [this, result] { End(result); }, Qt::QueuedConnection);
+    {
+        const std::lock_guard lock(m_mutex);
+        m_workDone = true;
+    }
+    m_workEnded.notify_all();
+}
+
+void CPrintRun::ShowProgress(int64_t done, int64_t all)
+{
+    if (m_silence.isActive())
+        m_silence.start();
+    m_silenceBox.reset();
+    // A cancelled progress dialog would show itself again.
+    if (m_cancelled)
+        return;
+    m_progress->setMaximum(Steps(all));
+    m_progress->setValue(Steps(done));
+    m_progress->setLabelText(ProgressText(done, all));
+}
+
+void CPrintRun::TellSilence()
+{
+    if (m_silenceBox && m_silenceBox->isVisible())
+        return;
+    // Beside the progress, not over it, so that the job can still be cancelled; told again after
+    // another while of silence once dismissed.
+    m_silenceBox =
+        std::make_unique<QMessageBox>(QMessageBox::NoIcon, Text(kProgramName),
+                                      Text(kPrintServerSilent), QMessageBox::Ok, m_owner);
+    m_silenceBox->setWindowModality(Qt::NonModal);
+    m_silenceBox->show();
+}
+
+void CPrintRun::End(std::optional<PrintResult> result)
+{
+    m_silence.stop();
+    m_silenceBox.reset();
+    // Hidden for good: only a cancelled progress dialog stops its own timer that shows it.
+    m_progress->cancel();
+    QCoreApplication::instance()->removeEventFilter(this);
+    Q_EMIT Ended(result);
+}

@@ -1,0 +1,76 @@
+#pragma once
+
+#include "PrintJob.h"
+
+#include <QObject>
+#include <QTimer>
+#include <atomic>
+#include <chrono>
+#include <condition_variable>
+#include <cstdint>
+#include <memory>
+#include <mutex>
+#include <optional>
+#include <thread>
+
+class CWordList;
+class QEvent;
+class QMessageBox;
+class QPrinter;
+class QProgressDialog;
+class QWidget;
+struct PageStyle;
+struct PrinterMetrics;
+
+// One print job of the dialog: PrintAll draws and sends on a thread of its own while every
+// widget stays on the window's thread and the window keeps painting. A job expected to take more
+// than a second shows its progress over `owner` ("인쇄 중… 12/400 쪽") with a button "취소" that
+// cancels it; a job to a CUPS queue that hears nothing from the print server for 10 s says so in a
+// message box beside it, and can still be cancelled there. The job reads the printer and the list
+// it was given until it has ended, so the owner's window takes no input meanwhile: a click or a
+// key that comes is lost, not kept for later. The run must go before its owner.
+class CPrintRun : public QObject
+{
+    Q_OBJECT
+
+public:
+    // Starts printing `copies` copies of `list` on `printer` (PrintAll); throws when no thread
+    // can be had for it.
+    CPrintRun(QWidget* owner, QPrinter* printer, const PrinterMetrics& metrics,
+              const CWordList& list, const PageStyle& style, int32_t copies);
+    // Cancels the job and waits for its thread, however long a silent print server holds it:
+    // Wait first where that matters.
+    ~CPrintRun() override;
+    CPrintRun(const CPrintRun&) = delete;
+    CPrintRun& operator=(const CPrintRun&) = delete;
+
+    // Gives the job up after the sheet in hand; the progress goes at once, Ended follows when
+    // the job has withdrawn what it sent.
+    void Cancel();
+    // Waits, at most `limit`, for the job's thread to end; whether it has.
+    bool Wait(std::chrono::milliseconds limit);
+
+Q_SIGNALS:
+    // The job's end, once, on the owner's thread: its result, none when memory ran out.
+    void Ended(std::optional<PrintResult> result);
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override;
+
+private:
+    void Work(QPrinter* printer, const PrinterMetrics& metrics, const CWordList& list,
+              const PageStyle& style, int32_t copies);
+    void ShowProgress(int64_t done, int64_t all);
+    void TellSilence();
+    void End(std::optional<PrintResult> result);
+
+    QWidget* m_owner;
+    std::unique_ptr<QProgressDialog> m_progress;
+    std::unique_ptr<QMessageBox> m_silenceBox;
+    QTimer m_silence; // runs on a queue's job, restarted by every word of progress
+    std::atomic<bool> m_cancelled = false;
+    std::mutex m_mutex;
+    std::condition_variable m_workEnded;
+    bool m_workDone = false;
+    std::thread m_thread;
+};
