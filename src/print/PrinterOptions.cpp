@@ -25,6 +25,10 @@ using Clock = std::chrono::steady_clock;
 // public call carries them. The engine sends "media", "sides" and "landscape" of its own.
 constexpr auto kCupsOptionsKey = QPrintEngine::PrintEnginePropertyKey(0xfe00);
 
+// The IPP attributes offered, in their order.
+constexpr const char* kIppOptionNames[] = {"sides",        "print-quality", "print-color-mode",
+                                           "media-source", "media-type",    "output-bin"};
+
 // The values of "sides" and how Qt's engine is asked for each.
 constexpr std::pair<const char*, QPrinter::DuplexMode> kSides[] = {
     {"one-sided", QPrinter::DuplexNone},

@@ -35,18 +35,15 @@ struct PrinterOffer
     QList<PrinterOption> options; // its IPP attributes first, then its driver's options
 };
 
-// What the CUPS queue `printer` offers. The IPP attributes are those of kIppOptionNames that it
-// supports, two-sided printing only in the ways Qt's engine can ask for; the driver's options
-// (when the queue has a PPD) leave out the paper and what CUPS already reports as one of those
-// attributes. Nothing when the server does not answer within `timeout`: the CUPS calls run on a
-// thread of their own, on a connection that gives up at that time, and the caller waits no longer
-// than that whatever libcups does.
+// What the CUPS queue `printer` offers. The IPP attributes are those of "sides",
+// "print-quality", "print-color-mode", "media-source", "media-type" and "output-bin" that it
+// supports, in that order, two-sided printing only in the ways Qt's engine can ask for; the
+// driver's options (when the queue has a PPD) leave out the paper and what CUPS already reports
+// as one of those attributes. Nothing when the server does not know the queue or does not answer
+// within `timeout`: the CUPS calls run on a thread of their own, on a connection that gives up at
+// that time, and the caller waits no longer than that whatever libcups does.
 std::optional<PrinterOffer> ReadPrinterOffer(const QString& printer,
                                              std::chrono::milliseconds timeout);
-
-// The IPP attributes that ReadPrinterOffer looks for, in the order they are offered.
-inline constexpr const char* kIppOptionNames[] = {
-    "sides", "print-quality", "print-color-mode", "media-source", "media-type", "output-bin"};
 
 // Sets `printer` on `size` in `orientation`, with margins no wider than the printer needs, as
 // MakePrinter starts it.

@@ -56,9 +56,8 @@ inline constexpr char16_t kLandscapeText[] = u"가로";
 inline constexpr char16_t kPrinterOptionsGroup[] = u"프린터 옵션";
 // The entry of a setting whose default the printer does not name.
 inline constexpr char16_t kPrinterDefaultEntry[] = u"프린터 기본값";
-// What the settings button says when the print server has not answered in time.
-inline constexpr char16_t kPrinterSettingsUnread[] =
-    u"인쇄 서버가 응답하지 않아 프린터 설정을 읽지 못했습니다";
+// What the settings button says when the print server has not told them in time.
+inline constexpr char16_t kPrinterSettingsUnread[] = u"인쇄 서버에서 프린터 설정을 읽지 못했습니다";
 
 // The names of the printer's IPP settings and of their values (empty for a value without one).
 struct IppText

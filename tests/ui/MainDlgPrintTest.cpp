@@ -394,8 +394,7 @@ private Q_SLOTS:
         QCOMPARE(::kill(cupsd, SIGSTOP), 0);
         const SeenBox seen = RunDismissingBoxes([&] { Click(dialog, 1005); });
         QCOMPARE(::kill(cupsd, SIGCONT), 0);
-        VerifyProgramMessage(seen, &dialog,
-                             u"인쇄 서버가 응답하지 않아 프린터 설정을 읽지 못했습니다"_s);
+        VerifyProgramMessage(seen, &dialog, u"인쇄 서버에서 프린터 설정을 읽지 못했습니다"_s);
         QCOMPARE(seen.otherDialogs, 0);
         QCOMPARE(dialog.Metrics(), metrics);
         QCOMPARE(QGuiApplication::overrideCursor(), nullptr);
