@@ -14,6 +14,8 @@
 #include "PrintJob.h"
 #include "PrintRun.h"
 #include "PrinterList.h"
+#include "PrinterOptions.h"
+#include "PrinterOptionsDlg.h"
 #include "Utf8.h"
 
 #include <QButtonGroup>
@@ -22,6 +24,7 @@
 #include <QComboBox>
 #include <QCoreApplication>
 #include <QFont>
+#include <QGuiApplication>
 #include <QHeaderView>
 #include <QIntValidator>
 #include <QItemSelectionModel>
@@ -833,9 +836,25 @@ void CMainDlg::OnPrinterProperties()
     if (!m_printer) {
         return;
     }
-    // The page setup writes what the user accepts into the printer's settings themselves.
-    QPageSetupDialog setup(m_printer.get(), this);
-    setup.exec();
+    // Both write what the user accepts into the printer's settings themselves.
+    if (m_printer->outputFormat() == QPrinter::NativeFormat) {
+        // The printer's own options come from the print server, which may be slow to answer or
+        // silent: a wait cursor meanwhile, and no longer than the printer list waits.
+        QGuiApplication::setOverrideCursor(Qt::WaitCursor);
+        std::optional<PrinterOffer> offer =
+            ReadPrinterOffer(m_printer->printerName(), kPrintersSilence);
+        QGuiApplication::restoreOverrideCursor();
+        if (!offer) {
+            ShowMessage(Text(kPrinterSettingsUnread));
+            return;
+        }
+        CPrinterOptionsDlg settings(*m_printer, std::move(*offer), this);
+        settings.exec();
+    } else {
+        // A printer that writes a file has no print server to ask: its page is all there is.
+        QPageSetupDialog setup(m_printer.get(), this);
+        setup.exec();
+    }
     ReadPrinterMetrics();
 }
 

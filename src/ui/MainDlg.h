@@ -78,7 +78,8 @@ public:
     const CPageCanvas& Preview() const { return m_preview; }
     const std::vector<std::filesystem::path>& FilePaths() const { return m_filePaths; }
     const std::vector<std::u16string>& FontNames() const { return m_fontNames; }
-    // The selected printer with its settings, null when there is none; the page setup edits them.
+    // The selected printer with its settings, null when there is none; the settings button edits
+    // them.
     const QPrinter* Printer() const { return m_printer.get(); }
     // The page of the selected printer under those settings; the defaults without a printer.
     const PrinterMetrics& Metrics() const { return m_metrics; }

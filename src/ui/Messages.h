@@ -3,6 +3,8 @@
 #include "PrintJob.h"
 #include "WordList.h"
 
+#include <algorithm>
+#include <iterator>
 #include <string_view>
 
 // Every text the dialog shows, Korean by design: its steps and buttons, its lists' entries, the
@@ -43,6 +45,72 @@ inline constexpr char16_t kMissingGlyphsFormat[] = u"인쇄할 수 없는 글자
 inline constexpr char16_t kNoListLoaded[] = u"불러온 단어 목록이 없어 인쇄할 수 없습니다";
 inline constexpr char16_t kNoPrinterToPrint[] = u"인쇄할 프린터가 없습니다";
 inline constexpr char16_t kNoPrinterToSetUp[] = u"설정할 프린터가 없습니다";
+
+// The printer's settings, opened by the settings button for a printer of the print server.
+inline constexpr char16_t kPrinterSettingsTitle[] = u"프린터 설정";
+inline constexpr char16_t kPaperGroup[] = u"용지";
+inline constexpr char16_t kPaperSizeText[] = u"크기";
+inline constexpr char16_t kOrientationText[] = u"방향";
+inline constexpr char16_t kPortraitText[] = u"세로";
+inline constexpr char16_t kLandscapeText[] = u"가로";
+inline constexpr char16_t kPrinterOptionsGroup[] = u"프린터 옵션";
+// The entry of a setting whose default the printer does not name.
+inline constexpr char16_t kPrinterDefaultEntry[] = u"프린터 기본값";
+// What the settings button says when the print server has not told them in time.
+inline constexpr char16_t kPrinterSettingsUnread[] = u"인쇄 서버에서 프린터 설정을 읽지 못했습니다";
+
+// The names of the printer's IPP settings and of their values (empty for a value without one).
+struct IppText
+{
+    std::string_view name;
+    std::string_view value; // empty for the setting's own name
+    std::u16string_view text;
+};
+inline constexpr IppText kIppTexts[] = {
+    {"sides", "", u"양면 인쇄"},
+    {"sides", "one-sided", u"단면"},
+    {"sides", "two-sided-long-edge", u"양면 (긴 쪽으로 넘김)"},
+    {"sides", "two-sided-short-edge", u"양면 (짧은 쪽으로 넘김)"},
+    {"print-quality", "", u"인쇄 품질"},
+    {"print-quality", "3", u"초안"},
+    {"print-quality", "4", u"보통"},
+    {"print-quality", "5", u"고품질"},
+    {"print-color-mode", "", u"색상"},
+    {"print-color-mode", "auto", u"자동"},
+    {"print-color-mode", "monochrome", u"흑백"},
+    {"print-color-mode", "color", u"컬러"},
+    {"print-color-mode", "bi-level", u"흑백 (회색 없이)"},
+    {"media-source", "", u"용지 공급"},
+    {"media-source", "auto", u"자동"},
+    {"media-source", "main", u"기본 용지함"},
+    {"media-source", "manual", u"수동 공급"},
+    {"media-source", "by-pass-tray", u"다목적 용지함"},
+    {"media-source", "tray-1", u"용지함 1"},
+    {"media-source", "tray-2", u"용지함 2"},
+    {"media-source", "tray-3", u"용지함 3"},
+    {"media-type", "", u"용지 종류"},
+    {"media-type", "auto", u"자동"},
+    {"media-type", "stationery", u"일반 용지"},
+    {"media-type", "photographic", u"사진 용지"},
+    {"media-type", "transparency", u"OHP 필름"},
+    {"media-type", "envelope", u"봉투"},
+    {"media-type", "labels", u"라벨"},
+    {"media-type", "cardstock", u"두꺼운 용지"},
+    {"output-bin", "", u"출력 용지함"},
+    {"output-bin", "auto", u"자동"},
+    {"output-bin", "face-down", u"인쇄면 아래로"},
+    {"output-bin", "face-up", u"인쇄면 위로"},
+};
+
+// The text of the IPP setting `name` (of its value `value` when one is given); empty when it has
+// none, and the keyword itself is shown.
+constexpr std::u16string_view IppOptionText(std::string_view name, std::string_view value = {})
+{
+    const auto text =
+        std::find_if(std::begin(kIppTexts), std::end(kIppTexts),
+                     [&](const IppText& t) { return t.name == name && t.value == value; });
+    return text != std::end(kIppTexts) ? text->text : std::u16string_view();
+}
 
 // The line beside the print button while the print server does not answer, and the message box
 // of a job that has heard nothing from it for a while.

@@ -1,19 +1,24 @@
-// The dialog's printing steps on a real printer: the printer choice, its settings in the page
-// setup, its page and the print button, against the cups-pdf queue of the tests' own CUPS server
-// (tests/print/cups-fixture.sh) and a second queue that this test adds beside it. What the queue
-// prints is read back with poppler; what became of a cancelled job is asked of CUPS.
+// The dialog's printing steps on a real printer: the printer choice, its settings, its page and
+// the print button, against the cups-pdf queue of the tests' own CUPS server
+// (tests/print/cups-fixture.sh) and two queues that this test adds beside it, one on US Letter and
+// one whose driver prints on both sides. What the queue prints is read back with poppler; what its
+// jobs were asked for, and what became of a cancelled one, from CUPS.
 
 #include "AllocationFailure.h"
 #include "AppSettings.h"
+#include "CupsJobs.h"
+#include "CupsTestSupport.h"
 #include "DeviceSettings.h"
 #include "DialogTestSupport.h"
 #include "Fonts.h"
 #include "MainDlg.h"
 #include "PrinterMetrics.h"
+#include "PrinterOptionsDlg.h"
 
 #include <QApplication>
 #include <QComboBox>
 #include <QDeadlineTimer>
+#include <QDialogButtonBox>
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
@@ -22,7 +27,6 @@
 #include <QMessageBox>
 #include <QMouseEvent>
 #include <QPageLayout>
-#include <QPageSetupDialog>
 #include <QPointer>
 #include <QPrinter>
 #include <QProcess>
@@ -37,6 +41,8 @@
 #include <chrono>
 #include <csignal>
 #include <cups/cups.h>
+#include <functional>
+#include <memory>
 #include <optional>
 #include <thread>
 
@@ -162,6 +168,53 @@ private:
     bool m_stopped = false;
 };
 
+// What the user does in the printer's settings before closing them.
+using SettingsEdit = std::function<void(CPrinterOptionsDlg&)>;
+
+// Presses the settings button and, once the printer's settings are open, does `edit` there and
+// presses OK or Cancel; whether they opened.
+bool EditSettings(const QWidget& dialog, const SettingsEdit& edit,
+                  QDialogButtonBox::StandardButton close)
+{
+    bool opened = false;
+    QTimer poll;
+    poll.setInterval(5);
+    QObject::connect(&poll, &QTimer::timeout, &poll, [&] {
+        auto* settings = qobject_cast<CPrinterOptionsDlg*>(QApplication::activeModalWidget());
+        if (settings == nullptr || !settings->isVisible()) {
+            return;
+        }
+        poll.stop();
+        opened = true;
+        edit(*settings);
+        QTest::mouseClick(settings->findChild<QDialogButtonBox*>()->button(close), Qt::LeftButton);
+        // A failed check in `edit` leaves the settings open; they must not block the test.
+        if (settings->isVisible()) {
+            settings->reject();
+        }
+    });
+    poll.start();
+    Click(dialog, 1005);
+    return opened;
+}
+
+// Picks the entry of `choice` in the settings whose value is `value`.
+void ChooseValue(const CPrinterOptionsDlg& settings, const QString& choice, const QVariant& value)
+{
+    auto* values = Control<QComboBox>(settings, choice);
+    QVERIFY(values != nullptr);
+    const int index = values->findData(value);
+    QVERIFY2(index >= 0, qPrintable(choice + u" offers no "_s + value.toString()));
+    Choose(values, index);
+}
+
+// The value the entry chosen in `choice` stands for.
+QString ChosenValue(const CPrinterOptionsDlg& settings, const QString& choice)
+{
+    const auto* values = settings.findChild<QComboBox*>(choice);
+    return values != nullptr ? values->currentData().toString() : u"(no %1)"_s.arg(choice);
+}
+
 } // namespace
 
 class MainDlgPrintTest : public QObject
@@ -169,12 +222,13 @@ class MainDlgPrintTest : public QObject
     Q_OBJECT
 
     QTemporaryDir m_dir;
-    QString m_queue;   // the fixture's queue, the default printer
-    QString m_out;     // where it writes its PDF files
-    QString m_letter;  // a second queue, on US Letter paper, that is never printed to
-    QString m_data;    // the data folder: a list of two pages
-    QString m_damaged; // a list without cards, beside it
-    QString m_long;    // a data folder of its own: a list of twenty pages
+    QString m_queue;  // the fixture's queue, the default printer
+    QString m_out;    // where it writes its PDF files
+    QString m_letter; // a second queue, on US Letter paper, that is never printed to
+    std::unique_ptr<CTwoSidedQueue> m_twoSided; // a third, printing into m_out too
+    QString m_data;                             // the data folder: a list of two pages
+    QString m_damaged;                          // a list without cards, beside it
+    QString m_long;                             // a data folder of its own: a list of twenty pages
 
     // Every job the queue has had, finished or not; −1 when the server cannot be asked.
     int JobCount() const
@@ -184,14 +238,17 @@ class MainDlgPrintTest : public QObject
         return jobs ? int(jobs->split(u'\n', Qt::SkipEmptyParts).size()) : -1;
     }
 
-    // Waits, at most two minutes, until the queue has no job left and has written one PDF file;
-    // that file, or nothing when none came.
-    QString WaitForOutput() const
+    // Waits, at most two minutes, until `queue` (by default the fixture's) has no job left and one
+    // PDF file has been written; that file, or nothing when none came.
+    QString WaitForOutput(QString queue = {}) const
     {
+        if (queue.isEmpty()) {
+            queue = m_queue;
+        }
         const QDeadlineTimer deadline(120000);
         while (!deadline.hasExpired()) {
             const QStringList files = QDir(m_out).entryList({u"*.pdf"_s}, QDir::Files);
-            if (RunTool(u"lpstat"_s, {u"-o"_s, m_queue}).value_or(u"?"_s).trimmed().isEmpty() &&
+            if (RunTool(u"lpstat"_s, {u"-o"_s, queue}).value_or(u"?"_s).trimmed().isEmpty() &&
                 files.size() == 1) {
                 return QDir(m_out).filePath(files.first());
             }
@@ -228,6 +285,8 @@ private Q_SLOTS:
         QVERIFY(
             RunTool(u"lpadmin"_s, {u"-p"_s, m_letter, u"-E"_s, u"-v"_s, u"cups-pdf:/"_s + m_letter,
                                    u"-P"_s, ppd, u"-o"_s, u"PageSize=Letter"_s}));
+        m_twoSided = std::make_unique<CTwoSidedQueue>(m_queue);
+        QVERIFY(!m_twoSided->Name().isEmpty());
 
         m_data = m_dir.filePath(u"data"_s);
         QVERIFY(QDir().mkpath(m_data));
@@ -244,6 +303,7 @@ private Q_SLOTS:
         if (!m_letter.isEmpty()) {
             RunTool(u"lpadmin"_s, {u"-x"_s, m_letter});
         }
+        m_twoSided.reset();
     }
 
     // The default printer is selected, held with its own settings at its own resolution, and
@@ -270,9 +330,9 @@ private Q_SLOTS:
         QCOMPARE(metrics, ReadMetrics(MakePrinter(m_queue).get()));
     }
 
-    // The page setup edits the held settings and the page is read again; choosing another
-    // printer and then the first again drops what was set.
-    void pageSetupEditsTheSettingsAndAPrinterChangeDropsThem()
+    // The settings edit the held printer and the page is read again; choosing another printer
+    // and then the first again drops what was set.
+    void theSettingsEditThePrinterAndAPrinterChangeDropsThem()
     {
         AppSettings settings;
         CMainDlg dialog(settings, m_data.toStdString());
@@ -281,28 +341,18 @@ private Q_SLOTS:
         const int renders = dialog.PreviewRenderCount();
 
         // The user turns the sheet to landscape and accepts.
-        const QPrinter* edited = nullptr;
-        bool turned = false;
-        QTimer poll;
-        poll.setInterval(5);
-        connect(&poll, &QTimer::timeout, &poll, [&] {
-            auto* setup = qobject_cast<QPageSetupDialog*>(QApplication::activeModalWidget());
-            if (setup == nullptr || !setup->isVisible()) {
-                return;
-            }
-            poll.stop();
-            edited = setup->printer();
-            if (auto* landscape = setup->findChild<QRadioButton*>(u"landscape"_s)) {
-                landscape->click();
-                turned = true;
-            }
-            setup->accept();
-        });
-        poll.start();
-        Click(dialog, 1005);
-        QVERIFY(!poll.isActive());
-        QCOMPARE(edited, dialog.Printer());
-        QVERIFY(turned);
+        QString title;
+        QString shownOrientation;
+        QVERIFY(EditSettings(
+            dialog,
+            [&](CPrinterOptionsDlg& options) {
+                title = options.windowTitle();
+                shownOrientation = Control<QComboBox>(options, u"orientation"_s)->currentText();
+                ChooseValue(options, u"orientation"_s, int(QPageLayout::Landscape));
+            },
+            QDialogButtonBox::Ok));
+        QCOMPARE(title, u"프린터 설정 - %1"_s.arg(m_queue));
+        QCOMPARE(shownOrientation, u"세로"_s);
         QCOMPARE(dialog.Printer()->pageLayout().orientation(), QPageLayout::Landscape);
         QCOMPARE(QSize(dialog.Metrics().physicalWidth, dialog.Metrics().physicalHeight),
                  QSize(portrait.physicalHeight, portrait.physicalWidth));
@@ -321,6 +371,125 @@ private Q_SLOTS:
         QCOMPARE(dialog.Printer()->pageLayout().orientation(), QPageLayout::Portrait);
         QCOMPARE(dialog.Metrics(), portrait);
         QCOMPARE(dialog.PreviewRenderCount(), renders);
+    }
+
+    // Two-sided printing, a tray and an option of the driver's own, chosen in the settings, go
+    // with every job while the printer stays selected, and so does the paper; settings left with
+    // Cancel change none of it; another printer and back starts from the printer's own.
+    void theChosenOptionsReachTheJobAndCancelKeepsThem()
+    {
+        AppSettings settings;
+        CMainDlg dialog(settings, m_data.toStdString());
+        dialog.show();
+        QComboBox* printers = Combo(dialog, 1004);
+        const QString queue = m_twoSided->Name();
+        Choose(printers, printers->findText(queue));
+        // Prints once and returns what CUPS holds of the job.
+        auto print = [&] {
+            ClearOutput();
+            const SeenBox seen = RunDismissingBoxes([&] { PrintAndWait(dialog); });
+            const QString pdf = WaitForOutput(queue);
+            return seen.count == 0 && !pdf.isEmpty() ? JobAttributes(LatestJobId(queue).value_or(0))
+                                                     : QMap<QString, QString>();
+        };
+        const QMap<QString, QString> plain = print();
+        QCOMPARE(plain.value(u"sides"_s), u"one-sided"_s);
+        QCOMPARE(plain.value(u"media"_s), u"A4"_s);
+        QVERIFY(!plain.contains(u"TonerSave"_s) && !plain.contains(u"media-source"_s));
+
+        QStringList sidesShown;
+        QVERIFY(EditSettings(
+            dialog,
+            [&](CPrinterOptionsDlg& options) {
+                const auto* sides = Control<QComboBox>(options, u"sides"_s);
+                for (int i = 0; sides != nullptr && i < sides->count(); ++i) {
+                    sidesShown.append(sides->itemText(i));
+                }
+                ChooseValue(options, u"sides"_s, u"two-sided-long-edge"_s);
+                ChooseValue(options, u"media-source"_s, u"manual"_s);
+                ChooseValue(options, u"TonerSave"_s, u"True"_s);
+                Choose(Control<QComboBox>(options, u"paper"_s), 1);
+            },
+            QDialogButtonBox::Ok));
+        QCOMPARE(sidesShown, (QStringList{u"단면"_s, u"양면 (긴 쪽으로 넘김)"_s,
+                                          u"양면 (짧은 쪽으로 넘김)"_s}));
+        // US Letter at 600 dpi, less the driver's 12-point margins.
+        QCOMPARE(QSize(dialog.Metrics().physicalWidth, dialog.Metrics().physicalHeight),
+                 QSize(5100, 6600));
+        QCOMPARE(QPoint(dialog.Metrics().offsetX, dialog.Metrics().offsetY), QPoint(100, 100));
+        const QMap<QString, QString> chosen = print();
+        QCOMPARE(chosen.value(u"sides"_s), u"two-sided-long-edge"_s);
+        QCOMPARE(chosen.value(u"media-source"_s), u"manual"_s);
+        // CUPS keeps the driver's True and False as an IPP boolean.
+        QCOMPARE(chosen.value(u"TonerSave"_s), u"true"_s);
+        QCOMPARE(chosen.value(u"media"_s), u"Letter"_s);
+
+        // Opened again, the settings show what was chosen; the user changes everything back and
+        // cancels.
+        QStringList shown;
+        QVERIFY(EditSettings(
+            dialog,
+            [&](CPrinterOptionsDlg& options) {
+                for (const QString& choice : {u"sides"_s, u"media-source"_s, u"TonerSave"_s}) {
+                    shown.append(ChosenValue(options, choice));
+                }
+                shown.append(Control<QComboBox>(options, u"paper"_s)->currentText());
+                ChooseValue(options, u"sides"_s, u"one-sided"_s);
+                ChooseValue(options, u"TonerSave"_s, u"False"_s);
+                Choose(Control<QComboBox>(options, u"paper"_s), 0);
+                ChooseValue(options, u"orientation"_s, int(QPageLayout::Landscape));
+            },
+            QDialogButtonBox::Cancel));
+        QCOMPARE(shown,
+                 (QStringList{u"two-sided-long-edge"_s, u"manual"_s, u"True"_s, u"US Letter"_s}));
+        QCOMPARE(dialog.Printer()->pageLayout().orientation(), QPageLayout::Portrait);
+        QCOMPARE(QSize(dialog.Metrics().physicalWidth, dialog.Metrics().physicalHeight),
+                 QSize(5100, 6600));
+        const QMap<QString, QString> afterCancel = print();
+        for (const QString& name : {u"sides"_s, u"media-source"_s, u"TonerSave"_s, u"media"_s}) {
+            QCOMPARE(afterCancel.value(name), chosen.value(name));
+        }
+
+        Choose(printers, printers->findText(m_queue));
+        Choose(printers, printers->findText(queue));
+        shown.clear();
+        QVERIFY(EditSettings(
+            dialog,
+            [&](CPrinterOptionsDlg& options) {
+                for (const QString& choice : {u"sides"_s, u"media-source"_s, u"TonerSave"_s}) {
+                    shown.append(ChosenValue(options, choice));
+                }
+            },
+            QDialogButtonBox::Cancel));
+        // The tray the printer names no default for starts on the printer's default entry.
+        QCOMPARE(shown, (QStringList{u"one-sided"_s, QString(), u"False"_s}));
+        const QMap<QString, QString> own = print();
+        QCOMPARE(own.value(u"sides"_s), u"one-sided"_s);
+        QVERIFY(!own.contains(u"TonerSave"_s) && !own.contains(u"media-source"_s));
+    }
+
+    // The printer's settings come from the print server: one alive but silent (stopped with
+    // SIGSTOP) opens none, and after a while the user is told; the printer keeps what it held.
+    void aSilentServerOpensNoSettings()
+    {
+        AppSettings settings;
+        CMainDlg dialog(settings, m_data.toStdString());
+        dialog.show();
+        QVERIFY(dialog.Printer() != nullptr);
+        const PrinterMetrics metrics = dialog.Metrics();
+
+        const QString pidFile = QFileInfo(Env("CUPS_SERVER")).dir().filePath(u"cupsd.pid"_s);
+        QFile pidText(pidFile);
+        QVERIFY2(pidText.open(QIODevice::ReadOnly), "the fixture recorded no cupsd pid");
+        const pid_t cupsd = pid_t(pidText.readAll().trimmed().toInt());
+        QVERIFY(cupsd > 0);
+        QCOMPARE(::kill(cupsd, SIGSTOP), 0);
+        const SeenBox seen = RunDismissingBoxes([&] { Click(dialog, 1005); });
+        QCOMPARE(::kill(cupsd, SIGCONT), 0);
+        VerifyProgramMessage(seen, &dialog, u"인쇄 서버에서 프린터 설정을 읽지 못했습니다"_s);
+        QCOMPARE(seen.otherDialogs, 0);
+        QCOMPARE(dialog.Metrics(), metrics);
+        QCOMPARE(QGuiApplication::overrideCursor(), nullptr);
     }
 
     // 3 copies of a 2-page list go out as one document of six pages.

@@ -1,4 +1,5 @@
-// What the program says for each outcome of a load and of a print job.
+// What the program says for each outcome of a load and of a print job, and how it names a
+// printer's IPP settings.
 
 #include "Messages.h"
 
@@ -53,6 +54,30 @@ private Q_SLOTS:
     {
         QFETCH(PrintResult, result);
         QTEST(Text(PrintResultMessage(result)), "message");
+    }
+
+    // A setting and each of its values have a text of their own; what the table does not know
+    // has none, and the keyword itself is shown.
+    void ippTexts_data()
+    {
+        QTest::addColumn<QString>("name");
+        QTest::addColumn<QString>("value");
+        QTest::addColumn<QString>("text");
+        QTest::newRow("a setting") << u"sides"_s << QString() << u"양면 인쇄"_s;
+        QTest::newRow("its value") << u"sides"_s << u"one-sided"_s << u"단면"_s;
+        QTest::newRow("an enum's value") << u"print-quality"_s << u"5"_s << u"고품질"_s;
+        QTest::newRow("a value of another setting") << u"sides"_s << u"auto"_s << QString();
+        QTest::newRow("an unknown value") << u"media-source"_s << u"tray-9"_s << QString();
+        QTest::newRow("an unknown setting") << u"finishings"_s << QString() << QString();
+    }
+
+    void ippTexts()
+    {
+        QFETCH(QString, name);
+        QFETCH(QString, value);
+        const std::string nameBytes = name.toStdString();
+        const std::string valueBytes = value.toStdString();
+        QTEST(Text(IppOptionText(nameBytes, valueBytes)), "text");
     }
 };
 
