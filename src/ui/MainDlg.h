@@ -147,8 +147,9 @@ private:
     void OnShuffleChosen(int index);
     void OnFontChosen(int index);
     // Prints every page of the list, once per copy (the copies chosen), on the selected printer
-    // with its settings, as one document. Nothing goes out without a printer, cards or copies. A
-    // job given up (a page that could not be prepared, too little memory) is told in a message box.
+    // with its settings, as one document; with the PDF entry, into the file the user then names,
+    // and nothing when they cancel. Nothing goes out without a printer, cards or copies. A job
+    // given up (a page that could not be prepared, too little memory) is told in a message box.
     void OnPrintClicked();
     struct JobDestination;
     // Where a job goes: the selected printer, or the PDF file the user names in the save dialog,
