@@ -3,14 +3,13 @@
 #include "PosixFile.h"
 #include "RegStore.h"
 #include "Utf16Le.h"
+#include "XdgFolder.h"
 
 #include <algorithm>
 #include <cctype>
 #include <cerrno>
-#include <cstdlib>
 #include <fcntl.h>
 #include <optional>
-#include <pwd.h>
 #include <sys/file.h>
 #include <sys/stat.h>
 #include <system_error>
@@ -225,17 +224,6 @@ void AppSettings::Save() const
 
 fs::path AppSettings::StorePath()
 {
-    // Relative values of these variables are invalid and ignored.
-    fs::path config;
-    if (const char* xdg = std::getenv("XDG_CONFIG_HOME"); xdg != nullptr && xdg[0] == '/') {
-        config = xdg;
-    } else if (const char* home = std::getenv("HOME"); home != nullptr && home[0] == '/') {
-        config = fs::path(home) / ".config";
-    } else if (const passwd* user = ::getpwuid(::getuid());
-               user != nullptr && user->pw_dir != nullptr && user->pw_dir[0] == '/') {
-        config = fs::path(user->pw_dir) / ".config";
-    } else {
-        return {};
-    }
-    return config / "Saegimteul" / "settings.reg";
+    const fs::path config = XdgFolder("XDG_CONFIG_HOME", ".config");
+    return config.empty() ? fs::path() : config / "Saegimteul" / "settings.reg";
 }

@@ -23,6 +23,9 @@
 #include <QCollator>
 #include <QComboBox>
 #include <QCoreApplication>
+#include <QDesktopServices>
+#include <QDir>
+#include <QFileDialog>
 #include <QFont>
 #include <QGuiApplication>
 #include <QHeaderView>
@@ -37,11 +40,12 @@
 #include <QPushButton>
 #include <QRadioButton>
 #include <QScreen>
+#include <QStandardPaths>
 #include <QString>
 #include <QStringList>
-#include <QStyle>
 #include <QTimer>
 #include <QTreeWidget>
+#include <QUrl>
 #include <QtMath>
 #include <algorithm>
 #include <chrono>
@@ -150,12 +154,16 @@ constexpr QRect kPrintLineUnits(528, 78, 123, 48);
 constexpr QRect kThickLinesUnits(536, 132, 115, 10);
 constexpr QRect kFitReadingsUnits(536, 144, 115, 10);
 constexpr QRect kGlyphLineUnits(536, 160, 115, 60);
+constexpr QRect kListFolderUnits(536, 226, 80, 18);
 constexpr size_t kGlyphsNamed = 5;
 
 // How long the dialog waits for the printer list before it shows, and how long before it says
 // that the print server does not answer.
 constexpr std::chrono::milliseconds kPrintersAtOnce(300);
 constexpr std::chrono::milliseconds kPrintersSilence(5000);
+
+// A PDF file's dots per inch: the finest a printer is printed at.
+constexpr int32_t kPdfDpi = 600;
 
 constexpr int kCopiesMax = 10;
 constexpr int kCopiesTyped = 999;
@@ -164,6 +172,40 @@ constexpr int kShuffleSeeds = 10;
 QString Text(std::u16string_view text)
 {
     return QString::fromUtf16(text.data(), qsizetype(text.size()));
+}
+
+QString PathText(const std::filesystem::path& path)
+{
+    return Text(DecodeUtf8Lenient(path.native()));
+}
+
+// The word lists of `folder`, in natural order of their names for Korean and numbers.
+std::vector<std::filesystem::path> SortedWordLists(const std::filesystem::path& folder)
+{
+    struct Named
+    {
+        QString name;
+        std::filesystem::path path;
+    };
+    std::vector<Named> lists;
+    for (std::filesystem::path& path : ListFilesMatching(folder, kWordListPattern)) {
+        const std::u16string name = NameFromPath(DecodeUtf8Lenient(path.native()));
+        if (name.empty() || name == u"." || name == u"..") {
+            continue;
+        }
+        lists.push_back({Text(name), std::move(path)});
+    }
+    QCollator collator(QLocale(QLocale::Korean, QLocale::SouthKorea));
+    collator.setNumericMode(true);
+    std::stable_sort(lists.begin(), lists.end(), [&](const Named& a, const Named& b) {
+        return collator.compare(a.name, b.name) < 0;
+    });
+    std::vector<std::filesystem::path> paths;
+    paths.reserve(lists.size());
+    for (Named& list : lists) {
+        paths.push_back(std::move(list.path));
+    }
+    return paths;
 }
 
 // What a window frame (title bar and borders) adds to the dialog at most, in pixels.
@@ -198,7 +240,7 @@ QString GlyphText(std::u16string_view format, const std::vector<char32_t>& chara
 
 CMainDlg::CMainDlg(AppSettings& settings, const std::filesystem::path& dataFolder, QWidget* parent)
     : QDialog(parent), m_settings(settings),
-      m_dataFolder(dataFolder.empty() ? DataFolder() : dataFolder),
+      m_dataFolder(dataFolder.empty() ? DataFolder() : dataFolder), m_userFolder(UserDataFolder()),
       m_icon(u":/icons/saegimteul.png"_s), m_scale(FitToScreen(screen()))
 {
     setWindowFlags(Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint |
@@ -319,6 +361,11 @@ void CMainDlg::CreateControls()
     m_thickLinesBox = AddOption(u"thickLines"_s, kThickLinesText, kThickLinesUnits);
     m_fitReadingsBox = AddOption(u"fitReadings"_s, kFitReadingsText, kFitReadingsUnits);
     m_glyphLine = AddLine(u"glyphLine"_s, kGlyphLineUnits);
+    m_listFolderButton = new QPushButton(Text(kOpenListFolderText), this);
+    m_listFolderButton->setObjectName(u"listFolder"_s);
+    m_listFolderButton->setAutoDefault(false);
+    m_listFolderButton->setGeometry(Scaled(kListFolderUnits));
+    connect(m_listFolderButton, &QPushButton::clicked, this, [this] { OnOpenListFolder(); });
     // The outlines' width shows on paper only; a fitted reading in the preview too.
     connect(m_thickLinesBox, &QCheckBox::clicked, this,
             [this](bool on) { m_settings.thickLines = on ? 1 : 0; });
@@ -367,6 +414,10 @@ void CMainDlg::InitDialog()
     m_shuffleCombo->setCurrentIndex(
         m_settings.shuffle <= uint32_t(kShuffleSeeds) ? int(m_settings.shuffle) : -1);
 
+    // The PDF entry is there at once, and selected until CUPS names a default printer.
+    m_printerCombo->addItem(Text(kPdfEntry));
+    m_printerCombo->setCurrentIndex(0);
+    ReadPrinterMetrics();
     AskForPrinters();
 
     const PrintContent content = ContentFromSetting(m_settings.toPrint);
@@ -410,52 +461,32 @@ void CMainDlg::FillFileList()
 
 std::vector<std::filesystem::path> CMainDlg::ListWordLists() const
 {
-    struct Named
-    {
-        QString name;
-        std::filesystem::path path;
-    };
-    std::vector<Named> lists;
-    for (std::filesystem::path& path : ListFilesMatching(m_dataFolder, kWordListPattern)) {
-        const std::u16string name = NameFromPath(DecodeUtf8Lenient(path.native()));
-        if (name.empty() || name == u"." || name == u"..") {
-            continue;
-        }
-        lists.push_back({Text(name), std::move(path)});
-    }
-    QCollator collator(QLocale(QLocale::Korean, QLocale::SouthKorea));
-    collator.setNumericMode(true);
-    std::stable_sort(lists.begin(), lists.end(), [&](const Named& a, const Named& b) {
-        return collator.compare(a.name, b.name) < 0;
-    });
-    std::vector<std::filesystem::path> paths;
-    paths.reserve(lists.size());
-    for (Named& list : lists) {
-        paths.push_back(std::move(list.path));
+    std::vector<std::filesystem::path> paths = SortedWordLists(m_userFolder);
+    for (std::filesystem::path& path : SortedWordLists(m_dataFolder)) {
+        paths.push_back(std::move(path));
     }
     return paths;
 }
 
 void CMainDlg::ShowFileItems()
 {
-    // Room for the text in the one column, less the item's own margins.
-    const int room =
-        m_fileList->columnWidth(0) -
-        2 * m_fileList->style()->pixelMetric(QStyle::PM_FocusFrameHMargin, nullptr, m_fileList) - 4;
+    // The whole path tells apart two lists of one name, the user's and the program's.
     for (const std::filesystem::path& path : m_filePaths) {
-        const QString name = Text(NameFromPath(DecodeUtf8Lenient(path.native())));
-        auto* item = new QTreeWidgetItem(m_fileList, QStringList{name});
-        if (m_fileList->fontMetrics().horizontalAdvance(name) > room) {
-            item->setToolTip(0, name);
-        }
+        auto* item = new QTreeWidgetItem(
+            m_fileList, QStringList{Text(NameFromPath(DecodeUtf8Lenient(path.native())))});
+        item->setToolTip(0, PathText(path));
     }
     if (m_filePaths.empty()) {
-        const QString where =
-            Text(kNoListsFormat).arg(QString::fromStdString(m_dataFolder.string()));
+        const QString where = NoListsText();
         auto* item = new QTreeWidgetItem(m_fileList, QStringList{where});
         item->setFlags(Qt::NoItemFlags);
         item->setToolTip(0, where);
     }
+}
+
+QString CMainDlg::NoListsText() const
+{
+    return Text(kNoListsFormat).arg(PathText(m_userFolder), PathText(m_dataFolder));
 }
 
 void CMainDlg::RefreshFileList()
@@ -503,7 +534,8 @@ struct CMainDlg::PrinterAnswer
     std::mutex mutex;
     std::condition_variable answered;
     std::optional<PrinterList> printers;
-    bool taken = false; // by the dialog, from either the wait or the queued call
+    std::unique_ptr<QPrinter> pdf; // the PDF entry's printer
+    bool taken = false;            // by the dialog, from either the wait or the queued call
 };
 
 void CMainDlg::AskForPrinters()
@@ -511,13 +543,16 @@ void CMainDlg::AskForPrinters()
     // A print server that is alive but silent never answers, and every CUPS call then waits for
     // good: the printers are asked for on a thread of their own. An answer that comes at once
     // fills the list before the dialog shows; a later one fills it when it comes, and after a
-    // while without one the dialog says so.
+    // while without one the dialog says so. Qt asks CUPS for its default printer even to make a
+    // PDF printer, so the PDF entry's first printer comes with the answer too.
     auto answer = std::make_shared<PrinterAnswer>();
-    std::thread([answer, dialog = QPointer<CMainDlg>(this)] {
+    std::thread([answer, dialog = QPointer<CMainDlg>(this), pdfPath = SuggestedPdfPath()] {
+        std::unique_ptr<QPrinter> pdf = MakePdfPrinter(pdfPath, kPdfDpi);
         PrinterList printers = ListPrinters();
         {
             const std::lock_guard lock(answer->mutex);
             answer->printers = std::move(printers);
+            answer->pdf = std::move(pdf);
         }
         answer->answered.notify_all();
         // qApp outlives every dialog; the dialog may be gone by the time the answer comes.
@@ -554,16 +589,33 @@ void CMainDlg::TakePrinters(PrinterAnswer& answer)
     m_printersListed = true;
     if (m_printLine->text() == Text(kPrintServerSilent))
         m_printLine->clear();
+    // Until now the PDF entry was the only one, selected, and without a printer.
+    m_printer = std::move(answer.pdf);
     FillPrinterList(*answer.printers);
-    ObtainPrinter();
     ReadPrinterMetrics();
 }
 
 void CMainDlg::FillPrinterList(const PrinterList& printers)
 {
-    m_printerCombo->addItems(printers.names);
-    // −1 when there are no printers: the combo box then shows no selection.
+    // The selection stays on its entry as the printers go in before it.
+    m_printerCombo->insertItems(m_printerCombo->count() - 1, printers.names);
+    if (m_printerChosen || printers.defaultIndex < 0) {
+        return;
+    }
     m_printerCombo->setCurrentIndex(printers.defaultIndex);
+    m_printer.reset();
+    ObtainPrinter();
+}
+
+QString CMainDlg::SuggestedPdfPath() const
+{
+    return QDir(QStandardPaths::writableLocation(QStandardPaths::DocumentsLocation))
+        .filePath(Text(m_list.FileTitle()) + u".pdf"_s);
+}
+
+bool CMainDlg::PdfChosen() const
+{
+    return m_printerCombo->currentIndex() == m_printerCombo->count() - 1;
 }
 
 void CMainDlg::ObtainPrinter()
@@ -572,7 +624,8 @@ void CMainDlg::ObtainPrinter()
     if (m_printer) {
         return;
     }
-    m_printer = MakePrinter(m_printerCombo->currentText());
+    m_printer = PdfChosen() ? MakePdfPrinter(SuggestedPdfPath(), kPdfDpi)
+                            : MakePrinter(m_printerCombo->currentText());
 }
 
 void CMainDlg::ReadPrinterMetrics()
@@ -581,29 +634,55 @@ void CMainDlg::ReadPrinterMetrics()
     m_metrics = ReadMetrics(m_printer.get());
 }
 
+// What a job's line names: the printer or the file, and how it says the job's end.
+struct CMainDlg::JobDestination
+{
+    QString name;
+    std::u16string_view sentFormat;
+    std::u16string_view notSentFormat;
+};
+
+std::optional<CMainDlg::JobDestination> CMainDlg::ChooseDestination()
+{
+    // Without its printer (CUPS has not answered yet) the PDF entry is told as a printer would be.
+    if (!PdfChosen() || !m_printer) {
+        return JobDestination{m_printerName, kSentFormat, kNotSentFormat};
+    }
+    QFileDialog save(this, Text(kPdfEntry));
+    save.setAcceptMode(QFileDialog::AcceptSave);
+    save.setNameFilter(Text(kPdfFilter));
+    save.setDefaultSuffix(u"pdf"_s);
+    save.selectFile(SuggestedPdfPath());
+    if (save.exec() != QDialog::Accepted || save.selectedFiles().isEmpty()) {
+        return std::nullopt;
+    }
+    const QString path = save.selectedFiles().constFirst();
+    m_printer->setOutputFileName(path);
+    return JobDestination{QDir::toNativeSeparators(path), kWrittenFormat, kNotWrittenFormat};
+}
+
 void CMainDlg::OnPrintClicked()
 {
     if (m_filePaths.empty()) {
-        ShowMessage(Text(kNoListsFormat).arg(QString::fromStdString(m_dataFolder.string())));
+        ShowMessage(NoListsText());
         return;
     }
     if (m_list.Words().empty()) {
         ShowMessage(Text(kNoListLoaded));
         return;
     }
-    if (m_printerCombo->count() == 0) {
-        ShowMessage(Text(kNoPrinterToPrint));
+    // What the job is, told when it has ended; nothing goes out when no file was named.
+    const std::optional<JobDestination> destination = ChooseDestination();
+    if (!destination) {
         return;
     }
     // A number the copies box does not hold reads as 0 and prints nothing.
     const int32_t copies = m_copiesCombo->currentText().toInt();
-    StartPrintJob(m_printer.get(), copies);
+    StartPrintJob(m_printer.get(), copies, *destination);
 }
 
-void CMainDlg::StartPrintJob(QPrinter* printer, int32_t copies)
+void CMainDlg::StartPrintJob(QPrinter* printer, int32_t copies, const JobDestination& destination)
 {
-    // What the job is, told when it has ended.
-    const QString printerName = m_printerName;
     const int64_t pages = int64_t(m_list.PageCount()) * copies;
     const bool hadFocus = m_printButton->hasFocus();
     m_printButton->setEnabled(false);
@@ -613,16 +692,16 @@ void CMainDlg::StartPrintJob(QPrinter* printer, int32_t copies)
                                             StyleFromSettings(m_settings), copies);
     } catch (const std::exception&) {
         // No memory or no thread for the job: told as its end.
-        EndPrintJob(std::nullopt, printerName, pages, hadFocus);
+        EndPrintJob(std::nullopt, destination, pages, hadFocus);
         return;
     }
     connect(m_job.get(), &CPrintRun::Ended, this, [=, this](std::optional<PrintResult> result) {
-        EndPrintJob(result, printerName, pages, hadFocus);
+        EndPrintJob(result, destination, pages, hadFocus);
     });
 }
 
-void CMainDlg::EndPrintJob(std::optional<PrintResult> result, const QString& printer, int64_t pages,
-                           bool hadFocus)
+void CMainDlg::EndPrintJob(std::optional<PrintResult> result, const JobDestination& destination,
+                           int64_t pages, bool hadFocus)
 {
     m_printButton->setEnabled(true);
     if (hadFocus) {
@@ -630,13 +709,13 @@ void CMainDlg::EndPrintJob(std::optional<PrintResult> result, const QString& pri
     }
 
     if (result == PrintResult::Sent) {
-        m_printLine->setText(Text(kSentFormat).arg(pages).arg(printer));
+        m_printLine->setText(Text(destination.sentFormat).arg(pages).arg(destination.name));
     } else if (result == PrintResult::NothingToPrint) {
         m_printLine->setText(Text(kNothingSent));
     } else if (result == PrintResult::Cancelled) {
         m_printLine->setText(Text(kPrintCancelled));
     } else {
-        m_printLine->setText(Text(kNotSentFormat).arg(printer));
+        m_printLine->setText(Text(destination.notSentFormat).arg(destination.name));
     }
     const std::u16string_view message =
         result ? PrintResultMessage(*result) : std::u16string_view(kPrintOutOfMemory);
@@ -821,6 +900,11 @@ void CMainDlg::OnFileListStateChanged()
 
 void CMainDlg::OnPrinterChanged()
 {
+    m_printerChosen = true;
+    // Until CUPS answers, the PDF entry is the only one, and its printer comes with the answer.
+    if (!m_printersListed) {
+        return;
+    }
     // The settings chosen for the printer before are dropped; the new one starts from its own.
     m_printer.reset();
     ObtainPrinter();
@@ -829,13 +913,10 @@ void CMainDlg::OnPrinterChanged()
 
 void CMainDlg::OnPrinterProperties()
 {
-    if (m_printerCombo->count() == 0) {
-        ShowMessage(Text(kNoPrinterToSetUp));
-        return;
-    }
     if (!m_printer) {
         return;
     }
+    m_printerChosen = true;
     // Both write what the user accepts into the printer's settings themselves.
     if (m_printer->outputFormat() == QPrinter::NativeFormat) {
         // The printer's own options come from the print server, which may be slow to answer or
@@ -856,6 +937,17 @@ void CMainDlg::OnPrinterProperties()
         setup.exec();
     }
     ReadPrinterMetrics();
+}
+
+void CMainDlg::OnOpenListFolder()
+{
+    // Made on first use, so that there is somewhere to save a list; the file manager is handed a
+    // file URL, so no character of the path is read as anything but a path.
+    const QString folder = PathText(m_userFolder);
+    if (m_userFolder.empty() || !QDir().mkpath(folder) ||
+        !QDesktopServices::openUrl(QUrl::fromLocalFile(folder))) {
+        ShowMessage(Text(kListFolderNotOpened) + QLatin1Char('\n') + folder);
+    }
 }
 
 void CMainDlg::OnContentClicked()

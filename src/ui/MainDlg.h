@@ -48,8 +48,8 @@ class CMainDlg : public QDialog
 
 public:
     // Builds the controls, all empty; the initialisation runs when the dialog is first shown.
-    // The word lists are the "*.txt" files of `dataFolder`, by default Data beside the
-    // executable.
+    // The word lists are the "*.txt" files of the user's own folder (UserDataFolder) and then
+    // those of `dataFolder`, by default Data beside the executable.
     explicit CMainDlg(AppSettings& settings, const std::filesystem::path& dataFolder = {},
                       QWidget* parent = nullptr);
     ~CMainDlg() override;
@@ -78,12 +78,13 @@ public:
     const CPageCanvas& Preview() const { return m_preview; }
     const std::vector<std::filesystem::path>& FilePaths() const { return m_filePaths; }
     const std::vector<std::u16string>& FontNames() const { return m_fontNames; }
-    // The selected printer with its settings, null when there is none; the settings button edits
-    // them.
+    // The selected printer with its settings (for the last entry, "PDF 파일로 저장", a PDF printer
+    // whose file is asked for at each print); the settings button edits them. Null while CUPS has
+    // not answered yet, and for a queue that CUPS no longer knows.
     const QPrinter* Printer() const { return m_printer.get(); }
     // The page of the selected printer under those settings; the defaults without a printer.
     const PrinterMetrics& Metrics() const { return m_metrics; }
-    // The printer whose page was read last; empty when none is selected.
+    // The entry of the printer choice whose page was read last.
     const QString& PrinterName() const { return m_printerName; }
     // How often the preview has been drawn; painting alone never adds to it.
     int32_t PreviewRenderCount() const { return m_previewRenderCount; }
@@ -117,6 +118,8 @@ private:
     std::vector<std::filesystem::path> ListWordLists() const;
     // Shows m_filePaths in the file list, or the one line that says where lists go.
     void ShowFileItems();
+    // That line: both folders named.
+    QString NoListsText() const;
     // Lists the folder anew when its lists changed; the loaded list stays selected.
     void RefreshFileList();
     struct PrinterAnswer;
@@ -125,7 +128,14 @@ private:
     // Fills the printer choice from the answer (once, however often it is offered) and takes
     // the selected printer's settings and page.
     void TakePrinters(PrinterAnswer& answer);
+    // Puts the printers before the PDF entry, which stays last, and selects the default printer
+    // unless the user has chosen meanwhile.
     void FillPrinterList(const PrinterList& printers);
+    // Whether the PDF entry, the last, is selected.
+    bool PdfChosen() const;
+    // "<title>.pdf" in the user's documents folder. The PDF printer is made with it, as Qt keeps a
+    // printer in PDF only while it has a file name; the file asked for at each print replaces it.
+    QString SuggestedPdfPath() const;
     // Makes sure m_printer holds the printer selected in the combo box, with its own settings.
     void ObtainPrinter();
     void ReadPrinterMetrics();
@@ -141,24 +151,32 @@ private:
     void OnFileListStateChanged();
     void OnPrinterChanged();
     void OnPrinterProperties();
+    // Opens the user's folder of lists in the file manager, making it first when it is missing.
+    void OnOpenListFolder();
     void OnContentClicked();
     void OnShuffleChosen(int index);
     void OnFontChosen(int index);
     // Prints every page of the list, once per copy (the copies chosen), on the selected printer
-    // with its settings, as one document. Nothing goes out without a printer, cards or copies. A
-    // job given up (a page that could not be prepared, too little memory) is told in a message box.
+    // with its settings, as one document; with the PDF entry, into the file the user then names,
+    // and nothing when they cancel. Nothing goes out without a printer, cards or copies. A job
+    // given up (a page that could not be prepared, too little memory) is told in a message box.
     void OnPrintClicked();
+    struct JobDestination;
+    // Where a job goes: the selected printer, or the PDF file the user names in the save dialog,
+    // which becomes the PDF printer's output. None when the user cancels that dialog.
+    std::optional<JobDestination> ChooseDestination();
     // Runs the job off the window's thread (CPrintRun) with the print button disabled, and tells
     // its end beside the button.
-    void StartPrintJob(QPrinter* printer, int32_t copies);
-    void EndPrintJob(std::optional<PrintResult> result, const QString& printer, int64_t pages,
-                     bool hadFocus);
+    void StartPrintJob(QPrinter* printer, int32_t copies, const JobDestination& destination);
+    void EndPrintJob(std::optional<PrintResult> result, const JobDestination& destination,
+                     int64_t pages, bool hadFocus);
     // Makes the checked content choice (the first when none is) the group's one tab stop, as a
     // group of radio buttons is reached from the keyboard.
     void SetContentTabStop();
 
     AppSettings& m_settings;
     std::filesystem::path m_dataFolder;
+    std::filesystem::path m_userFolder;
     bool m_initialised = false;
 
     // Declared in the reverse order of their release when the dialog goes.
@@ -194,11 +212,14 @@ private:
     QCheckBox* m_thickLinesBox = nullptr;
     QCheckBox* m_fitReadingsBox = nullptr;
     QLabel* m_glyphLine = nullptr;
+    QPushButton* m_listFolderButton = nullptr;
 
     // The file-list row that is both current and selected, or −1: a row that becomes so is
     // the file the user chose.
     int m_selectedFocusedRow = -1;
     bool m_printersListed = false;
+    // The user has chosen a printer or set one up: printers that CUPS names late leave it so.
+    bool m_printerChosen = false;
     bool m_refillingFileList = false;
     int32_t m_previewRenderCount = 0;
     qreal m_previewRatio = 1; // the device pixels to a pixel the preview was drawn for

@@ -27,11 +27,22 @@ inline constexpr char16_t kStepPrintText[] = u" 7. 인쇄";
 inline constexpr char16_t kPrintText[] = u"인쇄";
 
 inline constexpr char16_t kFileListHeader[] = u"파일 목록";
-// In the file list when it has no list to show, and from the print button then: %1 the folder.
-inline constexpr char16_t kNoListsFormat[] = u"단어 목록(*.txt)을 %1 폴더에 넣어 주세요";
+// In the file list when it has no list to show, and from the print button then: %1 the user's
+// folder of lists, %2 the one beside the program.
+inline constexpr char16_t kNoListsFormat[] = u"단어 목록(*.txt)을 %1 또는 %2 폴더에 넣어 주세요";
 inline constexpr char16_t kNoShuffleEntry[] = u"섞지 않음";
 // %1: the number of pages.
 inline constexpr char16_t kPageCountFormat[] = u"인쇄할 페이지수: %1";
+
+// The printer choice's last entry, which prints into a PDF file; the title of the save dialog
+// that asks for the file, and its filter.
+inline constexpr char16_t kPdfEntry[] = u"PDF 파일로 저장";
+inline constexpr char16_t kPdfFilter[] = u"PDF 파일 (*.pdf)";
+
+// The button beside the preview that opens the user's folder of lists, and what it says when
+// it cannot (the folder named below).
+inline constexpr char16_t kOpenListFolderText[] = u"목록 폴더 열기";
+inline constexpr char16_t kListFolderNotOpened[] = u"목록 폴더를 열지 못했습니다";
 
 // The options beside the preview.
 inline constexpr char16_t kThickLinesText[] = u"굵은 선";
@@ -41,10 +52,8 @@ inline constexpr char16_t kFitReadingsText[] = u"긴 읽기 맞춤";
 inline constexpr char16_t kFallbackHanjaFormat[] = u"글꼴에 없는 한자 %1자: %2";
 inline constexpr char16_t kMissingGlyphsFormat[] = u"인쇄할 수 없는 글자 %1자: %2";
 
-// What the print button and the printer's settings button say when they cannot act.
+// What the print button says without cards to print.
 inline constexpr char16_t kNoListLoaded[] = u"불러온 단어 목록이 없어 인쇄할 수 없습니다";
-inline constexpr char16_t kNoPrinterToPrint[] = u"인쇄할 프린터가 없습니다";
-inline constexpr char16_t kNoPrinterToSetUp[] = u"설정할 프린터가 없습니다";
 
 // The printer's settings, opened by the settings button for a printer of the print server.
 inline constexpr char16_t kPrinterSettingsTitle[] = u"프린터 설정";
@@ -126,6 +135,9 @@ inline constexpr char16_t kPrintCancelled[] = u"인쇄를 취소했습니다";
 // The progress of a long job, with its one button: %1 the sheets sent, %2 the sheets in all.
 inline constexpr char16_t kPrintingFormat[] = u"인쇄 중… %1/%2 쪽";
 inline constexpr char16_t kCancelText[] = u"취소";
+// After a job into a PDF file: %1 the pages written, %2 the file; %1 the file.
+inline constexpr char16_t kWrittenFormat[] = u"%1쪽을 %2에 저장했습니다";
+inline constexpr char16_t kNotWrittenFormat[] = u"%1에 저장하지 못했습니다";
 
 // When a list or a print job needs more memory than the machine has.
 inline constexpr char16_t kLoadOutOfMemory[] = u"메모리가 부족하여 파일을 읽지 못했습니다";

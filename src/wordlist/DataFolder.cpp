@@ -2,6 +2,7 @@
 
 #include "AsciiCase.h"
 #include "Utf8.h"
+#include "XdgFolder.h"
 
 #include <system_error>
 
@@ -51,6 +52,12 @@ const fs::path& ProgramFolder()
 fs::path DataFolder()
 {
     return ProgramFolder() / "Data";
+}
+
+fs::path UserDataFolder()
+{
+    const fs::path data = XdgFolder("XDG_DATA_HOME", ".local/share");
+    return data.empty() ? fs::path() : data / "Saegimteul" / "Data";
 }
 
 std::vector<fs::path> ListFilesMatching(const fs::path& folder, std::u16string_view pattern)

@@ -1,6 +1,7 @@
 #pragma once
 
-// Where the word lists are: the folder "Data" beside the program, and its "*.txt" files.
+// Where the word lists are: the folder "Data" beside the program, the user's own folder of
+// lists, and their "*.txt" files.
 
 #include <filesystem>
 #include <string>
@@ -14,8 +15,13 @@ inline constexpr std::u16string_view kWordListPattern = u"*.txt";
 // and kept for the life of the process; empty if it cannot be had.
 const std::filesystem::path& ProgramFolder();
 
-// ProgramFolder() / "Data": where the word lists live.
+// ProgramFolder() / "Data": where the bundled word lists live.
 std::filesystem::path DataFolder();
+
+// Where the user keeps word lists of their own: Saegimteul/Data in the user's data folder
+// ($XDG_DATA_HOME, else ~/.local/share). Empty when there is no home to put it in; the folder
+// itself need not exist.
+std::filesystem::path UserDataFolder();
 
 // The paths (folder / name) of the entries of `folder` whose names match the wildcard
 // `pattern` ("*" any run, "?" any one UTF-16 unit; A to Z without case) and that are regular

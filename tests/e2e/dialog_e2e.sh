@@ -3,13 +3,15 @@
 # folder of its own, checks in a screenshot that the preview shows the grid and the Hanja of
 # the first page, closes it with Escape and checks the stored settings; then runs it again with
 # the Hanja face "궁서" stored, which lacks 昃 of the bundled list, and checks that the glyph
-# check's line right of the preview says so.
+# check's line right of the preview says so; and a third time with a list of the user's own in
+# their data folder, which comes first and is loaded, and prints it with the printer choice's
+# "PDF 파일로 저장" (no print server answers) into a file typed into Qt's save dialog.
 #   dialog_e2e.sh PROGRAM DATA_DIR OUT_DIR      (the screenshot is left in OUT_DIR/dialog.png)
-# Exits 77 (skipped) when the X tools are missing.
+# Exits 77 (skipped) when the X tools (or poppler's pdfinfo) are missing.
 set -euo pipefail
 
 if [[ "${1:-}" != --inside ]]; then
-    for tool in xvfb-run xdotool import convert; do
+    for tool in xvfb-run xdotool import convert pdfinfo; do
         if ! command -v "$tool" >/dev/null; then
             echo "SKIP: $tool is not installed"
             exit 77
@@ -26,7 +28,9 @@ if [[ "${1:-}" != --inside ]]; then
 fi
 
 scratch=$2 out=$3
-export XDG_CONFIG_HOME=$scratch/config
+export XDG_CONFIG_HOME=$scratch/config XDG_DATA_HOME=$scratch/share
+# No print server listens here: the printer choice holds its PDF entry alone.
+export CUPS_SERVER=$scratch/no-cups.sock
 export QT_QPA_PLATFORM=xcb
 shot=$out/dialog.png
 rm -f "$shot"
@@ -153,5 +157,41 @@ for _ in $(seq 50); do
     sleep 0.2
 done
 ((glyphs >= 50)) || fail "with 궁서 no glyph check line beside the preview ($glyphs pixels of ink; screenshot in $shot)"
+close
+
+# The user's own list, 30 cards: one page (the bundled list has two).
+user=$XDG_DATA_HOME/Saegimteul/Data
+mkdir -p "$user"
+{ echo '[data]'; grep -v '^[;[]' "$scratch/app/Data"/*.txt | head -n 30; } >"$user/내 목록.txt"
+pdf=$scratch/out/cards.pdf
+mkdir -p "$scratch/out"
+start
+# Three copies, typed into the copies box (3 dialog units into it), then the print button.
+xdotool mousemove --sync $((X + 375)) $((Y + 78)) click 1
+xdotool key ctrl+a type 3
+xdotool mousemove --sync $((X + 841)) $((Y + 92)) click 1
+save=
+for _ in $(seq 100); do
+    save=$(xdotool search --onlyvisible --name '^PDF 파일로 저장$' 2>/dev/null | head -n 1 || true)
+    [[ -n "$save" ]] && break
+    sleep 0.1
+done
+[[ -n "$save" ]] || fail "no save dialog after the print button"
+xdotool windowfocus --sync "$save"
+xdotool key ctrl+a type "$pdf"
+# The name box's completion may take the first Return.
+for _ in $(seq 20); do
+    xdotool search --onlyvisible --name '^PDF 파일로 저장$' >/dev/null 2>&1 || break
+    xdotool key Return
+    sleep 0.5
+done
+pages=
+for _ in $(seq 100); do
+    pages=$(pdfinfo "$pdf" 2>/dev/null | awk '/^Pages:/ { print $2 }' || true)
+    [[ -n "$pages" ]] && break
+    sleep 0.2
+done
+[[ "$pages" == 3 ]] || fail "$pdf has ${pages:-no} pages, not 1 page × 3 copies"
+import -window root "$shot"
 close
 echo "PASS: screenshot in $shot"

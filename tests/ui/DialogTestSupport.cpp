@@ -6,6 +6,10 @@
 #include <QDialog>
 #include <QFile>
 #include <QLabel>
+#include <QPointer>
+#include <QProcess>
+#include <QPushButton>
+#include <QRegularExpression>
 #include <QTest>
 #include <QTimer>
 #include <QTreeWidget>
@@ -30,20 +34,33 @@ void WriteFile(const QString& path, const QByteArray& bytes)
 }
 
 SeenBox RunDismissingBoxes(const std::function<void()>& action,
-                           const std::function<void(QMessageBox*)>& inspect)
+                           const std::function<void(QMessageBox*)>& inspect,
+                           const std::function<void(QDialog*)>& answer)
 {
     SeenBox seen;
     QTimer timer;
     timer.setInterval(5);
+    QPointer<QDialog> handed; // the dialog last handed to `answer`, while it is the active one
     QObject::connect(&timer, &QTimer::timeout, &timer, [&] {
         QWidget* modal = QApplication::activeModalWidget();
         if (modal == nullptr || !modal->isVisible()) {
             return;
         }
         auto* box = qobject_cast<QMessageBox*>(modal);
+        auto* dialog = qobject_cast<QDialog*>(modal);
+        if (box == nullptr && dialog != nullptr && answer) {
+            if (dialog != handed) {
+                handed = dialog;
+                ++seen.otherDialogs;
+                QMetaObject::invokeMethod(
+                    dialog, [&answer, dialog] { answer(dialog); }, Qt::QueuedConnection);
+            }
+            return;
+        }
+        handed = nullptr;
         if (box == nullptr) {
             ++seen.otherDialogs;
-            if (auto* dialog = qobject_cast<QDialog*>(modal)) {
+            if (dialog != nullptr) {
                 dialog->reject();
             } else {
                 modal->close();
@@ -60,11 +77,50 @@ SeenBox RunDismissingBoxes(const std::function<void()>& action,
         if (inspect) {
             inspect(box);
         }
-        box->button(QMessageBox::Ok)->click();
+        if (QAbstractButton* ok = box->button(QMessageBox::Ok)) {
+            ok->click();
+        } else if (QAbstractButton* escape = box->escapeButton()) {
+            escape->click();
+        } else {
+            box->reject();
+        }
     });
     timer.start();
     action();
     return seen;
+}
+
+std::optional<QString> RunTool(const QString& program, const QStringList& arguments)
+{
+    QProcess process;
+    process.start(program, arguments);
+    if (!process.waitForFinished(30000) || process.exitStatus() != QProcess::NormalExit ||
+        process.exitCode() != 0) {
+        qWarning("%s %s: %s", qPrintable(program), qPrintable(arguments.join(u' ')),
+                 process.readAllStandardError().constData());
+        return std::nullopt;
+    }
+    return QString::fromUtf8(process.readAllStandardOutput());
+}
+
+PdfInfo ReadPdfInfo(const QString& pdf)
+{
+    const QString info = RunTool(u"pdfinfo"_s, {pdf}).value_or(QString());
+    PdfInfo read;
+    const QRegularExpressionMatch pages =
+        QRegularExpression(u"^Pages:\\s+(\\d+)$"_s, QRegularExpression::MultilineOption)
+            .match(info);
+    if (pages.hasMatch()) {
+        read.pages = pages.captured(1).toInt();
+    }
+    const QRegularExpressionMatch size =
+        QRegularExpression(u"^Page size:\\s+([\\d.]+) x ([\\d.]+) pts"_s,
+                           QRegularExpression::MultilineOption)
+            .match(info);
+    if (size.hasMatch()) {
+        read.pageSize = QSizeF(size.captured(1).toDouble(), size.captured(2).toDouble());
+    }
+    return read;
 }
 
 QComboBox* Combo(const QWidget& dialog, int id)
@@ -93,6 +149,17 @@ void Choose(QComboBox* combo, int index)
         QTest::keyClick(combo, Qt::Key_Up);
     }
     QCOMPARE(combo->currentIndex(), index);
+}
+
+void Click(const QWidget& dialog, int id)
+{
+    QTest::mouseClick(Control<QPushButton>(dialog, u"control%1"_s.arg(id)), Qt::LeftButton);
+}
+
+void PrintAndWait(const QWidget& dialog)
+{
+    Click(dialog, 1000);
+    QTRY_VERIFY_WITH_TIMEOUT(Control<QPushButton>(dialog, u"control1000"_s)->isEnabled(), 180000);
 }
 
 void ClickRow(QTreeWidget* list, int row, Qt::KeyboardModifiers modifiers)

@@ -2,10 +2,14 @@
 
 #include <QByteArray>
 #include <QMessageBox>
+#include <QSizeF>
 #include <QString>
+#include <QStringList>
 #include <functional>
+#include <optional>
 
 class QComboBox;
+class QDialog;
 class QTreeWidget;
 class QWidget;
 
@@ -27,14 +31,18 @@ struct SeenBox
     QMessageBox::Icon icon = QMessageBox::Information;
     QWidget* parent = nullptr;
     bool modal = false;
-    int otherDialogs = 0; // modal windows that were no message box
+    int otherDialogs = 0; // modal windows that were no message box, counted as often as they showed
 };
 
 // Runs `action`; every message box that opens meanwhile is recorded, handed to `inspect`, and
-// dismissed with its OK button, and any other modal window is counted and closed, so no test is
-// ever left blocked by one.
+// dismissed with its OK button (its escape button, a question's "No", when it has none). Any
+// other modal dialog is counted and closed or, when `answer` is given, handed to it each time it
+// becomes the active modal window; `answer` runs from the event loop, so that what it opens
+// (the file dialog's question before it overwrites) is answered too, and it must close the
+// dialog, or leave it to a later handing. No test is ever left blocked by one.
 SeenBox RunDismissingBoxes(const std::function<void()>& action,
-                           const std::function<void(QMessageBox*)>& inspect = {});
+                           const std::function<void(QMessageBox*)>& inspect = {},
+                           const std::function<void(QDialog*)>& answer = {});
 
 // Checks that exactly one message box was seen and that it was the program's own: titled
 // "새김틀", saying `text`, with one OK button and no icon, modal over `dialog`. Callers return
@@ -56,8 +64,24 @@ QComboBox* Combo(const QWidget& dialog, int id);
 QTreeWidget* FileList(const QWidget& dialog);
 QString PageCountText(const QWidget& dialog);
 
+// The standard output of a command-line tool (of CUPS, of poppler), or none when it failed.
+std::optional<QString> RunTool(const QString& program, const QStringList& arguments);
+// What pdfinfo says of `pdf`: its page count, and its first page's size in points; −1 and an
+// empty size when it cannot be read.
+struct PdfInfo
+{
+    int pages = -1;
+    QSizeF pageSize;
+};
+PdfInfo ReadPdfInfo(const QString& pdf);
+
 // Picks entry `index` the user's way: an arrow key on the closed combo box steps onto it.
 void Choose(QComboBox* combo, int index);
+// Clicks the dialog's push button of control id `id`.
+void Click(const QWidget& dialog, int id);
+// Clicks the print button and waits, at most three minutes, for the job to end, when the button
+// is enabled again (at once when no job started).
+void PrintAndWait(const QWidget& dialog);
 // Clicks row `row` of the file list with `modifiers` held.
 void ClickRow(QTreeWidget* list, int row, Qt::KeyboardModifiers modifiers = {});
 // The row of the file list showing `name`, or −1.

@@ -29,11 +29,9 @@
 #include <QPageLayout>
 #include <QPointer>
 #include <QPrinter>
-#include <QProcess>
 #include <QProgressDialog>
 #include <QPushButton>
 #include <QRadioButton>
-#include <QRegularExpression>
 #include <QTemporaryDir>
 #include <QTest>
 #include <QThread>
@@ -53,44 +51,6 @@ namespace {
 QString Env(const char* name)
 {
     return qEnvironmentVariable(name);
-}
-
-// Runs a command line tool (of CUPS, of poppler); its standard output, or nothing when it
-// failed.
-std::optional<QString> RunTool(const QString& program, const QStringList& arguments)
-{
-    QProcess process;
-    process.start(program, arguments);
-    if (!process.waitForFinished(30000) || process.exitStatus() != QProcess::NormalExit ||
-        process.exitCode() != 0) {
-        qWarning("%s %s: %s", qPrintable(program), qPrintable(arguments.join(u' ')),
-                 process.readAllStandardError().constData());
-        return std::nullopt;
-    }
-    return QString::fromUtf8(process.readAllStandardOutput());
-}
-
-// The number of pages pdfinfo reads in `pdf`, −1 when it cannot.
-int PdfPageCount(const QString& pdf)
-{
-    const std::optional<QString> info = RunTool(u"pdfinfo"_s, {pdf});
-    const QRegularExpressionMatch pages =
-        QRegularExpression(u"^Pages:\\s+(\\d+)$"_s, QRegularExpression::MultilineOption)
-            .match(info.value_or(QString()));
-    return pages.hasMatch() ? pages.captured(1).toInt() : -1;
-}
-
-void Click(const QWidget& dialog, int id)
-{
-    QTest::mouseClick(Control<QPushButton>(dialog, u"control%1"_s.arg(id)), Qt::LeftButton);
-}
-
-// Clicks the print button and waits, at most three minutes, for the job to end, when the button
-// is enabled again.
-void PrintAndWait(const QWidget& dialog)
-{
-    Click(dialog, 1000);
-    QTRY_VERIFY_WITH_TIMEOUT(Control<QPushButton>(dialog, u"control1000"_s)->isEnabled(), 180000);
 }
 
 // The state of this user's job `id` on `queue`, from CUPS itself; 0 when it has no such job.
@@ -277,6 +237,7 @@ private Q_SLOTS:
                  "run through ctest, which starts the tests' CUPS server (print.cups_start)");
         QVERIFY(m_dir.isValid());
         qputenv("XDG_CONFIG_HOME", QFile::encodeName(m_dir.filePath(u"config"_s)));
+        qputenv("XDG_DATA_HOME", QFile::encodeName(m_dir.filePath(u"share"_s)));
         RegisterFontSubstitutions();
 
         // The second queue takes the first one's driver, with another paper.
@@ -307,7 +268,7 @@ private Q_SLOTS:
     }
 
     // The default printer is selected, held with its own settings at its own resolution, and
-    // its page is read.
+    // its page is read. The PDF entry comes after the printers.
     void theDefaultPrinterIsSelectedWithItsPage()
     {
         AppSettings settings;
@@ -315,6 +276,7 @@ private Q_SLOTS:
         dialog.show();
         QComboBox* printers = Combo(dialog, 1004);
         QVERIFY(printers->findText(m_queue) >= 0 && printers->findText(m_letter) >= 0);
+        QCOMPARE(printers->findText(u"PDF 파일로 저장"_s), printers->count() - 1);
         QCOMPARE(printers->currentText(), m_queue);
         QCOMPARE(dialog.PrinterName(), m_queue);
         QVERIFY(dialog.Printer() != nullptr);
@@ -328,6 +290,15 @@ private Q_SLOTS:
         QCOMPARE(QSize(metrics.widthMm, metrics.heightMm), QSize(210, 297));
         QCOMPARE(QPoint(metrics.offsetX, metrics.offsetY), QPoint(0, 0));
         QCOMPARE(metrics, ReadMetrics(MakePrinter(m_queue).get()));
+
+        // The PDF entry holds a PDF printer of its own; the queue again, the queue's own.
+        Choose(printers, printers->count() - 1);
+        QCOMPARE(dialog.Printer()->outputFormat(), QPrinter::PdfFormat);
+        QCOMPARE(dialog.Metrics(), ReadMetrics(MakePdfPrinter(u"x.pdf"_s, 600).get()));
+        Choose(printers, printers->findText(m_queue));
+        QCOMPARE(dialog.Printer()->outputFormat(), QPrinter::NativeFormat);
+        QCOMPARE(dialog.Printer()->printerName(), m_queue);
+        QCOMPARE(dialog.Metrics(), metrics);
     }
 
     // The settings edit the held printer and the page is read again; choosing another printer
@@ -509,7 +480,7 @@ private Q_SLOTS:
         const QString pdf = WaitForOutput();
         QVERIFY2(!pdf.isEmpty(), "the queue wrote no file");
         QCOMPARE(JobCount(), jobs + 1);
-        QCOMPARE(PdfPageCount(pdf), 6);
+        QCOMPARE(ReadPdfInfo(pdf).pages, 6);
         // Beside the button, what went where.
         QCOMPARE(Control<QLabel>(dialog, u"printLine"_s)->text(),
                  u"6쪽을 %1(으)로 보냈습니다"_s.arg(m_queue));
@@ -563,7 +534,7 @@ private Q_SLOTS:
         const QString pdf = WaitForOutput();
         QVERIFY2(!pdf.isEmpty(), "the queue wrote no file");
         QCOMPARE(JobCount(), jobs + 1);
-        QCOMPARE(PdfPageCount(pdf), 60);
+        QCOMPARE(ReadPdfInfo(pdf).pages, 60);
     }
 
     // After a failed load the list has no cards: the print button sends nothing and says so.
@@ -585,8 +556,9 @@ private Q_SLOTS:
     }
 
     // A print server alive but silent (stopped with SIGSTOP) holds nothing up: the dialog shows
-    // without a printer and, after a while, says that the server does not answer; once it
-    // answers again, its printers come.
+    // with the PDF entry alone, selected, and, after a while, says that the server does not
+    // answer; once it answers again, its printers come before that entry, the default selected,
+    // unless the user has chosen meanwhile.
     void aSilentServerHoldsTheDialogUpNot()
     {
         const QString pidFile = QFileInfo(Env("CUPS_SERVER")).dir().filePath(u"cupsd.pid"_s);
@@ -604,16 +576,29 @@ private Q_SLOTS:
         AppSettings settings;
         CMainDlg dialog(settings, m_data.toStdString());
         dialog.show();
-        QCOMPARE(Combo(dialog, 1004)->count(), 0);
+        QComboBox* printers = Combo(dialog, 1004);
+        QCOMPARE(printers->count(), 1);
+        QCOMPARE(printers->currentText(), u"PDF 파일로 저장"_s);
+        // Qt cannot make even a PDF printer without asking CUPS: it comes with the answer.
+        QVERIFY(dialog.Printer() == nullptr);
         QCOMPARE(PageCountText(dialog), u"인쇄할 페이지수: 2"_s);
         auto* line = Control<QLabel>(dialog, u"printLine"_s);
         QTRY_COMPARE_WITH_TIMEOUT(line->text(), u"인쇄 서버가 응답하지 않습니다"_s, 15000);
+        // A second dialog, on which the user picks the PDF entry, the one there is, meanwhile.
+        CMainDlg chosen(settings, m_data.toStdString());
+        chosen.show();
+        Q_EMIT Combo(chosen, 1004)->activated(0);
 
         QCOMPARE(::kill(cupsd, SIGCONT), 0);
-        QTRY_VERIFY_WITH_TIMEOUT(Combo(dialog, 1004)->count() > 0, 30000);
+        QTRY_VERIFY_WITH_TIMEOUT(printers->count() > 1, 30000);
+        QCOMPARE(printers->itemText(printers->count() - 1), u"PDF 파일로 저장"_s);
+        QCOMPARE(printers->currentText(), m_queue);
         QCOMPARE(dialog.PrinterName(), m_queue);
-        QVERIFY(dialog.Printer() != nullptr);
+        QCOMPARE(dialog.Printer()->printerName(), m_queue);
         QCOMPARE(line->text(), QString());
+        QTRY_COMPARE_WITH_TIMEOUT(Combo(chosen, 1004)->count(), printers->count(), 30000);
+        QCOMPARE(Combo(chosen, 1004)->currentIndex(), printers->count() - 1);
+        QCOMPARE(chosen.Printer()->outputFormat(), QPrinter::PdfFormat);
     }
 
     // A long job shows its progress while the window goes on answering and takes no input (a

@@ -30,6 +30,7 @@ private Q_SLOTS:
     {
         QVERIFY(m_dir.isValid());
         qputenv("XDG_CONFIG_HOME", QFile::encodeName(m_dir.filePath(u"config"_s)));
+        qputenv("XDG_DATA_HOME", QFile::encodeName(m_dir.filePath(u"share"_s)));
         RegisterFontSubstitutions();
         QDir().mkpath(m_dir.filePath(u"data"_s));
         WriteFile(m_dir.filePath(u"data/words.txt"_s), ListOf(60));

@@ -1,11 +1,13 @@
 // The main dialog on the offscreen platform: its controls, its initialisation, every event it
 // acts on, the file list's selection rules, the load failures (running out of memory among
-// them), the preview, and the printer controls on a print system without printers.
+// them), the preview, the user's own folder of lists, and the printer controls on a print system
+// without a server: the PDF entry, its paper and the PDF file written.
 
 #include "MainDlg.h"
 
 #include "AllocationFailure.h"
 #include "AppSettings.h"
+#include "DeviceSettings.h"
 #include "DialogTestSupport.h"
 #include "Fonts.h"
 #include "PageCanvas.h"
@@ -19,22 +21,29 @@
 #include <QButtonGroup>
 #include <QCheckBox>
 #include <QComboBox>
+#include <QDesktopServices>
 #include <QDir>
 #include <QFile>
+#include <QFileDialog>
 #include <QFileInfo>
 #include <QFontDatabase>
 #include <QHash>
 #include <QHeaderView>
 #include <QImage>
 #include <QLabel>
+#include <QLineEdit>
 #include <QMessageBox>
 #include <QMouseEvent>
+#include <QPageLayout>
+#include <QPageSetupDialog>
+#include <QPrinter>
 #include <QPushButton>
 #include <QRadioButton>
 #include <QTemporaryDir>
 #include <QTest>
 #include <QTimer>
 #include <QTreeWidget>
+#include <QUrl>
 #include <QWindow>
 #include <functional>
 #include <numeric>
@@ -72,7 +81,52 @@ PrintOrder FileOrder(size_t n)
     return order;
 }
 
+// Types `path` into the name box of Qt's own file dialog and accepts it, as the user does.
+void TypeAndAccept(QDialog* shown, const QString& path)
+{
+    if (auto* name = shown->findChild<QLineEdit*>(u"fileNameEdit"_s)) {
+        name->setText(path);
+    }
+    shown->accept();
+}
+
+// Answers the save dialog with `path`.
+std::function<void(QDialog*)> SaveTo(const QString& path)
+{
+    return [path](QDialog* shown) { TypeAndAccept(shown, path); };
+}
+
+// The pages of `pdf` as poppler draws them, small.
+QList<QImage> PdfPages(const QString& pdf)
+{
+    QTemporaryDir dir;
+    RunTool(u"pdftoppm"_s, {u"-r"_s, u"20"_s, u"-gray"_s, pdf, dir.filePath(u"page"_s)});
+    QList<QImage> pages;
+    for (const QString& name : QDir(dir.path()).entryList(QDir::Files, QDir::Name)) {
+        pages.append(QImage(dir.filePath(name)));
+    }
+    return pages;
+}
+
+// The user's folder of lists under XDG_DATA_HOME as it is now.
+QString UserFolder()
+{
+    return qEnvironmentVariable("XDG_DATA_HOME") + u"/Saegimteul/Data"_s;
+}
+
 } // namespace
+
+// Takes the URLs that would go to the file manager.
+class CUrlReceiver : public QObject
+{
+    Q_OBJECT
+
+public:
+    QList<QUrl> urls;
+
+public Q_SLOTS:
+    void open(const QUrl& url) { urls.append(url); }
+};
 
 class MainDlgTest : public QObject
 {
@@ -81,7 +135,17 @@ class MainDlgTest : public QObject
 private:
     QTemporaryDir m_config;
     QTemporaryDir m_data;
+    QTemporaryDir m_share; // XDG_DATA_HOME's folders
     QString m_dataPath;
+    QString m_documents; // the documents folder, as the desktop's folders name it
+
+    // Makes XDG_DATA_HOME a fresh folder `name` for this test; the user's folder of lists in it,
+    // not yet made.
+    QString UseUserData(const QString& name)
+    {
+        qputenv("XDG_DATA_HOME", QFile::encodeName(m_share.filePath(name)));
+        return UserFolder();
+    }
 
     // A data folder with these lists, each written as `ListOf(count)`.
     QString MakeData(const QString& name, const QList<std::pair<QString, int>>& lists)
@@ -97,8 +161,13 @@ private:
 private Q_SLOTS:
     void initTestCase()
     {
-        QVERIFY(m_config.isValid() && m_data.isValid());
+        QVERIFY(m_config.isValid() && m_data.isValid() && m_share.isValid());
         qputenv("XDG_CONFIG_HOME", QFile::encodeName(m_config.path()));
+        UseUserData(u"none"_s);
+        m_documents = m_data.filePath(u"documents"_s);
+        QVERIFY(QDir().mkpath(m_documents));
+        WriteFile(m_config.filePath(u"user-dirs.dirs"_s),
+                  u"XDG_DOCUMENTS_DIR=\"%1\"\n"_s.arg(m_documents).toUtf8());
         RegisterFontSubstitutions();
         m_dataPath = MakeData(u"one"_s, {{u"words.txt"_s, 120}});
     }
@@ -108,6 +177,7 @@ private Q_SLOTS:
     void cleanup()
     {
         QVERIFY(!QFile::exists(QString::fromStdString(AppSettings::StorePath().string())));
+        UseUserData(u"none"_s);
     }
 
     void layoutFollowsTheTemplate()
@@ -288,7 +358,7 @@ private Q_SLOTS:
         for (int id = 1006; id <= 1008; ++id) {
             QCOMPARE(Radio(dialog, id)->isChecked(), id == checkedRadio);
         }
-        QCOMPARE(Combo(dialog, 1004)->count(), 0);
+        QCOMPARE(Combo(dialog, 1004)->count(), 1);
 
         // The first file is loaded with the seed as it stands, in or out of the entries.
         QCOMPARE(Title(dialog.WordList()), u"words"_s);
@@ -358,9 +428,10 @@ private Q_SLOTS:
         CMainDlg dialog(settings, m_data.filePath(u"missing"_s).toStdString());
         const SeenBox seen = RunDismissingBoxes([&] { dialog.show(); });
         QCOMPARE(seen.count, 0);
-        // The list says where lists go, in one line that is no file to choose.
-        const QString where =
-            u"단어 목록(*.txt)을 %1 폴더에 넣어 주세요"_s.arg(m_data.filePath(u"missing"_s));
+        // The list says where lists go, the user's folder and the program's, in one line that is
+        // no file to choose.
+        const QString where = u"단어 목록(*.txt)을 %1 또는 %2 폴더에 넣어 주세요"_s.arg(
+            UserFolder(), m_data.filePath(u"missing"_s));
         QCOMPARE(FileList(dialog)->topLevelItemCount(), 1);
         QCOMPARE(FileList(dialog)->topLevelItem(0)->text(0), where);
         QCOMPARE(FileList(dialog)->topLevelItem(0)->flags(), Qt::NoItemFlags);
@@ -427,9 +498,9 @@ private Q_SLOTS:
         QCOMPARE(Title(dialog.WordList()), QFileInfo(names[0]).completeBaseName());
     }
 
-    // Sorted by name in natural order for Korean and numbers, whatever order the folder gives; a
-    // name too wide for the column shows whole in a tooltip; read again when the window becomes
-    // active, the loaded list staying selected and loaded.
+    // Sorted by name in natural order for Korean and numbers, whatever order the folder gives; each
+    // item's tooltip is its whole path; read again when the window becomes active, the loaded list
+    // staying selected and loaded.
     void fileListIsInNaturalOrderAndFollowsTheFolder()
     {
         const QString folder = m_data.filePath(u"natural"_s);
@@ -452,8 +523,8 @@ private Q_SLOTS:
         };
         QCOMPARE(names(), (QStringList{u"가.txt"_s, u"나.txt"_s, u"단원2.txt"_s, u"단원10.txt"_s,
                                        longName}));
-        QCOMPARE(list->topLevelItem(4)->toolTip(0), longName);
-        QCOMPARE(list->topLevelItem(0)->toolTip(0), QString());
+        QCOMPARE(list->topLevelItem(4)->toolTip(0), folder + u'/' + longName);
+        QCOMPARE(list->topLevelItem(0)->toolTip(0), folder + u"/가.txt"_s);
 
         auto activate = [&] {
             QEvent activation(QEvent::WindowActivate);
@@ -647,42 +718,209 @@ private Q_SLOTS:
         QCOMPARE(line->text(), QString());
     }
 
-    // Without printers the combo box is empty with nothing selected and the default A4 page
-    // stands; the properties and print buttons then do nothing at all, and leave the preview
-    // and the settings alone.
-    void withoutPrintersThePrinterControlsSaySo()
+    // Without a print server the printer choice holds its one entry "PDF 파일로 저장", selected: a
+    // PDF printer on A4 paper, its page read. The settings button opens the page setup on that
+    // printer; the paper turned there is the page read and the paper of the file printed, and the
+    // preview stays as it was.
+    void withoutCupsThePdfEntryIsSelected()
     {
         AppSettings settings;
         CMainDlg dialog(settings, m_dataPath.toStdString());
         dialog.show();
-        QCOMPARE(Combo(dialog, 1004)->count(), 0);
-        QCOMPARE(Combo(dialog, 1004)->currentIndex(), -1);
-        QVERIFY(dialog.PrinterName().isEmpty());
-        QVERIFY(dialog.Printer() == nullptr);
-        const PrinterMetrics& m = dialog.Metrics();
-        QCOMPARE((QList<int32_t>{m.widthMm, m.heightMm, m.physicalWidth, m.physicalHeight,
-                                 m.printableWidth, m.printableHeight, m.offsetX, m.offsetY}),
-                 (QList<int32_t>{210, 297, 2100, 2970, 2100, 2970, 0, 0}));
-        QCOMPARE(m.pixelsPerMmX, 10.0);
-        QCOMPARE(m.pixelsPerMmY, 10.0);
+        QComboBox* printers = Combo(dialog, 1004);
+        QCOMPARE(printers->count(), 1);
+        QCOMPARE(printers->itemText(0), u"PDF 파일로 저장"_s);
+        QCOMPARE(printers->currentIndex(), 0);
+        QVERIFY(dialog.Printer() != nullptr);
+        QCOMPARE(dialog.Printer()->outputFormat(), QPrinter::PdfFormat);
+        QCOMPARE(dialog.Printer()->pageLayout().pageSize().id(), QPageSize::A4);
+        const PrinterMetrics before = dialog.Metrics();
+        QCOMPARE(before, ReadMetrics(MakePdfPrinter(u"x.pdf"_s, 600).get()));
 
-        // Each button says that there is no printer, and nothing else happens.
-        const QImage before = dialog.Preview().Image().copy();
-        for (const auto& [id, text] : {std::pair{1005, u"설정할 프린터가 없습니다"_s},
-                                       std::pair{1000, u"인쇄할 프린터가 없습니다"_s}}) {
-            const SeenBox seen = RunDismissingBoxes([&] {
-                QTest::mouseClick(Control<QPushButton>(dialog, u"control%1"_s.arg(id)),
-                                  Qt::LeftButton);
+        const QImage preview = dialog.Preview().Image().copy();
+        const QPageLayout::Orientation turned =
+            dialog.Printer()->pageLayout().orientation() == QPageLayout::Portrait
+                ? QPageLayout::Landscape
+                : QPageLayout::Portrait;
+        const QPrinter* edited = nullptr;
+        const SeenBox seen = RunDismissingBoxes(
+            [&] { Click(dialog, 1005); }, {},
+            [&](QDialog* shown) {
+                auto* setup = qobject_cast<QPageSetupDialog*>(shown);
+                edited = setup ? setup->printer() : nullptr;
+                if (auto* button = shown->findChild<QRadioButton*>(
+                        turned == QPageLayout::Landscape ? u"landscape"_s : u"portrait"_s)) {
+                    button->click();
+                }
+                shown->accept();
             });
-            VerifyProgramMessage(seen, &dialog, text);
-            QCOMPARE(seen.otherDialogs, 0);
-        }
-        QVERIFY(dialog.isVisible());
-        QCOMPARE(dialog.Metrics(), PrinterMetrics());
+        QCOMPARE(seen.count, 0);
+        QCOMPARE(seen.otherDialogs, 1);
+        QCOMPARE(edited, dialog.Printer());
+        QCOMPARE(dialog.Printer()->pageLayout().orientation(), turned);
+        QCOMPARE(QSize(dialog.Metrics().physicalWidth, dialog.Metrics().physicalHeight),
+                 QSize(before.physicalHeight, before.physicalWidth));
         QCOMPARE(dialog.PreviewRenderCount(), 1);
-        QCOMPARE(dialog.Preview().Image(), before);
-        QCOMPARE(settings.toPrint, 0u);
-        QCOMPARE(settings.shuffle, 0u);
+        QCOMPARE(dialog.Preview().Image(), preview);
+
+        const QString pdf = m_data.filePath(u"turned.pdf"_s);
+        RunDismissingBoxes([&] { PrintAndWait(dialog); }, {}, SaveTo(pdf));
+        const QSizeF page = ReadPdfInfo(pdf).pageSize;
+        QVERIFY2(!page.isEmpty(), "no PDF file written");
+        QCOMPARE(page.width() > page.height(), turned == QPageLayout::Landscape);
+    }
+
+    // With the PDF entry "인쇄" asks for a file in the save dialog, suggesting "<title>.pdf" in the
+    // documents folder, and writes there every page of every copy in the order paper gets them
+    // (1, 2, 3, 1, 2, 3); the line beside the button says what went where. Cancelled, the dialog
+    // prints nothing and says nothing; a file that is there is replaced only when the user says
+    // so; a file that cannot be written is told in the line.
+    void printIntoAPdfFile()
+    {
+        AppSettings settings;
+        CMainDlg dialog(settings, m_dataPath.toStdString());
+        dialog.show();
+        Choose(Combo(dialog, 1049), 1);
+        auto* line = Control<QLabel>(dialog, u"printLine"_s);
+
+        QString suggested;
+        QFileDialog::AcceptMode mode = QFileDialog::AcceptOpen;
+        SeenBox seen = RunDismissingBoxes([&] { PrintAndWait(dialog); }, {},
+                                          [&](QDialog* shown) {
+                                              if (auto* files = qobject_cast<QFileDialog*>(shown)) {
+                                                  suggested = files->selectedFiles().value(0);
+                                                  mode = files->acceptMode();
+                                              }
+                                              shown->reject();
+                                          });
+        QCOMPARE(seen.count, 0);
+        QCOMPARE(seen.otherDialogs, 1);
+        QCOMPARE(mode, QFileDialog::AcceptSave);
+        QCOMPARE(suggested, m_documents + u"/words.pdf"_s);
+        QCOMPARE(line->text(), QString());
+        QVERIFY(QDir(m_documents).isEmpty());
+
+        const QString pdf = m_data.filePath(u"out/카드.pdf"_s);
+        QVERIFY(QDir().mkpath(QFileInfo(pdf).path()));
+        seen = RunDismissingBoxes([&] { PrintAndWait(dialog); }, {}, SaveTo(pdf));
+        QCOMPARE(seen.count, 0);
+        QCOMPARE(ReadPdfInfo(pdf).pages, 6);
+        QCOMPARE(line->text(), u"6쪽을 %1에 저장했습니다"_s.arg(pdf));
+        const QList<QImage> pages = PdfPages(pdf);
+        QCOMPARE(pages.size(), 6);
+        for (int i = 0; i < 3; ++i) {
+            QCOMPARE(pages[i + 3], pages[i]);
+            QVERIFY(pages[i] != pages[(i + 1) % 3]);
+        }
+
+        // Asked whether to replace the file, the user says no and then cancels.
+        QFile written(pdf);
+        QVERIFY(written.open(QIODevice::ReadOnly));
+        const QByteArray bytes = written.readAll();
+        written.close();
+        line->clear();
+        int handed = 0;
+        seen = RunDismissingBoxes([&] { PrintAndWait(dialog); }, {},
+                                  [&](QDialog* shown) {
+                                      if (++handed == 1) {
+                                          TypeAndAccept(shown, pdf);
+                                      } else {
+                                          shown->reject();
+                                      }
+                                  });
+        QCOMPARE(seen.count, 1);
+        QCOMPARE(seen.buttons, QMessageBox::Yes | QMessageBox::No);
+        QCOMPARE(handed, 2);
+        QVERIFY(written.open(QIODevice::ReadOnly));
+        QCOMPARE(written.readAll(), bytes);
+        QCOMPARE(line->text(), QString());
+
+        // No one may write into /proc, not even root.
+        seen = RunDismissingBoxes([&] { PrintAndWait(dialog); }, {}, SaveTo(u"/proc/카드.pdf"_s));
+        QCOMPARE(line->text(), u"/proc/카드.pdf에 저장하지 못했습니다"_s);
+        QVERIFY(!QFileInfo::exists(u"/proc/카드.pdf"_s));
+    }
+
+    // The user's own lists come first, then the program's, each group in natural order; a name in
+    // both shows twice, each row loading its own file, its tooltip the whole path.
+    void theUsersListsComeFirst()
+    {
+        const QString user = UseUserData(u"first"_s);
+        QVERIFY(QDir().mkpath(user));
+        for (const auto& [name, cards] :
+             {std::pair{u"단원10.txt"_s, 10}, std::pair{u"단원2.txt"_s, 20},
+              std::pair{u"가.txt"_s, 30}}) {
+            WriteFile(user + u'/' + name, ListOf(cards));
+        }
+        const QString program = MakeData(u"beside"_s, {{u"가.txt"_s, 40}, {u"나.txt"_s, 50}});
+        AppSettings settings;
+        CMainDlg dialog(settings, program.toStdString());
+        dialog.show();
+        QTreeWidget* list = FileList(dialog);
+        const QStringList paths = {user + u"/가.txt"_s, user + u"/단원2.txt"_s,
+                                   user + u"/단원10.txt"_s, program + u"/가.txt"_s,
+                                   program + u"/나.txt"_s};
+        QCOMPARE(list->topLevelItemCount(), int(paths.size()));
+        for (int row = 0; row < list->topLevelItemCount(); ++row) {
+            QCOMPARE(list->topLevelItem(row)->text(0), QFileInfo(paths[row]).fileName());
+            QCOMPARE(list->topLevelItem(row)->toolTip(0), paths[row]);
+            QCOMPARE(dialog.FilePaths()[size_t(row)],
+                     std::filesystem::path(paths[row].toStdString()));
+        }
+        QCOMPARE(dialog.WordList().Words().size(), size_t(30));
+        ClickRow(list, 3);
+        QCOMPARE(dialog.WordList().Words().size(), size_t(40));
+        ClickRow(list, 0);
+        QCOMPARE(dialog.WordList().Words().size(), size_t(30));
+    }
+
+    // "목록 폴더 열기", below the glyph check, makes the user's folder when it is missing and hands
+    // it to the file manager; a list saved there shows, first, once the window is active again. A
+    // folder that cannot be made is told, and nothing is opened.
+    void listFolderButtonOpensTheUsersFolder()
+    {
+        const QString user = UseUserData(u"open"_s);
+        AppSettings settings;
+        CMainDlg dialog(settings, m_dataPath.toStdString());
+        dialog.show();
+        auto* button = Control<QPushButton>(dialog, u"listFolder"_s);
+        QCOMPARE(button->text(), u"목록 폴더 열기"_s);
+        QVERIFY(button->isVisible());
+        QVERIFY(button->geometry().left() >= 804);
+        QVERIFY(button->geometry().top() >
+                Control<QLabel>(dialog, u"glyphLine"_s)->geometry().bottom());
+
+        CUrlReceiver fileManager;
+        QDesktopServices::setUrlHandler(u"file"_s, &fileManager, "open");
+        struct Unset
+        {
+            ~Unset() { QDesktopServices::unsetUrlHandler(u"file"_s); }
+        } unset;
+        QVERIFY(!QFileInfo::exists(user));
+        SeenBox seen = RunDismissingBoxes([&] { QTest::mouseClick(button, Qt::LeftButton); });
+        QCOMPARE(seen.count, 0);
+        QVERIFY(QFileInfo(user).isDir());
+        QCOMPARE(fileManager.urls, QList<QUrl>{QUrl::fromLocalFile(user)});
+
+        WriteFile(user + u"/새 목록.txt"_s, ListOf(5));
+        QEvent activation(QEvent::WindowActivate);
+        QCoreApplication::sendEvent(&dialog, &activation);
+        QCOMPARE(FileList(dialog)->topLevelItem(0)->text(0), u"새 목록.txt"_s);
+        QCOMPARE(FileList(dialog)->topLevelItem(1)->text(0), u"words.txt"_s);
+        QCOMPARE(Title(dialog.WordList()), u"words"_s);
+
+        // The data folder is a file: no folder can be made under it.
+        const QString blockedHome = m_share.filePath(u"a-file"_s);
+        WriteFile(blockedHome, "");
+        qputenv("XDG_DATA_HOME", QFile::encodeName(blockedHome));
+        CMainDlg blocked(settings, m_dataPath.toStdString());
+        blocked.show();
+        seen = RunDismissingBoxes([&] {
+            QTest::mouseClick(Control<QPushButton>(blocked, u"listFolder"_s), Qt::LeftButton);
+        });
+        VerifyProgramMessage(seen, &blocked,
+                             u"목록 폴더를 열지 못했습니다\n%1/Saegimteul/Data"_s.arg(blockedHome));
+        QCOMPARE(fileManager.urls.size(), 1);
     }
 
     // Painting copies the canvas at the placeholder's corner and never draws the page again.

@@ -2,8 +2,10 @@
 
 #include "TestSupport.h"
 
+#include <cstdlib>
 #include <dirent.h>
 #include <gtest/gtest.h>
+#include <optional>
 #include <set>
 #include <string>
 #include <sys/stat.h>
@@ -96,6 +98,27 @@ TEST(DataFolder, ProgramFolderIsTheExecutablesFolder)
 {
     EXPECT_EQ(fs::canonical(ProgramFolder()), fs::canonical(SAEGIMTEUL_TEST_BINARY_DIR));
     EXPECT_EQ(DataFolder(), ProgramFolder() / "Data");
+}
+
+TEST(DataFolder, UserDataFolderIsInTheUsersDataFolder)
+{
+    std::optional<std::string> saved[2];
+    const char* names[] = {"XDG_DATA_HOME", "HOME"};
+    for (size_t i = 0; i < 2; ++i) {
+        if (const char* value = std::getenv(names[i]))
+            saved[i] = value;
+    }
+    ::setenv("HOME", "/h", 1);
+    ::setenv("XDG_DATA_HOME", "/x/share", 1);
+    EXPECT_EQ(UserDataFolder(), "/x/share/Saegimteul/Data");
+    ::unsetenv("XDG_DATA_HOME");
+    EXPECT_EQ(UserDataFolder(), "/h/.local/share/Saegimteul/Data");
+    for (size_t i = 0; i < 2; ++i) {
+        if (saved[i])
+            ::setenv(names[i], saved[i]->c_str(), 1);
+        else
+            ::unsetenv(names[i]);
+    }
 }
 
 TEST(DataFolder, NameFromPath)
