@@ -1,12 +1,16 @@
-// Group "print": 2 pages × 3 copies at 600 dpi into a PDF file, against rendering the same six
-// pages alone; the job's peak memory and what it writes. Beside it, 6 pages × 1 copy, where no
-// copy can reuse the images of another.
+// Group "print": 2 pages × 3 copies at 600 dpi into a PDF file of images, against rendering the
+// same six pages alone; the job's peak memory and what it writes. Beside it, 6 pages × 1 copy,
+// where no copy can reuse the images of another. Then a list of 1,000 cards, each Hanja once (20
+// pages), into a vector PDF against the same into one of images.
 
 #include "DeviceSettings.h"
 #include "Figures.h"
+#include "HanjaReadings.h"
+#include "ListMaker.h"
 #include "OffscreenGui.h"
 #include "PageCanvas.h"
 #include "PageRenderer.h"
+#include "PosixFile.h"
 #include "PrintJob.h"
 #include "PrinterMetrics.h"
 #include "WordList.h"
@@ -14,6 +18,7 @@
 #include <QPrinter>
 #include <algorithm>
 #include <benchmark/benchmark.h>
+#include <cstdio>
 #include <filesystem>
 #include <fstream>
 #include <iterator>
@@ -24,33 +29,51 @@ namespace fs = std::filesystem;
 namespace {
 
 constexpr int32_t kCopies = 3;
+constexpr size_t kThousand = 1000;
 CWordList g_list;
 CWordList g_sixPages;
+CWordList g_thousand; // 1,000 distinct Hanja with their readings
 const PageStyle g_style{PrintContent::HanjaAndHangul, u"궁서"};
 fs::path g_pdf;
 fs::path g_sixPagesPdf;
+fs::path g_vectorPdf;
+fs::path g_rasterPdf;
+
+// Prints `list` into the PDF file `pdf` at 600 dpi, drawn as asked.
+void PrintPdf(benchmark::State& state, const CWordList& list, int32_t copies, const fs::path& pdf,
+              PdfDrawing drawing)
+{
+    for (auto _ : state) {
+        const auto printer = MakePdfPrinter(QString::fromStdString(pdf.string()), 600);
+        if (PrintAll(printer.get(), ReadMetrics(printer.get()), list, g_style, copies, {},
+                     drawing) != PrintResult::Sent)
+            state.SkipWithError("the PDF was not written");
+    }
+}
 
 void BM_Print6(benchmark::State& state)
 {
-    for (auto _ : state) {
-        const auto printer = MakePdfPrinter(QString::fromStdString(g_pdf.string()), 600);
-        if (PrintAll(printer.get(), ReadMetrics(printer.get()), g_list, g_style, kCopies) !=
-            PrintResult::Sent)
-            state.SkipWithError("the PDF was not written");
-    }
+    PrintPdf(state, g_list, kCopies, g_pdf, PdfDrawing::Raster);
 }
 BENCHMARK(BM_Print6)->Unit(benchmark::kSecond)->Iterations(1)->Repetitions(3);
 
 void BM_Print6Pages(benchmark::State& state)
 {
-    for (auto _ : state) {
-        const auto printer = MakePdfPrinter(QString::fromStdString(g_sixPagesPdf.string()), 600);
-        if (PrintAll(printer.get(), ReadMetrics(printer.get()), g_sixPages, g_style, 1) !=
-            PrintResult::Sent)
-            state.SkipWithError("the PDF was not written");
-    }
+    PrintPdf(state, g_sixPages, 1, g_sixPagesPdf, PdfDrawing::Raster);
 }
 BENCHMARK(BM_Print6Pages)->Unit(benchmark::kSecond)->Iterations(1)->Repetitions(3);
+
+void BM_PdfVector(benchmark::State& state)
+{
+    PrintPdf(state, g_thousand, 1, g_vectorPdf, PdfDrawing::Vector);
+}
+BENCHMARK(BM_PdfVector)->Unit(benchmark::kMillisecond)->Iterations(1)->Repetitions(5);
+
+void BM_PdfRaster(benchmark::State& state)
+{
+    PrintPdf(state, g_thousand, 1, g_rasterPdf, PdfDrawing::Raster);
+}
+BENCHMARK(BM_PdfRaster)->Unit(benchmark::kSecond)->Iterations(1)->Repetitions(3);
 
 void BM_Render6(benchmark::State& state)
 {
@@ -72,8 +95,34 @@ double PeakOverBaseMb()
     ResetPeakRss();
     const long long base = CurrentRssBytes();
     const auto printer = MakePdfPrinter(QString::fromStdString(g_pdf.string()), 600);
-    PrintAll(printer.get(), ReadMetrics(printer.get()), g_list, g_style, kCopies);
+    PrintAll(printer.get(), ReadMetrics(printer.get()), g_list, g_style, kCopies, {},
+             PdfDrawing::Raster);
     return double(PeakRssBytes() - base) / 1e6;
+}
+
+// The first kThousand Hanja of the reading table that have a reading, each with it; false when
+// the table cannot be read.
+bool LoadThousand(const fs::path& folder)
+{
+    const std::optional<std::string> table = ReadWholeFile(kHanjaTablePath, size_t(64) << 20);
+    CHanjaReadings readings;
+    if (!table || !readings.Load(kHanjaTablePath))
+        return false;
+    std::vector<char32_t> hanja;
+    for (const char32_t character : HanjaOfText(*table)) {
+        if (hanja.size() < kThousand && !readings.ReadingOf(character).empty())
+            hanja.push_back(character);
+    }
+    std::ofstream(folder / "thousand.txt", std::ios::binary) << MakeWordList(hanja, readings).bytes;
+    return g_thousand.LoadWordList(folder / "thousand.txt", 0) == LoadResult::Ok &&
+           g_thousand.Words().size() == kThousand;
+}
+
+size_t FileBytes(const fs::path& path)
+{
+    std::error_code error;
+    const uintmax_t bytes = fs::file_size(path, error);
+    return error ? 0 : size_t(bytes);
 }
 
 } // namespace
@@ -95,6 +144,13 @@ int main(int argc, char** argv)
     g_sixPages.LoadWordList(folder / "six.txt", 0);
     g_pdf = folder / "cards.pdf";
     g_sixPagesPdf = folder / "pages.pdf";
+    g_vectorPdf = folder / "vector.pdf";
+    g_rasterPdf = folder / "raster.pdf";
+    if (!LoadThousand(folder)) {
+        std::fprintf(stderr, "bench: cannot read %s\n", kHanjaTablePath);
+        fs::remove_all(folder);
+        return 1;
+    }
 
     const double peak = PeakOverBaseMb();
     const CFigures figures(argc, argv);
@@ -117,6 +173,13 @@ int main(int argc, char** argv)
     CFigures::Print("print_peak_over_base_mb", peak, "MB");
     CFigures::Print("pdf_bytes_per_page", double(bytes.size()) / pages, "B");
     CFigures::Print("pdf_jpeg_streams", double(jpegs), "");
+    const double vector = figures.Ms("BM_PdfVector") / 1e3;
+    CFigures::Print("pdf_vector_s", vector, "s");
+    CFigures::Print("pdf_raster_s", figures.Ms("BM_PdfRaster") / 1e3, "s");
+    CFigures::Print("pdf_vector_vs_raster", figures.Ms("BM_PdfVector") / figures.Ms("BM_PdfRaster"),
+                    "x");
+    CFigures::Print("pdf_vector_bytes_per_page",
+                    double(FileBytes(g_vectorPdf)) / g_thousand.PageCount(), "B");
     fs::remove_all(folder);
     return 0;
 }

@@ -219,12 +219,14 @@ int RunPrint(const PrintOptions& options, const AppSettings& settings)
     if (!printer)
         return kExitFailure;
     answered();
-    const PrintResult result =
-        PrintAll(printer.get(), ReadMetrics(printer.get()), list, StyleFor(options, settings),
-                 options.copies, [&](int64_t, int64_t) {
-                     answered();
-                     return true;
-                 });
+    const PrintResult result = PrintAll(
+        printer.get(), ReadMetrics(printer.get()), list, StyleFor(options, settings),
+        options.copies,
+        [&](int64_t, int64_t) {
+            answered();
+            return true;
+        },
+        options.pdfRaster ? PdfDrawing::Raster : PdfDrawing::Vector);
     switch (result) {
     case PrintResult::Sent:
         return 0;

@@ -11,7 +11,8 @@ const char* const kPrintUsage =
     "       saegimteul-print --make-list OUT.txt [--force] [TEXT]\n"
     "       saegimteul-print --png OUT.png [--page P] [--dpi D] [--content hanja|hangul|both]"
     " [--font FACE] [--shuffle N] [--thick-lines] [--fit-readings] FILE\n"
-    "       saegimteul-print [--printer NAME | --pdf OUT.pdf] [--copies N] [--dpi D] [--timeout S]"
+    "       saegimteul-print [--printer NAME | --pdf OUT.pdf | --pdf-raster OUT.pdf] [--copies N]"
+    " [--dpi D] [--timeout S]"
     " [--content hanja|hangul|both] [--font FACE] [--shuffle N] [--thick-lines] [--fit-readings]"
     " FILE\n";
 
@@ -61,7 +62,8 @@ std::optional<PrintOptions> ParsePrintOptions(const std::vector<std::string>& ar
     bool modeGiven = false;
     auto setMode = [&](PrintOptions::Mode mode) {
         if (modeGiven) {
-            error = "choose one of --list, --check, --make-list, --png, --pdf and --printer";
+            error = "choose one of --list, --check, --make-list, --png, --pdf, --pdf-raster and "
+                    "--printer";
             return false;
         }
         modeGiven = true;
@@ -112,9 +114,10 @@ std::optional<PrintOptions> ParsePrintOptions(const std::vector<std::string>& ar
         } else if (arg == "--make-list") {
             ok = setMode(PrintOptions::Mode::MakeList);
             options.output = value;
-        } else if (arg == "--pdf") {
+        } else if (arg == "--pdf" || arg == "--pdf-raster") {
             ok = setMode(PrintOptions::Mode::Pdf);
             options.output = value;
+            options.pdfRaster = arg == "--pdf-raster";
         } else if (arg == "--printer") {
             ok = setMode(PrintOptions::Mode::Printer);
             options.printer = value;

@@ -16,13 +16,14 @@ struct PrintOptions
         Check,    // what in the list makes no card or cannot be drawn in its face, by line
         MakeList, // a word list made from the Hanja of a text
         Png,      // one page as a PNG image
-        Pdf,      // the whole job into a PDF file
+        Pdf,      // the whole job into a PDF file: as vector graphics, or images with pdfRaster
         Printer,  // the whole job to a CUPS printer
     };
 
     Mode mode = Mode::Printer;
     std::string file;          // the word list; for MakeList the text, "-" or empty for stdin
     std::string output;        // the PNG, PDF or made word-list file
+    bool pdfRaster = false;    // the PDF holds the images a printer is sent (--pdf-raster)
     bool force = false;        // MakeList replaces an existing file
     bool thickLines = false;   // outlines 0.2 mm wide; else as saved
     bool fitReadings = false;  // long readings shrunk to fit; else as saved

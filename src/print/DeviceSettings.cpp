@@ -65,7 +65,7 @@ std::unique_ptr<QPrinter> MakePdfPrinter(const QString& path, int32_t dpi)
     printer->setOutputFileName(path);
     printer->setResolution(dpi);
     printer->setPageLayout(
-        QPageLayout(QPageSize(QPageSize::A4), QPageLayout::Portrait, QMarginsF(0, 0, 0, 0)));
+        QPageLayout(QPageSize(QPageSize::A4), QPageLayout::Landscape, QMarginsF(0, 0, 0, 0)));
     PrintInGrey(*printer);
     return printer;
 }

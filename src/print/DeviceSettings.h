@@ -13,6 +13,6 @@ class QPrinter;
 // not carried over. Null for an empty name or a printer that CUPS does not know.
 std::unique_ptr<QPrinter> MakePrinter(const QString& printerName);
 
-// A printer that prints into the PDF file `path`: an A4 sheet in portrait orientation at `dpi`
-// dots per inch, with no margins, in grey.
+// A printer that prints into the PDF file `path`: an A4 sheet in landscape orientation, as the
+// page lies, at `dpi` dots per inch, with no margins, in grey.
 std::unique_ptr<QPrinter> MakePdfPrinter(const QString& path, int32_t dpi);

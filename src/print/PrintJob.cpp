@@ -6,14 +6,21 @@
 #include "PageCanvas.h"
 #include "PageLayout.h"
 #include "PageRenderer.h"
+#include "PdfMending.h"
 #include "PrinterMetrics.h"
 #include "SheetImages.h"
 #include "SheetWriter.h"
+#include "VectorSurface.h"
 #include "WordList.h"
 
 #include <QFile>
+#include <QPageLayout>
+#include <QPainter>
 #include <QPrinter>
 #include <QPrinterInfo>
+#include <QRect>
+#include <QSizeF>
+#include <QTransform>
 #include <algorithm>
 #include <memory>
 #include <optional>
@@ -30,6 +37,17 @@ bool PreparePage(const CWordList& list, const PageStyle& style, double s, bool r
 bool IsQueue(const QPrinter& printer)
 {
     return printer.outputFormat() == QPrinter::NativeFormat;
+}
+
+// A finished vector PDF file mended: its pages at the sheet's size, its fonts as readers expect
+// them.
+PrintResult MendedFile(const QPrinter& printer)
+{
+    // In points Qt gives whole ones; in millimetres the sheet as it is.
+    constexpr double kPointsPerMm = 72 / 25.4;
+    const QSizeF sheet =
+        printer.pageLayout().fullRect(QPageLayout::Millimeter).size() * kPointsPerMm;
+    return MendPdf(printer.outputFileName(), sheet) ? PrintResult::Sent : PrintResult::Refused;
 }
 
 // Whether the printer is a CUPS queue that is no longer there.
@@ -70,6 +88,57 @@ PrintResult Withdraw(const QPrinter& printer, const std::optional<int>& jobBefor
     return PrintResult::Cancelled;
 }
 
+// Where a page pixel lands for a painter whose origin is the printable area's corner and whose
+// unit is one device pixel: as on the raster page, pixel (x, y) is the sheet's pixel (x, y), or
+// on a sheet taller than wide, as after CPageCanvas::Rotate90, the sheet's pixel (height − 1 − y,
+// x) of a page `height` pixels high.
+QTransform PagePlacement(const PrinterMetrics& metrics, double s)
+{
+    QTransform placement = QTransform::fromTranslate(-metrics.offsetX, -metrics.offsetY);
+    if (metrics.physicalHeight > metrics.physicalWidth) {
+        placement.translate(PagePixels(kPageHeightMm, s), 0);
+        placement.rotate(90);
+    }
+    return placement;
+}
+
+// The job into a PDF file as vector graphics, every sheet drawn straight onto the printer.
+PrintResult PrintVectors(QPrinter& printer, const PrinterMetrics& metrics, const CWordList& list,
+                         const PageStyle& style, int32_t copies,
+                         const std::function<bool(int64_t)>& goOn)
+{
+    const double s = SheetScale(metrics);
+    if (!ScaleFits(s))
+        return PrintResult::PageNotPrepared;
+    printer.setDocName(QString::fromUtf16(kProgramName));
+    QPainter painter;
+    if (!painter.begin(&printer))
+        return PrintResult::Refused;
+    const QTransform placement = PagePlacement(metrics, s);
+    const QRect printable(0, 0, metrics.printableWidth, metrics.printableHeight);
+    CVectorSurface surface(painter);
+    const int32_t pageCount = list.PageCount();
+    const int64_t sheets = int64_t(copies) * pageCount;
+    for (int64_t sheet = 0; sheet < sheets; ++sheet) {
+        if (sheet > 0 && !printer.newPage()) {
+            painter.end();
+            return PrintResult::Refused;
+        }
+        painter.resetTransform();
+        painter.setClipRect(printable);
+        painter.setTransform(placement);
+        RenderPage(list, style, s, surface, int32_t(sheet % pageCount));
+        if (!goOn(sheet + 1)) {
+            painter.end();
+            return Withdraw(printer, std::nullopt);
+        }
+    }
+    if (!painter.end())
+        return PrintResult::Refused;
+    const PrintResult result = MendedFile(printer);
+    return result == PrintResult::Sent && !goOn(sheets) ? Withdraw(printer, std::nullopt) : result;
+}
+
 // The memory the pages kept for later copies may take: a 600 dpi page holds 7 to 10 MB of images,
 // and beside the two canvases of a quarter turn and the sheets on their way to the engine a job
 // then stays within 2.5 canvases.
@@ -84,7 +153,7 @@ double SheetScale(const PrinterMetrics& metrics)
 
 PrintResult PrintAll(QPrinter* printer, const PrinterMetrics& metrics, const CWordList& list,
                      const PageStyle& style, int32_t copies,
-                     const std::function<bool(int64_t, int64_t)>& progress)
+                     const std::function<bool(int64_t, int64_t)>& progress, PdfDrawing pdfDrawing)
 {
     if (!printer) {
         return PrintResult::NoPrinter;
@@ -97,16 +166,19 @@ PrintResult PrintAll(QPrinter* printer, const PrinterMetrics& metrics, const CWo
     if (list.Words().empty() || pageCount <= 0 || copies <= 0) {
         return PrintResult::NothingToPrint;
     }
-
-    const double s = SheetScale(metrics);
-    const std::optional<int> jobBefore =
-        IsQueue(*printer) ? LatestJobId(printer->printerName()) : std::nullopt;
-    const bool rotate = metrics.physicalHeight > metrics.physicalWidth;
     const int64_t sheets = int64_t(copies) * pageCount;
     const auto goOn = [&](int64_t done) { return !progress || progress(done, sheets); };
     if (!goOn(0)) {
         return PrintResult::Cancelled; // nothing begun
     }
+    if (printer->outputFormat() == QPrinter::PdfFormat && pdfDrawing == PdfDrawing::Vector) {
+        return PrintVectors(*printer, metrics, list, style, copies, goOn);
+    }
+
+    const double s = SheetScale(metrics);
+    const std::optional<int> jobBefore =
+        IsQueue(*printer) ? LatestJobId(printer->printerName()) : std::nullopt;
+    const bool rotate = metrics.physicalHeight > metrics.physicalWidth;
 
     CPageCanvas canvas;
     CSheetWriter writer(printer);

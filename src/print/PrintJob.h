@@ -20,6 +20,13 @@ enum class PrintResult
     Cancelled,       // given up at the caller's word: what went out of it is withdrawn
 };
 
+// How a job into a PDF file draws its pages; a job to a CUPS queue always sends images.
+enum class PdfDrawing
+{
+    Vector, // the outlines as filled rectangles and the texts as text in embedded font subsets
+    Raster, // the images a printer is sent, losslessly
+};
+
 // The scale a job draws its pages at on the sheet of `metrics`: pixels per millimetre such that
 // the page's width spans the sheet's long side.
 double SheetScale(const PrinterMetrics& metrics);
@@ -28,11 +35,15 @@ double SheetScale(const PrinterMetrics& metrics);
 // all pages of a copy before the next (1, 2, 1, 2, …). Each page is drawn at
 // SheetScale(metrics), turned a quarter turn clockwise on a sheet taller than wide, and placed
 // with its origin at the sheet's top-left corner (what falls outside the printable area is cut
-// off). Images go out losslessly. One page's canvas exists at a time; a later copy of a page
-// draws the first copy's images again, as far as they fit in a few dozen megabytes, which the
-// engine stores once. Each page is drawn while the engine encodes the sheet before it. A first
-// page that cannot be drawn sends nothing; a later one ends the document where it stands. Sent
-// to a CUPS queue, the document counts as sent only once the queue holds its job.
+// off). Into a PDF file (a printer whose output format is PDF) the pages go as vector graphics
+// unless `pdfDrawing` asks for images: the outlines on the pixels the raster page blackens and
+// the texts as searchable text, with the faces embedded as subsets, on pages of the sheet's exact
+// size in points (Qt's own are whole points: 842 × 595 for A4). Otherwise images go out
+// losslessly. One page's canvas exists at a time; a later copy of a page draws the first copy's
+// images again, as far as they fit in a few dozen megabytes, which the engine stores once. Each
+// page is drawn while the engine encodes the sheet before it. A first page that cannot be drawn
+// sends nothing; a later one ends the document where it stands. Sent to a CUPS queue, the
+// document counts as sent only once the queue holds its job.
 //
 // `progress`, when given, hears of the job as it goes, as (sheets so far, sheets in all): with 0
 // once the printer has been found, after each sheet handed to the engine, and once more when the
@@ -42,4 +53,5 @@ double SheetScale(const PrinterMetrics& metrics);
 // has already printed stays printed).
 PrintResult PrintAll(QPrinter* printer, const PrinterMetrics& metrics, const CWordList& list,
                      const PageStyle& style, int32_t copies,
-                     const std::function<bool(int64_t, int64_t)>& progress = {});
+                     const std::function<bool(int64_t, int64_t)>& progress = {},
+                     PdfDrawing pdfDrawing = PdfDrawing::Vector);

@@ -1,10 +1,12 @@
 #include "PageCanvas.h"
 
 #include "Bands.h"
+#include "BoxText.h"
 #include "Trace.h"
 
 #include <QImage>
 #include <QPainter>
+#include <QRect>
 #include <QRegion>
 #include <QString>
 #include <algorithm>
@@ -176,6 +178,39 @@ void CPageCanvas::DrawVLine(int32_t x, int32_t y1, int32_t y2)
     uint8_t* pixel = m_bits + size_t(x) * size_t(m_bytesPerPixel);
     for (int32_t y = y1; y <= y2; ++y)
         std::memset(pixel + size_t(y) * size_t(m_stride), 0, size_t(m_bytesPerPixel));
+}
+
+void CPageCanvas::FillBlack(const QRect& pixels)
+{
+    if (pixels.width() >= pixels.height()) {
+        for (int32_t y = pixels.top(); y <= pixels.bottom(); ++y)
+            DrawHLine(pixels.left(), y, pixels.right());
+    } else {
+        for (int32_t x = pixels.left(); x <= pixels.right(); ++x)
+            DrawVLine(x, pixels.top(), pixels.bottom());
+    }
+}
+
+void CPageCanvas::DrawTexts(std::initializer_list<const CBoxText*> texts)
+{
+    QRegion area;
+    for (const CBoxText* text : texts) {
+        if (!text->IsEmpty() && text->NeedsPainter())
+            area += text->PaintArea();
+    }
+    if (!area.isEmpty()) {
+        if (QPainter* painter = LockDC(area)) {
+            for (const CBoxText* text : texts) {
+                if (text->NeedsPainter())
+                    text->Paint(*painter);
+            }
+        }
+        UnlockDC();
+    }
+    for (const CBoxText* text : texts) {
+        if (!text->IsEmpty() && !text->NeedsPainter())
+            text->Fill(*this);
+    }
 }
 
 QPainter* CPageCanvas::LockDC(const QRegion& area)

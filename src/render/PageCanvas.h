@@ -1,10 +1,13 @@
 #pragma once
 
+#include "PageSurface.h"
+
 #include <cstdint>
 #include <memory>
 
 class QImage;
 class QPainter;
+class QRect;
 class QRegion;
 class QString;
 
@@ -13,8 +16,8 @@ class QString;
 // fourth byte that always reads 0, each row padded to a multiple of 4 bytes. The grid is
 // written straight into the pixels; text goes through the painter that LockDC hands out,
 // which works on those same pixels, or for large glyphs is filled into them directly
-// (CBoxText). Not copyable.
-class CPageCanvas
+// (CBoxText). The raster surface of RenderPage. Not copyable.
+class CPageCanvas final : public CPageSurface
 {
 public:
     static constexpr uint32_t kErrorNoBitmap = 0xA0010012;
@@ -39,6 +42,11 @@ public:
     // (column) lies outside it or the ends cross after clamping.
     void DrawHLine(int32_t x1, int32_t y, int32_t x2);
     void DrawVLine(int32_t x, int32_t y1, int32_t y2);
+    // The rectangle as lines along its longer side, clamped as they are.
+    void FillBlack(const QRect& pixels) override;
+    // The small texts through one painter on the areas they cover, then the large ones filled
+    // into the pixels.
+    void DrawTexts(std::initializer_list<const CBoxText*> texts) override;
 
     // A painter on the canvas's own pixels, clipped to `area` (the union of every area asked
     // for while it is held) and shared by nested users; nullptr on an empty canvas. When the

@@ -8,13 +8,11 @@
 #include "WordList.h"
 
 #include <QFont>
-#include <QPainter>
+#include <QPoint>
 #include <QRect>
-#include <QRegion>
 #include <QString>
 #include <algorithm>
 #include <cmath>
-#include <initializer_list>
 #include <limits>
 
 namespace {
@@ -37,29 +35,6 @@ int32_t CanvasSide(int32_t mm, double s)
 QString ToQString(std::u16string_view text)
 {
     return QString::fromUtf16(text.data(), qsizetype(text.size()));
-}
-
-// Draws the texts: the small ones through one painter, then the large ones.
-void DrawTexts(CPageCanvas& canvas, std::initializer_list<const CBoxText*> texts)
-{
-    QRegion area;
-    for (const CBoxText* text : texts) {
-        if (!text->IsEmpty() && text->NeedsPainter())
-            area += text->PaintArea();
-    }
-    if (!area.isEmpty()) {
-        if (QPainter* painter = canvas.LockDC(area)) {
-            for (const CBoxText* text : texts) {
-                if (text->NeedsPainter())
-                    text->Paint(*painter);
-            }
-        }
-        canvas.UnlockDC();
-    }
-    for (const CBoxText* text : texts) {
-        if (!text->IsEmpty() && !text->NeedsPainter())
-            text->Fill(canvas);
-    }
 }
 
 // The reading centred in its box, in the largest size from the font's own down to half of it at
@@ -92,30 +67,30 @@ CBoxText FittedText(const QFont& font, const QRect& box, const QString& text)
 class COutlines
 {
 public:
-    COutlines(CPageCanvas& canvas, int32_t width)
-        : m_canvas(canvas), m_before(width / 2), m_after(width - 1 - width / 2)
+    COutlines(CPageSurface& surface, int32_t width)
+        : m_surface(surface), m_before(width / 2), m_after(width - 1 - width / 2)
     {
     }
     void H(int32_t x1, int32_t y, int32_t x2)
     {
-        for (int32_t k = -m_before; k <= m_after; ++k)
-            m_canvas.DrawHLine(x1 - m_before, y + k, x2 + m_after);
+        m_surface.FillBlack(
+            QRect(QPoint(x1 - m_before, y - m_before), QPoint(x2 + m_after, y + m_after)));
     }
     void V(int32_t x, int32_t y1, int32_t y2)
     {
-        for (int32_t k = -m_before; k <= m_after; ++k)
-            m_canvas.DrawVLine(x + k, y1 - m_before, y2 + m_after);
+        m_surface.FillBlack(
+            QRect(QPoint(x - m_before, y1 - m_before), QPoint(x + m_after, y2 + m_after)));
     }
 
 private:
-    CPageCanvas& m_canvas;
+    CPageSurface& m_surface;
     int32_t m_before;
     int32_t m_after;
 };
 
 } // namespace
 
-bool DrawCell(const CWordList& list, const PageStyle& style, CPageCanvas& canvas,
+bool DrawCell(const CWordList& list, const PageStyle& style, CPageSurface& surface,
               const QRect& upperBox, const QRect& lowerBox, int32_t q, const QFont& hanjaFont,
               const QFont& hangulFont)
 {
@@ -133,14 +108,19 @@ bool DrawCell(const CWordList& list, const PageStyle& style, CPageCanvas& canvas
     const CBoxText lower = style.fitReadings
                                ? FittedText(hangulFont, lowerBox, reading)
                                : CBoxText(hangulFont, lowerBox, Qt::AlignCenter, reading);
-    DrawTexts(canvas, {&upper, &lower});
+    surface.DrawTexts({&upper, &lower});
     return int64_t(q) < int64_t(list.Words().size()) - 1;
 }
 
-void RenderPage(const CWordList& list, const PageStyle& style, double s, CPageCanvas& canvas,
+bool ScaleFits(double s)
+{
+    return s > 0.0 && double(kPageWidthMm) * s < double(std::numeric_limits<int32_t>::max());
+}
+
+void RenderPage(const CWordList& list, const PageStyle& style, double s, CPageSurface& surface,
                 int32_t p)
 {
-    if (!(s > 0.0) || double(kPageWidthMm) * s >= double(std::numeric_limits<int32_t>::max()))
+    if (!ScaleFits(s))
         return;
 
     // Layout positions past the int32 range hold no card (and a negative page none either).
@@ -154,7 +134,7 @@ void RenderPage(const CWordList& list, const PageStyle& style, double s, CPageCa
     const QFont hanjaFont = PageFont(hanjaFace, int32_t(s * kHanjaEmMm));
     const QFont hangulFont = PageFont(hangulFace, int32_t(s * kHangulEmMm));
 
-    COutlines lines(canvas,
+    COutlines lines(surface,
                     style.thickLines ? std::max(1, int32_t(std::lround(kThickLineMm * s))) : 1);
     for (int32_t row = 0; row < kCardRows; ++row) {
         // b: the edge the two boxes share.
@@ -176,7 +156,7 @@ void RenderPage(const CWordList& list, const PageStyle& style, double s, CPageCa
             lines.V(left, t1, t2);
             lines.V(right, t1, t2);
             if (hasCards)
-                DrawCell(list, style, canvas, Box(left, t0, right, t1), Box(left, t1, right, t2),
+                DrawCell(list, style, surface, Box(left, t0, right, t1), Box(left, t1, right, t2),
                          q++, hanjaFont, hangulFont);
         }
     }
@@ -189,7 +169,7 @@ void RenderPage(const CWordList& list, const PageStyle& style, double s, CPageCa
                            QString::number(int64_t(p) + 1) + QLatin1Char('/') +
                            QString::number(list.PageCount());
     const CBoxText text(headerFont, headerBox, Qt::AlignLeft | Qt::AlignTop, header);
-    DrawTexts(canvas, {&text});
+    surface.DrawTexts({&text});
 }
 
 bool RenderPrintPage(const CWordList& list, const PageStyle& style, double s, CPageCanvas& canvas,

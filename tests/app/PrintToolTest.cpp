@@ -105,6 +105,8 @@ TEST_F(PrintToolTest, BadUsageExitsTwoWithTheUsageLine)
         {"--png", "out.png", "--page", "0", list},
         {"--png", "out.png", "--dpi", "0", list},
         {"--pdf", "out.pdf", "--copies", "0", list},
+        {"--pdf", "out.pdf", "--pdf-raster", "raster.pdf", list},
+        {"--pdf-raster"},
         {"--list", "--png", "out.png", list},
         {"--frobnicate", list},
         {"--png"},
@@ -203,18 +205,28 @@ TEST_F(PrintToolTest, UnwritablePngFailsWithExitOne)
 
 namespace {
 
-int PdfPages(const fs::path& pdf)
+// What a poppler program writes for `pdf`.
+std::string Poppler(const std::string& program, const fs::path& pdf)
 {
-    const std::string command = "pdfinfo '" + pdf.string() + "' 2>/dev/null";
+    const std::string command = program + " '" + pdf.string() + "' 2>/dev/null";
     FILE* pipe = popen(command.c_str(), "r");
     if (!pipe)
-        return -1;
-    char line[512];
-    int pages = -1;
-    while (std::fgets(line, sizeof line, pipe))
-        if (std::sscanf(line, "Pages: %d", &pages) == 1)
-            break;
+        return {};
+    std::string out;
+    char piece[4096];
+    for (size_t n; (n = std::fread(piece, 1, sizeof piece, pipe)) > 0;)
+        out.append(piece, n);
     pclose(pipe);
+    return out;
+}
+
+int PdfPages(const fs::path& pdf)
+{
+    int pages = -1;
+    const std::string info = Poppler("pdfinfo", pdf);
+    const size_t at = info.find("Pages:");
+    if (at != std::string::npos)
+        std::sscanf(info.c_str() + at, "Pages: %d", &pages);
     return pages;
 }
 
@@ -233,6 +245,37 @@ TEST_F(PrintToolTest, PdfHoldsEveryPageOncePerCopy)
                              List("sixty.txt", ManyCards(60)).string()});
     ASSERT_EQ(run.exitCode, 0) << run.err;
     EXPECT_EQ(PdfPages(pdf), 6);
+}
+
+// --pdf writes the cards as text in embedded fonts and no images; --pdf-raster the images a
+// printer is sent and no text. Both on A4 landscape pages, every page once per copy.
+TEST_F(PrintToolTest, PdfIsTextAndPdfRasterIsImages)
+{
+    const std::string list = List("sixty.txt", ManyCards(60)).string();
+    const fs::path vector = m_dir / "vector.pdf";
+    const fs::path raster = m_dir / "raster.pdf";
+    for (const auto& [option, pdf] : {std::pair{"--pdf", vector}, {"--pdf-raster", raster}}) {
+        const ToolRun run =
+            Run({option, pdf.string(), "--copies", "2", "--dpi", "150", "--content", "both", list});
+        ASSERT_EQ(run.exitCode, 0) << option << ": " << run.err;
+        EXPECT_EQ(PdfPages(pdf), 4) << option;
+        const std::string info = Poppler("pdfinfo", pdf);
+        double width = 0, height = 0;
+        const size_t at = info.find("Page size:");
+        ASSERT_NE(at, std::string::npos) << option;
+        ASSERT_EQ(std::sscanf(info.c_str() + at, "Page size: %lf x %lf", &width, &height), 2);
+        EXPECT_NEAR(width, 841.89, 0.2) << option;
+        EXPECT_NEAR(height, 595.28, 0.3) << option;
+    }
+    const std::string text = Poppler("pdftotext", vector.string() + "' '-");
+    EXPECT_NE(text.find("天"), std::string::npos) << text;
+    EXPECT_NE(text.find("하늘 천"), std::string::npos) << text;
+    EXPECT_NE(Poppler("pdffonts", vector).find("NotoSansCJKkr-Regular"), std::string::npos);
+    EXPECT_EQ(Poppler("pdfimages -list", vector).find(" image "), std::string::npos);
+
+    EXPECT_EQ(Poppler("pdftotext", raster.string() + "' '-").find("天"), std::string::npos);
+    EXPECT_EQ(Poppler("pdffonts", raster).find("Noto"), std::string::npos);
+    EXPECT_NE(Poppler("pdfimages -list", raster).find(" image "), std::string::npos);
 }
 
 TEST_F(PrintToolTest, PrinterFailuresExitOneAndSayWhy)

@@ -32,8 +32,9 @@ private Q_SLOTS:
         QVERIFY(!MakePrinter(u"saegimteul-no-such-printer"_s));
     }
 
-    // A PDF file's sheet: A4 upright at the resolution asked for, no margins, in grey.
-    void aPdfFileIsAnUprightA4SheetInGrey()
+    // A PDF file's sheet: A4 as the page lies, landscape, at the resolution asked for, no margins,
+    // in grey.
+    void aPdfFileIsALandscapeA4SheetInGrey()
     {
         const QString pdf = m_dir.filePath(u"sheet.pdf"_s);
         const auto printer = MakePdfPrinter(pdf, 300);
@@ -42,7 +43,7 @@ private Q_SLOTS:
         QCOMPARE(printer->resolution(), 300);
         const QPageLayout layout = printer->pageLayout();
         QCOMPARE(layout.pageSize().id(), QPageSize::A4);
-        QCOMPARE(layout.orientation(), QPageLayout::Portrait);
+        QCOMPARE(layout.orientation(), QPageLayout::Landscape);
         QCOMPARE(layout.margins(), QMarginsF());
         QCOMPARE(printer->colorMode(), QPrinter::GrayScale);
     }

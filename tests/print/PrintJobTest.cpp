@@ -22,6 +22,7 @@
 using namespace Qt::StringLiterals;
 
 Q_DECLARE_METATYPE(PrintResult)
+Q_DECLARE_METATYPE(PdfDrawing)
 
 namespace {
 
@@ -39,6 +40,14 @@ class PrintJobTest : public QObject
     QString m_noData;
 
     QString Output(const char* name) const { return m_dir.filePath(QString::fromUtf8(name)); }
+
+    // A PDF printer of an upright A4 sheet, on which the page is turned.
+    static std::unique_ptr<QPrinter> UprightPdf(const QString& pdf, int dpi)
+    {
+        auto printer = MakePdfPrinter(pdf, dpi);
+        printer->setPageOrientation(QPageLayout::Portrait);
+        return printer;
+    }
 
     static void Load(CWordList& list, const QString& path)
     {
@@ -78,16 +87,17 @@ private Q_SLOTS:
         QCOMPARE(SheetScale(metrics), 7017 / 297.0);
     }
 
-    // The PDF file as the command-line tool makes it: 2 pages × 3 copies at 600 dpi.
+    // The raster PDF file on an upright sheet: 2 pages × 3 copies at 600 dpi.
     void pdfHoldsEveryCopyLosslessAndTurned()
     {
         const QString pdf = Output("copies.pdf");
-        const auto printer = MakePdfPrinter(pdf, 600);
+        const auto printer = UprightPdf(pdf, 600);
         const PrinterMetrics metrics = ReadMetrics(printer.get());
         CWordList list;
         Load(list, m_twoPages);
         QCOMPARE(list.PageCount(), 2);
-        QCOMPARE(PrintAll(printer.get(), metrics, list, kStyle, 3), PrintResult::Sent);
+        QCOMPARE(PrintAll(printer.get(), metrics, list, kStyle, 3, {}, PdfDrawing::Raster),
+                 PrintResult::Sent);
 
         QCOMPARE(PdfPageCount(pdf).value_or(-1), 6);
         QVERIFY(!PdfHasJpeg(pdf));
@@ -154,24 +164,33 @@ private Q_SLOTS:
         printer->setColorMode(QPrinter::Color);
         CWordList list;
         Load(list, m_twoPages);
-        QCOMPARE(PrintAll(printer.get(), ReadMetrics(printer.get()), list, kStyle, 1),
+        QCOMPARE(PrintAll(printer.get(), ReadMetrics(printer.get()), list, kStyle, 1, {},
+                          PdfDrawing::Raster),
                  PrintResult::Sent);
         QCOMPARE(PdfPageCount(pdf).value_or(-1), 2);
         QVERIFY(!PdfHasJpeg(pdf));
     }
 
-    // Canvas pixel (100, 120) goes to the printable area's origin: the boxes keep their place
-    // on the sheet whatever the margins.
+    void offsetsKeepThePlaceOnTheSheet_data()
+    {
+        QTest::addColumn<PdfDrawing>("drawing");
+        QTest::newRow("images") << PdfDrawing::Raster;
+        QTest::newRow("vectors") << PdfDrawing::Vector;
+    }
+
+    // Page pixel (100, 120) goes to the printable area's origin: the boxes keep their place on
+    // the sheet whatever the margins, drawn as images or as vectors.
     void offsetsKeepThePlaceOnTheSheet()
     {
+        QFETCH(PdfDrawing, drawing);
         const QString pdf = Output("margins.pdf");
-        const auto printer = MakePdfPrinter(pdf, 360);
+        const auto printer = UprightPdf(pdf, 360);
         QVERIFY(printer->setPageMargins(QMarginsF(20, 24, 0, 0), QPageLayout::Point));
         const PrinterMetrics metrics = ReadMetrics(printer.get());
         QCOMPARE(QPoint(metrics.offsetX, metrics.offsetY), QPoint(100, 120));
         CWordList list;
         Load(list, m_twoPages);
-        QCOMPARE(PrintAll(printer.get(), metrics, list, kStyle, 1), PrintResult::Sent);
+        QCOMPARE(PrintAll(printer.get(), metrics, list, kStyle, 1, {}, drawing), PrintResult::Sent);
 
         const QImage sheet = RasterisePage(pdf, 1, 360);
         QVERIFY(!sheet.isNull());
@@ -182,6 +201,7 @@ private Q_SLOTS:
 
     void failedJobsLeaveNothing_data()
     {
+        QTest::addColumn<PdfDrawing>("drawing");
         QTest::addColumn<int>("dpi");
         QTest::addColumn<int>("copies");
         QTest::addColumn<bool>("lastLoadFailed");
@@ -189,21 +209,26 @@ private Q_SLOTS:
         QTest::addColumn<bool>("folderMissing");
         QTest::addColumn<PrintResult>("result");
 
-        QTest::newRow("after a failed load the old page count prints nothing")
-            << 300 << 1 << true << false << false << PrintResult::NothingToPrint;
-        QTest::newRow("no copies")
-            << 300 << 0 << false << false << false << PrintResult::NothingToPrint;
+        for (const PdfDrawing drawing : {PdfDrawing::Raster, PdfDrawing::Vector}) {
+            const char* const as = drawing == PdfDrawing::Raster ? "images: " : "vectors: ";
+            QTest::addRow("%safter a failed load the old page count prints nothing", as)
+                << drawing << 300 << 1 << true << false << false << PrintResult::NothingToPrint;
+            QTest::addRow("%sno copies", as)
+                << drawing << 300 << 0 << false << false << false << PrintResult::NothingToPrint;
+            QTest::addRow("%sa sheet reported with no size", as)
+                << drawing << 300 << 1 << false << true << false << PrintResult::PageNotPrepared;
+            QTest::addRow("%sa PDF file that cannot be written", as)
+                << drawing << 300 << 1 << false << false << true << PrintResult::Refused;
+        }
         // About 28000 × 20000 pixels of 4 bytes: more than a canvas can hold.
-        QTest::newRow("a page too large for a canvas")
-            << 2400 << 1 << false << false << false << PrintResult::PageNotPrepared;
-        QTest::newRow("a sheet reported with no size")
-            << 300 << 1 << false << true << false << PrintResult::PageNotPrepared;
-        QTest::newRow("a PDF file that cannot be written")
-            << 300 << 1 << false << false << true << PrintResult::Refused;
+        QTest::newRow("images: a page too large for a canvas")
+            << PdfDrawing::Raster << 2400 << 1 << false << false << false
+            << PrintResult::PageNotPrepared;
     }
 
     void failedJobsLeaveNothing()
     {
+        QFETCH(PdfDrawing, drawing);
         QFETCH(int, dpi);
         QFETCH(int, copies);
         QFETCH(bool, lastLoadFailed);
@@ -226,7 +251,7 @@ private Q_SLOTS:
             QCOMPARE(list.PageCount(), 2);
         }
 
-        QCOMPARE(PrintAll(printer.get(), metrics, list, kStyle, copies), result);
+        QCOMPARE(PrintAll(printer.get(), metrics, list, kStyle, copies, {}, drawing), result);
         QVERIFY(!QFile::exists(pdf));
     }
 

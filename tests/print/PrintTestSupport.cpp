@@ -102,10 +102,12 @@ bool PdfHasJpeg(const QString& pdf)
     return file.open(QIODevice::ReadOnly) && file.readAll().contains("/DCTDecode");
 }
 
-QImage RasterisePage(const QString& pdf, int page, int dpi, const QRect& area)
+QImage RasterisePage(const QString& pdf, int page, int dpi, const QRect& area,
+                     Rasteriser rasteriser)
 {
-    // pdftocairo rather than pdftoppm: poppler's own rasteriser draws an image at its native
-    // resolution with a fraction of a pixel of smear, which would hide what is being checked.
+    // Images through pdftocairo rather than pdftoppm: poppler's own rasteriser draws an image at
+    // its native resolution with a fraction of a pixel of smear, which would hide what is being
+    // checked.
     QTemporaryDir dir;
     const QString base = dir.filePath(QStringLiteral("page"));
     QStringList arguments = {
@@ -119,7 +121,8 @@ QImage RasterisePage(const QString& pdf, int page, int dpi, const QRect& area)
                   << QString::number(area.height());
     }
     bool ok = false;
-    Run(QStringLiteral("pdftocairo"), arguments << pdf << base, &ok);
+    Run(rasteriser == Rasteriser::Cairo ? QStringLiteral("pdftocairo") : QStringLiteral("pdftoppm"),
+        arguments << pdf << base, &ok);
     return ok ? QImage(base + QStringLiteral(".png")).convertToFormat(QImage::Format_Grayscale8)
               : QImage();
 }

@@ -37,9 +37,16 @@ QList<PdfImage> FirstImageOfEachPage(const QList<PdfImage>& images);
 QList<int> PageObjects(const QList<PdfImage>& images, int page);
 // Whether any stream of the file is stored as JPEG.
 bool PdfHasJpeg(const QString& pdf);
+// The poppler program that rasterises a page.
+enum class Rasteriser
+{
+    Cairo,  // pdftocairo: images exactly at their pixels
+    Splash, // pdftoppm, poppler's own: what most viewers of vector pages show
+};
 // Page `page` (from 1) rasterised in grey at `dpi`, cut to `area` in pixels of that raster when
-// it is given; a null image when pdftocairo fails.
-QImage RasterisePage(const QString& pdf, int page, int dpi, const QRect& area = {});
+// it is given; a null image when the rasteriser fails.
+QImage RasterisePage(const QString& pdf, int page, int dpi, const QRect& area = {},
+                     Rasteriser rasteriser = Rasteriser::Cairo);
 
 // A printed sheet as the print job lays it out: the scale and where a landscape page pixel
 // lands once the page has been turned onto a portrait sheet.

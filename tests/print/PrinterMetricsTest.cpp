@@ -80,9 +80,8 @@ private Q_SLOTS:
         QFETCH(QMarginsF, marginsPt);
         QFETCH(PrinterMetrics, expected);
         const auto printer = MakePdfPrinter(Output("metrics.pdf"), dpi);
-        if (landscape) {
-            QVERIFY(printer->setPageOrientation(QPageLayout::Landscape));
-        }
+        QVERIFY(printer->setPageOrientation(landscape ? QPageLayout::Landscape
+                                                      : QPageLayout::Portrait));
         if (!marginsPt.isNull()) {
             QVERIFY(printer->setPageMargins(marginsPt, QPageLayout::Point));
         }

@@ -1,0 +1,195 @@
+#include "PdfMending.h"
+
+#include <QByteArray>
+#include <QFile>
+#include <QRegularExpression>
+#include <QSaveFile>
+#include <QSizeF>
+#include <QString>
+#include <exception>
+#include <map>
+#include <new>
+#include <optional>
+#include <qpdf/Buffer.hh>
+#include <qpdf/QPDF.hh>
+#include <qpdf/QPDFObjectHandle.hh>
+#include <qpdf/QPDFPageObjectHelper.hh>
+#include <qpdf/QPDFWriter.hh>
+#include <string>
+
+namespace {
+
+// A glyph of a Kangxi radical is the glyph of its ideograph, which is what the text said.
+char32_t TextOf(char32_t unit)
+{
+    if (unit < 0x2F00 || unit > 0x2FDF)
+        return unit;
+    const QString ideograph =
+        QString(QChar(char16_t(unit))).normalized(QString::NormalizationForm_KC);
+    return ideograph.size() == 1 ? ideograph[0].unicode() : unit;
+}
+
+QByteArray Hex(uint32_t value, int digits)
+{
+    return QByteArray::number(value, 16).toUpper().rightJustified(digits, '0');
+}
+
+// The glyphs of one font and the UTF-16 text each stands for, read from the ranges of a CMap as
+// Qt writes them ("<first> <last> <text>" and "<first> <last> [<text> …]"); nothing when the CMap
+// holds anything else or is not one of Qt's.
+std::optional<std::map<uint32_t, QByteArray>> ReadRanges(const QByteArray& cmap)
+{
+    if (cmap.contains("beginbfchar") || !cmap.contains("beginbfrange"))
+        return std::nullopt;
+    static const QRegularExpression kRange(
+        QStringLiteral(R"(<([0-9A-Fa-f]{4})>\s*<([0-9A-Fa-f]{4})>\s*(<[0-9A-Fa-f]+>|\[[^\]]*\]))"));
+    static const QRegularExpression kText(QStringLiteral("<([0-9A-Fa-f]+)>"));
+    std::map<uint32_t, QByteArray> glyphs;
+    for (const QRegularExpressionMatch& range : kRange.globalMatch(QString::fromLatin1(cmap))) {
+        const uint32_t first = range.captured(1).toUInt(nullptr, 16);
+        const uint32_t last = range.captured(2).toUInt(nullptr, 16);
+        const QString target = range.captured(3);
+        if (last < first)
+            return std::nullopt;
+        if (target.startsWith(QLatin1Char('<'))) {
+            // One text for the first glyph, its last unit counting up for the others.
+            const QByteArray text = target.mid(1, target.size() - 2).toLatin1();
+            if (text.size() != 4)
+                return std::nullopt;
+            const uint32_t unit = text.toUInt(nullptr, 16);
+            for (uint32_t glyph = first; glyph <= last; ++glyph)
+                glyphs[glyph] = Hex(unit + (glyph - first), 4);
+            continue;
+        }
+        uint32_t glyph = first;
+        for (const QRegularExpressionMatch& text : kText.globalMatch(target))
+            glyphs[glyph++] = text.captured(1).toLatin1();
+        if (glyph != last + 1)
+            return std::nullopt;
+    }
+    return glyphs;
+}
+
+// The CMap anew with the radicals' glyphs mapped to their ideographs; nothing when none is.
+std::optional<QByteArray> MendedCMap(const QByteArray& cmap)
+{
+    std::optional<std::map<uint32_t, QByteArray>> glyphs = ReadRanges(cmap);
+    if (!glyphs)
+        return std::nullopt;
+    bool mended = false;
+    for (auto& [glyph, text] : *glyphs) {
+        if (text.size() != 4)
+            continue;
+        const char32_t unit = text.toUInt(nullptr, 16);
+        if (const char32_t ideograph = TextOf(unit); ideograph != unit) {
+            text = Hex(ideograph, 4);
+            mended = true;
+        }
+    }
+    if (!mended)
+        return std::nullopt;
+    const qsizetype begin = cmap.indexOf("endcodespacerange");
+    const qsizetype end = cmap.lastIndexOf("endcmap");
+    if (begin < 0 || end < begin)
+        return std::nullopt;
+    QByteArray out = cmap.left(begin + qsizetype(qstrlen("endcodespacerange"))) + '\n';
+    // A CMap holds at most 100 mappings a block.
+    constexpr size_t kBlock = 100;
+    size_t inBlock = 0;
+    QByteArray block;
+    const auto flush = [&] {
+        if (inBlock == 0)
+            return;
+        out += QByteArray::number(qulonglong(inBlock)) + " beginbfchar\n" + block + "endbfchar\n";
+        block.clear();
+        inBlock = 0;
+    };
+    for (const auto& [glyph, text] : *glyphs) {
+        block += '<' + Hex(glyph, 4) + "> <" + text + ">\n";
+        if (++inBlock == kBlock)
+            flush();
+    }
+    flush();
+    out += cmap.mid(end);
+    return out;
+}
+
+QByteArray StreamText(QPDFObjectHandle stream)
+{
+    const std::shared_ptr<Buffer> data = stream.getStreamData();
+    return QByteArray(reinterpret_cast<const char*>(data->getBuffer()), qsizetype(data->getSize()));
+}
+
+// Whether the page's box was mended to `sheet` points, its top-left corner kept.
+bool MendPageBox(QPDFObjectHandle page, const QSizeF& sheet)
+{
+    QPDFObjectHandle box = QPDFPageObjectHelper(page).getMediaBox(); // Qt's is the pages' own
+    if (!box.isRectangle())
+        return false;
+    const QPDFObjectHandle::Rectangle was = box.getArrayAsRectangle();
+    const QPDFObjectHandle::Rectangle sized(was.llx, was.ury - sheet.height(),
+                                            was.llx + sheet.width(), was.ury);
+    if (sized.urx == was.urx && sized.lly == was.lly)
+        return false;
+    page.replaceKey("/MediaBox", QPDFObjectHandle::newArray(sized));
+    return true;
+}
+
+// MendPdf, throwing what qpdf throws.
+bool Mend(const QString& path, const QSizeF& sheet)
+{
+    QPDF pdf;
+    pdf.processFile(QFile::encodeName(path).constData());
+    bool changed = false;
+    for (const QPDFObjectHandle& page : pdf.getAllPages())
+        changed = MendPageBox(page, sheet) || changed;
+    for (QPDFObjectHandle font : pdf.getAllObjects()) {
+        if (!font.isDictionary() || !font.getKey("/Type").isNameAndEquals("/Font") ||
+            !font.getKey("/Subtype").isNameAndEquals("/Type0"))
+            continue;
+        QPDFObjectHandle descendants = font.getKey("/DescendantFonts");
+        if (!descendants.isArray() || descendants.getArrayNItems() != 1)
+            continue;
+        QPDFObjectHandle cidFont = descendants.getArrayItem(0);
+        QPDFObjectHandle name = cidFont.getKey("/FontDescriptor").getKey("/FontName");
+        if (name.isName() && !font.getKey("/BaseFont").isNameAndEquals(name.getName())) {
+            font.replaceKey("/BaseFont", name);
+            cidFont.replaceKey("/BaseFont", name);
+            changed = true;
+        }
+        QPDFObjectHandle toUnicode = font.getKey("/ToUnicode");
+        if (!toUnicode.isStream())
+            continue;
+        if (const std::optional<QByteArray> cmap = MendedCMap(StreamText(toUnicode))) {
+            toUnicode.replaceStreamData(cmap->toStdString(), QPDFObjectHandle::newNull(),
+                                        QPDFObjectHandle::newNull());
+            changed = true;
+        }
+    }
+    if (!changed)
+        return true;
+    QPDFWriter writer(pdf);
+    writer.setDecodeLevel(qpdf_dl_none); // the images of a page go through untouched
+    writer.setOutputMemory();
+    writer.write();
+    const std::shared_ptr<Buffer> mended = writer.getBufferSharedPointer();
+    QSaveFile file(path);
+    return file.open(QIODevice::WriteOnly) &&
+           file.write(reinterpret_cast<const char*>(mended->getBuffer()),
+                      qint64(mended->getSize())) == qint64(mended->getSize()) &&
+           file.commit();
+}
+
+} // namespace
+
+bool MendPdf(const QString& path, const QSizeF& sheet)
+{
+    try {
+        return Mend(path, sheet);
+    } catch (const std::bad_alloc&) {
+        throw;
+    } catch (const std::exception&) {
+        // qpdf could not read the file: it is left as Qt wrote it.
+        return false;
+    }
+}

@@ -1,0 +1,23 @@
+#pragma once
+
+#include <initializer_list>
+
+class CBoxText;
+class QRect;
+
+// What RenderPage draws a page on, in the page's pixels at the scale it is drawn at: black
+// rectangles for the outlines and laid-out lines of text. The raster canvas (CPageCanvas) writes
+// them into pixels; the vector surface (CVectorSurface) hands them to a painter as rectangles and
+// as text in the page's fonts.
+class CPageSurface
+{
+public:
+    // Blackens the pixels of `pixels` (its right and bottom pixels included), as far as they lie
+    // on the surface.
+    virtual void FillBlack(const QRect& pixels) = 0;
+    // Draws each text that is not empty, cut at its box.
+    virtual void DrawTexts(std::initializer_list<const CBoxText*> texts) = 0;
+
+protected:
+    ~CPageSurface() = default;
+};

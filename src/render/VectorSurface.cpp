@@ -1,0 +1,19 @@
+#include "VectorSurface.h"
+
+#include "BoxText.h"
+
+#include <QPainter>
+#include <QRect>
+
+void CVectorSurface::FillBlack(const QRect& pixels)
+{
+    m_painter.fillRect(pixels, Qt::black);
+}
+
+void CVectorSurface::DrawTexts(std::initializer_list<const CBoxText*> texts)
+{
+    for (const CBoxText* text : texts) {
+        if (!text->IsEmpty())
+            text->Paint(m_painter, CBoxText::Placement::WholePixels);
+    }
+}
