@@ -19,10 +19,12 @@
 #include "PrinterList.h"
 #include "PrinterMetrics.h"
 #include "ServerWatchdog.h"
+#include "TerminalProgress.h"
 #include "Utf8Bytes.h"
 #include "WordList.h"
 
 #include <QByteArray>
+#include <QFile>
 #include <QGuiApplication>
 #include <QPrinter>
 #include <QString>
@@ -30,6 +32,7 @@
 #include <cerrno>
 #include <cmath>
 #include <cstdio>
+#include <cstring>
 #include <fcntl.h>
 #include <memory>
 #include <new>
@@ -44,12 +47,21 @@ constexpr int kExitFailure = 1;
 constexpr int kExitUsage = 2;
 
 // The tool's own texts; a failed load and a page that cannot be prepared are told in the
-// dialog's words.
+// dialog's words too.
 constexpr char kPageTooLarge[] = "not enough memory for a page at this resolution";
 constexpr char kOutOfMemory[] = "not enough memory to finish";
+constexpr char kCannotOpen[] = "cannot open ";
 constexpr char kCannotWrite[] = "cannot write ";
 constexpr char kCannotRead[] = "cannot read ";
+constexpr char kNoCardsIn[] = "no cards in ";
+constexpr char kNotAWordList[] = "it cannot be read as a word list";
+constexpr char kNoDataSection[] = "it has no [data] section, or an empty one";
+constexpr char kNoCardLine[] = "no line of its [data] section makes a card";
+constexpr char kTooLarge[] = "it holds more than 2 GB";
+constexpr char kImageNotMade[] = "the image could not be made";
+constexpr char kPdfNotMade[] = "the PDF could not be made";
 constexpr char kStandardInput[] = "standard input";
+constexpr char kStandardOutput[] = "standard output";
 constexpr char kNoHanja[] = "the text holds no Hanja";
 constexpr char kTablePackage[] = " (installed by the Debian package libhangul-data)";
 constexpr char kExistsUseForce[] = " exists; --force replaces it";
@@ -76,14 +88,55 @@ void Fail(const QByteArray& message)
     std::fprintf(stderr, "saegimteul-print: %s\n", message.constData());
 }
 
-// Loads the list as the dialog would; on failure says why on standard error.
+// 'name' as a message quotes a file.
+QByteArray Quoted(const std::string& path)
+{
+    return '\'' + QByteArray::fromStdString(path) + '\'';
+}
+
+// "cannot write 'OUT': Is a directory"
+void FailOn(const char* what, const QByteArray& file, const QByteArray& cause)
+{
+    Fail(what + file + ": " + cause);
+}
+
+// Loads the list as the dialog would; on failure says on standard error why, in the system's
+// words where it gave them, then in the dialog's.
 bool LoadList(CWordList& list, const PrintOptions& options, uint32_t shuffle)
 {
     const LoadResult result = list.LoadWordList(std::filesystem::path(options.file), shuffle);
     if (result == LoadResult::Ok)
         return true;
-    Fail(Utf8(LoadResultMessage(result)));
+    const QByteArray dialogSays = " (" + Utf8(LoadResultMessage(result)) + ')';
+    const QByteArray file = Quoted(options.file);
+    switch (result) {
+    case LoadResult::OpenFailed:
+        FailOn(kCannotOpen, file,
+               (list.OpenError() != 0 ? std::strerror(list.OpenError()) : kNotAWordList) +
+                   dialogSays);
+        break;
+    case LoadResult::NoData:
+        FailOn(kNoCardsIn, file, kNoDataSection + dialogSays);
+        break;
+    default:
+        FailOn(kNoCardsIn, file, kNoCardLine + dialogSays);
+        break;
+    }
     return false;
+}
+
+// Opens `path` to write to: created when missing, and emptied when `replace`, else only ever
+// created, even in a race. A FIFO without a reader fails at once (ENXIO) instead of waiting for
+// one. The descriptor, or -1 with errno set.
+int OpenOutput(const std::string& path, bool replace)
+{
+    const int fd =
+        open(path.c_str(),
+             O_WRONLY | O_CREAT | O_NONBLOCK | O_NOCTTY | O_CLOEXEC | (replace ? O_TRUNC : O_EXCL),
+             0666);
+    if (fd >= 0)
+        fcntl(fd, F_SETFL, fcntl(fd, F_GETFL) & ~O_NONBLOCK);
+    return fd;
 }
 
 // Hands `out` to standard output once it holds a piece, so that a long listing needs no memory
@@ -96,11 +149,14 @@ void EmitPiece(QByteArray& out)
     out.clear();
 }
 
-// Hands over the rest; false when standard output failed.
+// Hands over the rest; false, said why, when standard output failed.
 bool EmitRest(const QByteArray& out)
 {
     std::fwrite(out.constData(), 1, size_t(out.size()), stdout);
-    return std::fflush(stdout) == 0 && !std::ferror(stdout);
+    if (std::fflush(stdout) == 0 && !std::ferror(stdout))
+        return true;
+    FailOn(kCannotWrite, kStandardOutput, std::strerror(errno));
+    return false;
 }
 
 int RunList(const PrintOptions& options, const AppSettings& settings)
@@ -168,8 +224,23 @@ int RunPng(const PrintOptions& options, const AppSettings& settings)
         Fail(kPageTooLarge);
         return kExitFailure;
     }
-    if (!WritePng(canvas, QString::fromStdString(options.output))) {
-        Fail(kCannotWrite + QByteArray::fromStdString(options.output));
+    // Written through a descriptor of our own: Qt's image writer leaves flushing it, and so a
+    // full disk, unchecked.
+    CFileDescriptor fd(OpenOutput(options.output, true));
+    QByteArray cause;
+    if (fd.Get() < 0) {
+        cause = std::strerror(errno);
+    } else {
+        QFile file;
+        if (!file.open(fd.Get(), QIODevice::WriteOnly, QFileDevice::DontCloseHandle) ||
+            !WritePng(canvas, file) || !file.flush())
+            cause = file.error() != QFileDevice::NoError ? file.errorString().toUtf8()
+                                                         : QByteArray(kImageNotMade);
+        else if (!fd.Close())
+            cause = std::strerror(errno);
+    }
+    if (!cause.isEmpty()) {
+        FailOn(kCannotWrite, Quoted(options.output), cause);
         return kExitFailure;
     }
     return 0;
@@ -218,15 +289,28 @@ int RunPrint(const PrintOptions& options, const AppSettings& settings)
     const std::unique_ptr<QPrinter> printer = ChoosePrinter(options);
     if (!printer)
         return kExitFailure;
+    // Qt's PDF engine tells only that it could not open its file: opened here first, it says why.
+    // Held open for the job, so that the reader of a FIFO sees one stream.
+    std::optional<CFileDescriptor> pdf;
+    if (options.mode == PrintOptions::Mode::Pdf) {
+        pdf.emplace(OpenOutput(options.output, true));
+        if (pdf->Get() < 0) {
+            FailOn(kCannotWrite, Quoted(options.output), std::strerror(errno));
+            return kExitFailure;
+        }
+    }
     answered();
+    CTerminalProgress progress;
     const PrintResult result = PrintAll(
         printer.get(), ReadMetrics(printer.get()), list, StyleFor(options, settings),
         options.copies,
-        [&](int64_t, int64_t) {
+        [&](int64_t done, int64_t total) {
             answered();
+            progress.Report(done, total);
             return true;
         },
         options.pdfRaster ? PdfDrawing::Raster : PdfDrawing::Vector);
+    progress.End();
     switch (result) {
     case PrintResult::Sent:
         return 0;
@@ -234,9 +318,10 @@ int RunPrint(const PrintOptions& options, const AppSettings& settings)
         Fail(kPrinter + printer->printerName().toUtf8() + kPrinterGone);
         break;
     case PrintResult::Refused:
-        Fail(options.mode == PrintOptions::Mode::Pdf
-                 ? kCannotWrite + QByteArray::fromStdString(options.output)
-                 : kPrinter + printer->printerName().toUtf8() + kPrinterRefused);
+        if (pdf)
+            FailOn(kCannotWrite, Quoted(options.output), kPdfNotMade);
+        else
+            Fail(kPrinter + printer->printerName().toUtf8() + kPrinterRefused);
         break;
     case PrintResult::Stopped:
         Fail(kPrinter + printer->printerName().toUtf8() + kPrinterStopped);
@@ -267,12 +352,20 @@ std::optional<std::string> ReadText(const std::string& text)
     return ReadWholeFile(text.c_str(), kMaxTextBytes);
 }
 
+// Why a read just failed: the system's error, or, when no call failed, its limit.
+QByteArray ReadFailure()
+{
+    return errno != 0 ? QByteArray(std::strerror(errno)) : QByteArray(kTooLarge);
+}
+
 int RunMakeList(const PrintOptions& options)
 {
+    errno = 0; // for ReadFailure, as on each read below
     const std::optional<std::string> text = ReadText(options.file);
     if (!text) {
-        Fail(kCannotRead + QByteArray::fromStdString(IsStandardInput(options.file) ? kStandardInput
-                                                                                   : options.file));
+        FailOn(kCannotRead,
+               IsStandardInput(options.file) ? QByteArray(kStandardInput) : Quoted(options.file),
+               ReadFailure());
         return kExitFailure;
     }
     const std::vector<char32_t> hanja = HanjaOfText(*text);
@@ -281,23 +374,20 @@ int RunMakeList(const PrintOptions& options)
         return kExitFailure;
     }
     CHanjaReadings readings;
+    errno = 0;
     if (!readings.Load(kHanjaTablePath)) {
-        Fail(QByteArray(kCannotRead) + kHanjaTablePath + kTablePackage);
+        FailOn(kCannotRead, Quoted(kHanjaTablePath), ReadFailure() + kTablePackage);
         return kExitFailure;
     }
     const MadeList made = MakeWordList(hanja, readings);
 
-    // Without --force the file is only ever created, never replaced, even by a race.
-    const int replace = options.force ? O_TRUNC : O_EXCL;
-    CFileDescriptor file(
-        open(options.output.c_str(), O_WRONLY | O_CREAT | O_CLOEXEC | replace, 0666));
-    const QByteArray output = QByteArray::fromStdString(options.output);
+    CFileDescriptor file(OpenOutput(options.output, options.force));
     if (file.Get() < 0 && errno == EEXIST) {
-        Fail(output + kExistsUseForce);
+        Fail(QByteArray::fromStdString(options.output) + kExistsUseForce);
         return kExitFailure;
     }
     if (file.Get() < 0 || !WriteAll(file.Get(), made.bytes) || !file.Close()) {
-        Fail(kCannotWrite + output);
+        FailOn(kCannotWrite, Quoted(options.output), std::strerror(errno));
         return kExitFailure;
     }
     if (made.withoutReading > 0) {
@@ -320,6 +410,10 @@ int main(int argc, char** argv)
     }
 
     try {
+        if (options->mode == PrintOptions::Mode::Help)
+            return EmitRest(QByteArray::fromStdString(PrintHelp())) ? 0 : kExitFailure;
+        if (options->mode == PrintOptions::Mode::Version)
+            return EmitRest("saegimteul-print " SAEGIMTEUL_VERSION "\n") ? 0 : kExitFailure;
         if (options->mode == PrintOptions::Mode::MakeList)
             return RunMakeList(*options);
 

@@ -1,6 +1,10 @@
 #include "PrintOptions.h"
 
+#include <QCommandLineOption>
+#include <QCommandLineParser>
 #include <QString>
+#include <QStringList>
+#include <algorithm>
 #include <charconv>
 #include <cmath>
 #include <limits>
@@ -14,9 +18,12 @@ const char* const kPrintUsage =
     "       saegimteul-print [--printer NAME | --pdf OUT.pdf | --pdf-raster OUT.pdf] [--copies N]"
     " [--dpi D] [--timeout S]"
     " [--content hanja|hangul|both] [--font FACE] [--shuffle N] [--thick-lines] [--fit-readings]"
-    " FILE\n";
+    " FILE\n"
+    "       saegimteul-print --help | --version\n";
 
 namespace {
+
+using Mode = PrintOptions::Mode;
 
 // A whole decimal number in [low, high], nothing before or after it.
 template<typename T>
@@ -53,109 +60,217 @@ std::optional<PrintContent> ParseContent(const std::string& text)
     return std::nullopt;
 }
 
+// The ways an option takes its value (empty for a switch) into the options; false for a value it
+// refuses.
+using Take = bool (*)(PrintOptions& options, const std::string& value);
+
+template<Mode mode>
+bool Choose(PrintOptions& options, const std::string&)
+{
+    options.mode = mode;
+    return true;
+}
+
+template<Mode mode, std::string PrintOptions::*into>
+bool ChooseWith(PrintOptions& options, const std::string& value)
+{
+    options.mode = mode;
+    options.*into = value;
+    return true;
+}
+
+template<bool PrintOptions::*flag>
+bool Switch(PrintOptions& options, const std::string&)
+{
+    options.*flag = true;
+    return true;
+}
+
+template<auto member, auto low, auto high>
+bool Number(PrintOptions& options, const std::string& value)
+{
+    const auto number = ParseNumber(value, low, high);
+    if (number)
+        options.*member = *number;
+    return number.has_value();
+}
+
+bool PdfRaster(PrintOptions& options, const std::string& value)
+{
+    options.pdfRaster = true;
+    return ChooseWith<Mode::Pdf, &PrintOptions::output>(options, value);
+}
+
+bool Dpi(PrintOptions& options, const std::string& value)
+{
+    const std::optional<double> dpi = ParseDpi(value);
+    if (dpi)
+        options.dpi = dpi;
+    return dpi.has_value();
+}
+
+bool Content(PrintOptions& options, const std::string& value)
+{
+    const std::optional<PrintContent> content = ParseContent(value);
+    if (content)
+        options.content = content;
+    return content.has_value();
+}
+
+bool Font(PrintOptions& options, const std::string& value)
+{
+    options.font = QString::fromUtf8(value.data(), qsizetype(value.size())).toStdU16String();
+    return true;
+}
+
+enum class Role
+{
+    Setting, // shapes the job
+    Job,     // chooses the job: at most one is given
+    Answer,  // answered at once, whatever else is given
+};
+
+// One option: its name without the dashes, the name of its value (empty for a switch), its line
+// in --help, and how it takes its value.
+struct OptionRow
+{
+    const char* name;
+    const char* value;
+    Role role;
+    Take take;
+    const char* help;
+};
+
+constexpr int32_t kMaxInt32 = std::numeric_limits<int32_t>::max();
+constexpr uint32_t kMaxUint32 = std::numeric_limits<uint32_t>::max();
+
+// Every option, in the order --help lists them.
+constexpr OptionRow kOptions[] = {
+    {"list", "", Role::Job, Choose<Mode::List>, "the cards in print order, then the page count"},
+    {"check", "", Role::Job, Choose<Mode::Check>, "what will not print as written, by line"},
+    {"make-list", "OUT.txt", Role::Job, ChooseWith<Mode::MakeList, &PrintOptions::output>,
+     "a word list of TEXT's Hanja (- or none: stdin)"},
+    {"png", "OUT.png", Role::Job, ChooseWith<Mode::Png, &PrintOptions::output>,
+     "render one page as a PNG image"},
+    {"pdf", "OUT.pdf", Role::Job, ChooseWith<Mode::Pdf, &PrintOptions::output>,
+     "print every page into a PDF file, the cards as text"},
+    {"pdf-raster", "OUT.pdf", Role::Job, PdfRaster,
+     "print every page into a PDF file of the images a printer gets"},
+    {"printer", "NAME", Role::Job, ChooseWith<Mode::Printer, &PrintOptions::printer>,
+     "print on this CUPS printer, not the default one"},
+    {"force", "", Role::Setting, Switch<&PrintOptions::force>,
+     "let --make-list replace an existing file"},
+    {"page", "P", Role::Setting, Number<&PrintOptions::page, int32_t(1), kMaxInt32>,
+     "the page --png renders, from 1 (1)"},
+    {"dpi", "D", Role::Setting, Dpi, "dots per inch, to 2400 (PNG 2.6 px/mm, PDF 600)"},
+    {"copies", "N", Role::Setting, Number<&PrintOptions::copies, int32_t(1), int32_t(100)>,
+     "copies of every page, 1 to 100 (1)"},
+    {"timeout", "S", Role::Setting,
+     Number<&PrintOptions::timeoutSeconds, int32_t(1), int32_t(3600)>,
+     "seconds to wait on a silent print server (30)"},
+    {"content", "hanja|hangul|both", Role::Setting, Content, "what the cards show"},
+    {"font", "FACE", Role::Setting, Font, "the face of the Hanja"},
+    {"shuffle", "N", Role::Setting, Number<&PrintOptions::shuffle, uint32_t(0), kMaxUint32>,
+     "the seed of a shuffle; 0 keeps the file's order"},
+    {"thick-lines", "", Role::Setting, Switch<&PrintOptions::thickLines>,
+     "draw the outlines 0.2 mm wide"},
+    {"fit-readings", "", Role::Setting, Switch<&PrintOptions::fitReadings>,
+     "shrink a reading wider than its box to fit"},
+    {"help", "", Role::Answer, Choose<Mode::Help>, "show this help"},
+    {"version", "", Role::Answer, Choose<Mode::Version>, "show the version"},
+};
+
+// Arguments reach Qt's parser as Latin-1, one character a byte, so that every value comes back
+// byte for byte, a file name that is not UTF-8 too.
+QString FromBytes(const std::string& bytes)
+{
+    return QString::fromLatin1(bytes.data(), qsizetype(bytes.size()));
+}
+
+std::string ToBytes(const QString& text)
+{
+    return text.toLatin1().toStdString();
+}
+
+std::string Dashed(const OptionRow& row)
+{
+    return std::string("--") + row.name;
+}
+
+// "--list, --check … and --printer"
+std::string JobNames()
+{
+    std::vector<std::string> names;
+    for (const OptionRow& row : kOptions) {
+        if (row.role == Role::Job)
+            names.push_back(Dashed(row));
+    }
+    std::string joined;
+    for (size_t i = 0; i < names.size(); ++i)
+        joined += (i == 0 ? "" : i + 1 < names.size() ? ", " : " and ") + names[i];
+    return joined;
+}
+
+const OptionRow* FindRow(const QString& name)
+{
+    const auto row =
+        std::find_if(std::begin(kOptions), std::end(kOptions),
+                     [&](const OptionRow& r) { return name == QLatin1StringView(r.name); });
+    return row == std::end(kOptions) ? nullptr : row;
+}
+
 } // namespace
 
 std::optional<PrintOptions> ParsePrintOptions(const std::vector<std::string>& args,
                                               std::string& error)
 {
-    PrintOptions options;
-    bool modeGiven = false;
-    auto setMode = [&](PrintOptions::Mode mode) {
-        if (modeGiven) {
-            error = "choose one of --list, --check, --make-list, --png, --pdf, --pdf-raster and "
-                    "--printer";
-            return false;
-        }
-        modeGiven = true;
-        options.mode = mode;
-        return true;
-    };
+    QCommandLineParser parser;
+    // The options come first: whatever follows the first FILE or TEXT counts as one too.
+    parser.setOptionsAfterPositionalArgumentsMode(QCommandLineParser::ParseAsPositionalArguments);
+    for (const OptionRow& row : kOptions)
+        parser.addOption(
+            {QString::fromLatin1(row.name), QString(), QString::fromLatin1(row.value)});
+    QStringList arguments = {QString()}; // where the parser expects the program's name
+    for (const std::string& arg : args)
+        arguments += FromBytes(arg);
+    if (!parser.parse(arguments)) {
+        error = ToBytes(parser.errorText());
+        return std::nullopt;
+    }
 
-    for (size_t i = 0; i < args.size(); ++i) {
-        const std::string& arg = args[i];
-        if (arg.size() < 2 || arg[0] != '-' || arg == "--") {
-            const size_t first = arg == "--" ? i + 1 : i;
-            if (args.size() - first > 1) {
-                error = options.mode == PrintOptions::Mode::MakeList
-                            ? "at most one TEXT, after the options"
-                            : "exactly one word-list FILE, after the options";
-                return std::nullopt;
-            }
-            if (first < args.size())
-                options.file = args[first];
-            break;
+    PrintOptions options;
+    for (const OptionRow& row : kOptions) {
+        if (row.role == Role::Answer && parser.isSet(QString::fromLatin1(row.name))) {
+            row.take(options, {});
+            return options;
         }
-        if (arg == "--list" || arg == "--check") {
-            if (!setMode(arg == "--list" ? PrintOptions::Mode::List : PrintOptions::Mode::Check))
-                return std::nullopt;
+    }
+    const QStringList given = parser.optionNames();
+    if (std::count_if(given.begin(), given.end(),
+                      [](const QString& name) { return FindRow(name)->role == Role::Job; }) > 1) {
+        error = "choose one of " + JobNames();
+        return std::nullopt;
+    }
+    for (const OptionRow& row : kOptions) {
+        const QString name = QString::fromLatin1(row.name);
+        if (!parser.isSet(name))
             continue;
-        }
-        if (arg == "--force") {
-            options.force = true;
-            continue;
-        }
-        if (arg == "--thick-lines") {
-            options.thickLines = true;
-            continue;
-        }
-        if (arg == "--fit-readings") {
-            options.fitReadings = true;
-            continue;
-        }
-        if (i + 1 >= args.size()) {
-            error = arg + " needs a value";
-            return std::nullopt;
-        }
-        const std::string& value = args[++i];
-        bool ok = true;
-        if (arg == "--png") {
-            ok = setMode(PrintOptions::Mode::Png);
-            options.output = value;
-        } else if (arg == "--make-list") {
-            ok = setMode(PrintOptions::Mode::MakeList);
-            options.output = value;
-        } else if (arg == "--pdf" || arg == "--pdf-raster") {
-            ok = setMode(PrintOptions::Mode::Pdf);
-            options.output = value;
-            options.pdfRaster = arg == "--pdf-raster";
-        } else if (arg == "--printer") {
-            ok = setMode(PrintOptions::Mode::Printer);
-            options.printer = value;
-        } else if (arg == "--page") {
-            auto page = ParseNumber<int32_t>(value, 1, std::numeric_limits<int32_t>::max());
-            ok = page.has_value();
-            options.page = page.value_or(1);
-        } else if (arg == "--timeout") {
-            auto seconds = ParseNumber<int32_t>(value, 1, 3600);
-            ok = seconds.has_value();
-            options.timeoutSeconds = seconds.value_or(30);
-        } else if (arg == "--copies") {
-            auto copies = ParseNumber<int32_t>(value, 1, 100);
-            ok = copies.has_value();
-            options.copies = copies.value_or(1);
-        } else if (arg == "--shuffle") {
-            options.shuffle = ParseNumber<uint32_t>(value, 0, std::numeric_limits<uint32_t>::max());
-            ok = options.shuffle.has_value();
-        } else if (arg == "--dpi") {
-            options.dpi = ParseDpi(value);
-            ok = options.dpi.has_value();
-        } else if (arg == "--content") {
-            options.content = ParseContent(value);
-            ok = options.content.has_value();
-        } else if (arg == "--font") {
-            options.font =
-                QString::fromUtf8(value.data(), qsizetype(value.size())).toStdU16String();
-        } else {
-            error = "unknown option " + arg;
-            return std::nullopt;
-        }
-        if (!ok) {
-            if (error.empty())
-                error = "bad value for " + arg + ": " + value;
+        const std::string value = ToBytes(parser.value(name));
+        if (!row.take(options, value)) {
+            error = "bad value for " + Dashed(row) + ": " + value;
             return std::nullopt;
         }
     }
-    const bool makeList = options.mode == PrintOptions::Mode::MakeList;
+
+    const bool makeList = options.mode == Mode::MakeList;
+    const QStringList rest = parser.positionalArguments();
+    if (rest.size() > 1) {
+        error = makeList ? "at most one TEXT, after the options"
+                         : "exactly one word-list FILE, after the options";
+        return std::nullopt;
+    }
+    if (!rest.isEmpty())
+        options.file = ToBytes(rest.front());
     if (options.file.empty() && !makeList) {
         error = "no word-list FILE given";
         return std::nullopt;
@@ -164,9 +279,27 @@ std::optional<PrintOptions> ParsePrintOptions(const std::vector<std::string>& ar
         error = "--force goes with --make-list only";
         return std::nullopt;
     }
-    if ((options.mode == PrintOptions::Mode::Png || makeList) && options.output.empty()) {
+    if ((options.mode == Mode::Png || makeList) && options.output.empty()) {
         error = makeList ? "--make-list needs an output file" : "--png needs an output file";
         return std::nullopt;
     }
     return options;
+}
+
+std::string PrintHelp()
+{
+    const auto synopsis = [](const OptionRow& row) {
+        return *row.value ? Dashed(row) + ' ' + row.value : Dashed(row);
+    };
+    size_t width = 0;
+    for (const OptionRow& row : kOptions)
+        width = std::max(width, synopsis(row).size());
+    std::string help = kPrintUsage;
+    help += "\noptions (those left out take the saved settings):\n";
+    for (const OptionRow& row : kOptions) {
+        const std::string left = synopsis(row);
+        help += "  " + left + std::string(width + 2 - left.size(), ' ') + row.help + '\n';
+    }
+    help += "\nexit codes: 0 done, 1 failed (the reason on standard error), 2 bad usage\n";
+    return help;
 }

@@ -18,6 +18,8 @@ struct PrintOptions
         Png,      // one page as a PNG image
         Pdf,      // the whole job into a PDF file: as vector graphics, or images with pdfRaster
         Printer,  // the whole job to a CUPS printer
+        Help,     // the usage and every option, on standard output
+        Version,  // the program's version, on standard output
     };
 
     Mode mode = Mode::Printer;
@@ -37,10 +39,15 @@ struct PrintOptions
     std::optional<uint32_t> shuffle;    // seed; 0 keeps the file order
 };
 
-// Reads the arguments after the program name. On a usage error returns nothing and sets
-// `error` to a one-line reason.
+// Reads the arguments after the program name. The file names come out byte for byte as given,
+// whatever their encoding. With --help or --version nothing else given is looked at, as long as
+// every option is known and has its value. On a usage error returns nothing and sets `error` to
+// the reason, which names the option or the value at fault.
 std::optional<PrintOptions> ParsePrintOptions(const std::vector<std::string>& args,
                                               std::string& error);
 
-// The usage line shown with exit code 2.
+// The usage lines shown with exit code 2.
 extern const char* const kPrintUsage;
+
+// What --help shows: the usage lines, then every option on a line of its own.
+std::string PrintHelp();

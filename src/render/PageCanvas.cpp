@@ -8,7 +8,6 @@
 #include <QPainter>
 #include <QRect>
 #include <QRegion>
-#include <QString>
 #include <algorithm>
 #include <bit>
 #include <cerrno>
@@ -359,8 +358,8 @@ QImage CPageCanvas::Image() const
                   m_bitsPerPixel == 32 ? QImage::Format_RGB32 : QImage::Format_BGR888);
 }
 
-bool WritePng(const CPageCanvas& canvas, const QString& path)
+bool WritePng(const CPageCanvas& canvas, QIODevice& device)
 {
     const QImage image = canvas.Image();
-    return !image.isNull() && image.save(path, "PNG");
+    return !image.isNull() && image.save(&device, "PNG");
 }

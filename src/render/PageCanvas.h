@@ -5,11 +5,11 @@
 #include <cstdint>
 #include <memory>
 
+class QIODevice;
 class QImage;
 class QPainter;
 class QRect;
 class QRegion;
-class QString;
 
 // The off-screen surface every page is drawn on, for the screen and the printer alike.
 // It owns its pixel memory: top-down rows of blue, green, red and, at 32 bits per pixel, a
@@ -117,6 +117,7 @@ private:
     std::unique_ptr<Painting> m_memDC;
 };
 
-// Writes the canvas as a PNG file (red, green, blue; the fourth byte is not written).
-// False for an empty canvas or when the file cannot be written.
-bool WritePng(const CPageCanvas& canvas, const QString& path);
+// Writes the canvas as a PNG image into `device`, opened for writing unless it is open (red,
+// green, blue; the fourth byte is not written). The caller flushes and closes the device, and so
+// learns why a write failed. False for an empty canvas or when the device does not take it.
+bool WritePng(const CPageCanvas& canvas, QIODevice& device);

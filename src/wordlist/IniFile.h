@@ -160,6 +160,18 @@ private:
     IniEntryList m_entries; // set when the parse ends
 };
 
+// How a Load ended: whether the file was read, and for one that could not be opened, sized or
+// taken at all, the system's reason (an errno value: EISDIR for a folder, EFBIG for a file too
+// large), else 0. It reads as the bool it stands for.
+struct IniReadResult
+{
+    IniReadResult(bool fileRead, int systemError = 0) : read(fileRead), error(systemError) {}
+    operator bool() const { return read; }
+
+    bool read;
+    int error;
+};
+
 class CIniTextDecoder;
 enum class TextEncoding : uint8_t;
 enum class EightBitOrder : uint8_t;
@@ -193,7 +205,7 @@ public:
     // 1,000,000 bytes and its first 100,000 bytes, decoded alone in the encoding the file is read
     // in, hold no section (then it is not read whole, unless only reading on can tell that
     // encoding); the reader is then empty.
-    bool Load(const std::filesystem::path& path);
+    IniReadResult Load(const std::filesystem::path& path);
 
     // What Load gives for a file holding `bytes`: the same result, sections and entries.
     bool LoadFromMemory(std::string_view bytes);

@@ -3,13 +3,14 @@
 #include "PosixFile.h"
 
 #include <algorithm>
+#include <cerrno>
 #include <cstring>
 #include <fcntl.h>
 #include <memory>
 #include <new>
 #include <sys/stat.h>
 
-bool CIniFile::Load(const std::filesystem::path& path)
+IniReadResult CIniFile::Load(const std::filesystem::path& path)
 {
     Clear();
     std::optional<CIniTextDecoder> decoder;
@@ -18,9 +19,10 @@ bool CIniFile::Load(const std::filesystem::path& path)
         const CFileDescriptor file(
             open(path.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC | O_NOCTTY));
         struct stat info;
-        if (file.Get() < 0 || fstat(file.Get(), &info) != 0 || !S_ISREG(info.st_mode) ||
-            info.st_size >= kMaxFileSize)
-            return false;
+        if (file.Get() < 0 || fstat(file.Get(), &info) != 0)
+            return {false, errno};
+        if (!S_ISREG(info.st_mode) || info.st_size >= kMaxFileSize)
+            return {false, S_ISDIR(info.st_mode) ? EISDIR : S_ISREG(info.st_mode) ? EFBIG : 0};
         const auto size = size_t(info.st_size);
         if (size == 0)
             return true;

@@ -40,7 +40,9 @@ LoadResult CWordList::LoadWordList(const std::filesystem::path& path, uint32_t s
     m_fileTitle = TitleFromPath(DecodeUtf8Lenient(path.native()));
 
     CIniFile reader;
-    if (!reader.Load(path))
+    const IniReadResult read = reader.Load(path);
+    m_openError = read.error;
+    if (!read)
         return LoadResult::OpenFailed;
     const IniSection* data = reader.FindSection(u"data");
     if (!data || data->entries().empty())

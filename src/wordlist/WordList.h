@@ -76,6 +76,9 @@ public:
     const PrintOrder& Order() const { return m_printOrder; }
     const std::u16string& FileTitle() const { return m_fileTitle; }
     int32_t PageCount() const { return m_pageCount; }
+    // Why the last load ended OpenFailed, in the system's words: an errno value, 0 when it gave
+    // none (a FIFO or a device, a read cut short, a large file whose head holds no section).
+    int OpenError() const { return m_openError; }
 
 private:
     std::vector<WordEntry> m_words;
@@ -85,4 +88,5 @@ private:
     PrintOrder m_printOrder;
     IniText m_text; // the decoded file the cards and the singles point into
     size_t m_textUnits = 0;
+    int m_openError = 0;
 };

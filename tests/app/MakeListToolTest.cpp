@@ -67,10 +67,11 @@ TEST_F(MakeListToolTest, FailuresExitOneAndWriteNothing)
         {{"--make-list", made.string()}, "", "the text holds no Hanja"},
         {{"--make-list", made.string(), (m_dir / "missing.txt").string()},
          "天",
-         "cannot read " + (m_dir / "missing.txt").string()},
+         "cannot read '" + (m_dir / "missing.txt").string() + "': No such file or directory"},
         {{"--make-list", (m_dir / "no/folder/made.txt").string()},
          "天",
-         "cannot write " + (m_dir / "no/folder/made.txt").string()},
+         "cannot write '" + (m_dir / "no/folder/made.txt").string() +
+             "': No such file or directory"},
     };
     for (const auto& row : rows) {
         const ToolRun run = Run(row.args, {}, row.input);

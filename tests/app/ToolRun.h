@@ -59,6 +59,48 @@ protected:
     ToolRun Run(const std::vector<std::string>& args, const std::vector<std::string>& extraEnv = {},
                 const std::string& input = {}, const std::string& program = SAEGIMTEUL_PRINT_TOOL)
     {
+        const fs::path err = m_dir / "stderr";
+        posix_spawn_file_actions_t actions;
+        posix_spawn_file_actions_init(&actions);
+        posix_spawn_file_actions_addopen(&actions, 2, err.c_str(), O_WRONLY | O_CREAT | O_TRUNC,
+                                         0600);
+        ToolRun run;
+        run.exitCode = Wait(Spawn(args, actions, extraEnv, input, program));
+        posix_spawn_file_actions_destroy(&actions);
+        run.out = ReadFile(m_dir / "stdout");
+        run.err = ReadFile(err);
+        return run;
+    }
+
+    // Starts the tool as Run does, with standard error on `errorFd`; its pid, or -1.
+    pid_t Start(const std::vector<std::string>& args, int errorFd)
+    {
+        posix_spawn_file_actions_t actions;
+        posix_spawn_file_actions_init(&actions);
+        posix_spawn_file_actions_adddup2(&actions, errorFd, 2);
+        const pid_t pid = Spawn(args, actions);
+        posix_spawn_file_actions_destroy(&actions);
+        return pid;
+    }
+
+    // The exit code of a started tool, 128 + the signal for one killed, -1 for none.
+    static int Wait(pid_t pid)
+    {
+        int status = 0;
+        if (pid < 0 || waitpid(pid, &status, 0) != pid)
+            return -1;
+        return WIFEXITED(status) ? WEXITSTATUS(status) : 128 + WTERMSIG(status);
+    }
+
+    fs::path m_dir;
+
+private:
+    // Spawns `program` with `input` as its standard input, its standard output to the file
+    // "stdout" and `actions` besides.
+    pid_t Spawn(const std::vector<std::string>& args, posix_spawn_file_actions_t& actions,
+                const std::vector<std::string>& extraEnv = {}, const std::string& input = {},
+                const std::string& program = SAEGIMTEUL_PRINT_TOOL)
+    {
         std::vector<std::string> env = {"XDG_CONFIG_HOME=" + (m_dir / "config").string(),
                                         "HOME=" + m_dir.string(), "PATH=/usr/bin:/bin"};
         for (const char* inherited : {"XDG_RUNTIME_DIR", "CUPS_SERVER"})
@@ -67,15 +109,10 @@ protected:
         env.insert(env.end(), extraEnv.begin(), extraEnv.end());
         std::vector<std::string> argv = {program};
         argv.insert(argv.end(), args.begin(), args.end());
-        const fs::path in = m_dir / "stdin", out = m_dir / "stdout", err = m_dir / "stderr";
+        const fs::path in = m_dir / "stdin", out = m_dir / "stdout";
         WriteFile(in, input);
-
-        posix_spawn_file_actions_t actions;
-        posix_spawn_file_actions_init(&actions);
         posix_spawn_file_actions_addopen(&actions, 0, in.c_str(), O_RDONLY, 0);
         posix_spawn_file_actions_addopen(&actions, 1, out.c_str(), O_WRONLY | O_CREAT | O_TRUNC,
-                                         0600);
-        posix_spawn_file_actions_addopen(&actions, 2, err.c_str(), O_WRONLY | O_CREAT | O_TRUNC,
                                          0600);
         std::vector<char*> cargv, cenv;
         for (auto& a : argv)
@@ -85,17 +122,7 @@ protected:
             cenv.push_back(e.data());
         cenv.push_back(nullptr);
         pid_t pid = 0;
-        ToolRun run;
-        if (posix_spawn(&pid, cargv[0], &actions, nullptr, cargv.data(), cenv.data()) == 0) {
-            int status = 0;
-            waitpid(pid, &status, 0);
-            run.exitCode = WIFEXITED(status) ? WEXITSTATUS(status) : 128 + WTERMSIG(status);
-        }
-        posix_spawn_file_actions_destroy(&actions);
-        run.out = ReadFile(out);
-        run.err = ReadFile(err);
-        return run;
+        return posix_spawn(&pid, cargv[0], &actions, nullptr, cargv.data(), cenv.data()) == 0 ? pid
+                                                                                              : -1;
     }
-
-    fs::path m_dir;
 };

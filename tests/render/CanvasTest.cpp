@@ -2,6 +2,7 @@
 #include "TraceReceiver.h"
 
 #include <QDir>
+#include <QFile>
 #include <QImage>
 #include <QPainter>
 #include <QRegion>
@@ -461,12 +462,14 @@ TEST(Canvas, WritePngKeepsTheColours)
 {
     QTemporaryDir folder;
     const QString path = QDir(folder.path()).filePath(QStringLiteral("page.png"));
-    EXPECT_FALSE(WritePng(CPageCanvas(), path));
+    QFile file(path);
+    EXPECT_FALSE(WritePng(CPageCanvas(), file));
 
     CPageCanvas canvas;
     ASSERT_TRUE(canvas.Create(9, 5, 32));
     Paint(canvas);
-    ASSERT_TRUE(WritePng(canvas, path));
+    ASSERT_TRUE(WritePng(canvas, file));
+    file.close();
     const QImage png(path);
     ASSERT_EQ(png.size(), QSize(9, 5));
     EXPECT_FALSE(png.hasAlphaChannel());
@@ -476,7 +479,8 @@ TEST(Canvas, WritePngKeepsTheColours)
             EXPECT_EQ(png.pixel(x, y), qRgb(p[2], p[1], p[0]));
         }
     }
-    EXPECT_FALSE(WritePng(canvas, QDir(folder.path()).filePath(QStringLiteral("no/such/x.png"))));
+    QFile unwritable(QDir(folder.path()).filePath(QStringLiteral("no/such/x.png")));
+    EXPECT_FALSE(WritePng(canvas, unwritable));
 }
 
 } // namespace

@@ -1,0 +1,180 @@
+// Any bytes as the arguments of saegimteul-print, split at each zero byte (no argument can hold
+// one). Parsing needs no application object and must never crash; a parse that fails says why;
+// one that succeeds gives options in their ranges, whose names of files and printers are byte for
+// byte what the arguments said, and which, written back as arguments, parse to the very same
+// options.
+
+#include "FuzzCheck.h"
+#include "PrintOptions.h"
+
+#include <QString>
+#include <algorithm>
+#include <charconv>
+#include <cmath>
+#include <cstddef>
+#include <cstdint>
+#include <optional>
+#include <string>
+#include <string_view>
+#include <vector>
+
+namespace {
+
+// More arguments than this only repeat what fewer show.
+constexpr size_t kMaxArguments = 64;
+
+using Mode = PrintOptions::Mode;
+
+std::vector<std::string> SplitArguments(std::string_view bytes)
+{
+    std::vector<std::string> args;
+    while (!bytes.empty() && args.size() < kMaxArguments) {
+        const size_t end = std::min(bytes.find('\0'), bytes.size());
+        args.emplace_back(bytes.substr(0, end));
+        bytes.remove_prefix(std::min(end + 1, bytes.size()));
+    }
+    return args;
+}
+
+bool Same(const PrintOptions& a, const PrintOptions& b)
+{
+    return a.mode == b.mode && a.file == b.file && a.output == b.output && a.force == b.force &&
+           a.thickLines == b.thickLines && a.fitReadings == b.fitReadings &&
+           a.printer == b.printer && a.page == b.page && a.dpi == b.dpi && a.copies == b.copies &&
+           a.timeoutSeconds == b.timeoutSeconds && a.content == b.content && a.font == b.font &&
+           a.shuffle == b.shuffle;
+}
+
+// Whether `value` is an argument as it stands, or the value of an "--option=value" one.
+bool GivenAsIs(const std::string& value, const std::vector<std::string>& args)
+{
+    return std::any_of(args.begin(), args.end(), [&](const std::string& arg) {
+        const size_t equals = arg.find('=');
+        return arg == value || (arg.starts_with("--") && equals != arg.npos &&
+                                std::string_view(arg).substr(equals + 1) == value);
+    });
+}
+
+void CheckRanges(const PrintOptions& options, const std::vector<std::string>& args)
+{
+    if (options.mode == Mode::Help || options.mode == Mode::Version) {
+        PrintOptions answer;
+        answer.mode = options.mode;
+        FUZZ_CHECK(Same(options, answer));
+        return;
+    }
+    const bool makeList = options.mode == Mode::MakeList;
+    FUZZ_CHECK(options.page >= 1);
+    FUZZ_CHECK(options.copies >= 1 && options.copies <= 100);
+    FUZZ_CHECK(options.timeoutSeconds >= 1 && options.timeoutSeconds <= 3600);
+    FUZZ_CHECK(!options.dpi ||
+               (std::isfinite(*options.dpi) && *options.dpi > 0 && *options.dpi <= 2400));
+    FUZZ_CHECK(!options.content || *options.content == PrintContent::HanjaOnly ||
+               *options.content == PrintContent::HangulOnly ||
+               *options.content == PrintContent::HanjaAndHangul);
+    FUZZ_CHECK(makeList || !options.file.empty());
+    FUZZ_CHECK(!options.force || makeList);
+    FUZZ_CHECK(!(makeList || options.mode == Mode::Png) || !options.output.empty());
+    FUZZ_CHECK(options.output.empty() ||
+               (options.mode != Mode::List && options.mode != Mode::Check &&
+                options.mode != Mode::Printer));
+    FUZZ_CHECK(options.printer.empty() || options.mode == Mode::Printer);
+    for (const std::string* name : {&options.file, &options.output, &options.printer})
+        FUZZ_CHECK(name->empty() || GivenAsIs(*name, args));
+}
+
+std::string Decimal(auto number)
+{
+    char text[64];
+    const auto [end, ec] = std::to_chars(text, text + sizeof text, number);
+    FUZZ_CHECK(ec == std::errc());
+    return std::string(text, end);
+}
+
+// Arguments that ask for `options` in the tool's own terms: each option once, in its "--option
+// value" form, then the FILE or TEXT after "--".
+std::vector<std::string> ArgumentsFor(const PrintOptions& options)
+{
+    switch (options.mode) {
+    case Mode::Help:
+        return {"--help"};
+    case Mode::Version:
+        return {"--version"};
+    default:
+        break;
+    }
+    std::vector<std::string> args;
+    const auto add = [&](const char* option, std::optional<std::string> value = {}) {
+        args.push_back(option);
+        if (value)
+            args.push_back(*value);
+    };
+    switch (options.mode) {
+    case Mode::List:
+        add("--list");
+        break;
+    case Mode::Check:
+        add("--check");
+        break;
+    case Mode::MakeList:
+        add("--make-list", options.output);
+        break;
+    case Mode::Png:
+        add("--png", options.output);
+        break;
+    case Mode::Pdf:
+        add("--pdf", options.output);
+        break;
+    default:
+        if (!options.printer.empty())
+            add("--printer", options.printer);
+        break;
+    }
+    if (options.force)
+        add("--force");
+    if (options.thickLines)
+        add("--thick-lines");
+    if (options.fitReadings)
+        add("--fit-readings");
+    add("--page", Decimal(options.page));
+    add("--copies", Decimal(options.copies));
+    add("--timeout", Decimal(options.timeoutSeconds));
+    if (options.dpi)
+        add("--dpi", Decimal(*options.dpi));
+    if (options.shuffle)
+        add("--shuffle", Decimal(*options.shuffle));
+    if (options.content) {
+        add("--content", *options.content == PrintContent::HanjaOnly    ? "hanja"
+                         : *options.content == PrintContent::HangulOnly ? "hangul"
+                                                                        : "both");
+    }
+    if (options.font)
+        add("--font", QString::fromStdU16String(*options.font).toStdString());
+    if (!options.file.empty()) {
+        args.push_back("--");
+        args.push_back(options.file);
+    }
+    return args;
+}
+
+} // namespace
+
+extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
+{
+    const std::vector<std::string> args =
+        SplitArguments(std::string_view(reinterpret_cast<const char*>(data), size));
+    std::string error;
+    const std::optional<PrintOptions> options = ParsePrintOptions(args, error);
+    if (!options) {
+        FUZZ_CHECK(!error.empty());
+        return 0;
+    }
+    FUZZ_CHECK(error.empty());
+    CheckRanges(*options, args);
+
+    const std::vector<std::string> again = ArgumentsFor(*options);
+    const std::optional<PrintOptions> reparsed = ParsePrintOptions(again, error);
+    FUZZ_CHECK(reparsed.has_value());
+    FUZZ_CHECK(Same(*reparsed, *options));
+    return 0;
+}
