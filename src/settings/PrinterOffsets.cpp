@@ -92,8 +92,7 @@ PrinterOffsets::SaveResult PrinterOffsets::Save(std::u16string_view printerName)
     const std::filesystem::path path = AppSettings::StorePath();
     if (path.empty())
         return SaveResult::NotWritten;
-    const bool saved =
-        UpdateStoreFile(path, [&](CRegStore& store) { Write(store, printerName); });
+    const bool saved = UpdateStoreFile(path, [&](CRegStore& store) { Write(store, printerName); });
     return saved ? SaveResult::Saved : SaveResult::NotWritten;
 }
 

@@ -103,8 +103,8 @@ bool LockFolder(const CFileDescriptor& dir)
 bool ReplaceFile(const fs::path& target, std::string_view bytes, std::optional<mode_t> mode,
                  const CFileDescriptor& dir)
 {
-    std::string temp = (target.parent_path() / ("." + target.filename().string() + ".XXXXXX"))
-                           .string();
+    std::string temp =
+        (target.parent_path() / ("." + target.filename().string() + ".XXXXXX")).string();
     CFileDescriptor fd(::mkostemp(temp.data(), O_CLOEXEC));
     if (fd.Get() < 0)
         return false;
