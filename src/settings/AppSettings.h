@@ -6,27 +6,33 @@
 #include <filesystem>
 #include <string>
 
-// The remembered choices: the three of the dialog's steps and the two options beside the preview.
-// Read once at start and written once after the dialog has ended, from and to the per-user store
-// `Saegimteul/settings.reg` in the configuration folder. Values outside the dialog's ranges are
-// kept as they are and written back unchanged.
+// The remembered choices: the three of the dialog's steps, the two options beside the preview and
+// how two-sided cards are printed. Read once at start and written once after the dialog has
+// ended, from and to the per-user store `Saegimteul/settings.reg` in the configuration folder.
+// Values outside the dialog's ranges are kept as they are and written back unchanged.
 struct AppSettings
 {
-    uint32_t toPrint = 0; // what the cards show (render's ContentFromSetting reads it)
+    // What the cards show (render's ContentFromSetting reads it): 0 the Hanja, 1 the Hangul, 2
+    // both, 3 two-sided (the Hanja on the fronts, the readings on the backs); any other value
+    // shows no card text.
+    uint32_t toPrint = 0;
     uint32_t shuffle = 0; // 0: the file's order; otherwise the seed of a repeatable shuffle
     std::u16string fontName = kHangulFace; // face of the Hanja
     uint32_t thickLines = 0;               // not 0: the outlines are drawn 0.2 mm wide on paper
     uint32_t fitReadings = 0;              // not 0: a reading wider than its box is shrunk to fit
+    uint32_t flipEdge = 0; // how two-sided sheets turn: 0 over the long edge, 1 over the short one
+    // Not 0: a printer without a duplex unit, which prints all the fronts and then all the backs,
+    // is given the backs last sheet first.
+    uint32_t backsReversed = 0;
 
     // Reads every value that the store holds in an accepted type and size; a missing or
     // unreadable value leaves its field as it was.
     void Load();
     // Writes the three values (the numbers as dword, the name up to its first null as a REG_SZ
-    // without terminator), and the two options as dwords once either is on or in the store, so
+    // without terminator), and the other four as dwords once each is not 0 or in the store, so
     // that a store never written with them stays as it was; keeps everything else in the store
-    // as it was. Replaces the file
-    // atomically, first removing the temporary files that saves killed before their end left
-    // beside it; when the folder cannot be written nothing changes and nothing is said.
+    // as it was. Replaces the file atomically (see UpdateStoreFile); when the folder cannot be
+    // written nothing changes and nothing is said.
     void Save() const;
 
     // $XDG_CONFIG_HOME/Saegimteul/settings.reg, else ~/.config/Saegimteul/settings.reg (a

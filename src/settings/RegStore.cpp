@@ -393,15 +393,14 @@ bool CRegStore::Set(std::string_view keyPath, std::u16string_view name, const Re
     if (lastKey == m_entries.size()) {
         const std::string_view previous = m_entries.back().text;
         if (!TrimmedContent(previous).empty())
-            InsertEntry(m_entries.size(), Entry{Kind::Other, m_eol, {}, {}, {}});
+            InsertEntry(m_entries.size(), Entry{Kind::Other, {}, {}, {}, {}});
         lastKey = m_entries.size();
         InsertEntry(
             lastKey,
-            Entry{
-                Kind::Key, "[" + std::string(keyPath) + "]" + m_eol, std::string(keyPath), {}, {}});
+            Entry{Kind::Key, "[" + std::string(keyPath) + "]", std::string(keyPath), {}, {}});
     }
     InsertEntry(InsertionPoint(lastKey),
-                Entry{Kind::Value, *line + m_eol, {}, std::u16string(name), value});
+                Entry{Kind::Value, *line, {}, std::u16string(name), value});
     return true;
 }
 
@@ -423,8 +422,8 @@ void CRegStore::AddSignature()
 {
     const bool separate = !m_entries.empty() && !TrimmedContent(m_entries.front().text).empty();
     if (separate)
-        InsertEntry(0, Entry{Kind::Other, m_eol, {}, {}, {}});
-    InsertEntry(0, Entry{Kind::Other, std::string(kSignature) + m_eol, {}, {}, {}});
+        InsertEntry(0, Entry{Kind::Other, {}, {}, {}, {}});
+    InsertEntry(0, Entry{Kind::Other, std::string(kSignature), {}, {}, {}});
 }
 
 size_t CRegStore::InsertionPoint(size_t key) const
@@ -440,6 +439,14 @@ size_t CRegStore::InsertionPoint(size_t key) const
     return at;
 }
 
+std::string_view CRegStore::AddedLineEnd(std::string_view before, std::string_view content,
+                                         std::string_view after) const
+{
+    const bool lfAfterCr = m_eol == "\n" && content.empty() && LineEnd(before) == "\r";
+    const bool crBeforeLf = m_eol == "\r" && after.starts_with('\n');
+    return lfAfterCr || crBeforeLf ? std::string_view("\r\n") : std::string_view(m_eol);
+}
+
 void CRegStore::InsertEntry(size_t at, Entry entry)
 {
     if (at > 0) {
@@ -453,7 +460,11 @@ void CRegStore::InsertEntry(size_t at, Entry entry)
         if (LineEnd(previous).empty())
             previous += m_eol;
         if (continued)
-            previous += m_eol;
+            previous += AddedLineEnd(previous, {}, entry.text);
     }
+    const std::string_view before = at > 0 ? std::string_view(m_entries[at - 1].text) : "";
+    const std::string_view after =
+        at < m_entries.size() ? std::string_view(m_entries[at].text) : "";
+    entry.text += AddedLineEnd(before, entry.text, after);
     m_entries.insert(m_entries.begin() + static_cast<std::ptrdiff_t>(at), std::move(entry));
 }

@@ -58,9 +58,10 @@ public:
     // Makes `name` of key `keyPath` hold `value`: every line that defines it is rewritten in
     // place; when there is none, a line is added after the last line of the key's last section;
     // when the key is missing, its section is added at the end. A store that does not start with
-    // the signature line gets one. Lines added take the line end of the store's first line.
-    // Returns false, changing nothing, for a key path or name that the text cannot hold (an LF
-    // or a CR, a lone surrogate).
+    // the signature line gets one. Lines added take the line end of the store's first line, or
+    // CR LF where an LF would join a lone CR beside them into one line end. Returns false,
+    // changing nothing, for a key path or name that the text cannot hold (an LF or a CR, a lone
+    // surrogate).
     bool Set(std::string_view keyPath, std::u16string_view name, const RegValue& value);
 
     // The whole text: unchanged lines exactly as parsed, rewritten and added lines in between.
@@ -86,7 +87,12 @@ private:
     void AddSignature();
     // Where a new value of the key section starting at entry `key` goes.
     size_t InsertionPoint(size_t key) const;
-    // Inserts `entry` before entry `at`, ending the line before it first when that one has none.
+    // The line end of a line `content` added between the texts `before` and `after`: the store's
+    // own, unless it would join a lone CR beside it into one CR LF, which would lose a line.
+    std::string_view AddedLineEnd(std::string_view before, std::string_view content,
+                                  std::string_view after) const;
+    // Inserts the line `entry`, whose text is given without its line end, before entry `at`,
+    // ending the line before it first when that one has none.
     void InsertEntry(size_t at, Entry entry);
 
     std::string m_bom; // a UTF-8 byte-order mark before the first line, kept as found

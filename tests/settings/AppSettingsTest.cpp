@@ -1,33 +1,25 @@
 #include "AppSettings.h"
 
+#include "ConfigFolder.h"
+
 #include <algorithm>
 #include <chrono>
 #include <csignal>
-#include <cstdlib>
 #include <fcntl.h>
 #include <filesystem>
-#include <fstream>
 #include <gtest/gtest.h>
 #include <optional>
 #include <random>
-#include <set>
-#include <sstream>
 #include <sys/resource.h>
 #include <sys/stat.h>
 #include <sys/wait.h>
 #include <tuple>
 #include <unistd.h>
+#include <utility>
 
 namespace fs = std::filesystem;
 
 namespace {
-
-// Names each row of a table after its `name`.
-template<typename Row>
-std::string RowName(const testing::TestParamInfo<Row>& row)
-{
-    return row.param.name;
-}
 
 constexpr std::string_view kHead = "Windows Registry Editor Version 5.00\n\n"
                                    "[HKEY_CURRENT_USER\\SOFTWARE\\Saegimteul]\n";
@@ -35,20 +27,6 @@ constexpr std::string_view kHead = "Windows Registry Editor Version 5.00\n\n"
 auto Fields(const AppSettings& settings)
 {
     return std::tuple(settings.toPrint, settings.shuffle, settings.fontName);
-}
-
-std::optional<std::string> Env(const char* name)
-{
-    const char* value = std::getenv(name);
-    return value ? std::optional<std::string>(value) : std::nullopt;
-}
-
-void SetEnv(const char* name, const std::optional<std::string>& value)
-{
-    if (value)
-        ::setenv(name, value->c_str(), 1);
-    else
-        ::unsetenv(name);
 }
 
 // Runs `work` in a child process and gives its exit status; the child never returns into the
@@ -69,62 +47,8 @@ int RunInChild(Work work, bool unprivileged = false)
     return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
 }
 
-// Every test gets its own configuration folder in XDG_CONFIG_HOME.
-class AppSettingsTest : public testing::Test
+class AppSettingsTest : public ConfigFolderTest
 {
-protected:
-    void SetUp() override
-    {
-        m_savedXdg = Env("XDG_CONFIG_HOME");
-        m_savedHome = Env("HOME");
-        std::string path = (fs::temp_directory_path() / "saegimteul-settings-XXXXXX").string();
-        ASSERT_NE(::mkdtemp(path.data()), nullptr);
-        m_config = path;
-        ::setenv("XDG_CONFIG_HOME", path.c_str(), 1);
-    }
-
-    void TearDown() override
-    {
-        std::error_code error;
-        for (const fs::path& folder : {m_config, Folder()})
-            fs::permissions(folder, fs::perms::owner_all, fs::perm_options::add, error);
-        fs::remove_all(m_config, error);
-        SetEnv("XDG_CONFIG_HOME", m_savedXdg);
-        SetEnv("HOME", m_savedHome);
-    }
-
-    fs::path Folder() const { return m_config / "Saegimteul"; }
-    fs::path Store() const { return Folder() / "settings.reg"; }
-
-    void WriteStore(std::string_view text) const
-    {
-        fs::create_directories(Folder());
-        std::ofstream(Store(), std::ios::binary) << text;
-    }
-
-    std::string ReadStore() const
-    {
-        std::ifstream in(Store(), std::ios::binary);
-        std::stringstream text;
-        text << in.rdbuf();
-        return text.str();
-    }
-
-    // The names in the folder, to see that no temporary file is left.
-    std::set<std::string> FolderNames() const
-    {
-        std::set<std::string> names;
-        std::error_code error;
-        for (const fs::directory_entry& entry : fs::directory_iterator(Folder(), error))
-            names.insert(entry.path().filename().string());
-        return names;
-    }
-
-    fs::path m_config;
-
-private:
-    std::optional<std::string> m_savedXdg;
-    std::optional<std::string> m_savedHome;
 };
 
 TEST_F(AppSettingsTest, StorePathFollowsTheConfigurationFolder)
@@ -277,6 +201,8 @@ INSTANTIATE_TEST_SUITE_P(
         RoundTripCase{"Defaults", AppSettings{}, "\"fontName\"=\"맑은 고딕\"", u"맑은 고딕"},
         RoundTripCase{"OutOfRangeKept", AppSettings{5, 99, u"궁서"}, "\"fontName\"=\"궁서\"",
                       u"궁서"},
+        RoundTripCase{"TwoSidedContent", AppSettings{3, 4, u"궁서"}, "\"fontName\"=\"궁서\"",
+                      u"궁서"},
         RoundTripCase{"LargestNumbers", AppSettings{0xffffffff, 0xfffffffe, u"x"},
                       "\"fontName\"=\"x\"", u"x"},
         // Zero bytes of data, which the next Load ignores, as it would the registry's value.
@@ -318,6 +244,56 @@ TEST_F(AppSettingsTest, TheOptionsAreStoredOnceUsed)
     loaded.Load();
     EXPECT_EQ(loaded.thickLines, 0u);
     EXPECT_EQ(loaded.fitReadings, 7u);
+}
+
+// How two-sided sheets are printed: in the store once set, as the options beside the preview
+// are, each on its own, and kept there as 0 once turned off again.
+TEST_F(AppSettingsTest, TheTwoSidedSettingsAreStoredOnceUsed)
+{
+    const std::pair<std::string, uint32_t AppSettings::*> fields[] = {
+        {"flipEdge", &AppSettings::flipEdge}, {"backsReversed", &AppSettings::backsReversed}};
+    for (const auto& [name, field] : fields) {
+        SCOPED_TRACE(name);
+        fs::remove_all(Folder());
+        AppSettings{}.Save();
+        EXPECT_EQ(ReadStore().find(name), std::string::npos) << ReadStore();
+
+        AppSettings on;
+        on.*field = 1;
+        on.Save();
+        EXPECT_NE(ReadStore().find("\n\"" + name + "\"=dword:00000001\n"), std::string::npos)
+            << ReadStore();
+        for (const auto& [otherName, otherField] : fields) {
+            if (otherField != field) {
+                EXPECT_EQ(ReadStore().find(otherName), std::string::npos) << ReadStore();
+            }
+        }
+        AppSettings loaded;
+        loaded.Load();
+        EXPECT_EQ(loaded.*field, 1u);
+
+        AppSettings{}.Save();
+        EXPECT_NE(ReadStore().find("\n\"" + name + "\"=dword:00000000\n"), std::string::npos)
+            << ReadStore();
+        loaded.Load();
+        EXPECT_EQ(loaded.*field, 0u);
+    }
+}
+
+// They are read as the other numbers are: any type of at most 4 bytes, a value out of range kept.
+TEST_F(AppSettingsTest, TheTwoSidedSettingsReadInTheTypesANumberIsReadIn)
+{
+    WriteStore(kHeadText +
+               "\"flipEdge\"=hex:01\n\"backsReversed\"=hex(b):01,00,00,00,00,00,00,00\n");
+    AppSettings settings;
+    settings.flipEdge = 9;
+    settings.backsReversed = 9;
+    settings.Load();
+    EXPECT_EQ(std::pair(settings.flipEdge, settings.backsReversed), std::pair(1u, 9u));
+
+    WriteStore(kHeadText + "\"FLIPEDGE\"=dword:00000007\n\"backsReversed\"=\"\"\n");
+    settings.Load();
+    EXPECT_EQ(std::pair(settings.flipEdge, settings.backsReversed), std::pair(7u, 0u));
 }
 
 // What killed saves left (their temporary files) goes with the next save that ends; only files of

@@ -245,6 +245,23 @@ INSTANTIATE_TEST_SUITE_P(
                 {{u"a", kOne}, {u"b", kTwo}},
                 "Windows Registry Editor Version 5.00\r\r[" + std::string(kKey) +
                     "]\r\"a\"=dword:00000001\r\"b\"=dword:00000002\r\r[X]\r"},
+        // An LF right after a lone CR would join it into one CR LF: a line lost, here the
+        // empty one that closes a continued value, which then runs on into the new line.
+        SetCase{"LoneCarriageReturnBeforeAnAddedEmptyLine",
+                std::string(kHead) + "\"v\"=hex:01\\\r",
+                {{u"a", kOne}},
+                std::string(kHead) + "\"v\"=hex:01\\\r\r\n\"a\"=dword:00000001\n"},
+        SetCase{"LoneCarriageReturnBeforeAnAddedKey",
+                "Windows Registry Editor Version 5.00\n\n[X]\n\"b\"=dword:1\r",
+                {{u"a", kOne}},
+                "Windows Registry Editor Version 5.00\n\n[X]\n\"b\"=dword:1\r\r\n"
+                "[HKEY_CURRENT_USER\\SOFTWARE\\Saegimteul]\n\"a\"=dword:00000001\n"},
+        SetCase{"AddedLoneCarriageReturnBeforeAnEmptyLine",
+                "Windows Registry Editor Version 5.00\r\r[" + std::string(kKey) +
+                    "]\r\"a\"=dword:5\n\n[X]\r",
+                {{u"b", kTwo}},
+                "Windows Registry Editor Version 5.00\r\r[" + std::string(kKey) +
+                    "]\r\"a\"=dword:5\n\"b\"=dword:00000002\r\n\n[X]\r"},
         SetCase{"SignatureAddedAfterTheByteOrderMark",
                 "\xEF\xBB\xBF; mine\n",
                 {{u"a", kOne}},

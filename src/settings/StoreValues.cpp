@@ -1,0 +1,34 @@
+#include "StoreValues.h"
+
+#include "Utf16Le.h"
+
+std::optional<uint32_t> NumberFrom(const std::optional<RegValue>& value)
+{
+    if (!value || value->data.size() > 4)
+        return std::nullopt;
+    uint32_t n = 0;
+    for (size_t i = 0; i < value->data.size(); ++i)
+        n |= static_cast<uint32_t>(value->data[i]) << (8 * i);
+    return n;
+}
+
+std::optional<std::u16string> TextFrom(const std::optional<RegValue>& value)
+{
+    if (!value || value->data.empty() ||
+        (value->type != kRegSz && value->type != kRegExpandSz && value->type != kRegMultiSz))
+        return std::nullopt;
+    const std::u16string text = UnpackUtf16Le(value->data);
+    return text.substr(0, text.find(u'\0'));
+}
+
+RegValue DwordValue(uint32_t n)
+{
+    return RegValue{kRegDword,
+                    {static_cast<uint8_t>(n), static_cast<uint8_t>(n >> 8),
+                     static_cast<uint8_t>(n >> 16), static_cast<uint8_t>(n >> 24)}};
+}
+
+RegValue SzValue(std::u16string_view text)
+{
+    return RegValue{kRegSz, PackUtf16Le(text.substr(0, text.find(u'\0')))};
+}
