@@ -1,8 +1,23 @@
 #include "PosixFile.h"
 
 #include <cerrno>
+#include <ctime>
 #include <fcntl.h>
 #include <unistd.h>
+
+namespace {
+
+bool Before(const timespec& a, const timespec& b)
+{
+    return a.tv_sec < b.tv_sec || (a.tv_sec == b.tv_sec && a.tv_nsec < b.tv_nsec);
+}
+
+bool Same(const timespec& a, const timespec& b)
+{
+    return a.tv_sec == b.tv_sec && a.tv_nsec == b.tv_nsec;
+}
+
+} // namespace
 
 bool CFileDescriptor::Close()
 {
@@ -63,4 +78,29 @@ bool WriteAll(int fd, std::string_view bytes)
         bytes.remove_prefix(static_cast<size_t>(n));
     }
     return true;
+}
+
+std::optional<FileVersion> TakeFileVersion(int fd)
+{
+    timespec now{};
+    ::clock_gettime(CLOCK_REALTIME_COARSE, &now);
+    FileVersion version{};
+    if (::fstat(fd, &version.status) != 0)
+        return std::nullopt;
+    version.settled = Before(version.status.st_ctim, now);
+    return version;
+}
+
+bool SameFileVersion(const struct stat& earlier, const struct stat& later)
+{
+    return earlier.st_size == later.st_size && Same(earlier.st_mtim, later.st_mtim) &&
+           Same(earlier.st_ctim, later.st_ctim);
+}
+
+void AwaitClockTick()
+{
+    timespec tick{};
+    ::clock_getres(CLOCK_REALTIME_COARSE, &tick);
+    // An interrupted wait is only shorter: the file is then not settled yet and waited for again.
+    ::nanosleep(&tick, nullptr);
 }
