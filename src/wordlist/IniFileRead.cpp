@@ -45,9 +45,6 @@ CIniFile::ReadPass CIniFile::ReadVersion(int fd, std::optional<CIniTextDecoder>&
     const std::optional<FileVersion> version = TakeFileVersion(fd);
     if (!version || !S_ISREG(version->status.st_mode) || version->status.st_size >= kMaxFileSize)
         return ReadPass::Refused;
-    // Changed in this tick of the clock: a change while it is read could go unseen.
-    if (!version->settled)
-        return ReadPass::Changed;
     const auto size = size_t(version->status.st_size);
     if (size == 0)
         return ReadPass::NoText;
@@ -78,6 +75,10 @@ CIniFile::ReadPass CIniFile::ReadVersion(int fd, std::optional<CIniTextDecoder>&
     };
     if (headLacks())
         return ReadPass::Refused;
+    // A head that refuses the file refuses any version of it; otherwise a file changed in this
+    // tick of the clock is read a tick later, as a change while it is read could go unseen.
+    if (!version->settled)
+        return ReadPass::Changed;
     // Without text to decode the file is still read to its end, as a read must succeed.
     const bool decoding = decoder->Begin(size);
     while (true) {
