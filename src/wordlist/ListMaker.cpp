@@ -15,13 +15,16 @@ constexpr size_t kPieceBytes = 64 * 1024;
 // The reading as the card of a list line "字 reading" reads it back: without the white space at
 // its ends, which the word-list reader trims. Empty when the line cannot hold it as it is: not
 // UTF-8, or with a ";" (a remark would follow), a "=" (a value would follow), a CR (which the
-// reader drops) or a zero byte (where the reader's text ends).
+// reader drops) or a zero byte (where the reader's text ends) within it.
 std::string CardReading(std::string_view reading)
 {
     const std::optional<std::u16string> text = DecodeUtf8Strict(reading);
-    if (!text || text->find_first_of(std::u16string_view(u";=\r\0", 4)) != text->npos)
+    if (!text)
         return {};
-    return EncodeUtf8(Trim(*text)).value_or(std::string());
+    const std::u16string_view trimmed = Trim(*text);
+    if (trimmed.find_first_of(std::u16string_view(u";=\r\0", 4)) != trimmed.npos)
+        return {};
+    return EncodeUtf8(trimmed).value_or(std::string());
 }
 
 } // namespace

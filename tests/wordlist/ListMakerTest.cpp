@@ -77,6 +77,7 @@ TEST(ListMaker, ReadingsALineCannotHoldLeaveTheirHanjaWithout)
         {"NotUtf8", "火", "\xFF불 화", "; 火 (no reading)"},
         {"OnlyWideWhiteSpace", "水", "\u3000\u00A0", "; 水 (no reading)"},
         {"WideWhiteSpaceAtTheEnds", "木", "\u3000나무 목\u00A0", "木 나무 목"},
+        {"CarriageReturnAtTheEnd", "金", "쇠 금\r\u00A0", "金 쇠 금"},
     };
     std::string table;
     std::vector<char32_t> hanja;
@@ -97,9 +98,10 @@ TEST(ListMaker, ReadingsALineCannotHoldLeaveTheirHanjaWithout)
     WriteFile(folder / "made.txt", made.bytes);
     CWordList list;
     ASSERT_EQ(list.LoadWordList(folder / "made.txt", 0), LoadResult::Ok);
-    ASSERT_EQ(list.Words().size(), 2u);
+    ASSERT_EQ(list.Words().size(), 3u);
     EXPECT_EQ(Utf8(list.Words()[1].hanja), "木");
     EXPECT_EQ(Utf8(list.Words()[1].hangul), "나무 목");
+    EXPECT_EQ(Utf8(list.Words()[2].hangul), "쇠 금");
 }
 
 } // namespace
