@@ -7,6 +7,9 @@
 
 namespace {
 
+// How many ticks AwaitClockTick waits at most for the coarse clock to move on.
+constexpr int kMostTickWaits = 10;
+
 bool Before(const timespec& a, const timespec& b)
 {
     return a.tv_sec < b.tv_sec || (a.tv_sec == b.tv_sec && a.tv_nsec < b.tv_nsec);
@@ -99,8 +102,15 @@ bool SameFileVersion(const struct stat& earlier, const struct stat& later)
 
 void AwaitClockTick()
 {
+    // Changes stamp no time later than the fine clock reads now; the coarse clock passes that at
+    // its next tick, unless its ticks come late (a busy virtual machine) or it was set back.
+    timespec start{};
+    ::clock_gettime(CLOCK_REALTIME, &start);
     timespec tick{};
     ::clock_getres(CLOCK_REALTIME_COARSE, &tick);
-    // An interrupted wait is only shorter: the file is then not settled yet and waited for again.
-    ::nanosleep(&tick, nullptr);
+    timespec now{};
+    for (int waits = 0; waits < kMostTickWaits && !Before(start, now); ++waits) {
+        ::nanosleep(&tick, nullptr);
+        ::clock_gettime(CLOCK_REALTIME_COARSE, &now);
+    }
 }

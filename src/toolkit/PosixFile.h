@@ -67,5 +67,6 @@ std::optional<FileVersion> TakeFileVersion(int fd);
 // Whether `later` shows no change since `earlier`: the same size, modification and change times.
 bool SameFileVersion(const struct stat& earlier, const struct stat& later);
 
-// Waits one tick of the coarse clock, after which a file changed before the wait is settled.
+// Waits until the coarse clock has passed the time of the call (a tick, a few milliseconds), so
+// that a file changed before the call is settled after it.
 void AwaitClockTick();
