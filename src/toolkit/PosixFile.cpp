@@ -87,6 +87,9 @@ std::optional<FileVersion> TakeFileVersion(int fd)
 {
     timespec now{};
     ::clock_gettime(CLOCK_REALTIME_COARSE, &now);
+    // A write stamps the times as it begins, so one under way would not show again. ext4, tmpfs
+    // and btrfs look for data under the lock that a write holds to its end: this waits for it.
+    ::lseek(fd, 0, SEEK_DATA);
     FileVersion version{};
     if (::fstat(fd, &version.status) != 0)
         return std::nullopt;

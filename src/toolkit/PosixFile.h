@@ -53,8 +53,10 @@ bool WriteAll(int fd, std::string_view bytes);
 // clock (a tick of a few milliseconds) or a finer one, never earlier than that clock reads; so
 // once the last change is older than the clock taken before the status, any later change shows
 // in the status. Within the tick of the last change it does not: a rewrite of the same size
-// then keeps size and times. The descriptor holds its file, so a rename over the file's name
-// changes nothing of it.
+// then keeps size and times. Nor does the rest of a write that was under way as the status was
+// taken, which stamped the times as it began; where the file system lets a reader wait for it
+// (ext4, tmpfs, btrfs), taking the status waits. The descriptor holds its file, so a rename
+// over the file's name changes nothing of it.
 struct FileVersion
 {
     struct stat status;
