@@ -1,8 +1,26 @@
 #include "PosixFile.h"
 
 #include <cerrno>
+#include <ctime>
 #include <fcntl.h>
 #include <unistd.h>
+
+namespace {
+
+// How many ticks AwaitClockTick waits at most for the coarse clock to move on.
+constexpr int kMostTickWaits = 10;
+
+bool Before(const timespec& a, const timespec& b)
+{
+    return a.tv_sec < b.tv_sec || (a.tv_sec == b.tv_sec && a.tv_nsec < b.tv_nsec);
+}
+
+bool Same(const timespec& a, const timespec& b)
+{
+    return a.tv_sec == b.tv_sec && a.tv_nsec == b.tv_nsec;
+}
+
+} // namespace
 
 bool CFileDescriptor::Close()
 {
@@ -63,4 +81,39 @@ bool WriteAll(int fd, std::string_view bytes)
         bytes.remove_prefix(static_cast<size_t>(n));
     }
     return true;
+}
+
+std::optional<FileVersion> TakeFileVersion(int fd)
+{
+    timespec now{};
+    ::clock_gettime(CLOCK_REALTIME_COARSE, &now);
+    // A write stamps the times as it begins, so one under way would not show again. ext4, tmpfs
+    // and btrfs look for data under the lock that a write holds to its end: this waits for it.
+    ::lseek(fd, 0, SEEK_DATA);
+    FileVersion version{};
+    if (::fstat(fd, &version.status) != 0)
+        return std::nullopt;
+    version.settled = Before(version.status.st_ctim, now);
+    return version;
+}
+
+bool SameFileVersion(const struct stat& earlier, const struct stat& later)
+{
+    return earlier.st_size == later.st_size && Same(earlier.st_mtim, later.st_mtim) &&
+           Same(earlier.st_ctim, later.st_ctim);
+}
+
+void AwaitClockTick()
+{
+    // Changes stamp no time later than the fine clock reads now; the coarse clock passes that at
+    // its next tick, unless its ticks come late (a busy virtual machine) or it was set back.
+    timespec start{};
+    ::clock_gettime(CLOCK_REALTIME, &start);
+    timespec tick{};
+    ::clock_getres(CLOCK_REALTIME_COARSE, &tick);
+    timespec now{};
+    for (int waits = 0; waits < kMostTickWaits && !Before(start, now); ++waits) {
+        ::nanosleep(&tick, nullptr);
+        ::clock_gettime(CLOCK_REALTIME_COARSE, &now);
+    }
 }

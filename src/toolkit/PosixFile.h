@@ -1,13 +1,15 @@
 #pragma once
 
 // The few POSIX file operations the layers need, with the retries and the cleanup that every
-// caller would otherwise repeat: a descriptor that closes itself, and reads and writes that go
-// on after an interrupted call and after a short transfer.
+// caller would otherwise repeat: a descriptor that closes itself, reads and writes that go on
+// after an interrupted call and after a short transfer, and the means to tell whether a read saw
+// one version of a file that others may change meanwhile.
 
 #include <cstddef>
 #include <optional>
 #include <string>
 #include <string_view>
+#include <sys/stat.h>
 #include <sys/types.h>
 
 // Owns a file descriptor (or none, when negative) and closes it on every way out.
@@ -45,3 +47,28 @@ bool ReadAt(int fd, char* buffer, size_t count, off_t offset);
 // Writes all of `bytes` at the file position of `fd`; false on an error, or when the file takes
 // no more.
 bool WriteAll(int fd, std::string_view bytes);
+
+// The status of an open file, taken before and after a read of it to tell whether the read saw
+// one version of its bytes. Every change to a file stamps its ctime from the kernel's coarse
+// clock (a tick of a few milliseconds) or a finer one, never earlier than that clock reads; so
+// once the last change is older than the clock taken before the status, any later change shows
+// in the status. Within the tick of the last change it does not: a rewrite of the same size
+// then keeps size and times. Nor does the rest of a write that was under way as the status was
+// taken, which stamped the times as it began; where the file system lets a reader wait for it
+// (ext4, tmpfs, btrfs), taking the status waits. The descriptor holds its file, so a rename
+// over the file's name changes nothing of it.
+struct FileVersion
+{
+    struct stat status;
+    bool settled; // the last change is older than the clock taken just before the status
+};
+
+// The version `fd` holds now; none when its status cannot be had.
+std::optional<FileVersion> TakeFileVersion(int fd);
+
+// Whether `later` shows no change since `earlier`: the same size, modification and change times.
+bool SameFileVersion(const struct stat& earlier, const struct stat& later);
+
+// Waits until the coarse clock has passed the time of the call (a tick, a few milliseconds), so
+// that a file changed before the call is settled after it.
+void AwaitClockTick();

@@ -204,7 +204,10 @@ public:
     // without blocking), is 2^31 bytes or more, could not be read whole, or is larger than
     // 1,000,000 bytes and its first 100,000 bytes, decoded alone in the encoding the file is read
     // in, hold no section (then it is not read whole, unless only reading on can tell that
-    // encoding); the reader is then empty.
+    // encoding); the reader is then empty. The bytes are those of one version of the file: one
+    // that changes while it is read (it grows, shrinks or is rewritten in place) is read again
+    // a moment later, and fails after a few tries; one saved a moment ago costs a wait of a few
+    // milliseconds. A rename over its name leaves the version that was opened.
     IniReadResult Load(const std::filesystem::path& path);
 
     // What Load gives for a file holding `bytes`: the same result, sections and entries.
@@ -261,6 +264,17 @@ private:
         Lacks,           // none in either: the file is refused
     };
 
+    // How one pass over a file ends.
+    enum class ReadPass
+    {
+        Text,    // read whole as one version: the decoder holds its text
+        NoText,  // read whole as one version, and it has no text to parse
+        Refused, // not to be read, or not worth reading on: the load fails
+        Changed, // changed before or while it was read: to be read again
+    };
+
+    // One pass; for a file refused as it stands, `systemError` gets the system's reason, or 0.
+    ReadPass ReadVersion(int fd, std::optional<CIniTextDecoder>& decoder, int& systemError) const;
     static HeadProbe ProbeHead(std::string_view head, const CIniTextDecoder& decoder);
     static bool PassesProbe(std::string_view head, TextEncoding encoding);
     EightBitOrder EightBitOrderOf() const;

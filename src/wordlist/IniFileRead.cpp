@@ -10,6 +10,14 @@
 #include <new>
 #include <sys/stat.h>
 
+namespace {
+
+// How often a file that keeps changing is read before its load fails. A file saved a moment ago
+// costs one attempt.
+constexpr int kReadAttempts = 4;
+
+} // namespace
+
 IniReadResult CIniFile::Load(const std::filesystem::path& path)
 {
     Clear();
@@ -18,67 +26,98 @@ IniReadResult CIniFile::Load(const std::filesystem::path& path)
         // Non-blocking, so that opening a FIFO or a device returns at once; they are refused.
         const CFileDescriptor file(
             open(path.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC | O_NOCTTY));
-        struct stat info;
-        if (file.Get() < 0 || fstat(file.Get(), &info) != 0)
+        if (file.Get() < 0)
             return {false, errno};
-        if (!S_ISREG(info.st_mode) || info.st_size >= kMaxFileSize)
-            return {false, S_ISDIR(info.st_mode) ? EISDIR : S_ISREG(info.st_mode) ? EFBIG : 0};
-        const auto size = size_t(info.st_size);
-        if (size == 0)
-            return true;
-        posix_fadvise(file.Get(), 0, 0, POSIX_FADV_SEQUENTIAL);
-
-        // The file goes through one small buffer, piece by piece, so that its bytes never
-        // take memory of their size.
-        const std::unique_ptr<char[]> buffer(new (std::nothrow) char[kReadBytes]);
-        if (!buffer)
-            return false;
-        size_t read = 0;
-        size_t kept = 0;
-        const auto readFirstPiece = [&] {
-            read = kept = std::min(size, kReadBytes);
-            return ReadAt(file.Get(), buffer.get(), read, 0);
-        };
-        if (!readFirstPiece())
-            return false;
-        decoder.emplace(std::string_view(buffer.get(), read), EightBitOrderOf());
-        // A large file is read on only when its head holds a section; the first piece holds
-        // the head at the start of each pass.
-        const bool probed = int64_t(size) > kProbeThreshold;
-        HeadProbe probe = HeadProbe::Holds;
-        const auto headLacks = [&] {
-            return probed &&
-                   (probe = ProbeHead({buffer.get(), kProbeBytes}, *decoder)) == HeadProbe::Lacks;
-        };
-        if (headLacks())
-            return false;
-        // Without text to decode the file is still read to its end, as a read must succeed.
-        const bool decoding = decoder->Begin(size);
-        while (true) {
-            const std::optional<size_t> taken =
-                decoding ? decoder->Feed({buffer.get(), kept}, read == size) : kept;
-            if (!taken) { // not valid in this encoding: the next one reads from the start
-                if (!readFirstPiece() || headLacks())
-                    return false;
-                continue;
-            }
-            kept -= *taken;
-            std::memmove(buffer.get(), buffer.get() + *taken, kept);
-            if (read == size)
-                break;
-            const size_t piece = std::min(kReadBytes - kept, size - read);
-            if (!ReadAt(file.Get(), buffer.get() + kept, piece, off_t(read)))
-                return false;
-            read += piece;
-            kept += piece;
+        ReadPass pass = ReadPass::Changed;
+        int systemError = 0;
+        for (int attempt = 0; attempt < kReadAttempts && pass == ReadPass::Changed; ++attempt) {
+            if (attempt > 0)
+                AwaitClockTick();
+            pass = ReadVersion(file.Get(), decoder, systemError);
         }
-        if (probe != HeadProbe::Holds)
-            return false;
-        if (!decoding)
-            return true;
+        if (pass != ReadPass::Text)
+            return {pass == ReadPass::NoText, systemError};
     }
     ParseDecoded(*decoder);
     return true;
+}
+
+CIniFile::ReadPass CIniFile::ReadVersion(int fd, std::optional<CIniTextDecoder>& decoder,
+                                         int& systemError) const
+{
+    const std::optional<FileVersion> version = TakeFileVersion(fd);
+    if (!version) {
+        systemError = errno;
+        return ReadPass::Refused;
+    }
+    const mode_t mode = version->status.st_mode;
+    if (!S_ISREG(mode) || version->status.st_size >= kMaxFileSize) {
+        systemError = S_ISDIR(mode) ? EISDIR : S_ISREG(mode) ? EFBIG : 0;
+        return ReadPass::Refused;
+    }
+    const auto size = size_t(version->status.st_size);
+    if (size == 0)
+        return ReadPass::NoText;
+    posix_fadvise(fd, 0, 0, POSIX_FADV_SEQUENTIAL);
+
+    // The file goes through one small buffer, piece by piece, so that its bytes never take
+    // memory of their size. A read that fails or falls short, the file having shrunk, is
+    // tried again.
+    const std::unique_ptr<char[]> buffer(new (std::nothrow) char[kReadBytes]);
+    if (!buffer)
+        return ReadPass::Refused;
+    size_t read = 0;
+    size_t kept = 0;
+    const auto readFirstPiece = [&] {
+        read = kept = std::min(size, kReadBytes);
+        return ReadAt(fd, buffer.get(), read, 0);
+    };
+    if (!readFirstPiece())
+        return ReadPass::Changed;
+    decoder.emplace(std::string_view(buffer.get(), read), EightBitOrderOf());
+    // A large file is read on only when its head holds a section; the first piece holds the
+    // head at the start of each pass.
+    const bool probed = int64_t(size) > kProbeThreshold;
+    HeadProbe probe = HeadProbe::Holds;
+    const auto headLacks = [&] {
+        return probed &&
+               (probe = ProbeHead({buffer.get(), kProbeBytes}, *decoder)) == HeadProbe::Lacks;
+    };
+    if (headLacks())
+        return ReadPass::Refused;
+    // A head that refuses the file refuses any version of it; otherwise a file changed in this
+    // tick of the clock is read a tick later, as a change while it is read could go unseen.
+    if (!version->settled)
+        return ReadPass::Changed;
+    // Without text to decode the file is still read to its end, as a read must succeed.
+    const bool decoding = decoder->Begin(size);
+    while (true) {
+        const std::optional<size_t> taken =
+            decoding ? decoder->Feed({buffer.get(), kept}, read == size) : kept;
+        if (!taken) { // not valid in this encoding: the next one reads from the start
+            if (!readFirstPiece())
+                return ReadPass::Changed;
+            if (headLacks())
+                return ReadPass::Refused;
+            continue;
+        }
+        kept -= *taken;
+        std::memmove(buffer.get(), buffer.get() + *taken, kept);
+        if (read == size)
+            break;
+        const size_t piece = std::min(kReadBytes - kept, size - read);
+        if (!ReadAt(fd, buffer.get() + kept, piece, off_t(read)))
+            return ReadPass::Changed;
+        read += piece;
+        kept += piece;
+    }
+    // A file that grew, or was rewritten, since its size was taken is read again.
+    struct stat now;
+    if (fstat(fd, &now) != 0 || !SameFileVersion(version->status, now))
+        return ReadPass::Changed;
+    if (probe != HeadProbe::Holds)
+        return ReadPass::Refused;
+    return decoding ? ReadPass::Text : ReadPass::NoText;
 }
 
 bool CIniFile::LoadFromMemory(std::string_view bytes)

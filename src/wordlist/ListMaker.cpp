@@ -1,13 +1,31 @@
 #include "ListMaker.h"
 
 #include "CodePoints.h"
+#include "Trim.h"
 #include "Utf8.h"
+
+#include <optional>
 
 namespace {
 
 // The text is decoded in pieces of this many bytes, so that a long one takes no UTF-16 copy of
 // its size.
 constexpr size_t kPieceBytes = 64 * 1024;
+
+// The reading as the card of a list line "字 reading" reads it back: without the white space at
+// its ends, which the word-list reader trims. Empty when the line cannot hold it as it is: not
+// UTF-8, or with a ";" (a remark would follow), a "=" (a value would follow), a CR (which the
+// reader drops) or a zero byte (where the reader's text ends) within it.
+std::string CardReading(std::string_view reading)
+{
+    const std::optional<std::u16string> text = DecodeUtf8Strict(reading);
+    if (!text)
+        return {};
+    const std::u16string_view trimmed = Trim(*text);
+    if (trimmed.find_first_of(std::u16string_view(u";=\r\0", 4)) != trimmed.npos)
+        return {};
+    return EncodeUtf8(trimmed).value_or(std::string());
+}
 
 } // namespace
 
@@ -37,7 +55,7 @@ MadeList MakeWordList(const std::vector<char32_t>& hanja, const CHanjaReadings& 
     MadeList list;
     list.bytes = "[data]\n";
     for (const char32_t c : hanja) {
-        const std::string_view reading = readings.ReadingOf(c);
+        const std::string reading = CardReading(readings.ReadingOf(c));
         if (reading.empty()) {
             list.bytes += "; ";
             AppendUtf8(list.bytes, c);

@@ -19,5 +19,7 @@ struct MadeList
 };
 
 // The header "[data]", then for each Hanja in order the line "字 reading" with its reading from
-// `readings`, or, when it has none, the comment "; 字 (no reading)".
+// `readings` less the white space at its ends (which the reader trims), or, when it has none that
+// such a line reads back as (none at all, only white space, not UTF-8, or a ";", "=", CR or zero
+// byte within it), the comment "; 字 (no reading)".
 MadeList MakeWordList(const std::vector<char32_t>& hanja, const CHanjaReadings& readings);

@@ -105,6 +105,37 @@ TEST(PosixFile, ReadAtReadsExactlyOrFails)
     EXPECT_FALSE(ReadAt(-1, buffer, 1, 0));
 }
 
+// Once a file has settled, every change shows in its version, a rewrite of the same size too;
+// a file that has not changed keeps its version.
+TEST(PosixFile, ChangesAfterAFileSettledShowInItsVersion)
+{
+    const struct
+    {
+        const char* name;
+        bool (*change)(int fd);
+    } rows[] = {
+        {"Unchanged", [](int) { return true; }},
+        {"RewrittenInPlace", [](int fd) { return ::pwrite(fd, "abc", 3, 0) == 3; }},
+        {"Grown", [](int fd) { return ::pwrite(fd, "d", 1, 3) == 1; }},
+        {"Shrunk", [](int fd) { return ::ftruncate(fd, 1) == 0; }},
+        {"TruncatedAndWrittenAgain",
+         [](int fd) { return ::ftruncate(fd, 0) == 0 && ::pwrite(fd, "xyz", 3, 0) == 3; }},
+    };
+    for (const auto& row : rows) {
+        SCOPED_TRACE(row.name);
+        const CFileDescriptor file(MemoryFile("xyz"));
+        AwaitClockTick();
+        const std::optional<FileVersion> before = TakeFileVersion(file.Get());
+        ASSERT_TRUE(before.has_value());
+        EXPECT_TRUE(before->settled);
+        ASSERT_TRUE(row.change(file.Get()));
+        struct stat after;
+        ASSERT_EQ(::fstat(file.Get(), &after), 0);
+        EXPECT_EQ(SameFileVersion(before->status, after), row.name == std::string("Unchanged"));
+    }
+    EXPECT_FALSE(TakeFileVersion(-1).has_value());
+}
+
 TEST(PosixFile, DescriptorIsClosedOnceOnEveryWayOut)
 {
     int fd = -1;

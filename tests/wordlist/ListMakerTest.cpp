@@ -57,4 +57,51 @@ TEST(ListMaker, MadeListLoadsBack)
     EXPECT_TRUE(list.Singles().empty());
 }
 
+// A table's reading that a line of the list would not read back as itself leaves its Hanja
+// without one, rather than making a card of another reading or ending the list early; white
+// space at its ends, which the reader trims, is left out.
+TEST(ListMaker, ReadingsALineCannotHoldLeaveTheirHanjaWithout)
+{
+    const struct
+    {
+        const char* name;
+        const char* hanja;
+        std::string reading;
+        std::string line; // in the list made
+    } rows[] = {
+        {"Plain", "天", "하늘 천", "天 하늘 천"},
+        {"Remark", "地", "땅;지", "; 地 (no reading)"},
+        {"Value", "人", "사람=인", "; 人 (no reading)"},
+        {"CarriageReturnInside", "日", "날\r일", "; 日 (no reading)"},
+        {"ZeroByte", "月", "달\0월"s, "; 月 (no reading)"},
+        {"NotUtf8", "火", "\xFF불 화", "; 火 (no reading)"},
+        {"OnlyWideWhiteSpace", "水", "\u3000\u00A0", "; 水 (no reading)"},
+        {"WideWhiteSpaceAtTheEnds", "木", "\u3000나무 목\u00A0", "木 나무 목"},
+        {"CarriageReturnAtTheEnd", "金", "쇠 금\r\u00A0", "金 쇠 금"},
+    };
+    std::string table;
+    std::vector<char32_t> hanja;
+    std::string expected = "[data]\n";
+    for (const auto& row : rows) {
+        table += "x:"s + row.hanja + ":" + row.reading + "\n";
+        hanja.push_back(HanjaOfText(row.hanja).at(0));
+        expected += row.line + "\n";
+    }
+    const TempFolder folder;
+    WriteFile(folder / "hanja.txt", table);
+    CHanjaReadings readings;
+    ASSERT_TRUE(readings.Load(folder / "hanja.txt"));
+    const MadeList made = MakeWordList(hanja, readings);
+    EXPECT_EQ(made.bytes, expected);
+    EXPECT_EQ(made.withoutReading, 6u);
+
+    WriteFile(folder / "made.txt", made.bytes);
+    CWordList list;
+    ASSERT_EQ(list.LoadWordList(folder / "made.txt", 0), LoadResult::Ok);
+    ASSERT_EQ(list.Words().size(), 3u);
+    EXPECT_EQ(Utf8(list.Words()[1].hanja), "木");
+    EXPECT_EQ(Utf8(list.Words()[1].hangul), "나무 목");
+    EXPECT_EQ(Utf8(list.Words()[2].hangul), "쇠 금");
+}
+
 } // namespace
