@@ -36,15 +36,6 @@ std::vector<std::string> SplitArguments(std::string_view bytes)
     return args;
 }
 
-bool Same(const PrintOptions& a, const PrintOptions& b)
-{
-    return a.mode == b.mode && a.file == b.file && a.output == b.output && a.force == b.force &&
-           a.thickLines == b.thickLines && a.fitReadings == b.fitReadings &&
-           a.printer == b.printer && a.page == b.page && a.dpi == b.dpi && a.copies == b.copies &&
-           a.timeoutSeconds == b.timeoutSeconds && a.content == b.content && a.font == b.font &&
-           a.shuffle == b.shuffle;
-}
-
 // Whether `value` is an argument as it stands, or the value of an "--option=value" one.
 bool GivenAsIs(const std::string& value, const std::vector<std::string>& args)
 {
@@ -60,7 +51,7 @@ void CheckRanges(const PrintOptions& options, const std::vector<std::string>& ar
     if (options.mode == Mode::Help || options.mode == Mode::Version) {
         PrintOptions answer;
         answer.mode = options.mode;
-        FUZZ_CHECK(Same(options, answer));
+        FUZZ_CHECK(options == answer);
         return;
     }
     const bool makeList = options.mode == Mode::MakeList;
@@ -123,7 +114,7 @@ std::vector<std::string> ArgumentsFor(const PrintOptions& options)
         add("--png", options.output);
         break;
     case Mode::Pdf:
-        add("--pdf", options.output);
+        add(options.pdfRaster ? "--pdf-raster" : "--pdf", options.output);
         break;
     default:
         if (!options.printer.empty())
@@ -175,6 +166,6 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
     const std::vector<std::string> again = ArgumentsFor(*options);
     const std::optional<PrintOptions> reparsed = ParsePrintOptions(again, error);
     FUZZ_CHECK(reparsed.has_value());
-    FUZZ_CHECK(Same(*reparsed, *options));
+    FUZZ_CHECK(*reparsed == *options);
     return 0;
 }

@@ -37,6 +37,8 @@ struct PrintOptions
     std::optional<PrintContent> content;
     std::optional<std::u16string> font; // face of the Hanja text
     std::optional<uint32_t> shuffle;    // seed; 0 keeps the file order
+
+    bool operator==(const PrintOptions&) const = default;
 };
 
 // Reads the arguments after the program name. The file names come out byte for byte as given,
