@@ -12,6 +12,7 @@
 #include "PrinterKey.h"
 #include "PrinterOffsets.h"
 #include "RegStore.h"
+#include "Trim.h"
 #include "Utf8.h"
 
 #include <algorithm>
@@ -36,11 +37,7 @@ constexpr PrinterOffsets::Offset kOffsets[] = {PrinterOffsets::FrontX, PrinterOf
 
 std::string_view TrimBlanks(std::string_view s)
 {
-    while (!s.empty() && (s.front() == ' ' || s.front() == '\t'))
-        s.remove_prefix(1);
-    while (!s.empty() && (s.back() == ' ' || s.back() == '\t'))
-        s.remove_suffix(1);
-    return s;
+    return TrimIf(s, [](char c) { return c == ' ' || c == '\t'; });
 }
 
 // The physical lines of a store's text, line ends included, after a UTF-8 mark.

@@ -5,6 +5,7 @@
 
 #include "FuzzCheck.h"
 #include "RegStore.h"
+#include "Trim.h"
 
 #include <algorithm>
 #include <cstddef>
@@ -24,11 +25,7 @@ constexpr size_t kMaxProbes = 8;
 
 std::string_view TrimBlanks(std::string_view s)
 {
-    while (!s.empty() && (s.front() == ' ' || s.front() == '\t'))
-        s.remove_prefix(1);
-    while (!s.empty() && (s.back() == ' ' || s.back() == '\t'))
-        s.remove_suffix(1);
-    return s;
+    return TrimIf(s, [](char c) { return c == ' ' || c == '\t'; });
 }
 
 void AddUnique(std::vector<std::string>& list, std::string item)
