@@ -310,6 +310,7 @@ int RunPrint(const PrintOptions& options, const AppSettings& settings)
             return true;
         },
         options.pdfRaster ? PdfDrawing::Raster : PdfDrawing::Vector);
+    const int pdfError = errno; // the reason a PDF file could not be put in place, or 0
     progress.End();
     switch (result) {
     case PrintResult::Sent:
@@ -319,7 +320,8 @@ int RunPrint(const PrintOptions& options, const AppSettings& settings)
         break;
     case PrintResult::Refused:
         if (pdf)
-            FailOn(kCannotWrite, Quoted(options.output), kPdfNotMade);
+            FailOn(kCannotWrite, Quoted(options.output),
+                   pdfError != 0 ? std::strerror(pdfError) : kPdfNotMade);
         else
             Fail(kPrinter + printer->printerName().toUtf8() + kPrinterRefused);
         break;

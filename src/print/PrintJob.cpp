@@ -10,6 +10,7 @@
 #include "PrinterMetrics.h"
 #include "SheetImages.h"
 #include "SheetWriter.h"
+#include "StagedPdf.h"
 #include "VectorSurface.h"
 #include "WordList.h"
 
@@ -22,6 +23,7 @@
 #include <QSizeF>
 #include <QTransform>
 #include <algorithm>
+#include <cerrno>
 #include <memory>
 #include <optional>
 
@@ -151,13 +153,13 @@ double SheetScale(const PrinterMetrics& metrics)
     return double(std::max(metrics.physicalWidth, metrics.physicalHeight)) / kPageWidthMm;
 }
 
-PrintResult PrintAll(QPrinter* printer, const PrinterMetrics& metrics, const CWordList& list,
-                     const PageStyle& style, int32_t copies,
-                     const std::function<bool(int64_t, int64_t)>& progress, PdfDrawing pdfDrawing)
+namespace {
+
+PrintResult PrintDocument(QPrinter* printer, const PrinterMetrics& metrics, const CWordList& list,
+                          const PageStyle& style, int32_t copies,
+                          const std::function<bool(int64_t, int64_t)>& progress,
+                          PdfDrawing pdfDrawing)
 {
-    if (!printer) {
-        return PrintResult::NoPrinter;
-    }
     if (PrinterGone(*printer)) {
         return PrintResult::NoPrinter;
     }
@@ -218,4 +220,33 @@ PrintResult PrintAll(QPrinter* printer, const PrinterMetrics& metrics, const CWo
         return Withdraw(*printer, jobBefore);
     }
     return IsQueue(*printer) ? FateOnQueue(*printer, jobBefore) : PrintResult::Sent;
+}
+
+} // namespace
+
+PrintResult PrintAll(QPrinter* printer, const PrinterMetrics& metrics, const CWordList& list,
+                     const PageStyle& style, int32_t copies,
+                     const std::function<bool(int64_t, int64_t)>& progress, PdfDrawing pdfDrawing)
+{
+    if (!printer) {
+        return PrintResult::NoPrinter;
+    }
+    if (printer->outputFormat() != QPrinter::PdfFormat) {
+        return PrintDocument(printer, metrics, list, style, copies, progress, pdfDrawing);
+    }
+    const CStagedPdf staged(*printer);
+    if (!staged.Ready()) {
+        return PrintResult::Refused;
+    }
+    const PrintResult result =
+        PrintDocument(printer, metrics, list, style, copies, progress, pdfDrawing);
+    if (result != PrintResult::Sent) {
+        errno = 0; // the engine's failures leave no reason worth telling
+        return result;
+    }
+    if (const int error = staged.Deliver(); error != 0) {
+        errno = error;
+        return PrintResult::Refused;
+    }
+    return PrintResult::Sent;
 }

@@ -43,14 +43,16 @@ double SheetScale(const PrinterMetrics& metrics);
 // images again, as far as they fit in a few dozen megabytes, which the engine stores once. Each
 // page is drawn while the engine encodes the sheet before it. A first page that cannot be drawn
 // sends nothing; a later one ends the document where it stands. Sent to a CUPS queue, the
-// document counts as sent only once the queue holds its job.
+// document counts as sent only once the queue holds its job. A PDF file is put in place only once
+// the document is complete (see CStagedPdf); a Refused job into one leaves errno at the
+// system's reason when the file could not be put in place, else at 0.
 //
 // `progress`, when given, hears of the job as it goes, as (sheets so far, sheets in all): with 0
 // once the printer has been found, after each sheet handed to the engine, and once more when the
 // document has gone out. Its answer false gives the job up there, after the sheet in hand, with
 // the result Cancelled: the document is abandoned, and as Qt's engines cannot abort one, the PDF
-// file it began is removed and the job that a CUPS queue took of it is cancelled (what the printer
-// has already printed stays printed).
+// file it began is never put in place and the job that a CUPS queue took of it is cancelled
+// (what the printer has already printed stays printed).
 PrintResult PrintAll(QPrinter* printer, const PrinterMetrics& metrics, const CWordList& list,
                      const PageStyle& style, int32_t copies,
                      const std::function<bool(int64_t, int64_t)>& progress = {},

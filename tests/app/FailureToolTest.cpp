@@ -39,6 +39,14 @@ TEST_F(FailureToolTest, NamesTheFileAndTheSystemsCause)
         {"PNG on a full disk",
          {"--png", "/dev/full", list},
          "cannot write '/dev/full': No space left on device"},
+        // Qt's PDF engine tells no failed write, and its file is read back to be mended: on a
+        // device that never ends, or a disk that fills, the job must fail, saying why.
+        {"vector PDF on a full disk",
+         {"--pdf", "/dev/full", list},
+         "cannot write '/dev/full': No space left on device"},
+        {"raster PDF on a full disk",
+         {"--pdf-raster", "/dev/full", list},
+         "cannot write '/dev/full': No space left on device"},
         {"PNG into a FIFO nobody reads: no wait for one",
          {"--png", dir + "/fifo", list},
          "cannot write '" + dir + "/fifo': No such device or address"},

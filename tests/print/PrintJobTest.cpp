@@ -258,7 +258,7 @@ private Q_SLOTS:
     // The progress hears of the printer found, of each sheet and of the document gone out; an
     // answer false gives the job up there and hears nothing after it. A job given up before its
     // first sheet leaves a file of that name as it was; any later one removes the file it wrote.
-    void aJobGivenUpLeavesNoFile_data()
+    void aJobGivenUpLeavesTheFileAsItWas_data()
     {
         QTest::addColumn<int>("stopAt"); // the call that answers false; −1 for none
         QTest::addColumn<PrintResult>("result");
@@ -269,7 +269,7 @@ private Q_SLOTS:
         QTest::newRow("after the document went out") << 5 << PrintResult::Cancelled;
     }
 
-    void aJobGivenUpLeavesNoFile()
+    void aJobGivenUpLeavesTheFileAsItWas()
     {
         QFETCH(int, stopAt);
         QFETCH(PrintResult, result);
@@ -293,13 +293,12 @@ private Q_SLOTS:
         const QList<std::pair<int64_t, int64_t>> all{{0, 4}, {1, 4}, {2, 4},
                                                      {3, 4}, {4, 4}, {4, 4}};
         QCOMPARE(heard, stopAt < 0 ? all : all.first(stopAt + 1));
+        // Only a finished document replaces the file; one given up leaves it as it was.
         if (stopAt < 0) {
             QCOMPARE(PdfPageCount(pdf).value_or(-1), 4);
-        } else if (stopAt == 0) {
+        } else {
             QVERIFY(before.open(QIODevice::ReadOnly));
             QCOMPARE(before.readAll(), QByteArray("before"));
-        } else {
-            QVERIFY(!QFile::exists(pdf));
         }
     }
 };

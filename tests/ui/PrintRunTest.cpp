@@ -1,6 +1,6 @@
 // The dialog's print job run off the window's thread, into a PDF file (no print server needed):
 // its progress shows while the window goes on answering and takes no input, and cancelling it
-// removes the file it was writing.
+// leaves no file.
 
 #include "PrintRun.h"
 
@@ -44,8 +44,8 @@ private Q_SLOTS:
 
     // 20 copies of 20 pages: the progress shows and counts the sheets while a timer of the window
     // goes on firing and a click on the window is lost; cancelled, the job ends after the sheet
-    // in hand and the PDF file it was writing is gone. The window takes clicks again after.
-    void aCancelledJobRemovesItsPdf()
+    // in hand and no PDF file is left. The window takes clicks again after.
+    void aCancelledJobLeavesNoPdf()
     {
         QWidget owner;
         auto* button = new QPushButton(u"x"_s, &owner);
@@ -74,7 +74,8 @@ private Q_SLOTS:
             QRegularExpression(u"^인쇄 중… (\\d+)/400 쪽$"_s).match(progress->labelText());
         QVERIFY2(shown.hasMatch(), qPrintable(progress->labelText()));
         QCOMPARE(progress->maximum(), 400);
-        QVERIFY(QFile::exists(pdf));
+        // The file is put in place only once the document is complete.
+        QVERIFY(!QFile::exists(pdf));
 
         // The window answers while the job runs, and takes no input.
         const int ticksSeen = ticks;

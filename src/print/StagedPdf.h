@@ -1,0 +1,34 @@
+#pragma once
+
+#include <QString>
+#include <QTemporaryFile>
+
+class QPrinter;
+
+// A PDF job's file while it is made. Qt's PDF engine reports no failed write, and its file is read
+// back to be mended, which a device or a FIFO cannot take: so the engine writes into a staging
+// file of the temporary folder, and only a finished document is put where it was asked for.
+// Destroyed, it gives the printer its own file name back and removes the staging file.
+class CStagedPdf
+{
+public:
+    // Points `printer` at a staging file.
+    explicit CStagedPdf(QPrinter& printer);
+    ~CStagedPdf();
+    CStagedPdf(const CStagedPdf&) = delete;
+    CStagedPdf& operator=(const CStagedPdf&) = delete;
+
+    // Whether the staging file could be made; without it nothing should be printed.
+    bool Ready() const { return m_ready; }
+
+    // Puts the finished document in place: a regular file (or a new one) is replaced whole, so a
+    // failure leaves what was there; anything else (a FIFO with its reader, a device) is written
+    // to as it is. 0, or the system's reason (an errno value) for a failure.
+    int Deliver() const;
+
+private:
+    QPrinter& m_printer;
+    QString m_destination;
+    QTemporaryFile m_staging;
+    bool m_ready = false;
+};
