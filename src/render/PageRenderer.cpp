@@ -92,7 +92,10 @@ private:
 void RenderBack(const CWordList& list, const PageStyle& style, double s, CPageSurface& surface,
                 int32_t firstCard)
 {
-    const QFont font = PageFont(QString::fromUtf16(kHangulFace), int32_t(s * kBackEmMm));
+    // The readings are centred by their design widths, not by widths of whole pixels, so that
+    // the back lies behind the front by the same millimetres on every device and in a PDF file.
+    QFont font = PageFont(QString::fromUtf16(kHangulFace), int32_t(s * kBackEmMm));
+    font.setHintingPreference(QFont::PreferNoHinting);
     int32_t q = firstCard;
     for (int32_t row = 0; row < kCardRows; ++row) {
         for (int32_t column = 0; column < kCardColumns; ++column, ++q) {
