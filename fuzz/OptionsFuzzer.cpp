@@ -62,8 +62,16 @@ void CheckRanges(const PrintOptions& options, const std::vector<std::string>& ar
                (std::isfinite(*options.dpi) && *options.dpi > 0 && *options.dpi <= 2400));
     FUZZ_CHECK(!options.content || *options.content == PrintContent::HanjaOnly ||
                *options.content == PrintContent::HangulOnly ||
-               *options.content == PrintContent::HanjaAndHangul);
-    FUZZ_CHECK(makeList || !options.file.empty());
+               *options.content == PrintContent::HanjaAndHangul ||
+               *options.content == PrintContent::TwoSided);
+    for (const size_t which : {0, 1, 2, 3})
+        FUZZ_CHECK(!options.offsets ||
+                   std::abs(options.offsets->Tenths(PrinterOffsets::Offset(which))) <=
+                       PrinterOffsets::kMaxTenths);
+    FUZZ_CHECK(!options.calibrationSheet ||
+               ((options.mode == Mode::Printer || options.mode == Mode::Pdf) &&
+                options.file.empty()));
+    FUZZ_CHECK(makeList || options.calibrationSheet || !options.file.empty());
     FUZZ_CHECK(!options.force || makeList);
     FUZZ_CHECK(!(makeList || options.mode == Mode::Png) || !options.output.empty());
     FUZZ_CHECK(options.output.empty() ||
@@ -135,9 +143,21 @@ std::vector<std::string> ArgumentsFor(const PrintOptions& options)
     if (options.shuffle)
         add("--shuffle", Decimal(*options.shuffle));
     if (options.content) {
-        add("--content", *options.content == PrintContent::HanjaOnly    ? "hanja"
-                         : *options.content == PrintContent::HangulOnly ? "hangul"
-                                                                        : "both");
+        add("--content", *options.content == PrintContent::HanjaOnly        ? "hanja"
+                         : *options.content == PrintContent::HangulOnly     ? "hangul"
+                         : *options.content == PrintContent::HanjaAndHangul ? "both"
+                                                                            : "duplex");
+    }
+    if (options.calibrationSheet)
+        add("--calibration-sheet");
+    if (options.flip)
+        add("--flip", *options.flip == FlipEdge::Short ? "short" : "long");
+    if (options.offsets) {
+        std::string offsets;
+        for (const size_t which : {0, 1, 2, 3})
+            offsets += (which ? "," : "") +
+                       Decimal(options.offsets->Millimetres(PrinterOffsets::Offset(which)));
+        add("--offset", offsets);
     }
     if (options.font)
         add("--font", QString::fromStdU16String(*options.font).toStdString());

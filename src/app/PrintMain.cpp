@@ -17,6 +17,7 @@
 #include "PrintJob.h"
 #include "PrintOptions.h"
 #include "PrinterList.h"
+#include "PrinterOffsets.h"
 #include "PrinterMetrics.h"
 #include "ServerWatchdog.h"
 #include "TerminalProgress.h"
@@ -75,6 +76,12 @@ constexpr char kPrinterGone[] = " is no longer available";
 constexpr char kPrinterRefused[] = " refused the job";
 constexpr char kPrinterStopped[] = " is stopped: the job waits in its queue";
 constexpr char kNothingToPrint[] = "nothing to print";
+constexpr char kNoDuplexUnit[] =
+    " prints one side only: run on a terminal to be asked to turn the stack over for the backs";
+constexpr char kBacksGivenUp[] = "the backs were given up: only the fronts went out";
+constexpr char kTurnStack[] =
+    "\nsaegimteul-print: the fronts have gone out. Turn the printed stack over, put it back in the"
+    " tray, then press Enter (q and Enter gives the backs up): ";
 // Dots per inch of a PDF file when none are asked for.
 constexpr int32_t kPdfDpi = 600;
 // A text to make a list from may be as large as a word list.
@@ -193,6 +200,7 @@ PageStyle StyleFor(const PrintOptions& options, const AppSettings& settings)
     style.fontName = options.font.value_or(style.fontName);
     style.thickLines = style.thickLines || options.thickLines;
     style.fitReadings = style.fitReadings || options.fitReadings;
+    style.flipEdge = options.flip.value_or(style.flipEdge);
     return style;
 }
 
@@ -272,11 +280,38 @@ std::unique_ptr<QPrinter> ChoosePrinter(const PrintOptions& options)
     return printer;
 }
 
+// Asks on the terminal for the stack to be turned over; false when the answer gives the backs up.
+bool TurnStackOnTerminal()
+{
+    std::fputs(kTurnStack, stderr);
+    char answer[64];
+    return std::fgets(answer, sizeof answer, stdin) && answer[0] != 'q' && answer[0] != 'Q';
+}
+
+// How the job places its sheets: the offsets given, else those saved for the printer (a PDF file
+// has none of its own), and on a printer without a duplex unit the stack turned over on the
+// terminal.
+SheetSetup SetupFor(const PrintOptions& options, const AppSettings& settings,
+                    const QPrinter& printer)
+{
+    SheetSetup setup;
+    if (options.offsets)
+        setup.offsets = *options.offsets;
+    else if (options.mode != PrintOptions::Mode::Pdf)
+        setup.offsets.Load(printer.printerName().toStdU16String());
+    setup.backsReversed = settings.backsReversed != 0;
+    if (isatty(STDIN_FILENO))
+        setup.turnStack = TurnStackOnTerminal;
+    return setup;
+}
+
 int RunPrint(const PrintOptions& options, const AppSettings& settings)
 {
     CWordList list;
-    if (!LoadList(list, options, options.shuffle.value_or(settings.shuffle)))
+    if (!options.calibrationSheet &&
+        !LoadList(list, options, options.shuffle.value_or(settings.shuffle)))
         return kExitFailure;
+    const PageStyle style = StyleFor(options, settings);
     // A print server watched: each sheet handed on counts as an answer, so only one silent for
     // the whole limit ends the job. A PDF file needs no server.
     std::optional<CServerWatchdog> watchdog;
@@ -299,17 +334,26 @@ int RunPrint(const PrintOptions& options, const AppSettings& settings)
             return kExitFailure;
         }
     }
+    const SheetSetup setup = SetupFor(options, settings, *printer);
+    // Without a terminal nobody can turn the stack over: such a job would end after its fronts.
+    const bool twoSided = options.calibrationSheet || style.content == PrintContent::TwoSided;
+    if (twoSided && !pdf && !setup.turnStack && !HasDuplexUnit(*printer, style.flipEdge)) {
+        Fail(kPrinter + printer->printerName().toUtf8() + kNoDuplexUnit);
+        return kExitFailure;
+    }
     answered();
     CTerminalProgress progress;
-    const PrintResult result = PrintAll(
-        printer.get(), ReadMetrics(printer.get()), list, StyleFor(options, settings),
-        options.copies,
-        [&](int64_t done, int64_t total) {
-            answered();
-            progress.Report(done, total);
-            return true;
-        },
-        options.pdfRaster ? PdfDrawing::Raster : PdfDrawing::Vector);
+    const auto report = [&](int64_t done, int64_t total) {
+        answered();
+        progress.Report(done, total);
+        return true;
+    };
+    const PdfDrawing drawing = options.pdfRaster ? PdfDrawing::Raster : PdfDrawing::Vector;
+    const PrinterMetrics metrics = ReadMetrics(printer.get());
+    const PrintResult result =
+        options.calibrationSheet
+            ? PrintCalibrationSheet(printer.get(), metrics, style.flipEdge, report, drawing, setup)
+            : PrintAll(printer.get(), metrics, list, style, options.copies, report, drawing, setup);
     const int pdfError = errno; // the reason a PDF file could not be put in place, or 0
     progress.End();
     switch (result) {
@@ -334,7 +378,8 @@ int RunPrint(const PrintOptions& options, const AppSettings& settings)
     case PrintResult::NothingToPrint:
         Fail(kNothingToPrint);
         break;
-    case PrintResult::Cancelled: // the tool never gives a job up
+    case PrintResult::Cancelled: // the backs given up at the terminal
+        Fail(kBacksGivenUp);
         break;
     }
     return kExitFailure;

@@ -13,12 +13,14 @@ const char* const kPrintUsage =
     "usage: saegimteul-print --list [--shuffle N] FILE\n"
     "       saegimteul-print --check [--font FACE] FILE\n"
     "       saegimteul-print --make-list OUT.txt [--force] [TEXT]\n"
-    "       saegimteul-print --png OUT.png [--page P] [--dpi D] [--content hanja|hangul|both]"
+    "       saegimteul-print --png OUT.png [--page P] [--dpi D] [--content hanja|hangul|both|duplex]"
     " [--font FACE] [--shuffle N] [--thick-lines] [--fit-readings] FILE\n"
     "       saegimteul-print [--printer NAME | --pdf OUT.pdf | --pdf-raster OUT.pdf] [--copies N]"
     " [--dpi D] [--timeout S]"
-    " [--content hanja|hangul|both] [--font FACE] [--shuffle N] [--thick-lines] [--fit-readings]"
-    " FILE\n"
+    " [--content hanja|hangul|both|duplex] [--flip long|short] [--offset FX,FY,BX,BY] [--font FACE]"
+    " [--shuffle N] [--thick-lines] [--fit-readings] FILE\n"
+    "       saegimteul-print --calibration-sheet [--printer NAME | --pdf OUT.pdf] [--flip long|short]"
+    " [--offset FX,FY,BX,BY] [--dpi D]\n"
     "       saegimteul-print --help | --version\n";
 
 namespace {
@@ -57,6 +59,8 @@ std::optional<PrintContent> ParseContent(const std::string& text)
         return PrintContent::HangulOnly;
     if (text == "both")
         return PrintContent::HanjaAndHangul;
+    if (text == "duplex")
+        return PrintContent::TwoSided;
     return std::nullopt;
 }
 
@@ -117,6 +121,38 @@ bool Content(PrintOptions& options, const std::string& value)
     return content.has_value();
 }
 
+bool Flip(PrintOptions& options, const std::string& value)
+{
+    if (value == "long")
+        options.flip = FlipEdge::Long;
+    else if (value == "short")
+        options.flip = FlipEdge::Short;
+    return value == "long" || value == "short";
+}
+
+// Four millimetre offsets, each as PrinterOffsets takes them: within ±10.0 in steps of 0.1.
+bool Offsets(PrintOptions& options, const std::string& value)
+{
+    PrinterOffsets offsets;
+    const QStringList parts = QString::fromLatin1(value.data(), qsizetype(value.size())).split(u',');
+    if (parts.size() != 4)
+        return false;
+    for (qsizetype i = 0; i < parts.size(); ++i) {
+        const std::string part = parts[i].toStdString();
+        double mm = 0;
+        const char* end = part.data() + part.size();
+        // from_chars takes no plus sign, which the saved offsets may have.
+        const bool plus = part.starts_with('+') && !part.starts_with("+-");
+        const char* start = part.data() + (plus ? 1 : 0);
+        auto [ptr, ec] = std::from_chars(start, end, mm);
+        if (part.empty() || ec != std::errc() || ptr != end ||
+            offsets.Set(PrinterOffsets::Offset(i), mm) != PrinterOffsets::SetResult::Accepted)
+            return false;
+    }
+    options.offsets = offsets;
+    return true;
+}
+
 bool Font(PrintOptions& options, const std::string& value)
 {
     options.font = QString::fromUtf8(value.data(), qsizetype(value.size())).toStdU16String();
@@ -158,6 +194,8 @@ constexpr OptionRow kOptions[] = {
      "print every page into a PDF file of the images a printer gets"},
     {"printer", "NAME", Role::Job, ChooseWith<Mode::Printer, &PrintOptions::printer>,
      "print on this CUPS printer, not the default one"},
+    {"calibration-sheet", "", Role::Setting, Switch<&PrintOptions::calibrationSheet>,
+     "print the sheet that shows a printer's offsets, both sides"},
     {"force", "", Role::Setting, Switch<&PrintOptions::force>,
      "let --make-list replace an existing file"},
     {"page", "P", Role::Setting, Number<&PrintOptions::page, int32_t(1), kMaxInt32>,
@@ -168,7 +206,11 @@ constexpr OptionRow kOptions[] = {
     {"timeout", "S", Role::Setting,
      Number<&PrintOptions::timeoutSeconds, int32_t(1), int32_t(3600)>,
      "seconds to wait on a silent print server (30)"},
-    {"content", "hanja|hangul|both", Role::Setting, Content, "what the cards show"},
+    {"content", "hanja|hangul|both|duplex", Role::Setting, Content,
+     "what the cards show; duplex: the Hanja in front, the readings behind"},
+    {"flip", "long|short", Role::Setting, Flip, "the edge two-sided sheets turn over"},
+    {"offset", "FX,FY,BX,BY", Role::Setting, Offsets,
+     "front and back offsets in mm, -10.0 to 10.0 (the printer's saved ones)"},
     {"font", "FACE", Role::Setting, Font, "the face of the Hanja"},
     {"shuffle", "N", Role::Setting, Number<&PrintOptions::shuffle, uint32_t(0), kMaxUint32>,
      "the seed of a shuffle; 0 keeps the file's order"},
@@ -271,6 +313,17 @@ std::optional<PrintOptions> ParsePrintOptions(const std::vector<std::string>& ar
     }
     if (!rest.isEmpty())
         options.file = ToBytes(rest.front());
+    if (options.calibrationSheet) {
+        if (options.mode != Mode::Printer && options.mode != Mode::Pdf) {
+            error = "--calibration-sheet goes to a printer or a PDF file only";
+            return std::nullopt;
+        }
+        if (!options.file.empty()) {
+            error = "--calibration-sheet takes no FILE";
+            return std::nullopt;
+        }
+        return options;
+    }
     if (options.file.empty() && !makeList) {
         error = "no word-list FILE given";
         return std::nullopt;

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "PageStyle.h"
+#include "PrinterOffsets.h"
 
 #include <cstdint>
 #include <optional>
@@ -26,6 +27,7 @@ struct PrintOptions
     std::string file;          // the word list; for MakeList the text, "-" or empty for stdin
     std::string output;        // the PNG, PDF or made word-list file
     bool pdfRaster = false;    // the PDF holds the images a printer is sent (--pdf-raster)
+    bool calibrationSheet = false; // Printer or Pdf: the calibration sheet, not a word list
     bool force = false;        // MakeList replaces an existing file
     bool thickLines = false;   // outlines 0.2 mm wide; else as saved
     bool fitReadings = false;  // long readings shrunk to fit; else as saved
@@ -37,6 +39,8 @@ struct PrintOptions
     std::optional<PrintContent> content;
     std::optional<std::u16string> font; // face of the Hanja text
     std::optional<uint32_t> shuffle;    // seed; 0 keeps the file order
+    std::optional<FlipEdge> flip;       // how two-sided sheets are turned
+    std::optional<PrinterOffsets> offsets; // in place of the printer's saved ones
 
     bool operator==(const PrintOptions&) const = default;
 };

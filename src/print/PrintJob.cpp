@@ -1,5 +1,6 @@
 #include "PrintJob.h"
 
+#include "CalibrationSheet.h"
 #include "CupsJobs.h"
 #include "KeptSheets.h"
 #include "Names.h"
@@ -9,6 +10,7 @@
 #include "PdfMending.h"
 #include "PrinterMetrics.h"
 #include "SheetImages.h"
+#include "SheetOrder.h"
 #include "SheetWriter.h"
 #include "StagedPdf.h"
 #include "VectorSurface.h"
@@ -24,16 +26,24 @@
 #include <QTransform>
 #include <algorithm>
 #include <cerrno>
+#include <cmath>
+#include <limits>
 #include <memory>
 #include <optional>
 
 namespace {
 
-// RenderPrintPage and, on a portrait sheet, the quarter turn.
-bool PreparePage(const CWordList& list, const PageStyle& style, double s, bool rotate,
-                 CPageCanvas& canvas, int32_t p)
+// What a job draws on one face of a sheet at s pixels per millimetre.
+using DrawFace = std::function<void(double s, CPageSurface& surface, const SheetFace& face)>;
+
+// The face drawn on a page canvas made anew and, on a portrait sheet, the quarter turn.
+bool PrepareFace(const DrawFace& draw, double s, bool rotate, CPageCanvas& canvas,
+                 const SheetFace& face)
 {
-    return RenderPrintPage(list, style, s, canvas, p) && (!rotate || canvas.Rotate90());
+    if (!MakePageCanvas(s, canvas))
+        return false;
+    draw(s, canvas, face);
+    return !rotate || canvas.Rotate90();
 }
 
 bool IsQueue(const QPrinter& printer)
@@ -94,19 +104,33 @@ PrintResult Withdraw(const QPrinter& printer, const std::optional<int>& jobBefor
 // unit is one device pixel: as on the raster page, pixel (x, y) is the sheet's pixel (x, y), or
 // on a sheet taller than wide, as after CPageCanvas::Rotate90, the sheet's pixel (height − 1 − y,
 // x) of a page `height` pixels high.
-QTransform PagePlacement(const PrinterMetrics& metrics, double s)
+// The page then moves by `shift` page pixels.
+QTransform PagePlacement(const PrinterMetrics& metrics, double s, QPoint shift)
 {
     QTransform placement = QTransform::fromTranslate(-metrics.offsetX, -metrics.offsetY);
     if (metrics.physicalHeight > metrics.physicalWidth) {
         placement.translate(PagePixels(kPageHeightMm, s), 0);
         placement.rotate(90);
     }
+    placement.translate(shift.x(), shift.y());
     return placement;
 }
 
-// The job into a PDF file as vector graphics, every sheet drawn straight onto the printer.
-PrintResult PrintVectors(QPrinter& printer, const PrinterMetrics& metrics, const CWordList& list,
-                         const PageStyle& style, int32_t copies,
+// The metrics under which the canvas of a face moved by `shift` page pixels lands where it
+// should: the page's shift turned with it onto a portrait sheet, taken off the place of the
+// printable area.
+PrinterMetrics ShiftedMetrics(PrinterMetrics metrics, QPoint shift)
+{
+    const bool rotate = metrics.physicalHeight > metrics.physicalWidth;
+    const QPoint onSheet = rotate ? QPoint(-shift.y(), shift.x()) : shift;
+    metrics.offsetX -= onSheet.x();
+    metrics.offsetY -= onSheet.y();
+    return metrics;
+}
+
+// The job into a PDF file as vector graphics, every face drawn straight onto the printer.
+PrintResult PrintVectors(QPrinter& printer, const PrinterMetrics& metrics, const DrawFace& draw,
+                         const CSheetOrder& order, const PrinterOffsets& offsets,
                          const std::function<bool(int64_t)>& goOn)
 {
     const double s = SheetScale(metrics);
@@ -116,20 +140,19 @@ PrintResult PrintVectors(QPrinter& printer, const PrinterMetrics& metrics, const
     QPainter painter;
     if (!painter.begin(&printer))
         return PrintResult::Refused;
-    const QTransform placement = PagePlacement(metrics, s);
     const QRect printable(0, 0, metrics.printableWidth, metrics.printableHeight);
     CVectorSurface surface(painter);
-    const int32_t pageCount = list.PageCount();
-    const int64_t sheets = int64_t(copies) * pageCount;
+    const int64_t sheets = order.Count();
     for (int64_t sheet = 0; sheet < sheets; ++sheet) {
         if (sheet > 0 && !printer.newPage()) {
             painter.end();
             return PrintResult::Refused;
         }
+        const SheetFace face = order.At(sheet);
         painter.resetTransform();
         painter.setClipRect(printable);
-        painter.setTransform(placement);
-        RenderPage(list, style, s, surface, int32_t(sheet % pageCount));
+        painter.setTransform(PagePlacement(metrics, s, PageShift(offsets, face.side, s)));
+        draw(s, surface, face);
         if (!goOn(sheet + 1)) {
             painter.end();
             return Withdraw(printer, std::nullopt);
@@ -146,61 +169,40 @@ PrintResult PrintVectors(QPrinter& printer, const PrinterMetrics& metrics, const
 // then stays within 2.5 canvases.
 constexpr size_t kKeptBytes = size_t(32) << 20;
 
-} // namespace
-
-double SheetScale(const PrinterMetrics& metrics)
+// One document of images: the faces [first, last) of `order`, counted among all with `goOn`.
+PrintResult PrintImages(QPrinter& printer, const PrinterMetrics& metrics, const DrawFace& draw,
+                        const CSheetOrder& order, int64_t first, int64_t last,
+                        const PrinterOffsets& offsets, const std::function<bool(int64_t)>& goOn)
 {
-    return double(std::max(metrics.physicalWidth, metrics.physicalHeight)) / kPageWidthMm;
-}
-
-namespace {
-
-PrintResult PrintDocument(QPrinter* printer, const PrinterMetrics& metrics, const CWordList& list,
-                          const PageStyle& style, int32_t copies,
-                          const std::function<bool(int64_t, int64_t)>& progress,
-                          PdfDrawing pdfDrawing)
-{
-    if (PrinterGone(*printer)) {
-        return PrintResult::NoPrinter;
-    }
-    // A failed load leaves the page count of the list before it; its cards are gone.
-    const int32_t pageCount = list.PageCount();
-    if (list.Words().empty() || pageCount <= 0 || copies <= 0) {
-        return PrintResult::NothingToPrint;
-    }
-    const int64_t sheets = int64_t(copies) * pageCount;
-    const auto goOn = [&](int64_t done) { return !progress || progress(done, sheets); };
-    if (!goOn(0)) {
-        return PrintResult::Cancelled; // nothing begun
-    }
-    if (printer->outputFormat() == QPrinter::PdfFormat && pdfDrawing == PdfDrawing::Vector) {
-        return PrintVectors(*printer, metrics, list, style, copies, goOn);
-    }
-
     const double s = SheetScale(metrics);
     const std::optional<int> jobBefore =
-        IsQueue(*printer) ? LatestJobId(printer->printerName()) : std::nullopt;
+        IsQueue(printer) ? LatestJobId(printer.printerName()) : std::nullopt;
     const bool rotate = metrics.physicalHeight > metrics.physicalWidth;
+    const bool again = order.Count() > order.FacesPerCopy(); // a later copy draws them again
 
     CPageCanvas canvas;
-    CSheetWriter writer(printer);
+    CSheetWriter writer(&printer);
     CKeptSheets kept(kKeptBytes);
-    for (int64_t sheet = 0; sheet < sheets; ++sheet) {
-        const auto p = int32_t(sheet % pageCount);
-        std::shared_ptr<const SheetImages> images = kept.Find(p);
+    for (int64_t sheet = first; sheet < last; ++sheet) {
+        const SheetFace face = order.At(sheet);
+        std::shared_ptr<const SheetImages> images =
+            face.key <= std::numeric_limits<int32_t>::max() ? kept.Find(int32_t(face.key))
+                                                            : nullptr;
         if (!images) {
-            // Each page is drawn before its sheet is begun, so that a page that cannot be made at
+            // Each face is drawn before its sheet is begun, so that a page that cannot be made at
             // this resolution never leaves a blank sheet behind.
             auto fresh = std::make_shared<SheetImages>();
-            const bool made = PreparePage(list, style, s, rotate, canvas, p) &&
-                              MakeSheetImages(canvas, metrics, *fresh);
+            const bool made =
+                PrepareFace(draw, s, rotate, canvas, face) &&
+                MakeSheetImages(canvas, ShiftedMetrics(metrics, PageShift(offsets, face.side, s)),
+                                *fresh);
             canvas.Destroy(); // the engine needs only the images
             if (!made) {
                 writer.Abandon();
                 return PrintResult::PageNotPrepared;
             }
-            if (copies > 1 && sheet < pageCount) {
-                kept.Offer(p, fresh);
+            if (again && face.firstCopy && face.key <= std::numeric_limits<int32_t>::max()) {
+                kept.Offer(int32_t(face.key), fresh);
             }
             images = std::move(fresh);
         }
@@ -210,36 +212,83 @@ PrintResult PrintDocument(QPrinter* printer, const PrinterMetrics& metrics, cons
         }
         if (!goOn(sheet + 1)) {
             writer.Abandon();
-            return Withdraw(*printer, jobBefore);
+            return Withdraw(printer, jobBefore);
         }
     }
     if (!writer.Finish()) {
         return PrintResult::Refused;
     }
-    if (!goOn(sheets)) {
-        return Withdraw(*printer, jobBefore);
+    if (!goOn(last)) {
+        return Withdraw(printer, jobBefore);
     }
-    return IsQueue(*printer) ? FateOnQueue(*printer, jobBefore) : PrintResult::Sent;
+    return IsQueue(printer) ? FateOnQueue(printer, jobBefore) : PrintResult::Sent;
 }
 
-} // namespace
-
-PrintResult PrintAll(QPrinter* printer, const PrinterMetrics& metrics, const CWordList& list,
-                     const PageStyle& style, int32_t copies,
-                     const std::function<bool(int64_t, int64_t)>& progress, PdfDrawing pdfDrawing)
+// The duplex mode that prints the back of a sheet turned over `edge`. The page's 297 mm side
+// always lies along the sheet's long side (upright, the quarter turn puts it there), so the
+// page's long edge is the sheet's long edge on either kind of sheet.
+QPrinter::DuplexMode DuplexFor(FlipEdge edge)
 {
-    if (!printer) {
+    return edge == FlipEdge::Short ? QPrinter::DuplexShortSide : QPrinter::DuplexLongSide;
+}
+
+// PrintFaces on the printer as it is.
+PrintResult PrintFacesAsSet(QPrinter* printer, const PrinterMetrics& metrics,
+                            const DrawFace& draw, int32_t pages, int32_t copies, bool twoSided,
+                            FlipEdge edge, const std::function<bool(int64_t, int64_t)>& progress,
+                            PdfDrawing pdfDrawing, const SheetSetup& setup)
+{
+    FaceOrder faces = FaceOrder::FrontsOnly;
+    if (twoSided) {
+        const bool pdf = printer->outputFormat() == QPrinter::PdfFormat;
+        faces = pdf || HasDuplexUnit(*printer, edge) ? FaceOrder::Interleaved
+                                                     : FaceOrder::FrontsThenBacks;
+        // The job's own order decides: a two-sided setting of the printer's would put a back on
+        // the wrong sheet, or turn it over the wrong edge.
+        if (!pdf)
+            printer->setDuplex(faces == FaceOrder::Interleaved ? DuplexFor(edge)
+                                                               : QPrinter::DuplexNone);
+    }
+    const CSheetOrder order(pages, copies, faces, setup.backsReversed);
+    const int64_t sheets = order.Count();
+    const auto goOn = [&](int64_t done) { return !progress || progress(done, sheets); };
+    if (!goOn(0)) {
+        return PrintResult::Cancelled; // nothing begun
+    }
+    if (printer->outputFormat() == QPrinter::PdfFormat && pdfDrawing == PdfDrawing::Vector) {
+        return PrintVectors(*printer, metrics, draw, order, setup.offsets, goOn);
+    }
+    const int64_t fronts = order.FirstDocument();
+    const PrintResult result =
+        PrintImages(*printer, metrics, draw, order, 0, fronts, setup.offsets, goOn);
+    if (result != PrintResult::Sent || fronts == sheets) {
+        return result;
+    }
+    if (!setup.turnStack || !setup.turnStack()) {
+        return PrintResult::Cancelled;
+    }
+    if (PrinterGone(*printer)) {
         return PrintResult::NoPrinter;
     }
+    return PrintImages(*printer, metrics, draw, order, fronts, sheets, setup.offsets, goOn);
+}
+
+// A job of `pages` pages drawn by `draw`, as PrintAll tells.
+PrintResult PrintFaces(QPrinter* printer, const PrinterMetrics& metrics, const DrawFace& draw,
+                       int32_t pages, int32_t copies, bool twoSided, FlipEdge edge,
+                       const std::function<bool(int64_t, int64_t)>& progress,
+                       PdfDrawing pdfDrawing, const SheetSetup& setup)
+{
     if (printer->outputFormat() != QPrinter::PdfFormat) {
-        return PrintDocument(printer, metrics, list, style, copies, progress, pdfDrawing);
+        return PrintFacesAsSet(printer, metrics, draw, pages, copies, twoSided, edge, progress,
+                               pdfDrawing, setup);
     }
     const CStagedPdf staged(*printer);
     if (!staged.Ready()) {
         return PrintResult::Refused;
     }
-    const PrintResult result =
-        PrintDocument(printer, metrics, list, style, copies, progress, pdfDrawing);
+    const PrintResult result = PrintFacesAsSet(printer, metrics, draw, pages, copies, twoSided,
+                                               edge, progress, pdfDrawing, setup);
     if (result != PrintResult::Sent) {
         errno = 0; // the engine's failures leave no reason worth telling
         return result;
@@ -249,4 +298,62 @@ PrintResult PrintAll(QPrinter* printer, const PrinterMetrics& metrics, const CWo
         return PrintResult::Refused;
     }
     return PrintResult::Sent;
+}
+
+} // namespace
+
+double SheetScale(const PrinterMetrics& metrics)
+{
+    return double(std::max(metrics.physicalWidth, metrics.physicalHeight)) / kPageWidthMm;
+}
+
+bool HasDuplexUnit(const QPrinter& printer, FlipEdge edge)
+{
+    return IsQueue(printer) && QPrinterInfo::printerInfo(printer.printerName())
+                                   .supportedDuplexModes()
+                                   .contains(DuplexFor(edge));
+}
+
+QPoint PageShift(const PrinterOffsets& offsets, PageSide side, double s)
+{
+    const bool back = side == PageSide::Back;
+    const auto pixels = [&](PrinterOffsets::Offset which) {
+        return int(std::lround(offsets.Millimetres(which) * s));
+    };
+    return QPoint(pixels(back ? PrinterOffsets::BackX : PrinterOffsets::FrontX),
+                  pixels(back ? PrinterOffsets::BackY : PrinterOffsets::FrontY));
+}
+
+PrintResult PrintAll(QPrinter* printer, const PrinterMetrics& metrics, const CWordList& list,
+                     const PageStyle& style, int32_t copies,
+                     const std::function<bool(int64_t, int64_t)>& progress, PdfDrawing pdfDrawing,
+                     const SheetSetup& setup)
+{
+    if (!printer || PrinterGone(*printer)) {
+        return PrintResult::NoPrinter;
+    }
+    // A failed load leaves the page count of the list before it; its cards are gone.
+    const int32_t pageCount = list.PageCount();
+    if (list.Words().empty() || pageCount <= 0 || copies <= 0) {
+        return PrintResult::NothingToPrint;
+    }
+    const DrawFace draw = [&](double s, CPageSurface& surface, const SheetFace& face) {
+        RenderPage(list, style, s, surface, face.page, face.side);
+    };
+    return PrintFaces(printer, metrics, draw, pageCount, copies,
+                      style.content == PrintContent::TwoSided, style.flipEdge, progress,
+                      pdfDrawing, setup);
+}
+
+PrintResult PrintCalibrationSheet(QPrinter* printer, const PrinterMetrics& metrics, FlipEdge edge,
+                                  const std::function<bool(int64_t, int64_t)>& progress,
+                                  PdfDrawing pdfDrawing, const SheetSetup& setup)
+{
+    if (!printer || PrinterGone(*printer)) {
+        return PrintResult::NoPrinter;
+    }
+    const DrawFace draw = [edge](double s, CPageSurface& surface, const SheetFace& face) {
+        DrawCalibrationSheet(s, surface, face.side, edge);
+    };
+    return PrintFaces(printer, metrics, draw, 1, 1, true, edge, progress, pdfDrawing, setup);
 }

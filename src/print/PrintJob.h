@@ -1,10 +1,15 @@
 #pragma once
 
+#include "PrinterOffsets.h"
+
+#include <QPoint>
 #include <cstdint>
 #include <functional>
 
 class CWordList;
 class QPrinter;
+enum class FlipEdge : uint32_t;
+enum class PageSide;
 struct PageStyle;
 struct PrinterMetrics;
 
@@ -27,12 +32,44 @@ enum class PdfDrawing
     Raster, // the images a printer is sent, losslessly
 };
 
+// How a job places its pages on the sheets and, for two-sided cards, gets the backs printed.
+struct SheetSetup
+{
+    // The printer's calibration: the fronts' offsets move every front, the backs' every back.
+    PrinterOffsets offsets;
+    // On a printer without a duplex unit the backs go out as a second document after all the
+    // fronts; true sends them last sheet first.
+    bool backsReversed = false;
+    // Asked on a printer without a duplex unit once the fronts have gone out, to have the stack
+    // turned over and put back; its answer false gives the job up there (the fronts stay
+    // printed) with the result Cancelled. Without it such a job prints no backs and ends
+    // Cancelled after the fronts.
+    std::function<bool()> turnStack;
+};
+
+// Whether `printer` is a CUPS queue that prints both sides of a sheet turned over `edge` by
+// itself: its duplex unit offers the matching two-sided mode.
+bool HasDuplexUnit(const QPrinter& printer, FlipEdge edge);
+
+// How far the page is moved on side `side` by `offsets`, in page pixels at s pixels per
+// millimetre (x along the page's 297 mm, y down it): each millimetre offset times s, rounded to a
+// whole pixel.
+QPoint PageShift(const PrinterOffsets& offsets, PageSide side, double s);
+
 // The scale a job draws its pages at on the sheet of `metrics`: pixels per millimetre such that
 // the page's width spans the sheet's long side.
 double SheetScale(const PrinterMetrics& metrics);
 
 // Prints `copies` copies of every page of `list` on `printer` as one document named kProgramName,
-// all pages of a copy before the next (1, 2, 1, 2, …). Each page is drawn at
+// all pages of a copy before the next (1, 2, 1, 2, …). Two-sided cards (PrintContent::TwoSided)
+// give each page its back (RenderPage's PageSide::Back): into a PDF file, and on a printer with a
+// duplex unit for the style's flip edge (HasDuplexUnit), front 1, back 1, front 2, back 2, … of
+// each copy in one document, the printer set to print both sides turned over that edge (whatever
+// was chosen for it in its own settings); on any other printer every front of every copy in one
+// document, then `setup.turnStack`, then the backs in a second document (printed one-sided),
+// reversed when `setup.backsReversed`. One-sided cards print as the printer's own settings say.
+// Each face is moved by PageShift of the setup's offsets, on top of the printable area's place.
+// Each page is drawn at
 // SheetScale(metrics), turned a quarter turn clockwise on a sheet taller than wide, and placed
 // with its origin at the sheet's top-left corner (what falls outside the printable area is cut
 // off). Into a PDF file (a printer whose output format is PDF) the pages go as vector graphics
@@ -56,4 +93,12 @@ double SheetScale(const PrinterMetrics& metrics);
 PrintResult PrintAll(QPrinter* printer, const PrinterMetrics& metrics, const CWordList& list,
                      const PageStyle& style, int32_t copies,
                      const std::function<bool(int64_t, int64_t)>& progress = {},
-                     PdfDrawing pdfDrawing = PdfDrawing::Vector);
+                     PdfDrawing pdfDrawing = PdfDrawing::Vector, const SheetSetup& setup = {});
+
+// Prints the calibration sheet (DrawCalibrationSheet), its front and its back turned over `edge`,
+// as PrintAll prints a two-sided page: the setup's offsets move it as they move the cards, so
+// that the sheet shows what is left to correct.
+PrintResult PrintCalibrationSheet(QPrinter* printer, const PrinterMetrics& metrics, FlipEdge edge,
+                                  const std::function<bool(int64_t, int64_t)>& progress = {},
+                                  PdfDrawing pdfDrawing = PdfDrawing::Vector,
+                                  const SheetSetup& setup = {});

@@ -10,6 +10,7 @@
 #include <QFont>
 #include <QPoint>
 #include <QRect>
+#include <QRectF>
 #include <QString>
 #include <algorithm>
 #include <cmath>
@@ -37,29 +38,28 @@ QString ToQString(std::u16string_view text)
     return QString::fromUtf16(text.data(), qsizetype(text.size()));
 }
 
-// The reading centred in its box, in the largest size from the font's own down to half of it at
-// which it fits between the box's outlines; cut at the edges as ever when even that is too wide.
-CBoxText FittedText(const QFont& font, const QRect& box, const QString& text)
+// The text centred in its box, in the largest size from the font's own down to `smallest` at
+// which it is no wider than `room` pixels; cut at the edges as ever when even that is too wide.
+CBoxText FittedText(const QFont& font, const QRect& box, const QString& text, double room,
+                    int smallest)
 {
     CBoxText fitted(font, box, Qt::AlignCenter, text);
     const int em = font.pixelSize();
-    const int room = box.width() - 2; // clear of the outline on either side
-    const int half = (em + 1) / 2;
-    if (fitted.Width() <= room || room <= 0 || em - 1 < half)
+    if (fitted.Width() <= room || room <= 0 || em - 1 < smallest)
         return fitted;
     // The width follows the size nearly, not exactly, in proportion (glyphs sit on whole
     // pixels): from a little above that estimate, step down to the first size that fits.
     const double estimate = std::floor(double(em) * room / fitted.Width());
     QFont smaller = font;
-    for (int size = int(std::clamp(estimate + 2, double(half), double(em - 1))); size >= half;
-         --size) {
+    for (int size = int(std::clamp(estimate + 2, double(smallest), double(em - 1)));
+         size >= smallest; --size) {
         smaller.setPixelSize(size);
         CBoxText candidate(smaller, box, Qt::AlignCenter, text);
         if (candidate.Width() <= room)
             return candidate;
         fitted = std::move(candidate);
     }
-    return fitted; // at half its size, still too wide: cut at the edges
+    return fitted; // at the smallest size, still too wide: cut at the edges
 }
 
 // Outlines `width` pixels wide, centred on the one-pixel lines, their ends grown alike so that
@@ -88,7 +88,46 @@ private:
     int32_t m_after;
 };
 
+// The back of page p: each card's reading behind its card, as RenderPage tells.
+void RenderBack(const CWordList& list, const PageStyle& style, double s, CPageSurface& surface,
+                int32_t firstCard)
+{
+    // The readings are centred by their design widths, not by widths of whole pixels, so that
+    // the back lies behind the front by the same millimetres on every device and in a PDF file.
+    QFont font = PageFont(QString::fromUtf16(kHangulFace), int32_t(s * kBackEmMm));
+    font.setHintingPreference(QFont::PreferNoHinting);
+    int32_t q = firstCard;
+    for (int32_t row = 0; row < kCardRows; ++row) {
+        for (int32_t column = 0; column < kCardColumns; ++column, ++q) {
+            const WordEntry* card = list.CardAt(q);
+            if (!card)
+                return;
+            const QRectF cardMm(kGridLeftMm + column * kColumnPitchMm,
+                                kGridTopMm + row * kRowPitchMm, kBoxWidthMm,
+                                kUpperBoxHeightMm + kLowerBoxHeightMm);
+            const CBoxText text = FittedText(font, NearestPixels(BehindMm(cardMm, style.flipEdge), s),
+                                             ToQString(card->hangul), kBackTextWidthMm * s, 1);
+            surface.DrawTexts({&text});
+        }
+    }
+}
+
 } // namespace
+
+QRect NearestPixels(const QRectF& mm, double s)
+{
+    const auto at = [s](double v) { return int32_t(std::lround(v * s)); };
+    return Box(at(mm.left()), at(mm.top()), at(mm.right()), at(mm.bottom()));
+}
+
+QRectF BehindMm(const QRectF& front, FlipEdge edge)
+{
+    if (edge == FlipEdge::Short)
+        return QRectF(QPointF(kPageWidthMm - front.right(), front.top()),
+                      QPointF(kPageWidthMm - front.left(), front.bottom()));
+    return QRectF(QPointF(front.left(), kPageHeightMm - front.bottom()),
+                  QPointF(front.right(), kPageHeightMm - front.top()));
+}
 
 bool DrawCell(const CWordList& list, const PageStyle& style, CPageSurface& surface,
               const QRect& upperBox, const QRect& lowerBox, int32_t q, const QFont& hanjaFont,
@@ -97,17 +136,21 @@ bool DrawCell(const CWordList& list, const PageStyle& style, CPageSurface& surfa
     const WordEntry* card = list.CardAt(q);
     if (!card)
         return false;
-    const bool hanja =
-        style.content == PrintContent::HanjaOnly || style.content == PrintContent::HanjaAndHangul;
+    const bool hanja = style.content == PrintContent::HanjaOnly ||
+                       style.content == PrintContent::HanjaAndHangul ||
+                       style.content == PrintContent::TwoSided;
     const bool hangul =
         style.content == PrintContent::HangulOnly || style.content == PrintContent::HanjaAndHangul;
     const QString none;
     const CBoxText upper(hanjaFont, upperBox, Qt::AlignCenter,
                          hanja ? ToQString(card->hanja) : none);
     const QString reading = hangul ? ToQString(card->hangul) : none;
-    const CBoxText lower = style.fitReadings
-                               ? FittedText(hangulFont, lowerBox, reading)
-                               : CBoxText(hangulFont, lowerBox, Qt::AlignCenter, reading);
+    // A fitted reading keeps clear of the outline on either side, shrinking to half its size.
+    const CBoxText lower =
+        style.fitReadings
+            ? FittedText(hangulFont, lowerBox, reading, lowerBox.width() - 2,
+                         (hangulFont.pixelSize() + 1) / 2)
+            : CBoxText(hangulFont, lowerBox, Qt::AlignCenter, reading);
     surface.DrawTexts({&upper, &lower});
     return int64_t(q) < int64_t(list.Words().size()) - 1;
 }
@@ -118,7 +161,7 @@ bool ScaleFits(double s)
 }
 
 void RenderPage(const CWordList& list, const PageStyle& style, double s, CPageSurface& surface,
-                int32_t p)
+                int32_t p, PageSide side)
 {
     if (!ScaleFits(s))
         return;
@@ -128,6 +171,11 @@ void RenderPage(const CWordList& list, const PageStyle& style, double s, CPageSu
     const bool hasCards =
         p >= 0 && p <= (std::numeric_limits<int32_t>::max() - (kPerPage - 1)) / kPerPage;
     int32_t q = hasCards ? kPerPage * p : 0;
+    if (side == PageSide::Back) {
+        if (hasCards)
+            RenderBack(list, style, s, surface, q);
+        return;
+    }
 
     const QString hanjaFace = HanjaFace(style);
     const QString hangulFace = QString::fromUtf16(kHangulFace);
@@ -172,13 +220,20 @@ void RenderPage(const CWordList& list, const PageStyle& style, double s, CPageSu
     surface.DrawTexts({&text});
 }
 
-bool RenderPrintPage(const CWordList& list, const PageStyle& style, double s, CPageCanvas& canvas,
-                     int32_t p)
+bool MakePageCanvas(double s, CPageCanvas& canvas)
 {
     canvas.Destroy();
     if (!canvas.Create(CanvasSide(kPageWidthMm, s), CanvasSide(kPageHeightMm, s), 32))
         return false;
     canvas.Clear();
-    RenderPage(list, style, s, canvas, p);
+    return true;
+}
+
+bool RenderPrintPage(const CWordList& list, const PageStyle& style, double s, CPageCanvas& canvas,
+                     int32_t p, PageSide side)
+{
+    if (!MakePageCanvas(s, canvas))
+        return false;
+    RenderPage(list, style, s, canvas, p, side);
     return true;
 }

@@ -9,26 +9,57 @@ class CPageSurface;
 class CWordList;
 class QFont;
 class QRect;
+class QRectF;
+
+// The two faces of a sheet.
+enum class PageSide
+{
+    Front,
+    Back,
+};
+
+// Where the area `front` of a sheet's front (page millimetres) lies on its back when the sheet is
+// turned over `edge`, in the back page's own millimetres: over the long edge (x, y) is behind
+// (x, 210 − y), over the short edge behind (297 − x, y).
+QRectF BehindMm(const QRectF& front, FlipEdge edge);
+
+// The pixels of a page area given in millimetres at s pixels per millimetre, each edge at its
+// nearest pixel (right and bottom exclusive).
+QRect NearestPixels(const QRectF& mm, double s);
+
+// The largest em height of a back's readings, and the width they keep within.
+inline constexpr double kBackEmMm = 8.0;
+inline constexpr double kBackTextWidthMm = 23.0;
 
 // Whether a page can be drawn at s pixels per millimetre: s is a positive number small enough for
 // the page to fit in 32-bit pixel positions.
 bool ScaleFits(double s);
 
 // Draws page p (from 0) of `list` at s pixels per millimetre onto a surface (a created, cleared
-// canvas, or a vector surface): the outlined card boxes of PageLayout.h, the card texts the style
-// asks for and the header "<kProgramName> - title, 페이지: p+1/total". The one drawing routine
-// behind the preview, the printer, PNG and PDF output. Every position is PagePixels(mm, s) on its
-// own; every box is outlined whether or not a card falls in it. Draws nothing for an s that
-// ScaleFits refuses.
+// canvas, or a vector surface). The one drawing routine behind the preview, the printer, PNG and
+// PDF output. Draws nothing for an s that ScaleFits refuses.
+//
+// The front: the outlined card boxes of PageLayout.h, the card texts the style asks for (the
+// Hanja alone for TwoSided) and the header "<kProgramName> - title, 페이지: p+1/total". Every
+// position is PagePixels(mm, s) on its own; every box is outlined whether or not a card falls in
+// it.
+//
+// The back, for two-sided cards: each card's reading alone, centred in the area behind the card's
+// two boxes (BehindMm of the style's flip edge, its edges rounded to the nearest pixel), in the
+// largest em height up to kBackEmMm at which it keeps within kBackTextWidthMm, on one line. No
+// outlines and no header, so that a back printed a little off shows no second grid.
 void RenderPage(const CWordList& list, const PageStyle& style, double s, CPageSurface& surface,
-                int32_t p);
+                int32_t p, PageSide side = PageSide::Front);
 
-// Draws page p of `list` at s pixels per millimetre into a canvas made anew for it: whatever the
-// canvas held is released, then it is made PagePixels(kPageWidthMm, s) × PagePixels(kPageHeightMm,
-// s) pixels at 32 bits, cleared and drawn with RenderPage. False, with an empty canvas, when it
-// cannot be made.
+// Makes the canvas anew for a page at s pixels per millimetre: whatever it held is released, then
+// it is made PagePixels(kPageWidthMm, s) × PagePixels(kPageHeightMm, s) pixels at 32 bits and
+// cleared. False, with an empty canvas, when it cannot be made.
+bool MakePageCanvas(double s, CPageCanvas& canvas);
+
+// Draws page p of `list` at s pixels per millimetre into a canvas made anew for it
+// (MakePageCanvas) with RenderPage. False, with an empty canvas, when it cannot be made.
 bool RenderPrintPage(const CWordList& list, const PageStyle& style, double s, CPageCanvas& canvas,
-                     int32_t p);
+                     int32_t p, PageSide side = PageSide::Front);
 
 // Draws the texts of the card at layout position q into its two boxes (page pixels; right
 // and bottom exclusive) in the two fonts, as the style's content asks: each text on one line,

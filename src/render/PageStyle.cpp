@@ -8,14 +8,21 @@ PrintContent ContentFromSetting(uint32_t toPrint)
     case uint32_t(PrintContent::HanjaOnly):
     case uint32_t(PrintContent::HangulOnly):
     case uint32_t(PrintContent::HanjaAndHangul):
+    case uint32_t(PrintContent::TwoSided):
         return PrintContent(toPrint);
     default:
         return PrintContent::NoText;
     }
 }
 
+FlipEdge FlipEdgeFromSetting(uint32_t flipEdge)
+{
+    return flipEdge == uint32_t(FlipEdge::Short) ? FlipEdge::Short : FlipEdge::Long;
+}
+
 PageStyle StyleFromSettings(const AppSettings& settings)
 {
     return PageStyle{ContentFromSetting(settings.toPrint), settings.fontName,
-                     settings.thickLines != 0, settings.fitReadings != 0};
+                     settings.thickLines != 0, settings.fitReadings != 0,
+                     FlipEdgeFromSetting(settings.flipEdge)};
 }

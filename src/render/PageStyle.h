@@ -5,19 +5,30 @@
 
 struct AppSettings;
 
-// What each card shows. The first three are the values of the stored setting `toPrint`, which
+// What each card shows. The first four are the values of the stored setting `toPrint`, which
 // are also the places of the content choices in the dialog.
 enum class PrintContent : uint32_t
 {
     HanjaOnly = 0,
     HangulOnly = 1,
     HanjaAndHangul = 2,
+    TwoSided = 3, // "양면": the Hanja on the front of each sheet, the readings on its back
     NoText = 0xFFFF'FFFF, // a stored value the program does not know: outlines and header only
 };
 
-// The content that the stored `toPrint` stands for; NoText for any value but the first three.
+// The content that the stored `toPrint` stands for; NoText for any value but the first four.
 // The stored value itself is kept as it is, so a foreign one goes back to the file unchanged.
 PrintContent ContentFromSetting(uint32_t toPrint);
+
+// How a two-sided sheet is turned over to read its back, the values of the stored `flipEdge`.
+enum class FlipEdge : uint32_t
+{
+    Long = 0,  // over the page's 297 mm edge: the rows mirror
+    Short = 1, // over its 210 mm edge: the columns mirror
+};
+
+// The edge the stored `flipEdge` stands for; the long one for any value it does not know.
+FlipEdge FlipEdgeFromSetting(uint32_t flipEdge);
 
 // What the page drawing takes from the remembered settings.
 struct PageStyle
@@ -26,6 +37,7 @@ struct PageStyle
     std::u16string fontName;  // face of the Hanja text; empty means kHanjaFace
     bool thickLines = false;  // outlines kThickLineMm wide (at least one pixel), else one pixel
     bool fitReadings = false; // a reading wider than its box shrinks, down to half its height
+    FlipEdge flipEdge = FlipEdge::Long; // where a back's readings lie behind their cards
 };
 
 // How wide thick outlines are, centred on the one-pixel ones.

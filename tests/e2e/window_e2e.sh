@@ -114,6 +114,17 @@ highlighted_rows() {
             END { if (top != "") print top, bottom }'
 }
 
+# Takes screenshots until the shell condition holds, for a while (the window may still be
+# painting, the more so on a busy machine); false when it never does.
+settle() {
+    for _ in $(seq 50); do
+        import -window root "$shot"
+        eval "$1" && return 0
+        sleep 0.2
+    done
+    return 1
+}
+
 list_file() { # name, then its [data] lines
     local name=$1
     shift
@@ -144,8 +155,8 @@ case $screen in
     start
     # The list's column, its top and bottom (12 + 10 dialog units across, 42 to 129 down).
     lx=$((X + 33)) ly0=$((Y + 68)) ly1=$((Y + 209))
-    import -window root "$shot"
-    read -r row_top row_bottom < <(highlighted_rows "$lx" "$ly0" "$ly1") ||
+    row_top=
+    settle 'read -r row_top row_bottom < <(highlighted_rows "$lx" "$ly0" "$ly1")' ||
         fail "no highlighted row in the file list at start (screenshot in $shot)"
     pitch=$((row_bottom - row_top + 1))
     row_y() { echo $((row_top + pitch * $1 + pitch / 2)); }
@@ -162,10 +173,9 @@ case $screen in
     px() { awk -v m="$1" 'BEGIN { printf "%d", m * 2.6 }'; }
     ox=$((X + 18)) oy=$((Y + 253))
     second() { ink $((ox + $(px 45))) $((oy + $(px 28))) $((ox + $(px 69))) $((oy + $(px 49))); }
-    import -window root "$shot"
-    (($(second) >= 100)) || fail "the drag did not end with 4.txt loaded (screenshot in $shot)"
-    read -r dragged_top _ < <(highlighted_rows "$lx" "$ly0" "$ly1")
-    ((dragged_top == row_top + 3 * pitch)) || fail "the highlighted row is not the fourth"
+    settle '(($(second) >= 100))' || fail "the drag did not end with 4.txt loaded (screenshot in $shot)"
+    settle 'read -r dragged_top _ < <(highlighted_rows "$lx" "$ly0" "$ly1") &&
+            ((dragged_top == row_top + 3 * pitch))' || fail "the highlighted row is not the fourth"
 
     # A list saved while another window is active appears when the dialog is active again; the
     # loaded list stays selected, one row further down.
@@ -180,11 +190,9 @@ case $screen in
     xdotool windowactivate --sync "$owid"
     list_file 0.txt "三 석 삼"
     xdotool windowactivate --sync "$wid"
-    sleep 1
-    import -window root "$shot"
-    read -r refreshed_top _ < <(highlighted_rows "$lx" "$ly0" "$ly1")
-    ((refreshed_top == row_top + 4 * pitch)) ||
-        fail "after the refresh the selection is at $refreshed_top, not on 4.txt in the fifth row (screenshot in $shot)"
+    settle 'read -r refreshed_top _ < <(highlighted_rows "$lx" "$ly0" "$ly1") &&
+            ((refreshed_top == row_top + 4 * pitch))' ||
+        fail "after the refresh the selection is not on 4.txt in the fifth row (screenshot in $shot)"
     (($(second) >= 100)) || fail "the refresh changed the loaded list"
     kill "$other"
     other=
@@ -194,19 +202,20 @@ case $screen in
     rm -f "$data"/*.txt
     list_file 1.txt "一 한 일"
     QT_SCALE_FACTOR=2 start
-    import -window root "$shot"
     # A row through the middle of the first row of upper boxes, right of the only card: every
     # dark run there is an outline, one device pixel wide (twice the page's 2.6 px/mm).
     s=5.2
     y=$((Y + $(awk -v s=$s 'BEGIN { printf "%d", 253 * 2 + 38 * s }')))
     x0=$((X + $(awk -v s=$s 'BEGIN { printf "%d", 18 * 2 + 44 * s }')))
     x1=$((X + $(awk -v s=$s 'BEGIN { printf "%d", 18 * 2 + 280 * s }')))
-    runs=$(convert "$shot" -crop "$((x1 - x0))x1+$x0+$y" +repage -colorspace Gray -depth 8 txt:- |
-        awk -F'[(),:]+' 'NR > 1 { dark = $4 + 0 < 128 }
-            dark { n++ } !dark && n { print n; n = 0 } END { if (n) print n }')
-    count=$(wc -w <<<"$runs")
-    ((count >= 16)) || fail "only $count outlines across the preview at 2x (screenshot in $shot)"
-    for run in $runs; do
+    dark_runs() {
+        convert "$shot" -crop "$((x1 - x0))x1+$x0+$y" +repage -colorspace Gray -depth 8 txt:- |
+            awk -F'[(),:]+' 'NR > 1 { dark = $4 + 0 < 128 }
+                dark { n++ } !dark && n { print n; n = 0 } END { if (n) print n }'
+    }
+    settle '(($(dark_runs | wc -l) >= 16))' ||
+        fail "fewer than 16 outlines across the preview at 2x (screenshot in $shot)"
+    for run in $(dark_runs); do
         ((run == 1)) || fail "an outline $run device pixels wide at 2x: an enlarged bitmap (screenshot in $shot)"
     done
     close

@@ -121,7 +121,7 @@ bool Inked(const std::vector<QPoint>& differences, const QRect& area)
 }
 
 // A stored content setting the program does not know.
-constexpr uint32_t kNoText = 3;
+constexpr uint32_t kNoText = 4;
 
 class PageTest : public testing::Test
 {
@@ -347,7 +347,8 @@ INSTANTIATE_TEST_SUITE_P(Modes, PageContent,
                          testing::Values(ContentCase{"HanjaOnly", 0, true, false},
                                          ContentCase{"HangulOnly", 1, false, true},
                                          ContentCase{"HanjaAndHangul", 2, true, true},
-                                         ContentCase{"Three", 3, false, false},
+                                         ContentCase{"TwoSidedFront", 3, true, false},
+                                         ContentCase{"Four", 4, false, false},
                                          ContentCase{"AllBitsSet", 0xFFFFFFFF, false, false}),
                          [](const testing::TestParamInfo<ContentCase>& row) {
                              return row.param.name;
@@ -668,8 +669,12 @@ TEST(PageStyles, TheStoredContentStandsForWhatTheCardsShow)
     EXPECT_EQ(ContentFromSetting(0), PrintContent::HanjaOnly);
     EXPECT_EQ(ContentFromSetting(1), PrintContent::HangulOnly);
     EXPECT_EQ(ContentFromSetting(2), PrintContent::HanjaAndHangul);
-    for (const uint32_t foreign : {3u, 7u, 0xFFFFFFFFu})
+    EXPECT_EQ(ContentFromSetting(3), PrintContent::TwoSided);
+    for (const uint32_t foreign : {4u, 7u, 0xFFFFFFFFu})
         EXPECT_EQ(ContentFromSetting(foreign), PrintContent::NoText) << foreign;
+    EXPECT_EQ(FlipEdgeFromSetting(0), FlipEdge::Long);
+    EXPECT_EQ(FlipEdgeFromSetting(1), FlipEdge::Short);
+    EXPECT_EQ(FlipEdgeFromSetting(2), FlipEdge::Long); // unknown: the usual way
 }
 
 } // namespace

@@ -1,0 +1,43 @@
+#include "SheetOrder.h"
+
+CSheetOrder::CSheetOrder(int32_t pages, int32_t copies, FaceOrder order, bool backsReversed)
+    : m_pages(pages), m_copies(copies), m_order(order), m_backsReversed(backsReversed)
+{
+}
+
+int64_t CSheetOrder::FacesPerCopy() const
+{
+    return m_pages * (m_order == FaceOrder::FrontsOnly ? 1 : 2);
+}
+
+int64_t CSheetOrder::Count() const
+{
+    return FacesPerCopy() * m_copies;
+}
+
+int64_t CSheetOrder::FirstDocument() const
+{
+    return m_order == FaceOrder::FrontsThenBacks ? m_pages * m_copies : Count();
+}
+
+SheetFace CSheetOrder::At(int64_t i) const
+{
+    switch (m_order) {
+    case FaceOrder::FrontsOnly:
+        return {int32_t(i % m_pages), PageSide::Front, i % m_pages, i < m_pages};
+    case FaceOrder::Interleaved: {
+        const int64_t inCopy = i % (2 * m_pages);
+        return {int32_t(inCopy / 2), inCopy % 2 == 0 ? PageSide::Front : PageSide::Back, inCopy,
+                i < 2 * m_pages};
+    }
+    case FaceOrder::FrontsThenBacks:
+        break;
+    }
+    const int64_t fronts = m_pages * m_copies;
+    if (i < fronts)
+        return {int32_t(i % m_pages), PageSide::Front, i % m_pages, i < m_pages};
+    // The back of the front printed as the k-th.
+    const int64_t k = m_backsReversed ? Count() - 1 - i : i - fronts;
+    return {int32_t(k % m_pages), PageSide::Back, m_pages + k % m_pages,
+            m_backsReversed ? k >= fronts - m_pages : k < m_pages};
+}

@@ -1,0 +1,91 @@
+#include "CalibrationSheet.h"
+
+#include "BoxText.h"
+#include "Fonts.h"
+#include "Names.h"
+#include "PageSurface.h"
+
+#include <QRect>
+#include <QRectF>
+#include <QString>
+#include <algorithm>
+#include <cmath>
+
+namespace {
+
+constexpr double kLineMm = 0.2;      // the width of every mark
+constexpr double kRulerEdgeMm = 10;  // the rulers' base lines from the page's top and left edges
+constexpr double kNumberEmMm = 2.5;
+
+// The marks of one side, each given by its place on the front.
+class CMarks
+{
+public:
+    CMarks(double s, CPageSurface& surface, PageSide side, FlipEdge edge)
+        : m_s(s), m_surface(surface), m_back(side == PageSide::Back), m_edge(edge),
+          m_font(PageFont(QString::fromUtf16(kHangulFace), int32_t(s * kNumberEmMm)))
+    {
+    }
+
+    // A line from (x1, y1) to (x2, y2) mm, level or upright, at least a pixel wide.
+    void Line(double x1, double y1, double x2, double y2)
+    {
+        const double half = kLineMm / 2;
+        const QRect pixels = Pixels(QRectF(QPointF(x1 - half, y1 - half), QPointF(x2 + half, y2 + half)));
+        m_surface.FillBlack(pixels.adjusted(0, 0, -1, -1)); // FillBlack includes the far edges
+    }
+
+    // `text` centred on (x, y) mm.
+    void Number(double x, double y, const QString& text)
+    {
+        const double em = kNumberEmMm;
+        const CBoxText number(m_font, Pixels(QRectF(x - 2 * em, y - em, 4 * em, 2 * em)),
+                              Qt::AlignCenter, text);
+        m_surface.DrawTexts({&number});
+    }
+
+private:
+    // The pixels of an area of the front, on this side; a thin area keeps at least one pixel.
+    QRect Pixels(const QRectF& front) const
+    {
+        const QRectF mm = m_back ? BehindMm(front, m_edge) : front;
+        QRect pixels = NearestPixels(mm, m_s);
+        if (pixels.width() < 1)
+            pixels.setWidth(1);
+        if (pixels.height() < 1)
+            pixels.setHeight(1);
+        return pixels;
+    }
+
+    double m_s;
+    CPageSurface& m_surface;
+    bool m_back;
+    FlipEdge m_edge;
+    QFont m_font;
+};
+
+} // namespace
+
+void DrawCalibrationSheet(double s, CPageSurface& surface, PageSide side, FlipEdge edge)
+{
+    if (!ScaleFits(s))
+        return;
+    constexpr double cx = kCalibrationCentreXMm;
+    constexpr double cy = kCalibrationCentreYMm;
+    constexpr double r = kCalibrationRulerMm;
+    CMarks marks(s, surface, side, edge);
+    marks.Line(0, cy, double(kPageWidthMm), cy);
+    marks.Line(cx, 0, cx, double(kPageHeightMm));
+    marks.Line(cx - r, kRulerEdgeMm, cx + r, kRulerEdgeMm);
+    marks.Line(kRulerEdgeMm, cy - r, kRulerEdgeMm, cy + r);
+    for (int k = -kCalibrationRulerMm; k <= kCalibrationRulerMm; ++k) {
+        const double length = k % 10 == 0 ? 5 : k % 5 == 0 ? 3.5 : 2;
+        marks.Line(cx + k, kRulerEdgeMm, cx + k, kRulerEdgeMm + length);
+        marks.Line(kRulerEdgeMm, cy + k, kRulerEdgeMm + length, cy + k);
+        if (k % 5 == 0) {
+            const QString number = QString::number(k);
+            marks.Number(cx + k, kRulerEdgeMm + 5 + kNumberEmMm, number);
+            marks.Number(kRulerEdgeMm + 5 + 2 * kNumberEmMm, cy + k, number);
+        }
+    }
+}

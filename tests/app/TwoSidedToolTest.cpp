@@ -1,0 +1,209 @@
+// Two-sided cards, the calibration sheet and the printer offsets from the command line, read back
+// from the PDF files with poppler.
+
+#include "PageLayout.h"
+#include "ToolRun.h"
+
+#include <QImage>
+#include <QProcess>
+#include <QRectF>
+#include <QRegularExpression>
+#include <QString>
+#include <QStringList>
+#include <cmath>
+
+namespace {
+
+using TwoSidedToolTest = ToolTest;
+
+constexpr double kPointsPerMm = 72 / 25.4;
+
+// 51 cards: page 1 full, page 2 holding the last card alone. Each reading names its card.
+std::string FiftyOneCards()
+{
+    const QString hanja = QStringLiteral(
+        "天地玄黃宇宙洪荒日月盈昃辰宿列張寒來暑往秋收冬藏閏餘成歲律呂調陽雲騰致雨露結爲霜金生麗水"
+        "玉出崑岡劍號巨闕珠稱夜光果珍李柰菜重芥薑海鹹河淡");
+    std::string text = "[data]\n";
+    for (int i = 0; i < 51; ++i)
+        text += QString(hanja[i]).toStdString() + " 글" + std::to_string(i) + "\n";
+    return text;
+}
+
+QString Poppler(const QString& program, const QStringList& args)
+{
+    QProcess process;
+    process.start(program, args);
+    process.waitForFinished(-1);
+    return QString::fromUtf8(process.readAllStandardOutput());
+}
+
+// The words of page `page` as pdftotext lays them out: their text boxes in millimetres.
+std::vector<std::pair<QString, QRectF>> Words(const fs::path& pdf, int page)
+{
+    const QString p = QString::number(page);
+    const QString xhtml = Poppler(QStringLiteral("pdftotext"),
+                                  {QStringLiteral("-bbox"), QStringLiteral("-f"), p,
+                                   QStringLiteral("-l"), p, QString::fromStdString(pdf.string()),
+                                   QStringLiteral("-")});
+    static const QRegularExpression word(QStringLiteral(
+        R"re(<word xMin="([\d.]+)" yMin="([\d.]+)" xMax="([\d.]+)" yMax="([\d.]+)">([^<]*)</word>)re"));
+    std::vector<std::pair<QString, QRectF>> words;
+    for (const auto& m : word.globalMatch(xhtml)) {
+        const QPointF from(m.captured(1).toDouble(), m.captured(2).toDouble());
+        const QPointF to(m.captured(3).toDouble(), m.captured(4).toDouble());
+        words.emplace_back(m.captured(5), QRectF(from / kPointsPerMm, to / kPointsPerMm));
+    }
+    return words;
+}
+
+int Pages(const fs::path& pdf)
+{
+    const QString info = Poppler(QStringLiteral("pdfinfo"), {QString::fromStdString(pdf.string())});
+    const auto match = QRegularExpression(QStringLiteral(R"(Pages:\s+(\d+))")).match(info);
+    return match.hasMatch() ? match.captured(1).toInt() : -1;
+}
+
+// The card area (both boxes) of layout position q, in millimetres.
+QRectF CardMm(int q)
+{
+    const int row = (q % 50) / kCardColumns;
+    const int column = q % kCardColumns;
+    return QRectF(kGridLeftMm + column * kColumnPitchMm, kGridTopMm + row * kRowPitchMm,
+                  kBoxWidthMm, kUpperBoxHeightMm + kLowerBoxHeightMm);
+}
+
+QPointF Behind(QPointF front, bool shortEdge)
+{
+    return shortEdge ? QPointF(kPageWidthMm - front.x(), front.y())
+                     : QPointF(front.x(), kPageHeightMm - front.y());
+}
+
+// Page `page` rasterised in grey at `dpi`.
+QImage Raster(const fs::path& pdf, int page, int dpi)
+{
+    const QString p = QString::number(page);
+    const fs::path stem = pdf.parent_path() / ("raster-" + std::to_string(page));
+    Poppler(QStringLiteral("pdftoppm"),
+            {QStringLiteral("-gray"), QStringLiteral("-singlefile"), QStringLiteral("-r"),
+             QString::number(dpi), QStringLiteral("-f"), p, QStringLiteral("-l"), p,
+             QString::fromStdString(pdf.string()), QString::fromStdString(stem.string())});
+    return QImage(QString::fromStdString(stem.string() + ".pgm"));
+}
+
+// The smallest rectangle around the pixels darker than mid-grey.
+QRect Ink(const QImage& image)
+{
+    QRect ink;
+    for (int y = 0; y < image.height(); ++y)
+        for (int x = 0; x < image.width(); ++x)
+            if (qGray(image.pixel(x, y)) < 128)
+                ink |= QRect(x, y, 1, 1);
+    return ink;
+}
+
+} // namespace
+
+// Every page's front, then its back, for each copy; on the back each reading's text box centred
+// behind its card within a pixel and a half and no other text; the fronts without the readings.
+TEST_F(TwoSidedToolTest, BacksCarryTheReadingsBehindTheirCards)
+{
+    const fs::path list = List("cards.txt", FiftyOneCards());
+    constexpr int kDpi = 600;
+    const double pixelMm = 25.4 / kDpi;
+    // The area's edges go to the nearest pixel and each glyph onto a whole one: half a pixel each.
+    const double tolerance = 1.5 * pixelMm;
+    for (const bool shortEdge : {false, true}) {
+        const fs::path pdf = m_dir / (shortEdge ? "short.pdf" : "long.pdf");
+        const ToolRun run = Run({"--content", "duplex", "--flip", shortEdge ? "short" : "long",
+                                 "--copies", "2", "--pdf", pdf.string(), list.string()});
+        ASSERT_EQ(run.exitCode, 0) << run.err;
+        ASSERT_EQ(Pages(pdf), 2 * 2 * 2);
+        for (int sheet = 0; sheet < 8; ++sheet) {
+            const int page = (sheet / 2) % 2;
+            const auto words = Words(pdf, sheet + 1);
+            if (sheet % 2 == 0) { // a front: the header and the Hanja, no reading
+                ASSERT_FALSE(words.empty()) << sheet;
+                for (const auto& [text, box] : words)
+                    EXPECT_FALSE(text.startsWith(u'글')) << sheet << " " << text.toStdString();
+                continue;
+            }
+            const int cards = page == 0 ? 50 : 1;
+            ASSERT_EQ(int(words.size()), cards) << "sheet " << sheet;
+            for (const auto& [text, box] : words) {
+                bool ok = false;
+                const int q = text.mid(1).toInt(&ok);
+                ASSERT_TRUE(ok && text.startsWith(u'글')) << text.toStdString();
+                EXPECT_EQ(q / 50, page) << q;
+                const QPointF expected = Behind(CardMm(q).center(), shortEdge);
+                EXPECT_LE(std::abs(box.center().x() - expected.x()), tolerance)
+                    << shortEdge << " card " << q;
+                EXPECT_LE(std::abs(box.center().y() - expected.y()), tolerance)
+                    << shortEdge << " card " << q;
+                EXPECT_LE(box.width(), 23.0 + pixelMm) << q;
+            }
+        }
+        // The back of page 2: one reading's ink, inside the area behind its card, and nothing
+        // else: no grid and no header.
+        constexpr int kRasterDpi = 100;
+        const QImage back = Raster(pdf, 4, kRasterDpi);
+        ASSERT_FALSE(back.isNull());
+        const double s = kRasterDpi / 25.4;
+        const QRectF card = CardMm(50);
+        const QPointF a = Behind(card.topLeft(), shortEdge) * s;
+        const QPointF b = Behind(card.bottomRight(), shortEdge) * s;
+        const QRect area = QRectF(a, b).normalized().toAlignedRect();
+        const QRect ink = Ink(back);
+        EXPECT_FALSE(ink.isEmpty());
+        EXPECT_TRUE(area.contains(ink)) << shortEdge;
+    }
+}
+
+// An offset of +1 mm moves the drawing by round(1 mm × dpi / 25.4) device pixels, on its own side.
+TEST_F(TwoSidedToolTest, OffsetsMoveEachSideByWholeDevicePixels)
+{
+    constexpr int kDpi = 100;
+    const int shift = int(std::lround(kDpi / 25.4));
+    const auto inkOf = [&](const std::string& offsets, int page) {
+        const fs::path pdf = m_dir / ("calibration" + offsets + ".pdf");
+        const ToolRun run = Run({"--calibration-sheet", "--offset", offsets, "--dpi",
+                                 std::to_string(kDpi), "--pdf", pdf.string()});
+        EXPECT_EQ(run.exitCode, 0) << run.err;
+        EXPECT_EQ(Pages(pdf), 2);
+        return Ink(Raster(pdf, page, kDpi));
+    };
+    const QRect front = inkOf("0,0,0,0", 1);
+    const QRect back = inkOf("0,0,0,0", 2);
+    ASSERT_FALSE(front.isEmpty());
+    const QRect frontMoved = inkOf("1,+1.0,0,0", 1);
+    EXPECT_LE(std::abs(frontMoved.left() - front.left() - shift), 1);
+    EXPECT_LE(std::abs(frontMoved.top() - front.top() - shift), 1);
+    EXPECT_EQ(inkOf("1,+1.0,0,0", 2), back); // the back stays
+    const QRect backMoved = inkOf("0,0,-1,1", 2);
+    EXPECT_LE(std::abs(backMoved.right() - back.right() + shift), 1);
+    EXPECT_LE(std::abs(backMoved.bottom() - back.bottom() - shift), 1);
+}
+
+TEST_F(TwoSidedToolTest, BadOffsetsAndFlipsAreUsageErrors)
+{
+    const fs::path list = List("cards.txt", FiftyOneCards());
+    for (const char* bad : {"10.1,0,0,0", "0,-10.5,0,0", "0,0,0.05,0", "0,0,0", "0,0,0,0,0",
+                            "a,0,0,0", "0,0,nan,0", "0,0,0,inf", "+-1,0,0,0", ""}) {
+        const ToolRun run = Run({"--offset", bad, "--pdf", (m_dir / "x.pdf").string(),
+                                 list.string()});
+        EXPECT_EQ(run.exitCode, 2) << bad;
+        EXPECT_NE(run.err.find(std::string("--offset: ") + bad), std::string::npos) << run.err;
+    }
+    EXPECT_EQ(Run({"--flip", "sideways", "--pdf", (m_dir / "x.pdf").string(), list.string()})
+                  .exitCode,
+              2);
+    EXPECT_EQ(Run({"--calibration-sheet", "--png", (m_dir / "x.png").string()}).exitCode, 2);
+    EXPECT_EQ(Run({"--calibration-sheet", "--pdf", (m_dir / "x.pdf").string(), list.string()})
+                  .exitCode,
+              2);
+    // The limits themselves are taken.
+    EXPECT_EQ(Run({"--offset", "-10,10.0,+0.1,-0.1", "--pdf", (m_dir / "y.pdf").string(),
+                   list.string()})
+                  .exitCode,
+              0);
+}
