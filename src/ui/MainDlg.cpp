@@ -689,7 +689,8 @@ void CMainDlg::StartPrintJob(QPrinter* printer, int32_t copies, const JobDestina
     m_job.reset();
     try {
         m_job = std::make_unique<CPrintRun>(this, printer, m_metrics, m_list,
-                                            StyleFromSettings(m_settings), copies);
+                                            StyleFromSettings(m_settings), copies,
+                                            JobSetup(*printer));
     } catch (const std::exception&) {
         // No memory or no thread for the job: told as its end.
         EndPrintJob(std::nullopt, destination, pages, hadFocus);
@@ -698,6 +699,16 @@ void CMainDlg::StartPrintJob(QPrinter* printer, int32_t copies, const JobDestina
     connect(m_job.get(), &CPrintRun::Ended, this, [=, this](std::optional<PrintResult> result) {
         EndPrintJob(result, destination, pages, hadFocus);
     });
+}
+
+SheetSetup CMainDlg::JobSetup(const QPrinter& printer) const
+{
+    SheetSetup setup;
+    // A PDF file has no sheets to line up.
+    if (printer.outputFormat() == QPrinter::NativeFormat)
+        setup.offsets.Load(printer.printerName().toStdU16String());
+    setup.backsReversed = m_settings.backsReversed != 0;
+    return setup;
 }
 
 void CMainDlg::EndPrintJob(std::optional<PrintResult> result, const JobDestination& destination,

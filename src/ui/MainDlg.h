@@ -168,6 +168,8 @@ private:
     // Runs the job off the window's thread (CPrintRun) with the print button disabled, and tells
     // its end beside the button.
     void StartPrintJob(QPrinter* printer, int32_t copies, const JobDestination& destination);
+    // The job's calibration (the printer's saved offsets) and the order of its backs.
+    SheetSetup JobSetup(const QPrinter& printer) const;
     void EndPrintJob(std::optional<PrintResult> result, const JobDestination& destination,
                      int64_t pages, bool hadFocus);
     // Makes the checked content choice (the first when none is) the group's one tab stop, as a

@@ -135,6 +135,9 @@ inline constexpr char16_t kPrintCancelled[] = u"인쇄를 취소했습니다";
 // The progress of a long job, with its one button: %1 the sheets sent, %2 the sheets in all.
 inline constexpr char16_t kPrintingFormat[] = u"인쇄 중… %1/%2 쪽";
 inline constexpr char16_t kCancelText[] = u"취소";
+// Between the fronts and the backs of two-sided cards on a printer that prints one side.
+inline constexpr char16_t kTurnStackText[] =
+    u"앞면을 모두 인쇄했습니다. 인쇄된 종이 묶음을 뒤집어 용지함에 다시 넣은 뒤 확인을 누르세요.";
 // After a job into a PDF file: %1 the pages written, %2 the file; %1 the file.
 inline constexpr char16_t kWrittenFormat[] = u"%1쪽을 %2에 저장했습니다";
 inline constexpr char16_t kNotWrittenFormat[] = u"%1에 저장하지 못했습니다";

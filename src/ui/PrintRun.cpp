@@ -42,9 +42,17 @@ QString ProgressText(int64_t done, int64_t all)
 } // namespace
 
 CPrintRun::CPrintRun(QWidget* owner, QPrinter* printer, const PrinterMetrics& metrics,
-                     const CWordList& list, const PageStyle& style, int32_t copies)
+                     const CWordList& list, const PageStyle& style, int32_t copies,
+                     SheetSetup setup)
     : m_owner(owner)
 {
+    // Asked from the job's thread, answered on the window's.
+    setup.turnStack = [this] {
+        bool goOn = false;
+        QMetaObject::invokeMethod(
+            this, [this] { return AskToTurnStack(); }, Qt::BlockingQueuedConnection, &goOn);
+        return goOn && !m_cancelled;
+    };
     const int64_t sheets = int64_t(list.PageCount()) * std::max(copies, 0);
     m_progress = std::make_unique<QProgressDialog>(ProgressText(0, sheets), Text(kCancelText), 0,
                                                    Steps(sheets), owner);
@@ -61,8 +69,8 @@ CPrintRun::CPrintRun(QWidget* owner, QPrinter* printer, const PrinterMetrics& me
         m_silence.start();
     }
     QCoreApplication::instance()->installEventFilter(this);
-    m_thread = std::thread([this, printer, metrics, &list, style, copies] {
-        Work(printer, metrics, list, style, copies);
+    m_thread = std::thread([this, printer, metrics, &list, style, copies, setup] {
+        Work(printer, metrics, list, style, copies, setup);
     });
 }
 
@@ -98,7 +106,7 @@ bool CPrintRun::eventFilter(QObject* watched, QEvent* event)
 }
 
 void CPrintRun::Work(QPrinter* printer, const PrinterMetrics& metrics, const CWordList& list,
-                     const PageStyle& style, int32_t copies)
+                     const PageStyle& style, int32_t copies, const SheetSetup& setup)
 {
     // The calls queued to this object are dropped if it goes first; it waits for this thread.
     std::optional<PrintResult> result;
@@ -107,7 +115,7 @@ void CPrintRun::Work(QPrinter* printer, const PrinterMetrics& metrics, const CWo
             QMetaObject::invokeMethod(
                 this, [this, done, all] { ShowProgress(done, all); }, Qt::QueuedConnection);
             return !m_cancelled;
-        });
+        }, PdfDrawing::Vector, setup);
     } catch (const std::bad_alloc&) {
         // Told as the job's end.
     }
@@ -118,6 +126,15 @@ void CPrintRun::Work(QPrinter* printer, const PrinterMetrics& metrics, const CWo
         m_workDone = true;
     }
     m_workEnded.notify_all();
+}
+
+bool CPrintRun::AskToTurnStack()
+{
+    if (m_cancelled)
+        return false;
+    QMessageBox box(QMessageBox::NoIcon, Text(kProgramName), Text(kTurnStackText),
+                    QMessageBox::Ok | QMessageBox::Cancel, m_owner);
+    return box.exec() == QMessageBox::Ok;
 }
 
 void CPrintRun::ShowProgress(int64_t done, int64_t all)

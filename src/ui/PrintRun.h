@@ -34,10 +34,13 @@ class CPrintRun : public QObject
     Q_OBJECT
 
 public:
-    // Starts printing `copies` copies of `list` on `printer` (PrintAll); throws when no thread
-    // can be had for it.
+    // Starts printing `copies` copies of `list` on `printer` (PrintAll) with `setup`; a printer
+    // without a duplex unit, once it has printed the fronts of two-sided cards, has the user
+    // turn the stack over in a message box ("확인" goes on with the backs, "취소" ends the job
+    // there). Throws when no thread can be had for the job.
     CPrintRun(QWidget* owner, QPrinter* printer, const PrinterMetrics& metrics,
-              const CWordList& list, const PageStyle& style, int32_t copies);
+              const CWordList& list, const PageStyle& style, int32_t copies,
+              SheetSetup setup = {});
     // Cancels the job and waits for its thread, however long a silent print server holds it:
     // Wait first where that matters.
     ~CPrintRun() override;
@@ -59,7 +62,8 @@ protected:
 
 private:
     void Work(QPrinter* printer, const PrinterMetrics& metrics, const CWordList& list,
-              const PageStyle& style, int32_t copies);
+              const PageStyle& style, int32_t copies, const SheetSetup& setup);
+    bool AskToTurnStack();
     void ShowProgress(int64_t done, int64_t all);
     void TellSilence();
     void End(std::optional<PrintResult> result);

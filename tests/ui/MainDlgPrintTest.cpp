@@ -12,6 +12,7 @@
 #include "DialogTestSupport.h"
 #include "Fonts.h"
 #include "MainDlg.h"
+#include "Messages.h"
 #include "PrinterMetrics.h"
 #include "PrinterOptionsDlg.h"
 
@@ -484,6 +485,31 @@ private Q_SLOTS:
         // Beside the button, what went where.
         QCOMPARE(Control<QLabel>(dialog, u"printLine"_s)->text(),
                  u"6쪽을 %1(으)로 보냈습니다"_s.arg(m_queue));
+    }
+
+    // Two-sided cards on a queue without a duplex unit: the fronts go out as one job, the user is
+    // asked to turn the stack over, and the backs follow as a second job of as many sheets.
+    void twoSidedCardsOnAOneSidedPrinterHaveTheStackTurned()
+    {
+        AppSettings settings;
+        settings.toPrint = 3;
+        CMainDlg dialog(settings, m_data.toStdString());
+        dialog.show();
+        ClearOutput();
+        const int jobs = JobCount();
+        QVERIFY(jobs >= 0);
+
+        const SeenBox seen = RunDismissingBoxes([&] { PrintAndWait(dialog); });
+        QCOMPARE(seen.count, 1);
+        QCOMPARE(seen.text, QString::fromUtf16(kTurnStackText));
+        QCOMPARE(seen.parent, &dialog);
+        QTRY_VERIFY_WITH_TIMEOUT(
+            QDir(m_out).entryList({u"*.pdf"_s}, QDir::Files).size() == 2 &&
+                RunTool(u"lpstat"_s, {u"-o"_s, m_queue}).value_or(u"?"_s).trimmed().isEmpty(),
+            120000);
+        QCOMPARE(JobCount(), jobs + 2);
+        for (const QString& file : QDir(m_out).entryList({u"*.pdf"_s}, QDir::Files))
+            QCOMPARE(ReadPdfInfo(QDir(m_out).filePath(file)).pages, 2);
     }
 
     // A typed number of copies beyond the entries, a class of 30: 60 sheets of the 2-page list.
