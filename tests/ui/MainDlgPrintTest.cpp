@@ -512,6 +512,28 @@ private Q_SLOTS:
             QCOMPARE(ReadPdfInfo(QDir(m_out).filePath(file)).pages, 2);
     }
 
+    // On a queue with a duplex unit the same cards go out as one job, each front followed by its
+    // back, printed on both sides turned over the long edge.
+    void twoSidedCardsOnADuplexPrinterGoOutAsOneJob()
+    {
+        AppSettings settings;
+        settings.toPrint = 3;
+        CMainDlg dialog(settings, m_data.toStdString());
+        dialog.show();
+        QComboBox* printers = Combo(dialog, 1004);
+        const QString queue = m_twoSided->Name();
+        Choose(printers, printers->findText(queue));
+        ClearOutput();
+
+        const SeenBox seen = RunDismissingBoxes([&] { PrintAndWait(dialog); });
+        QCOMPARE(seen.count, 0);
+        const QString pdf = WaitForOutput(queue);
+        QVERIFY2(!pdf.isEmpty(), "the queue wrote no file");
+        QCOMPARE(ReadPdfInfo(pdf).pages, 4);
+        QCOMPARE(JobAttributes(LatestJobId(queue).value_or(0)).value(u"sides"_s),
+                 u"two-sided-long-edge"_s);
+    }
+
     // A typed number of copies beyond the entries, a class of 30: 60 sheets of the 2-page list.
     // Clicks on the print button while the job runs start no second job.
     void typedCopiesPrintOnceHoweverOftenTheButtonIsClicked()
