@@ -155,6 +155,9 @@ constexpr QRect kThickLinesUnits(536, 132, 115, 10);
 constexpr QRect kFitReadingsUnits(536, 144, 115, 10);
 constexpr QRect kGlyphLineUnits(536, 160, 115, 60);
 constexpr QRect kListFolderUnits(536, 226, 80, 18);
+constexpr QRect kPreviousPageUnits(536, 250, 22, 18);
+constexpr QRect kPreviewPageUnits(560, 250, 66, 18);
+constexpr QRect kNextPageUnits(628, 250, 22, 18);
 constexpr size_t kGlyphsNamed = 5;
 
 // How long the dialog waits for the printer list before it shows, and how long before it says
@@ -361,11 +364,19 @@ void CMainDlg::CreateControls()
     m_thickLinesBox = AddOption(u"thickLines"_s, kThickLinesText, kThickLinesUnits);
     m_fitReadingsBox = AddOption(u"fitReadings"_s, kFitReadingsText, kFitReadingsUnits);
     m_glyphLine = AddLine(u"glyphLine"_s, kGlyphLineUnits);
-    m_listFolderButton = new QPushButton(Text(kOpenListFolderText), this);
-    m_listFolderButton->setObjectName(u"listFolder"_s);
-    m_listFolderButton->setAutoDefault(false);
-    m_listFolderButton->setGeometry(Scaled(kListFolderUnits));
+    m_listFolderButton = AddButton(u"listFolder"_s, kOpenListFolderText, kListFolderUnits);
     connect(m_listFolderButton, &QPushButton::clicked, this, [this] { OnOpenListFolder(); });
+    m_previousPageButton = AddButton(u"previousPage"_s, kPreviousPageText, kPreviousPageUnits);
+    m_previewPageLine = AddLine(u"previewPage"_s, kPreviewPageUnits);
+    m_previewPageLine->setAlignment(Qt::AlignCenter);
+    m_nextPageButton = AddButton(u"nextPage"_s, kNextPageText, kNextPageUnits);
+    // Nothing to page through until a list is loaded.
+    m_previousPageButton->setEnabled(false);
+    m_nextPageButton->setEnabled(false);
+    connect(m_previousPageButton, &QPushButton::clicked, this,
+            [this] { ShowPreviewPage(m_previewPage - 1); });
+    connect(m_nextPageButton, &QPushButton::clicked, this,
+            [this] { ShowPreviewPage(m_previewPage + 1); });
     // The outlines' width shows on paper only; a fitted reading in the preview too.
     connect(m_thickLinesBox, &QCheckBox::clicked, this,
             [this](bool on) { m_settings.thickLines = on ? 1 : 0; });
@@ -745,6 +756,15 @@ QCheckBox* CMainDlg::AddOption(const QString& name, std::u16string_view text, co
     return option;
 }
 
+QPushButton* CMainDlg::AddButton(const QString& name, std::u16string_view text, const QRect& units)
+{
+    auto* button = new QPushButton(Text(text), this);
+    button->setObjectName(name);
+    button->setAutoDefault(false);
+    button->setGeometry(Scaled(units));
+    return button;
+}
+
 QLabel* CMainDlg::AddLine(const QString& name, const QRect& units)
 {
     auto* line = new QLabel(this);
@@ -801,7 +821,7 @@ void CMainDlg::LoadWordList(const std::filesystem::path& path)
     if (result != LoadResult::Ok) {
         // No ghost of the list before: an empty page, no page count, and the file named.
         m_pageCountLabel->clear();
-        RefreshPreview();
+        ShowPreviewPage(0);
         const std::u16string_view message =
             result ? LoadResultMessage(*result) : std::u16string_view(kLoadOutOfMemory);
         ShowMessage(Text(message) + QLatin1Char('\n') +
@@ -809,7 +829,7 @@ void CMainDlg::LoadWordList(const std::filesystem::path& path)
         return;
     }
     m_pageCountLabel->setText(Text(kPageCountFormat).arg(m_list.PageCount()));
-    RefreshPreview();
+    ShowPreviewPage(0);
 }
 
 void CMainDlg::ShowMessage(const QString& text)
@@ -831,12 +851,28 @@ void CMainDlg::RefreshPreview()
     // The page at the screen's own pixels: on a screen of two device pixels a pixel, at twice the
     // scale, not an enlarged image.
     RenderPrintPage(m_list.Words().empty() ? noList : m_list, StyleFromSettings(m_settings),
-                    PreviewScale(), m_preview, 0);
+                    PreviewScale(), m_preview, m_previewPage);
     ++m_previewRenderCount;
     const qreal ratio = devicePixelRatioF();
     m_previewRatio = ratio;
     update(QRect(PreviewOrigin(),
                  QSize(qCeil(m_preview.Width() / ratio), qCeil(m_preview.Height() / ratio))));
+}
+
+void CMainDlg::ShowPreviewPage(int32_t page)
+{
+    // The pages the preview goes through are the printed pages of the list; without cards, only
+    // the empty page, and no place to tell.
+    const int32_t pages = m_list.Words().empty() ? 0 : m_list.PageCount();
+    m_previewPage = std::clamp(page, 0, std::max(pages - 1, 0));
+    if (pages > 0) {
+        m_previewPageLine->setText(Text(kPreviewPageFormat).arg(m_previewPage + 1).arg(pages));
+    } else {
+        m_previewPageLine->clear();
+    }
+    m_previousPageButton->setEnabled(m_previewPage > 0);
+    m_nextPageButton->setEnabled(m_previewPage + 1 < pages);
+    RefreshPreview();
 }
 
 void CMainDlg::ShowGlyphCheck()
@@ -959,14 +995,14 @@ void CMainDlg::OnContentClicked()
         }
     }
     SetContentTabStop();
-    RefreshPreview();
+    ShowPreviewPage(0);
 }
 
 void CMainDlg::OnShuffleChosen(int index)
 {
     m_settings.shuffle = uint32_t(index);
     RebuildPrintOrder();
-    RefreshPreview();
+    ShowPreviewPage(0);
 }
 
 void CMainDlg::OnFontChosen(int index)

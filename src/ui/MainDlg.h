@@ -34,7 +34,8 @@ class QPushButton;
 class QRadioButton;
 
 // The program's one window: seven numbered steps across the top (file, printer, copies,
-// content, shuffle, font, print) and the first page as it will print below them.
+// content, shuffle, font, print) and a page as it will print below them, page 1 unless the user
+// pages on.
 //
 // The dialog conducts and the layers do the work: CWordList loads the cards and lays them out,
 // RenderPage draws a page onto a CPageCanvas, the font list comes from FontNameList, and the
@@ -68,8 +69,13 @@ public:
     void LoadWordList(const std::filesystem::path& path);
     // Lays the loaded cards out again with the shuffle setting; nothing while there are none.
     void RebuildPrintOrder();
-    // Draws page 1 into a fresh preview canvas, as it prints, and schedules its repaint.
+    // Draws the page shown into a fresh preview canvas, as it prints, and schedules its repaint.
     void RefreshPreview();
+    // Shows page `page` (from 0) of the list in the preview, the nearest one there is for a page
+    // beyond them, with its place "n/N" between the paging buttons ◀ and ▶, each disabled at its
+    // end. A load, a shuffle and a content change show page 1 again.
+    void ShowPreviewPage(int32_t page);
+    int32_t PreviewPage() const { return m_previewPage; }
     // Says beside the preview which Hanja of the list the chosen face lacks (another face draws
     // them) and which characters no installed face can draw; nothing when all is well.
     void ShowGlyphCheck();
@@ -147,6 +153,8 @@ private:
     QLabel* AddLine(const QString& name, const QRect& units);
     // A check box of its own beyond the template, for an option kept in the settings.
     QCheckBox* AddOption(const QString& name, std::u16string_view text, const QRect& units);
+    // A push button of its own beyond the template, no default button as none of the dialog's is.
+    QPushButton* AddButton(const QString& name, std::u16string_view text, const QRect& units);
 
     void OnFileListStateChanged();
     void OnPrinterChanged();
@@ -213,6 +221,9 @@ private:
     QCheckBox* m_fitReadingsBox = nullptr;
     QLabel* m_glyphLine = nullptr;
     QPushButton* m_listFolderButton = nullptr;
+    QPushButton* m_previousPageButton = nullptr;
+    QLabel* m_previewPageLine = nullptr;
+    QPushButton* m_nextPageButton = nullptr;
 
     // The file-list row that is both current and selected, or −1: a row that becomes so is
     // the file the user chose.
@@ -222,5 +233,6 @@ private:
     bool m_printerChosen = false;
     bool m_refillingFileList = false;
     int32_t m_previewRenderCount = 0;
+    int32_t m_previewPage = 0;
     qreal m_previewRatio = 1; // the device pixels to a pixel the preview was drawn for
 };

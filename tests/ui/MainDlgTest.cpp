@@ -58,14 +58,14 @@ QRadioButton* Radio(const QWidget& d, int id)
     return Control<QRadioButton>(d, u"control%1"_s.arg(id));
 }
 
-// Page 1 as the render layer draws it for `list` with these settings, to hold against the
-// dialog's preview; a list without cards shows the empty page of no list at all.
-QImage ExpectedPreview(const CWordList& list, const AppSettings& settings)
+// A page (page 1 unless told) as the render layer draws it for `list` with these settings, to
+// hold against the dialog's preview; a list without cards shows the empty page of no list at all.
+QImage ExpectedPreview(const CWordList& list, const AppSettings& settings, int32_t page = 0)
 {
     const CWordList noList;
     CPageCanvas canvas;
     RenderPrintPage(list.Words().empty() ? noList : list, StyleFromSettings(settings),
-                    kPreviewScale, canvas, 0);
+                    kPreviewScale, canvas, page);
     return canvas.Image().copy();
 }
 
@@ -616,6 +616,80 @@ private Q_SLOTS:
             QCOMPARE(dialog.Preview().Image(), ExpectedPreview(dialog.WordList(), settings));
         }
         QCOMPARE(dialog.WordList().Order(), order);
+    }
+
+    // ◀ and ▶ beside the preview go through the list's pages with "n/N" between them, each
+    // disabled at its end; a load, a shuffle and a content change show page 1 again, a change
+    // of face keeps the page.
+    void previewPagesThroughTheList()
+    {
+        AppSettings settings;
+        settings.toPrint = 2;
+        CMainDlg dialog(settings, m_dataPath.toStdString());
+        dialog.show();
+        auto* previous = Control<QPushButton>(dialog, u"previousPage"_s);
+        auto* next = Control<QPushButton>(dialog, u"nextPage"_s);
+        auto* place = Control<QLabel>(dialog, u"previewPage"_s);
+        QVERIFY(previous && next && place);
+        QCOMPARE(previous->text(), u"◀"_s);
+        QCOMPARE(next->text(), u"▶"_s);
+        const auto verifyShown = [&](int32_t page) {
+            QCOMPARE(dialog.PreviewPage(), page);
+            QCOMPARE(place->text(), u"%1/3"_s.arg(page + 1));
+            QCOMPARE(previous->isEnabled(), page > 0);
+            QCOMPARE(next->isEnabled(), page < 2);
+            QCOMPARE(dialog.Preview().Image(), ExpectedPreview(dialog.WordList(), settings, page));
+        };
+        verifyShown(0);
+        if (QTest::currentTestFailed())
+            return;
+
+        // A click at an end, on a disabled button, draws nothing.
+        const struct
+        {
+            QPushButton* button;
+            int32_t page;
+            bool drawn;
+        } clicks[] = {{previous, 0, false}, {next, 1, true},     {next, 2, true}, {next, 2, false},
+                      {previous, 1, true},  {previous, 0, true}, {next, 1, true}};
+        for (const auto& click : clicks) {
+            const int renders = dialog.PreviewRenderCount();
+            QTest::mouseClick(click.button, Qt::LeftButton);
+            QCOMPARE(dialog.PreviewRenderCount(), renders + (click.drawn ? 1 : 0));
+            verifyShown(click.page);
+            if (QTest::currentTestFailed())
+                return;
+        }
+        QCOMPARE(PageCountText(dialog), u"인쇄할 페이지수: 3"_s);
+
+        const std::filesystem::path words = (m_dataPath + u"/words.txt"_s).toStdString();
+        const struct
+        {
+            const char* change;
+            std::function<void()> make;
+            int32_t page;
+        } changes[] = {
+            {"face", [&] { Choose(Combo(dialog, 1051), 1); }, 2},
+            {"shuffle", [&] { Choose(Combo(dialog, 1050), 3); }, 0},
+            {"content", [&] { QTest::mouseClick(Radio(dialog, 1007), Qt::LeftButton); }, 0},
+            {"load", [&] { dialog.LoadWordList(words); }, 0},
+        };
+        for (const auto& change : changes) {
+            dialog.ShowPreviewPage(2);
+            change.make();
+            verifyShown(change.page);
+            if (QTest::currentTestFailed()) {
+                qWarning("after a change of %s", change.change);
+                return;
+            }
+        }
+
+        // Without cards nothing is paged, and no place is told.
+        RunDismissingBoxes(
+            [&] { dialog.LoadWordList(m_data.filePath(u"none.txt"_s).toStdString()); });
+        QCOMPARE(dialog.PreviewPage(), 0);
+        QVERIFY(place->text().isEmpty());
+        QVERIFY(!previous->isEnabled() && !next->isEnabled());
     }
 
     void shuffleChangeRebuildsTheOrder()
