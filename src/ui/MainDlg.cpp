@@ -73,6 +73,7 @@ enum class ControlId
     HangulOnly = 1007,
     HanjaAndHangul = 1008,
     PageCount = 1009,
+    TwoSided = 1010,
     Copies = 1049,
     Shuffle = 1050,
     Font = 1051,
@@ -102,7 +103,8 @@ struct ControlTemplate
 };
 
 // The controls in layout order, which is also the tab order. A combo box's height includes
-// its drop-down list.
+// its drop-down list. The content choice "양면" came after the others were numbered: it stands
+// last, so that no label's name changes, and takes its group's place in the tab order.
 constexpr ControlTemplate kControls[] = {
     {ControlId::FileList, ControlKind::FileList, 12, 42, 66, 87, u""},
     {ControlId::Unnamed, ControlKind::Label, 12, 18, 66, 18, kStepFileText},
@@ -124,11 +126,8 @@ constexpr ControlTemplate kControls[] = {
     {ControlId::Font, ControlKind::ComboBox, 456, 42, 66, 78, u""},
     {ControlId::Unnamed, ControlKind::Label, 528, 18, 66, 18, kStepPrintText},
     {ControlId::Print, ControlKind::PushButton, 528, 42, 66, 30, kPrintText},
+    {ControlId::TwoSided, ControlKind::RadioButton, 318, 78, 31, 10, kTwoSidedText},
 };
-
-// The content each radio button stands for, by its place in m_contentButtons.
-constexpr PrintContent kContentChoices[] = {PrintContent::HanjaOnly, PrintContent::HangulOnly,
-                                            PrintContent::HanjaAndHangul};
 
 // The layout is measured in the units of its 8-point dialog font: 1 unit is 6/4 pixel across
 // and 13/8 pixel down, each value cut toward zero.
@@ -348,9 +347,8 @@ void CMainDlg::CreateControls()
         }
         case ControlKind::RadioButton: {
             auto* button = new QRadioButton(text, this);
-            const auto choice = size_t(int(item.id) - int(ControlId::HanjaOnly));
+            m_contentButtons[size_t(m_contentGroup->buttons().size())] = button;
             m_contentGroup->addButton(button, int(item.id));
-            m_contentButtons[choice] = button;
             control = button;
             break;
         }
@@ -359,6 +357,8 @@ void CMainDlg::CreateControls()
                                                              : u"control%1"_s.arg(int(item.id)));
         control->setGeometry(rect);
     }
+
+    setTabOrder(m_contentButtons[2], m_contentButtons[3]);
 
     m_printLine = AddLine(u"printLine"_s, kPrintLineUnits);
     m_thickLinesBox = AddOption(u"thickLines"_s, kThickLinesText, kThickLinesUnits);
@@ -431,9 +431,8 @@ void CMainDlg::InitDialog()
     ReadPrinterMetrics();
     AskForPrinters();
 
-    const PrintContent content = ContentFromSetting(m_settings.toPrint);
     for (size_t i = 0; i < m_contentButtons.size(); ++i) {
-        m_contentButtons[i]->setChecked(kContentChoices[i] == content);
+        m_contentButtons[i]->setChecked(i == m_settings.toPrint);
     }
     SetContentTabStop();
     m_thickLinesBox->setChecked(m_settings.thickLines != 0);
@@ -991,7 +990,7 @@ void CMainDlg::OnContentClicked()
     // The group has already moved the check to the clicked button.
     for (size_t i = 0; i < m_contentButtons.size(); ++i) {
         if (m_contentButtons[i]->isChecked()) {
-            m_settings.toPrint = uint32_t(kContentChoices[i]);
+            m_settings.toPrint = uint32_t(i);
         }
     }
     SetContentTabStop();

@@ -207,8 +207,9 @@ private:
     QComboBox* m_printerCombo = nullptr;
     QPushButton* m_printerSetupButton = nullptr;
     QComboBox* m_copiesCombo = nullptr;
-    // In the order of the content values they stand for (HanjaOnly, HangulOnly, HanjaAndHangul).
-    std::array<QRadioButton*, 3> m_contentButtons{};
+    // Each stands for the stored content setting of its place ("한자", "한글", "한자+한글",
+    // "양면"), which the render layer reads.
+    std::array<QRadioButton*, 4> m_contentButtons{};
     QButtonGroup* m_contentGroup = nullptr;
     QLabel* m_pageCountLabel = nullptr;
     QComboBox* m_shuffleCombo = nullptr;

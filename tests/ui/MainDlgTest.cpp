@@ -53,6 +53,9 @@ using namespace Qt::StringLiterals;
 
 namespace {
 
+// The content choices top to bottom, which is their order in their group.
+constexpr int kContentIds[] = {1006, 1007, 1008, 1010};
+
 QRadioButton* Radio(const QWidget& d, int id)
 {
     return Control<QRadioButton>(d, u"control%1"_s.arg(id));
@@ -220,6 +223,7 @@ private Q_SLOTS:
             {u"control1051"_s, "QComboBox", {}, {684, 68, 99, 0}},
             {u"label19"_s, "QLabel", u" 7. 인쇄"_s, {792, 29, 99, 29}},
             {u"control1000"_s, "QPushButton", u"인쇄"_s, {792, 68, 99, 48}},
+            {u"control1010"_s, "QRadioButton", u"양면"_s, {477, 126, 46, 16}},
         };
         QStringList order;
         // What the program adds beyond the template's controls sits right of the preview and
@@ -278,8 +282,8 @@ private Q_SLOTS:
         // The radio buttons are one exclusive group, reached by Tab at its checked button.
         QButtonGroup* group = Radio(dialog, 1006)->group();
         QVERIFY(group != nullptr && group->exclusive());
-        QCOMPARE(group->buttons().size(), 3);
-        for (int id = 1006; id <= 1008; ++id) {
+        QCOMPARE(group->buttons().size(), 4);
+        for (const int id : kContentIds) {
             QCOMPARE(Radio(dialog, id)->group(), group);
             QCOMPARE(bool(Radio(dialog, id)->focusPolicy() & Qt::TabFocus), id == 1006);
         }
@@ -325,6 +329,7 @@ private Q_SLOTS:
         QTest::newRow("shuffle 7, Hangul") << 7u << 1u << u"맑은 고딕"_s << 7 << 1007;
         QTest::newRow("shuffle 10, both") << 10u << 2u << u"x"_s << 10 << 1008;
         QTest::newRow("shuffle 11 selects none") << 11u << 0u << u"x"_s << -1 << 1006;
+        QTest::newRow("two-sided") << 0u << 3u << u"x"_s << 0 << 1010;
         QTest::newRow("toPrint 5 checks none") << 0u << 5u << u"x"_s << 0 << -1;
     }
 
@@ -355,7 +360,7 @@ private Q_SLOTS:
         QCOMPARE(shuffles->itemText(10), u"10"_s);
         QCOMPARE(shuffles->currentIndex(), shuffleIndex);
 
-        for (int id = 1006; id <= 1008; ++id) {
+        for (const int id : kContentIds) {
             QCOMPARE(Radio(dialog, id)->isChecked(), id == checkedRadio);
         }
         QCOMPARE(Combo(dialog, 1004)->count(), 1);
@@ -606,7 +611,7 @@ private Q_SLOTS:
         {
             int id;
             uint32_t toPrint;
-        } clicks[] = {{1008, 2}, {1007, 1}, {1007, 1}, {1006, 0}};
+        } clicks[] = {{1008, 2}, {1010, 3}, {1007, 1}, {1007, 1}, {1006, 0}};
         int renders = dialog.PreviewRenderCount();
         for (const auto& click : clicks) {
             QTest::mouseClick(Radio(dialog, click.id), Qt::LeftButton);
@@ -690,6 +695,41 @@ private Q_SLOTS:
         QCOMPARE(dialog.PreviewPage(), 0);
         QVERIFY(place->text().isEmpty());
         QVERIFY(!previous->isEnabled() && !next->isEnabled());
+    }
+
+    // The content choice is one tab stop at its checked button; the arrow keys move the check
+    // through its four buttons, "양면" last, stored as 3, and Tab leaves it for the shuffle.
+    void contentChoiceByKeyboard()
+    {
+        AppSettings settings;
+        CMainDlg dialog(settings, m_dataPath.toStdString());
+        dialog.show();
+        QApplication::setActiveWindow(&dialog);
+        Combo(dialog, 1049)->setFocus();
+        QTest::keyClick(Combo(dialog, 1049), Qt::Key_Tab);
+        QCOMPARE(dialog.focusWidget(), Radio(dialog, 1006));
+        const struct
+        {
+            Qt::Key key;
+            int id;
+            uint32_t toPrint;
+        } keys[] = {{Qt::Key_Down, 1007, 1},
+                    {Qt::Key_Down, 1008, 2},
+                    {Qt::Key_Down, 1010, 3},
+                    {Qt::Key_Up, 1008, 2},
+                    {Qt::Key_Down, 1010, 3}};
+        for (const auto& key : keys) {
+            QTest::keyClick(dialog.focusWidget(), key.key);
+            QCOMPARE(dialog.focusWidget(), Radio(dialog, key.id));
+            QVERIFY(Radio(dialog, key.id)->isChecked());
+            QCOMPARE(settings.toPrint, key.toPrint);
+        }
+        QTest::keyClick(dialog.focusWidget(), Qt::Key_Tab);
+        QCOMPARE(dialog.focusWidget(), Combo(dialog, 1050));
+        QTest::keyClick(dialog.focusWidget(), Qt::Key_Backtab);
+        QCOMPARE(dialog.focusWidget(), Radio(dialog, 1010));
+        QTest::keyClick(dialog.focusWidget(), Qt::Key_Backtab);
+        QCOMPARE(dialog.focusWidget(), Combo(dialog, 1049));
     }
 
     void shuffleChangeRebuildsTheOrder()
