@@ -51,6 +51,7 @@
 #include <chrono>
 #include <cmath>
 #include <condition_variable>
+#include <initializer_list>
 #include <mutex>
 #include <new>
 #include <optional>
@@ -157,6 +158,9 @@ constexpr QRect kListFolderUnits(536, 226, 80, 18);
 constexpr QRect kPreviousPageUnits(536, 250, 22, 18);
 constexpr QRect kPreviewPageUnits(560, 250, 66, 18);
 constexpr QRect kNextPageUnits(628, 250, 22, 18);
+constexpr QRect kFlipEdgeLabelUnits(536, 276, 50, 14);
+constexpr QRect kFlipEdgeUnits(588, 274, 63, 14);
+constexpr QRect kBacksReversedUnits(536, 294, 115, 10);
 constexpr size_t kGlyphsNamed = 5;
 
 // How long the dialog waits for the printer list before it shows, and how long before it says
@@ -377,6 +381,23 @@ void CMainDlg::CreateControls()
             [this] { ShowPreviewPage(m_previewPage - 1); });
     connect(m_nextPageButton, &QPushButton::clicked, this,
             [this] { ShowPreviewPage(m_previewPage + 1); });
+
+    m_flipEdgeLabel = AddLine(u"flipEdgeLabel"_s, kFlipEdgeLabelUnits);
+    m_flipEdgeLabel->setText(Text(kFlipEdgeText));
+    m_flipEdgeLabel->setAlignment(Qt::AlignLeft | Qt::AlignVCenter);
+    m_flipEdgeCombo = new QComboBox(this);
+    m_flipEdgeCombo->setObjectName(u"flipEdge"_s);
+    m_flipEdgeCombo->addItems({Text(kLongEdgeEntry), Text(kShortEdgeEntry)});
+    QRect flipEdgeRect = Scaled(kFlipEdgeUnits);
+    flipEdgeRect.setHeight(m_flipEdgeCombo->sizeHint().height());
+    m_flipEdgeCombo->setGeometry(flipEdgeRect);
+    m_flipEdgeLabel->setBuddy(m_flipEdgeCombo);
+    m_backsReversedBox = AddOption(u"backsReversed"_s, kBacksReversedText, kBacksReversedUnits);
+    // Both show on paper only: the entry's place is the stored edge.
+    connect(m_flipEdgeCombo, &QComboBox::activated, this,
+            [this](int index) { m_settings.flipEdge = uint32_t(index); });
+    connect(m_backsReversedBox, &QCheckBox::clicked, this,
+            [this](bool on) { m_settings.backsReversed = on ? 1 : 0; });
     // The outlines' width shows on paper only; a fitted reading in the preview too.
     connect(m_thickLinesBox, &QCheckBox::clicked, this,
             [this](bool on) { m_settings.thickLines = on ? 1 : 0; });
@@ -437,6 +458,10 @@ void CMainDlg::InitDialog()
     SetContentTabStop();
     m_thickLinesBox->setChecked(m_settings.thickLines != 0);
     m_fitReadingsBox->setChecked(m_settings.fitReadings != 0);
+    // A stored edge beyond the entries selects none; it is still the one printed with.
+    m_flipEdgeCombo->setCurrentIndex(m_settings.flipEdge <= 1 ? int(m_settings.flipEdge) : -1);
+    m_backsReversedBox->setChecked(m_settings.backsReversed != 0);
+    EnableTwoSidedControls();
 
     FillFontList();
     m_fileList->setFocus();
@@ -785,6 +810,15 @@ void CMainDlg::SetContentTabStop()
     }
 }
 
+void CMainDlg::EnableTwoSidedControls()
+{
+    const bool twoSided = m_contentGroup->button(int(ControlId::TwoSided))->isChecked();
+    for (QWidget* control :
+         std::initializer_list<QWidget*>{m_flipEdgeLabel, m_flipEdgeCombo, m_backsReversedBox}) {
+        control->setEnabled(twoSided);
+    }
+}
+
 void CMainDlg::FillFontList()
 {
     FontNameList& fonts = GetFontNameList();
@@ -994,6 +1028,7 @@ void CMainDlg::OnContentClicked()
         }
     }
     SetContentTabStop();
+    EnableTwoSidedControls();
     ShowPreviewPage(0);
 }
 

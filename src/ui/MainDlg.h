@@ -181,6 +181,9 @@ private:
     // Makes the checked content choice (the first when none is) the group's one tab stop, as a
     // group of radio buttons is reached from the keyboard.
     void SetContentTabStop();
+    // Enables the controls of two-sided printing while "양면" is the content chosen; they keep
+    // their settings meanwhile.
+    void EnableTwoSidedControls();
 
     AppSettings& m_settings;
     std::filesystem::path m_dataFolder;
@@ -225,6 +228,10 @@ private:
     QPushButton* m_previousPageButton = nullptr;
     QLabel* m_previewPageLine = nullptr;
     QPushButton* m_nextPageButton = nullptr;
+    // How two-sided sheets are printed: the edge they turn over and the backs' order.
+    QLabel* m_flipEdgeLabel = nullptr;
+    QComboBox* m_flipEdgeCombo = nullptr;
+    QCheckBox* m_backsReversedBox = nullptr;
 
     // The file-list row that is both current and selected, or −1: a row that becomes so is
     // the file the user chose.

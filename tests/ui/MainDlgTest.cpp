@@ -795,6 +795,65 @@ private Q_SLOTS:
         QCOMPARE(dialog.Preview().Image(), ExpectedPreview(dialog.WordList(), settings));
     }
 
+    // How two-sided sheets are printed, beside the preview: the edge they turn over and the
+    // backs' order, taken from the settings and stored at once, enabled only with "양면" and
+    // keeping their settings while disabled; neither changes the preview.
+    void twoSidedControlsBesideThePreview_data()
+    {
+        QTest::addColumn<uint32_t>("toPrint");
+        QTest::addColumn<uint32_t>("flipEdge");
+        QTest::addColumn<uint32_t>("backsReversed");
+        QTest::addColumn<int>("flipIndex");
+        QTest::newRow("first run") << 0u << 0u << 0u << 0;
+        QTest::newRow("two-sided, short edge, reversed") << 3u << 1u << 1u << 1;
+        QTest::newRow("edge 2 selects none") << 3u << 2u << 0u << -1;
+    }
+
+    void twoSidedControlsBesideThePreview()
+    {
+        QFETCH(uint32_t, toPrint);
+        QFETCH(uint32_t, flipEdge);
+        QFETCH(uint32_t, backsReversed);
+        QFETCH(int, flipIndex);
+        AppSettings settings;
+        settings.toPrint = toPrint;
+        settings.flipEdge = flipEdge;
+        settings.backsReversed = backsReversed;
+        CMainDlg dialog(settings, m_dataPath.toStdString());
+        dialog.show();
+        auto* edges = Control<QComboBox>(dialog, u"flipEdge"_s);
+        auto* reversed = Control<QCheckBox>(dialog, u"backsReversed"_s);
+        auto* label = Control<QLabel>(dialog, u"flipEdgeLabel"_s);
+        QVERIFY(edges && reversed && label);
+        QCOMPARE(label->text(), u"넘기는 방향"_s);
+        QCOMPARE(edges->count(), 2);
+        QCOMPARE(edges->itemText(0), u"긴 쪽"_s);
+        QCOMPARE(edges->itemText(1), u"짧은 쪽"_s);
+        QCOMPARE(reversed->text(), u"뒷면을 역순으로"_s);
+        QCOMPARE(edges->currentIndex(), flipIndex);
+        QCOMPARE(reversed->isChecked(), backsReversed != 0);
+        const bool twoSided = toPrint == 3;
+        for (QWidget* control : std::initializer_list<QWidget*>{label, edges, reversed}) {
+            QCOMPARE(control->isEnabled(), twoSided);
+        }
+
+        QTest::mouseClick(Radio(dialog, 1010), Qt::LeftButton);
+        QVERIFY(edges->isEnabled() && reversed->isEnabled() && label->isEnabled());
+        const int renders = dialog.PreviewRenderCount();
+        for (const int index : {1, 0, 1}) {
+            Choose(edges, index);
+            QCOMPARE(settings.flipEdge, uint32_t(index));
+        }
+        QTest::mouseClick(reversed, Qt::LeftButton, {}, QPoint(6, reversed->height() / 2));
+        QCOMPARE(settings.backsReversed, backsReversed != 0 ? 0u : 1u);
+        QCOMPARE(dialog.PreviewRenderCount(), renders);
+
+        QTest::mouseClick(Radio(dialog, 1008), Qt::LeftButton);
+        QVERIFY(!edges->isEnabled() && !reversed->isEnabled() && !label->isEnabled());
+        QCOMPARE(settings.flipEdge, 1u);
+        QCOMPARE(settings.backsReversed, backsReversed != 0 ? 0u : 1u);
+    }
+
     // Beside the preview: the Hanja the chosen face lacks (another face draws them) and the
     // characters no installed face has, counted exactly, the first few named; anew after each
     // load and each change of face.
