@@ -1,6 +1,7 @@
 #include "MainDlg.h"
 
 #include "AppSettings.h"
+#include "CalibrationDlg.h"
 #include "CentreWindow.h"
 #include "DataFolder.h"
 #include "DeviceSettings.h"
@@ -161,6 +162,7 @@ constexpr QRect kNextPageUnits(628, 250, 22, 18);
 constexpr QRect kFlipEdgeLabelUnits(536, 276, 50, 14);
 constexpr QRect kFlipEdgeUnits(588, 274, 63, 14);
 constexpr QRect kBacksReversedUnits(536, 294, 115, 10);
+constexpr QRect kCalibrateUnits(536, 310, 50, 18);
 constexpr size_t kGlyphsNamed = 5;
 
 // How long the dialog waits for the printer list before it shows, and how long before it says
@@ -398,6 +400,12 @@ void CMainDlg::CreateControls()
             [this](int index) { m_settings.flipEdge = uint32_t(index); });
     connect(m_backsReversedBox, &QCheckBox::clicked, this,
             [this](bool on) { m_settings.backsReversed = on ? 1 : 0; });
+    m_calibrateButton = AddButton(u"calibrate"_s, kCalibrateText, kCalibrateUnits);
+    m_calibrateButton->setEnabled(false);
+    connect(m_calibrateButton, &QPushButton::clicked, this, [this] {
+        CCalibrationDlg calibration(m_printerName, this);
+        calibration.exec();
+    });
     // The outlines' width shows on paper only; a fitted reading in the preview too.
     connect(m_thickLinesBox, &QCheckBox::clicked, this,
             [this](bool on) { m_settings.thickLines = on ? 1 : 0; });
@@ -667,6 +675,9 @@ void CMainDlg::ReadPrinterMetrics()
 {
     m_printerName = m_printerCombo->currentText();
     m_metrics = ReadMetrics(m_printer.get());
+    // The calibration makes up for where a printer puts the page. A PDF file has no printer yet:
+    // whoever prints it later calibrates their own.
+    m_calibrateButton->setEnabled(!PdfChosen());
 }
 
 // What a job's line names: the printer or the file, and how it says the job's end.

@@ -232,6 +232,8 @@ private:
     QLabel* m_flipEdgeLabel = nullptr;
     QComboBox* m_flipEdgeCombo = nullptr;
     QCheckBox* m_backsReversedBox = nullptr;
+    // Opens the selected printer's calibration (CCalibrationDlg); disabled for the PDF entry.
+    QPushButton* m_calibrateButton = nullptr;
 
     // The file-list row that is both current and selected, or −1: a row that becomes so is
     // the file the user chose.

@@ -909,6 +909,8 @@ private Q_SLOTS:
         QCOMPARE(dialog.Printer()->pageLayout().pageSize().id(), QPageSize::A4);
         const PrinterMetrics before = dialog.Metrics();
         QCOMPARE(before, ReadMetrics(MakePdfPrinter(u"x.pdf"_s, 600).get()));
+        // A PDF file has no printer to calibrate yet.
+        QVERIFY(!Control<QPushButton>(dialog, u"calibrate"_s)->isEnabled());
 
         const QImage preview = dialog.Preview().Image().copy();
         const QPageLayout::Orientation turned =
