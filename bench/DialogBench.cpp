@@ -1,5 +1,6 @@
-// Group "dialog": start-up to the first painted preview, and an arrow-key move to the next
-// file until its preview is painted.
+// Group "dialog": start-up to the first painted preview, an arrow-key move to the next file
+// until its preview is painted, and the preview of the last page of a 1,000,000-card list
+// (20,000 pages) against that of its first, each until painted.
 
 #include "Figures.h"
 
@@ -18,6 +19,7 @@
 #include <cstdio>
 #include <filesystem>
 #include <fcntl.h>
+#include <fstream>
 #include <spawn.h>
 #include <string>
 #include <sys/wait.h>
@@ -129,6 +131,55 @@ void BM_Switch(benchmark::State& state)
 }
 BENCHMARK(BM_Switch)->Unit(benchmark::kMillisecond)->Iterations(40);
 
+fs::path g_hugeData;
+std::vector<double> g_page1Ms;
+std::vector<double> g_pageNMs;
+
+// Writes a list of `cards` cards as the only file of `folder`.
+void WriteList(const fs::path& folder, int32_t cards)
+{
+    static const char* const kCards[] = {"天 하늘 천", "地 땅 지", "玄 검을 현", "黃 누를 황",
+                                         "宇 집 우",   "宙 집 주", "洪 넓을 홍", "荒 거칠 황",
+                                         "日 날 일",   "月 달 월"};
+    fs::create_directories(folder);
+    std::ofstream out(folder / "huge.txt", std::ios::binary);
+    out << "[data]\n";
+    for (int32_t i = 0; i < cards; ++i)
+        out << kCards[i % 10] << "\n";
+}
+
+// Shows `page` in the dialog's preview; the milliseconds until it is painted.
+double ShowUntilPainted(CTimedDlg& dialog, int32_t page)
+{
+    const int paints = dialog.paints;
+    const double start = MonotonicMs();
+    dialog.ShowPreviewPage(page);
+    while (dialog.paints == paints)
+        QApplication::processEvents(QEventLoop::WaitForMoreEvents);
+    return MonotonicMs() - start;
+}
+
+// Page 1 and the last page in turn, so that both meet the same state of the machine.
+void BM_PreviewPages(benchmark::State& state)
+{
+    AppSettings settings;
+    settings.toPrint = 2;
+    CTimedDlg dialog(settings, g_hugeData);
+    dialog.show();
+    while (dialog.paints == 0)
+        QApplication::processEvents(QEventLoop::WaitForMoreEvents);
+    const int32_t last = dialog.WordList().PageCount() - 1;
+    if (last != 19999) {
+        state.SkipWithError("the list did not load as 20,000 pages");
+        return;
+    }
+    for (auto _ : state) {
+        g_page1Ms.push_back(ShowUntilPainted(dialog, 0));
+        g_pageNMs.push_back(ShowUntilPainted(dialog, last));
+    }
+}
+BENCHMARK(BM_PreviewPages)->Unit(benchmark::kMillisecond)->Iterations(40);
+
 double Median(std::vector<double> v)
 {
     std::sort(v.begin(), v.end());
@@ -152,11 +203,18 @@ int main(int argc, char** argv)
         fs::copy_file(entry.path(), g_data / ("b-" + entry.path().filename().string()));
     }
 
+    g_hugeData = g_data.string() + "-huge";
+    WriteList(g_hugeData, 1000000);
+
     QApplication app(argc, argv);
     RegisterFontSubstitutions();
     const CFigures figures(argc, argv);
     CFigures::Print("startup_median_ms", Median(g_startupMs), "ms");
     CFigures::Print("switch_median_ms", Median(g_switchMs), "ms");
+    CFigures::Print("preview_page1_median_ms", Median(g_page1Ms), "ms");
+    CFigures::Print("preview_pageN_median_ms", Median(g_pageNMs), "ms");
+    CFigures::Print("preview_pageN_vs_page1", Median(g_pageNMs) / Median(g_page1Ms), "x");
     fs::remove_all(g_data);
+    fs::remove_all(g_hugeData);
     return 0;
 }

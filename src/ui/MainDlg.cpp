@@ -1,6 +1,7 @@
 #include "MainDlg.h"
 
 #include "AppSettings.h"
+#include "CalibrationDlg.h"
 #include "CentreWindow.h"
 #include "DataFolder.h"
 #include "DeviceSettings.h"
@@ -51,6 +52,7 @@
 #include <chrono>
 #include <cmath>
 #include <condition_variable>
+#include <initializer_list>
 #include <mutex>
 #include <new>
 #include <optional>
@@ -73,6 +75,7 @@ enum class ControlId
     HangulOnly = 1007,
     HanjaAndHangul = 1008,
     PageCount = 1009,
+    TwoSided = 1010,
     Copies = 1049,
     Shuffle = 1050,
     Font = 1051,
@@ -102,7 +105,8 @@ struct ControlTemplate
 };
 
 // The controls in layout order, which is also the tab order. A combo box's height includes
-// its drop-down list.
+// its drop-down list. The content choice "양면" came after the others were numbered: it stands
+// last, so that no label's name changes, and takes its group's place in the tab order.
 constexpr ControlTemplate kControls[] = {
     {ControlId::FileList, ControlKind::FileList, 12, 42, 66, 87, u""},
     {ControlId::Unnamed, ControlKind::Label, 12, 18, 66, 18, kStepFileText},
@@ -124,11 +128,8 @@ constexpr ControlTemplate kControls[] = {
     {ControlId::Font, ControlKind::ComboBox, 456, 42, 66, 78, u""},
     {ControlId::Unnamed, ControlKind::Label, 528, 18, 66, 18, kStepPrintText},
     {ControlId::Print, ControlKind::PushButton, 528, 42, 66, 30, kPrintText},
+    {ControlId::TwoSided, ControlKind::RadioButton, 318, 78, 31, 10, kTwoSidedText},
 };
-
-// The content each radio button stands for, by its place in m_contentButtons.
-constexpr PrintContent kContentChoices[] = {PrintContent::HanjaOnly, PrintContent::HangulOnly,
-                                            PrintContent::HanjaAndHangul};
 
 // The layout is measured in the units of its 8-point dialog font: 1 unit is 6/4 pixel across
 // and 13/8 pixel down, each value cut toward zero.
@@ -155,6 +156,13 @@ constexpr QRect kThickLinesUnits(536, 132, 115, 10);
 constexpr QRect kFitReadingsUnits(536, 144, 115, 10);
 constexpr QRect kGlyphLineUnits(536, 160, 115, 60);
 constexpr QRect kListFolderUnits(536, 226, 80, 18);
+constexpr QRect kPreviousPageUnits(536, 250, 22, 18);
+constexpr QRect kPreviewPageUnits(560, 250, 66, 18);
+constexpr QRect kNextPageUnits(628, 250, 22, 18);
+constexpr QRect kFlipEdgeLabelUnits(536, 276, 50, 14);
+constexpr QRect kFlipEdgeUnits(588, 274, 63, 14);
+constexpr QRect kBacksReversedUnits(536, 294, 115, 10);
+constexpr QRect kCalibrateUnits(536, 310, 50, 18);
 constexpr size_t kGlyphsNamed = 5;
 
 // How long the dialog waits for the printer list before it shows, and how long before it says
@@ -345,9 +353,8 @@ void CMainDlg::CreateControls()
         }
         case ControlKind::RadioButton: {
             auto* button = new QRadioButton(text, this);
-            const auto choice = size_t(int(item.id) - int(ControlId::HanjaOnly));
+            m_contentButtons[size_t(m_contentGroup->buttons().size())] = button;
             m_contentGroup->addButton(button, int(item.id));
-            m_contentButtons[choice] = button;
             control = button;
             break;
         }
@@ -357,15 +364,48 @@ void CMainDlg::CreateControls()
         control->setGeometry(rect);
     }
 
+    setTabOrder(m_contentButtons[2], m_contentButtons[3]);
+
     m_printLine = AddLine(u"printLine"_s, kPrintLineUnits);
     m_thickLinesBox = AddOption(u"thickLines"_s, kThickLinesText, kThickLinesUnits);
     m_fitReadingsBox = AddOption(u"fitReadings"_s, kFitReadingsText, kFitReadingsUnits);
     m_glyphLine = AddLine(u"glyphLine"_s, kGlyphLineUnits);
-    m_listFolderButton = new QPushButton(Text(kOpenListFolderText), this);
-    m_listFolderButton->setObjectName(u"listFolder"_s);
-    m_listFolderButton->setAutoDefault(false);
-    m_listFolderButton->setGeometry(Scaled(kListFolderUnits));
+    m_listFolderButton = AddButton(u"listFolder"_s, kOpenListFolderText, kListFolderUnits);
     connect(m_listFolderButton, &QPushButton::clicked, this, [this] { OnOpenListFolder(); });
+    m_previousPageButton = AddButton(u"previousPage"_s, kPreviousPageText, kPreviousPageUnits);
+    m_previewPageLine = AddLine(u"previewPage"_s, kPreviewPageUnits);
+    m_previewPageLine->setAlignment(Qt::AlignCenter);
+    m_nextPageButton = AddButton(u"nextPage"_s, kNextPageText, kNextPageUnits);
+    // Nothing to page through until a list is loaded.
+    m_previousPageButton->setEnabled(false);
+    m_nextPageButton->setEnabled(false);
+    connect(m_previousPageButton, &QPushButton::clicked, this,
+            [this] { ShowPreviewPage(m_previewPage - 1); });
+    connect(m_nextPageButton, &QPushButton::clicked, this,
+            [this] { ShowPreviewPage(m_previewPage + 1); });
+
+    m_flipEdgeLabel = AddLine(u"flipEdgeLabel"_s, kFlipEdgeLabelUnits);
+    m_flipEdgeLabel->setText(Text(kFlipEdgeText));
+    m_flipEdgeLabel->setAlignment(Qt::AlignLeft | Qt::AlignVCenter);
+    m_flipEdgeCombo = new QComboBox(this);
+    m_flipEdgeCombo->setObjectName(u"flipEdge"_s);
+    m_flipEdgeCombo->addItems({Text(kLongEdgeEntry), Text(kShortEdgeEntry)});
+    QRect flipEdgeRect = Scaled(kFlipEdgeUnits);
+    flipEdgeRect.setHeight(m_flipEdgeCombo->sizeHint().height());
+    m_flipEdgeCombo->setGeometry(flipEdgeRect);
+    m_flipEdgeLabel->setBuddy(m_flipEdgeCombo);
+    m_backsReversedBox = AddOption(u"backsReversed"_s, kBacksReversedText, kBacksReversedUnits);
+    // Both show on paper only: the entry's place is the stored edge.
+    connect(m_flipEdgeCombo, &QComboBox::activated, this,
+            [this](int index) { m_settings.flipEdge = uint32_t(index); });
+    connect(m_backsReversedBox, &QCheckBox::clicked, this,
+            [this](bool on) { m_settings.backsReversed = on ? 1 : 0; });
+    m_calibrateButton = AddButton(u"calibrate"_s, kCalibrateText, kCalibrateUnits);
+    m_calibrateButton->setEnabled(false);
+    connect(m_calibrateButton, &QPushButton::clicked, this, [this] {
+        CCalibrationDlg calibration(m_printerName, this);
+        calibration.exec();
+    });
     // The outlines' width shows on paper only; a fitted reading in the preview too.
     connect(m_thickLinesBox, &QCheckBox::clicked, this,
             [this](bool on) { m_settings.thickLines = on ? 1 : 0; });
@@ -420,13 +460,16 @@ void CMainDlg::InitDialog()
     ReadPrinterMetrics();
     AskForPrinters();
 
-    const PrintContent content = ContentFromSetting(m_settings.toPrint);
     for (size_t i = 0; i < m_contentButtons.size(); ++i) {
-        m_contentButtons[i]->setChecked(kContentChoices[i] == content);
+        m_contentButtons[i]->setChecked(i == m_settings.toPrint);
     }
     SetContentTabStop();
     m_thickLinesBox->setChecked(m_settings.thickLines != 0);
     m_fitReadingsBox->setChecked(m_settings.fitReadings != 0);
+    // A stored edge beyond the entries selects none; it is still the one printed with.
+    m_flipEdgeCombo->setCurrentIndex(m_settings.flipEdge <= 1 ? int(m_settings.flipEdge) : -1);
+    m_backsReversedBox->setChecked(m_settings.backsReversed != 0);
+    EnableTwoSidedControls();
 
     FillFontList();
     m_fileList->setFocus();
@@ -632,6 +675,9 @@ void CMainDlg::ReadPrinterMetrics()
 {
     m_printerName = m_printerCombo->currentText();
     m_metrics = ReadMetrics(m_printer.get());
+    // The calibration makes up for where a printer puts the page. A PDF file has no printer yet:
+    // whoever prints it later calibrates their own.
+    m_calibrateButton->setEnabled(!PdfChosen());
 }
 
 // What a job's line names: the printer or the file, and how it says the job's end.
@@ -756,6 +802,15 @@ QCheckBox* CMainDlg::AddOption(const QString& name, std::u16string_view text, co
     return option;
 }
 
+QPushButton* CMainDlg::AddButton(const QString& name, std::u16string_view text, const QRect& units)
+{
+    auto* button = new QPushButton(Text(text), this);
+    button->setObjectName(name);
+    button->setAutoDefault(false);
+    button->setGeometry(Scaled(units));
+    return button;
+}
+
 QLabel* CMainDlg::AddLine(const QString& name, const QRect& units)
 {
     auto* line = new QLabel(this);
@@ -774,6 +829,15 @@ void CMainDlg::SetContentTabStop()
     const QRadioButton* stop = checked != m_contentButtons.end() ? *checked : m_contentButtons[0];
     for (QRadioButton* button : m_contentButtons) {
         button->setFocusPolicy(button == stop ? Qt::StrongFocus : Qt::ClickFocus);
+    }
+}
+
+void CMainDlg::EnableTwoSidedControls()
+{
+    const bool twoSided = m_contentGroup->button(int(ControlId::TwoSided))->isChecked();
+    for (QWidget* control :
+         std::initializer_list<QWidget*>{m_flipEdgeLabel, m_flipEdgeCombo, m_backsReversedBox}) {
+        control->setEnabled(twoSided);
     }
 }
 
@@ -812,7 +876,7 @@ void CMainDlg::LoadWordList(const std::filesystem::path& path)
     if (result != LoadResult::Ok) {
         // No ghost of the list before: an empty page, no page count, and the file named.
         m_pageCountLabel->clear();
-        RefreshPreview();
+        ShowPreviewPage(0);
         const std::u16string_view message =
             result ? LoadResultMessage(*result) : std::u16string_view(kLoadOutOfMemory);
         ShowMessage(Text(message) + QLatin1Char('\n') +
@@ -820,7 +884,7 @@ void CMainDlg::LoadWordList(const std::filesystem::path& path)
         return;
     }
     m_pageCountLabel->setText(Text(kPageCountFormat).arg(m_list.PageCount()));
-    RefreshPreview();
+    ShowPreviewPage(0);
 }
 
 void CMainDlg::ShowMessage(const QString& text)
@@ -842,12 +906,28 @@ void CMainDlg::RefreshPreview()
     // The page at the screen's own pixels: on a screen of two device pixels a pixel, at twice the
     // scale, not an enlarged image.
     RenderPrintPage(m_list.Words().empty() ? noList : m_list, StyleFromSettings(m_settings),
-                    PreviewScale(), m_preview, 0);
+                    PreviewScale(), m_preview, m_previewPage);
     ++m_previewRenderCount;
     const qreal ratio = devicePixelRatioF();
     m_previewRatio = ratio;
     update(QRect(PreviewOrigin(),
                  QSize(qCeil(m_preview.Width() / ratio), qCeil(m_preview.Height() / ratio))));
+}
+
+void CMainDlg::ShowPreviewPage(int32_t page)
+{
+    // The pages the preview goes through are the printed pages of the list; without cards, only
+    // the empty page, and no place to tell.
+    const int32_t pages = m_list.Words().empty() ? 0 : m_list.PageCount();
+    m_previewPage = std::clamp(page, 0, std::max(pages - 1, 0));
+    if (pages > 0) {
+        m_previewPageLine->setText(Text(kPreviewPageFormat).arg(m_previewPage + 1).arg(pages));
+    } else {
+        m_previewPageLine->clear();
+    }
+    m_previousPageButton->setEnabled(m_previewPage > 0);
+    m_nextPageButton->setEnabled(m_previewPage + 1 < pages);
+    RefreshPreview();
 }
 
 void CMainDlg::ShowGlyphCheck()
@@ -966,18 +1046,19 @@ void CMainDlg::OnContentClicked()
     // The group has already moved the check to the clicked button.
     for (size_t i = 0; i < m_contentButtons.size(); ++i) {
         if (m_contentButtons[i]->isChecked()) {
-            m_settings.toPrint = uint32_t(kContentChoices[i]);
+            m_settings.toPrint = uint32_t(i);
         }
     }
     SetContentTabStop();
-    RefreshPreview();
+    EnableTwoSidedControls();
+    ShowPreviewPage(0);
 }
 
 void CMainDlg::OnShuffleChosen(int index)
 {
     m_settings.shuffle = uint32_t(index);
     RebuildPrintOrder();
-    RefreshPreview();
+    ShowPreviewPage(0);
 }
 
 void CMainDlg::OnFontChosen(int index)

@@ -34,7 +34,8 @@ class QPushButton;
 class QRadioButton;
 
 // The program's one window: seven numbered steps across the top (file, printer, copies,
-// content, shuffle, font, print) and the first page as it will print below them.
+// content, shuffle, font, print) and a page as it will print below them, page 1 unless the user
+// pages on.
 //
 // The dialog conducts and the layers do the work: CWordList loads the cards and lays them out,
 // RenderPage draws a page onto a CPageCanvas, the font list comes from FontNameList, and the
@@ -68,8 +69,13 @@ public:
     void LoadWordList(const std::filesystem::path& path);
     // Lays the loaded cards out again with the shuffle setting; nothing while there are none.
     void RebuildPrintOrder();
-    // Draws page 1 into a fresh preview canvas, as it prints, and schedules its repaint.
+    // Draws the page shown into a fresh preview canvas, as it prints, and schedules its repaint.
     void RefreshPreview();
+    // Shows page `page` (from 0) of the list in the preview, the nearest one there is for a page
+    // beyond them, with its place "n/N" between the paging buttons ◀ and ▶, each disabled at its
+    // end. A load, a shuffle and a content change show page 1 again.
+    void ShowPreviewPage(int32_t page);
+    int32_t PreviewPage() const { return m_previewPage; }
     // Says beside the preview which Hanja of the list the chosen face lacks (another face draws
     // them) and which characters no installed face can draw; nothing when all is well.
     void ShowGlyphCheck();
@@ -147,6 +153,8 @@ private:
     QLabel* AddLine(const QString& name, const QRect& units);
     // A check box of its own beyond the template, for an option kept in the settings.
     QCheckBox* AddOption(const QString& name, std::u16string_view text, const QRect& units);
+    // A push button of its own beyond the template, no default button as none of the dialog's is.
+    QPushButton* AddButton(const QString& name, std::u16string_view text, const QRect& units);
 
     void OnFileListStateChanged();
     void OnPrinterChanged();
@@ -175,6 +183,9 @@ private:
     // Makes the checked content choice (the first when none is) the group's one tab stop, as a
     // group of radio buttons is reached from the keyboard.
     void SetContentTabStop();
+    // Enables the controls of two-sided printing while "양면" is the content chosen; they keep
+    // their settings meanwhile.
+    void EnableTwoSidedControls();
 
     AppSettings& m_settings;
     std::filesystem::path m_dataFolder;
@@ -201,8 +212,9 @@ private:
     QComboBox* m_printerCombo = nullptr;
     QPushButton* m_printerSetupButton = nullptr;
     QComboBox* m_copiesCombo = nullptr;
-    // In the order of the content values they stand for (HanjaOnly, HangulOnly, HanjaAndHangul).
-    std::array<QRadioButton*, 3> m_contentButtons{};
+    // Each stands for the stored content setting of its place ("한자", "한글", "한자+한글",
+    // "양면"), which the render layer reads.
+    std::array<QRadioButton*, 4> m_contentButtons{};
     QButtonGroup* m_contentGroup = nullptr;
     QLabel* m_pageCountLabel = nullptr;
     QComboBox* m_shuffleCombo = nullptr;
@@ -215,6 +227,15 @@ private:
     QCheckBox* m_fitReadingsBox = nullptr;
     QLabel* m_glyphLine = nullptr;
     QPushButton* m_listFolderButton = nullptr;
+    QPushButton* m_previousPageButton = nullptr;
+    QLabel* m_previewPageLine = nullptr;
+    QPushButton* m_nextPageButton = nullptr;
+    // How two-sided sheets are printed: the edge they turn over and the backs' order.
+    QLabel* m_flipEdgeLabel = nullptr;
+    QComboBox* m_flipEdgeCombo = nullptr;
+    QCheckBox* m_backsReversedBox = nullptr;
+    // Opens the selected printer's calibration (CCalibrationDlg); disabled for the PDF entry.
+    QPushButton* m_calibrateButton = nullptr;
 
     // The file-list row that is both current and selected, or −1: a row that becomes so is
     // the file the user chose.
@@ -224,5 +245,6 @@ private:
     bool m_printerChosen = false;
     bool m_refillingFileList = false;
     int32_t m_previewRenderCount = 0;
+    int32_t m_previewPage = 0;
     qreal m_previewRatio = 1; // the device pixels to a pixel the preview was drawn for
 };

@@ -22,6 +22,7 @@ inline constexpr char16_t kStepContentText[] = u" 4. 인쇄할 내용";
 inline constexpr char16_t kHanjaOnlyText[] = u"한자";
 inline constexpr char16_t kHangulOnlyText[] = u"한글";
 inline constexpr char16_t kHanjaAndHangulText[] = u"한자+한글";
+inline constexpr char16_t kTwoSidedText[] = u"양면";
 inline constexpr char16_t kStepFontText[] = u" 6. 글꼴";
 inline constexpr char16_t kStepPrintText[] = u" 7. 인쇄";
 inline constexpr char16_t kPrintText[] = u"인쇄";
@@ -47,6 +48,29 @@ inline constexpr char16_t kListFolderNotOpened[] = u"목록 폴더를 열지 못
 // The options beside the preview.
 inline constexpr char16_t kThickLinesText[] = u"굵은 선";
 inline constexpr char16_t kFitReadingsText[] = u"긴 읽기 맞춤";
+
+// The preview's paging beside it: %1 the page shown, %2 the pages in all.
+inline constexpr char16_t kPreviousPageText[] = u"◀";
+inline constexpr char16_t kNextPageText[] = u"▶";
+inline constexpr char16_t kPreviewPageFormat[] = u"%1/%2";
+
+// How two-sided sheets are printed, beside the preview: the edge they turn over and the order of
+// the backs.
+inline constexpr char16_t kFlipEdgeText[] = u"넘기는 방향";
+inline constexpr char16_t kLongEdgeEntry[] = u"긴 쪽";
+inline constexpr char16_t kShortEdgeEntry[] = u"짧은 쪽";
+inline constexpr char16_t kBacksReversedText[] = u"뒷면을 역순으로";
+
+// The printer's calibration, opened by its button beside the preview: the four offsets in
+// millimetres, and what it says when they cannot be stored.
+inline constexpr char16_t kCalibrateText[] = u"보정";
+inline constexpr char16_t kCalibrationTitle[] = u"프린터 보정";
+inline constexpr char16_t kFrontXText[] = u"앞면 가로";
+inline constexpr char16_t kFrontYText[] = u"앞면 세로";
+inline constexpr char16_t kBackXText[] = u"뒷면 가로";
+inline constexpr char16_t kBackYText[] = u"뒷면 세로";
+inline constexpr char16_t kMillimetreSuffix[] = u" mm";
+inline constexpr char16_t kOffsetsNotSaved[] = u"보정값을 저장하지 못했습니다";
 
 // The glyph check beside the preview: %1 the number of characters, %2 the first of them.
 inline constexpr char16_t kFallbackHanjaFormat[] = u"글꼴에 없는 한자 %1자: %2";

@@ -3,7 +3,9 @@
 # folder of its own, checks in a screenshot that the preview shows the grid and the Hanja of
 # the first page, closes it with Escape and checks the stored settings; then runs it again with
 # the Hanja face "궁서" stored, which lacks 昃 of the bundled list, and checks that the glyph
-# check's line right of the preview says so; and a third time with a list of the user's own in
+# check's line right of the preview says so, pages the preview to page 2 and back with ▶ and ◀,
+# chooses "양면" from the keyboard (Tab and arrows) and the short edge and reversed backs beside
+# the preview, and checks that they are stored; and a third time with a list of the user's own in
 # their data folder, which comes first and is loaded, and prints it with the printer choice's
 # "PDF 파일로 저장" (no print server answers) into a file typed into Qt's save dialog.
 #   dialog_e2e.sh PROGRAM DATA_DIR OUT_DIR      (the screenshot is left in OUT_DIR/dialog.png)
@@ -94,6 +96,32 @@ ink() {
         -threshold 90% -format '%[fx:int(w*h*(1-mean)+0.5)]' info:
 }
 
+# The ink in the upper box of the preview's cell in row $1, column $2.
+cell_ink() {
+    local L R t0 t1
+    L=$((ox + $(px $((18 + 26 * $2))))) R=$((ox + $(px $((43 + 26 * $2)))))
+    t0=$((oy + $(px $((27 + 31 * $1))))) t1=$((oy + $(px $((49 + 31 * $1)))))
+    ink $((L + 1)) $((t0 + 1)) "$R" "$t1"
+}
+
+# Whether a cell with $2 pixels of ink holds Hanja as $1 ("yes"/"no") tells.
+holds() {
+    [[ $1 == yes ]] && (($2 >= 100)) || [[ $1 == no && $2 == 0 ]]
+}
+
+# Looks, for a while, until the first and the last cell of the preview hold Hanja or not as
+# told ("yes"/"no" each); fails naming `what` when they never do.
+await_cells() {
+    local what=$1 first=$2 last=$3 a b
+    for _ in $(seq 50); do
+        import -window root "$shot"
+        a=$(cell_ink 0 0) b=$(cell_ink 4 9)
+        holds "$first" "$a" && holds "$last" "$b" && return 0
+        sleep 0.2
+    done
+    fail "$what: the first cell has $a, the last $b pixels of ink (screenshot in $shot)"
+}
+
 # What the preview must show; prints the first thing that is wrong.
 check_preview() {
     # The card boxes of the four corner cells, outlines and contents (the bundled list fills
@@ -157,7 +185,25 @@ for _ in $(seq 50); do
     sleep 0.2
 done
 ((glyphs >= 50)) || fail "with 궁서 no glyph check line beside the preview ($glyphs pixels of ink; screenshot in $shot)"
+# Page 2 of the bundled list's 80 cards fills three rows: its last cell is empty. ▶ and ◀ sit
+# right of the preview (628 and 536 dialog units across, 250 down).
+await_cells "page 1" yes yes
+xdotool mousemove --sync $((X + 958)) $((Y + 420)) click 1
+await_cells "page 2 after ▶" yes no
+xdotool mousemove --sync $((X + 820)) $((Y + 420)) click 1
+await_cells "page 1 after ◀" yes yes
+# From the copies box Tab reaches the content choice at "한자"; three arrows down are "양면".
+xdotool mousemove --sync $((X + 375)) $((Y + 78)) click 1
+xdotool key Tab Down Down Down
+# "짧은 쪽" with the wheel over the edge's box (588 dialog units across, 274 down), which opens
+# no list to wait for, then the backs' box.
+xdotool mousemove --sync $((X + 920)) $((Y + 455)) click 5
+xdotool mousemove --sync $((X + 812)) $((Y + 485)) click 1
 close
+for line in '"toPrint"=dword:00000003' '"flipEdge"=dword:00000001' '"backsReversed"=dword:00000001'; do
+    grep -qxF "$line" <(tr -d '\r' <"$store") || fail "$store lacks $line"
+done
+sed -i 's/"toPrint"=dword:00000003/"toPrint"=dword:00000000/' "$store"
 
 # The user's own list, 30 cards: one page (the bundled list has two).
 user=$XDG_DATA_HOME/Saegimteul/Data

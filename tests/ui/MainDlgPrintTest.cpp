@@ -14,6 +14,7 @@
 #include "MainDlg.h"
 #include "Messages.h"
 #include "PrinterMetrics.h"
+#include "PrinterOffsets.h"
 #include "PrinterOptionsDlg.h"
 
 #include <QApplication>
@@ -21,6 +22,7 @@
 #include <QDeadlineTimer>
 #include <QDialogButtonBox>
 #include <QDir>
+#include <QDoubleSpinBox>
 #include <QFile>
 #include <QFileInfo>
 #include <QLabel>
@@ -300,6 +302,46 @@ private Q_SLOTS:
         QCOMPARE(dialog.Printer()->outputFormat(), QPrinter::NativeFormat);
         QCOMPARE(dialog.Printer()->printerName(), m_queue);
         QCOMPARE(dialog.Metrics(), metrics);
+    }
+
+    // "보정" opens the calibration of the printer selected, which keeps its offsets under its own
+    // name; the PDF entry has none.
+    void calibrationIsTheSelectedPrintersOwn()
+    {
+        AppSettings settings;
+        CMainDlg dialog(settings, m_data.toStdString());
+        dialog.show();
+        auto* calibrate = Control<QPushButton>(dialog, u"calibrate"_s);
+        QVERIFY(calibrate != nullptr);
+        QCOMPARE(calibrate->text(), u"보정"_s);
+        QComboBox* printers = Combo(dialog, 1004);
+        const struct
+        {
+            QString printer;
+            double frontX;
+        } calibrations[] = {{m_queue, 1.2}, {m_letter, -3.4}};
+        for (const auto& calibration : calibrations) {
+            Choose(printers, printers->findText(calibration.printer));
+            QVERIFY(calibrate->isEnabled());
+            QString title;
+            const SeenBox seen =
+                RunDismissingBoxes([&] { QTest::mouseClick(calibrate, Qt::LeftButton); }, {},
+                                   [&](QDialog* shown) {
+                                       title = shown->windowTitle();
+                                       Control<QDoubleSpinBox>(*shown, u"frontOffsetX"_s)
+                                           ->setValue(calibration.frontX);
+                                       shown->accept();
+                                   });
+            QCOMPARE(seen.otherDialogs, 1);
+            QCOMPARE(title, u"프린터 보정 - %1"_s.arg(calibration.printer));
+        }
+        for (const auto& calibration : calibrations) {
+            PrinterOffsets stored;
+            stored.Load(calibration.printer.toStdU16String());
+            QCOMPARE(stored.Millimetres(PrinterOffsets::FrontX), calibration.frontX);
+        }
+        Choose(printers, printers->count() - 1);
+        QVERIFY(!calibrate->isEnabled());
     }
 
     // The settings edit the held printer and the page is read again; choosing another printer

@@ -53,19 +53,22 @@ using namespace Qt::StringLiterals;
 
 namespace {
 
+// The content choices top to bottom, which is their order in their group.
+constexpr int kContentIds[] = {1006, 1007, 1008, 1010};
+
 QRadioButton* Radio(const QWidget& d, int id)
 {
     return Control<QRadioButton>(d, u"control%1"_s.arg(id));
 }
 
-// Page 1 as the render layer draws it for `list` with these settings, to hold against the
-// dialog's preview; a list without cards shows the empty page of no list at all.
-QImage ExpectedPreview(const CWordList& list, const AppSettings& settings)
+// A page (page 1 unless told) as the render layer draws it for `list` with these settings, to
+// hold against the dialog's preview; a list without cards shows the empty page of no list at all.
+QImage ExpectedPreview(const CWordList& list, const AppSettings& settings, int32_t page = 0)
 {
     const CWordList noList;
     CPageCanvas canvas;
     RenderPrintPage(list.Words().empty() ? noList : list, StyleFromSettings(settings),
-                    kPreviewScale, canvas, 0);
+                    kPreviewScale, canvas, page);
     return canvas.Image().copy();
 }
 
@@ -220,6 +223,7 @@ private Q_SLOTS:
             {u"control1051"_s, "QComboBox", {}, {684, 68, 99, 0}},
             {u"label19"_s, "QLabel", u" 7. 인쇄"_s, {792, 29, 99, 29}},
             {u"control1000"_s, "QPushButton", u"인쇄"_s, {792, 68, 99, 48}},
+            {u"control1010"_s, "QRadioButton", u"양면"_s, {477, 126, 46, 16}},
         };
         QStringList order;
         // What the program adds beyond the template's controls sits right of the preview and
@@ -278,8 +282,8 @@ private Q_SLOTS:
         // The radio buttons are one exclusive group, reached by Tab at its checked button.
         QButtonGroup* group = Radio(dialog, 1006)->group();
         QVERIFY(group != nullptr && group->exclusive());
-        QCOMPARE(group->buttons().size(), 3);
-        for (int id = 1006; id <= 1008; ++id) {
+        QCOMPARE(group->buttons().size(), 4);
+        for (const int id : kContentIds) {
             QCOMPARE(Radio(dialog, id)->group(), group);
             QCOMPARE(bool(Radio(dialog, id)->focusPolicy() & Qt::TabFocus), id == 1006);
         }
@@ -325,6 +329,7 @@ private Q_SLOTS:
         QTest::newRow("shuffle 7, Hangul") << 7u << 1u << u"맑은 고딕"_s << 7 << 1007;
         QTest::newRow("shuffle 10, both") << 10u << 2u << u"x"_s << 10 << 1008;
         QTest::newRow("shuffle 11 selects none") << 11u << 0u << u"x"_s << -1 << 1006;
+        QTest::newRow("two-sided") << 0u << 3u << u"x"_s << 0 << 1010;
         QTest::newRow("toPrint 5 checks none") << 0u << 5u << u"x"_s << 0 << -1;
     }
 
@@ -355,7 +360,7 @@ private Q_SLOTS:
         QCOMPARE(shuffles->itemText(10), u"10"_s);
         QCOMPARE(shuffles->currentIndex(), shuffleIndex);
 
-        for (int id = 1006; id <= 1008; ++id) {
+        for (const int id : kContentIds) {
             QCOMPARE(Radio(dialog, id)->isChecked(), id == checkedRadio);
         }
         QCOMPARE(Combo(dialog, 1004)->count(), 1);
@@ -606,7 +611,7 @@ private Q_SLOTS:
         {
             int id;
             uint32_t toPrint;
-        } clicks[] = {{1008, 2}, {1007, 1}, {1007, 1}, {1006, 0}};
+        } clicks[] = {{1008, 2}, {1010, 3}, {1007, 1}, {1007, 1}, {1006, 0}};
         int renders = dialog.PreviewRenderCount();
         for (const auto& click : clicks) {
             QTest::mouseClick(Radio(dialog, click.id), Qt::LeftButton);
@@ -616,6 +621,115 @@ private Q_SLOTS:
             QCOMPARE(dialog.Preview().Image(), ExpectedPreview(dialog.WordList(), settings));
         }
         QCOMPARE(dialog.WordList().Order(), order);
+    }
+
+    // ◀ and ▶ beside the preview go through the list's pages with "n/N" between them, each
+    // disabled at its end; a load, a shuffle and a content change show page 1 again, a change
+    // of face keeps the page.
+    void previewPagesThroughTheList()
+    {
+        AppSettings settings;
+        settings.toPrint = 2;
+        CMainDlg dialog(settings, m_dataPath.toStdString());
+        dialog.show();
+        auto* previous = Control<QPushButton>(dialog, u"previousPage"_s);
+        auto* next = Control<QPushButton>(dialog, u"nextPage"_s);
+        auto* place = Control<QLabel>(dialog, u"previewPage"_s);
+        QVERIFY(previous && next && place);
+        QCOMPARE(previous->text(), u"◀"_s);
+        QCOMPARE(next->text(), u"▶"_s);
+        const auto verifyShown = [&](int32_t page) {
+            QCOMPARE(dialog.PreviewPage(), page);
+            QCOMPARE(place->text(), u"%1/3"_s.arg(page + 1));
+            QCOMPARE(previous->isEnabled(), page > 0);
+            QCOMPARE(next->isEnabled(), page < 2);
+            QCOMPARE(dialog.Preview().Image(), ExpectedPreview(dialog.WordList(), settings, page));
+        };
+        verifyShown(0);
+        if (QTest::currentTestFailed())
+            return;
+
+        // A click at an end, on a disabled button, draws nothing.
+        const struct
+        {
+            QPushButton* button;
+            int32_t page;
+            bool drawn;
+        } clicks[] = {{previous, 0, false}, {next, 1, true},     {next, 2, true}, {next, 2, false},
+                      {previous, 1, true},  {previous, 0, true}, {next, 1, true}};
+        for (const auto& click : clicks) {
+            const int renders = dialog.PreviewRenderCount();
+            QTest::mouseClick(click.button, Qt::LeftButton);
+            QCOMPARE(dialog.PreviewRenderCount(), renders + (click.drawn ? 1 : 0));
+            verifyShown(click.page);
+            if (QTest::currentTestFailed())
+                return;
+        }
+        QCOMPARE(PageCountText(dialog), u"인쇄할 페이지수: 3"_s);
+
+        const std::filesystem::path words = (m_dataPath + u"/words.txt"_s).toStdString();
+        const struct
+        {
+            const char* change;
+            std::function<void()> make;
+            int32_t page;
+        } changes[] = {
+            {"face", [&] { Choose(Combo(dialog, 1051), 1); }, 2},
+            {"shuffle", [&] { Choose(Combo(dialog, 1050), 3); }, 0},
+            {"content", [&] { QTest::mouseClick(Radio(dialog, 1007), Qt::LeftButton); }, 0},
+            {"load", [&] { dialog.LoadWordList(words); }, 0},
+        };
+        for (const auto& change : changes) {
+            dialog.ShowPreviewPage(2);
+            change.make();
+            verifyShown(change.page);
+            if (QTest::currentTestFailed()) {
+                qWarning("after a change of %s", change.change);
+                return;
+            }
+        }
+
+        // Without cards nothing is paged, and no place is told.
+        RunDismissingBoxes(
+            [&] { dialog.LoadWordList(m_data.filePath(u"none.txt"_s).toStdString()); });
+        QCOMPARE(dialog.PreviewPage(), 0);
+        QVERIFY(place->text().isEmpty());
+        QVERIFY(!previous->isEnabled() && !next->isEnabled());
+    }
+
+    // The content choice is one tab stop at its checked button; the arrow keys move the check
+    // through its four buttons, "양면" last, stored as 3, and Tab leaves it for the shuffle.
+    void contentChoiceByKeyboard()
+    {
+        AppSettings settings;
+        CMainDlg dialog(settings, m_dataPath.toStdString());
+        dialog.show();
+        QApplication::setActiveWindow(&dialog);
+        Combo(dialog, 1049)->setFocus();
+        QTest::keyClick(Combo(dialog, 1049), Qt::Key_Tab);
+        QCOMPARE(dialog.focusWidget(), Radio(dialog, 1006));
+        const struct
+        {
+            Qt::Key key;
+            int id;
+            uint32_t toPrint;
+        } keys[] = {{Qt::Key_Down, 1007, 1},
+                    {Qt::Key_Down, 1008, 2},
+                    {Qt::Key_Down, 1010, 3},
+                    {Qt::Key_Up, 1008, 2},
+                    {Qt::Key_Down, 1010, 3}};
+        for (const auto& key : keys) {
+            QTest::keyClick(dialog.focusWidget(), key.key);
+            QCOMPARE(dialog.focusWidget(), Radio(dialog, key.id));
+            QVERIFY(Radio(dialog, key.id)->isChecked());
+            QCOMPARE(settings.toPrint, key.toPrint);
+        }
+        QTest::keyClick(dialog.focusWidget(), Qt::Key_Tab);
+        QCOMPARE(dialog.focusWidget(), Combo(dialog, 1050));
+        QTest::keyClick(dialog.focusWidget(), Qt::Key_Backtab);
+        QCOMPARE(dialog.focusWidget(), Radio(dialog, 1010));
+        QTest::keyClick(dialog.focusWidget(), Qt::Key_Backtab);
+        QCOMPARE(dialog.focusWidget(), Combo(dialog, 1049));
     }
 
     void shuffleChangeRebuildsTheOrder()
@@ -681,6 +795,65 @@ private Q_SLOTS:
         QCOMPARE(dialog.Preview().Image(), ExpectedPreview(dialog.WordList(), settings));
     }
 
+    // How two-sided sheets are printed, beside the preview: the edge they turn over and the
+    // backs' order, taken from the settings and stored at once, enabled only with "양면" and
+    // keeping their settings while disabled; neither changes the preview.
+    void twoSidedControlsBesideThePreview_data()
+    {
+        QTest::addColumn<uint32_t>("toPrint");
+        QTest::addColumn<uint32_t>("flipEdge");
+        QTest::addColumn<uint32_t>("backsReversed");
+        QTest::addColumn<int>("flipIndex");
+        QTest::newRow("first run") << 0u << 0u << 0u << 0;
+        QTest::newRow("two-sided, short edge, reversed") << 3u << 1u << 1u << 1;
+        QTest::newRow("edge 2 selects none") << 3u << 2u << 0u << -1;
+    }
+
+    void twoSidedControlsBesideThePreview()
+    {
+        QFETCH(uint32_t, toPrint);
+        QFETCH(uint32_t, flipEdge);
+        QFETCH(uint32_t, backsReversed);
+        QFETCH(int, flipIndex);
+        AppSettings settings;
+        settings.toPrint = toPrint;
+        settings.flipEdge = flipEdge;
+        settings.backsReversed = backsReversed;
+        CMainDlg dialog(settings, m_dataPath.toStdString());
+        dialog.show();
+        auto* edges = Control<QComboBox>(dialog, u"flipEdge"_s);
+        auto* reversed = Control<QCheckBox>(dialog, u"backsReversed"_s);
+        auto* label = Control<QLabel>(dialog, u"flipEdgeLabel"_s);
+        QVERIFY(edges && reversed && label);
+        QCOMPARE(label->text(), u"넘기는 방향"_s);
+        QCOMPARE(edges->count(), 2);
+        QCOMPARE(edges->itemText(0), u"긴 쪽"_s);
+        QCOMPARE(edges->itemText(1), u"짧은 쪽"_s);
+        QCOMPARE(reversed->text(), u"뒷면을 역순으로"_s);
+        QCOMPARE(edges->currentIndex(), flipIndex);
+        QCOMPARE(reversed->isChecked(), backsReversed != 0);
+        const bool twoSided = toPrint == 3;
+        for (QWidget* control : std::initializer_list<QWidget*>{label, edges, reversed}) {
+            QCOMPARE(control->isEnabled(), twoSided);
+        }
+
+        QTest::mouseClick(Radio(dialog, 1010), Qt::LeftButton);
+        QVERIFY(edges->isEnabled() && reversed->isEnabled() && label->isEnabled());
+        const int renders = dialog.PreviewRenderCount();
+        for (const int index : {1, 0, 1}) {
+            Choose(edges, index);
+            QCOMPARE(settings.flipEdge, uint32_t(index));
+        }
+        QTest::mouseClick(reversed, Qt::LeftButton, {}, QPoint(6, reversed->height() / 2));
+        QCOMPARE(settings.backsReversed, backsReversed != 0 ? 0u : 1u);
+        QCOMPARE(dialog.PreviewRenderCount(), renders);
+
+        QTest::mouseClick(Radio(dialog, 1008), Qt::LeftButton);
+        QVERIFY(!edges->isEnabled() && !reversed->isEnabled() && !label->isEnabled());
+        QCOMPARE(settings.flipEdge, 1u);
+        QCOMPARE(settings.backsReversed, backsReversed != 0 ? 0u : 1u);
+    }
+
     // Beside the preview: the Hanja the chosen face lacks (another face draws them) and the
     // characters no installed face has, counted exactly, the first few named; anew after each
     // load and each change of face.
@@ -736,6 +909,8 @@ private Q_SLOTS:
         QCOMPARE(dialog.Printer()->pageLayout().pageSize().id(), QPageSize::A4);
         const PrinterMetrics before = dialog.Metrics();
         QCOMPARE(before, ReadMetrics(MakePdfPrinter(u"x.pdf"_s, 600).get()));
+        // A PDF file has no printer to calibrate yet.
+        QVERIFY(!Control<QPushButton>(dialog, u"calibrate"_s)->isEnabled());
 
         const QImage preview = dialog.Preview().Image().copy();
         const QPageLayout::Orientation turned =

@@ -1,0 +1,32 @@
+#pragma once
+
+#include "PrinterOffsets.h"
+
+#include <QDialog>
+#include <QString>
+#include <array>
+
+class QDoubleSpinBox;
+
+// One printer's calibration: its four offsets (PrinterOffsets), each in a box of millimetres
+// from −10.0 to +10.0 in steps of 0.1, named `frontOffsetX`, `frontOffsetY`, `backOffsetX` and
+// `backOffsetY`. It opens with what the settings store holds for the printer and, accepted,
+// stores what the boxes hold under the printer's name. A key that would take a box beyond the
+// range is refused as it is typed. When the store cannot be written it says so and stays open,
+// so that nothing typed is lost.
+class CCalibrationDlg : public QDialog
+{
+    Q_OBJECT
+
+public:
+    CCalibrationDlg(const QString& printerName, QWidget* parent = nullptr);
+
+    void accept() override;
+
+    // The offsets as the boxes hold them.
+    PrinterOffsets Offsets() const;
+
+private:
+    QString m_printerName;
+    std::array<QDoubleSpinBox*, 4> m_boxes{}; // by PrinterOffsets::Offset
+};
