@@ -231,6 +231,12 @@ double FitToScreen(const QScreen* screen)
                      double(area.height() - kFrameAllowance) / UnitsToY(kDialogHeightUnits)});
 }
 
+// The sides of a page the preview shows: two for two-sided cards.
+int32_t SidesOf(const PageStyle& style)
+{
+    return style.content == PrintContent::TwoSided ? 2 : 1;
+}
+
 // "<format with the count and the first characters>", or nothing for no characters.
 QString GlyphText(std::u16string_view format, const std::vector<char32_t>& characters)
 {
@@ -905,8 +911,11 @@ void CMainDlg::RefreshPreview()
     static const CWordList noList;
     // The page at the screen's own pixels: on a screen of two device pixels a pixel, at twice the
     // scale, not an enlarged image.
-    RenderPrintPage(m_list.Words().empty() ? noList : m_list, StyleFromSettings(m_settings),
-                    PreviewScale(), m_preview, m_previewPage);
+    const PageStyle style = StyleFromSettings(m_settings);
+    const int32_t sides = SidesOf(style);
+    RenderPrintPage(m_list.Words().empty() ? noList : m_list, style, PreviewScale(), m_preview,
+                    m_previewPage / sides,
+                    m_previewPage % sides == 0 ? PageSide::Front : PageSide::Back);
     ++m_previewRenderCount;
     const qreal ratio = devicePixelRatioF();
     m_previewRatio = ratio;
@@ -919,14 +928,19 @@ void CMainDlg::ShowPreviewPage(int32_t page)
     // The pages the preview goes through are the printed pages of the list; without cards, only
     // the empty page, and no place to tell.
     const int32_t pages = m_list.Words().empty() ? 0 : m_list.PageCount();
-    m_previewPage = std::clamp(page, 0, std::max(pages - 1, 0));
+    const int32_t sides = SidesOf(StyleFromSettings(m_settings));
+    const int32_t views = pages * sides;
+    m_previewPage = std::clamp(page, 0, std::max(views - 1, 0));
+    const std::u16string_view format = sides == 1                 ? kPreviewPageFormat
+                                       : m_previewPage % sides == 0 ? kPreviewFrontFormat
+                                                                    : kPreviewBackFormat;
     if (pages > 0) {
-        m_previewPageLine->setText(Text(kPreviewPageFormat).arg(m_previewPage + 1).arg(pages));
+        m_previewPageLine->setText(Text(format).arg(m_previewPage / sides + 1).arg(pages));
     } else {
         m_previewPageLine->clear();
     }
     m_previousPageButton->setEnabled(m_previewPage > 0);
-    m_nextPageButton->setEnabled(m_previewPage + 1 < pages);
+    m_nextPageButton->setEnabled(m_previewPage + 1 < views);
     RefreshPreview();
 }
 

@@ -73,7 +73,9 @@ public:
     void RefreshPreview();
     // Shows page `page` (from 0) of the list in the preview, the nearest one there is for a page
     // beyond them, with its place "n/N" between the paging buttons ◀ and ▶, each disabled at its
-    // end. A load, a shuffle and a content change show page 1 again.
+    // end. With two-sided cards the preview goes through each page's front and back: `page` then
+    // counts the sides (2p the front of page p, 2p + 1 its back) and the place names the side. A
+    // load, a shuffle and a content change show page 1 again.
     void ShowPreviewPage(int32_t page);
     int32_t PreviewPage() const { return m_previewPage; }
     // Says beside the preview which Hanja of the list the chosen face lacks (another face draws

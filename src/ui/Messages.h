@@ -49,10 +49,13 @@ inline constexpr char16_t kListFolderNotOpened[] = u"목록 폴더를 열지 못
 inline constexpr char16_t kThickLinesText[] = u"굵은 선";
 inline constexpr char16_t kFitReadingsText[] = u"긴 읽기 맞춤";
 
-// The preview's paging beside it: %1 the page shown, %2 the pages in all.
+// The preview's paging beside it: %1 the page shown, %2 the pages in all; with two-sided cards,
+// which side of it.
 inline constexpr char16_t kPreviousPageText[] = u"◀";
 inline constexpr char16_t kNextPageText[] = u"▶";
 inline constexpr char16_t kPreviewPageFormat[] = u"%1/%2";
+inline constexpr char16_t kPreviewFrontFormat[] = u"%1/%2 앞면";
+inline constexpr char16_t kPreviewBackFormat[] = u"%1/%2 뒷면";
 
 // How two-sided sheets are printed, beside the preview: the edge they turn over and the order of
 // the backs.

@@ -63,12 +63,13 @@ QRadioButton* Radio(const QWidget& d, int id)
 
 // A page (page 1 unless told) as the render layer draws it for `list` with these settings, to
 // hold against the dialog's preview; a list without cards shows the empty page of no list at all.
-QImage ExpectedPreview(const CWordList& list, const AppSettings& settings, int32_t page = 0)
+QImage ExpectedPreview(const CWordList& list, const AppSettings& settings, int32_t page = 0,
+                       PageSide side = PageSide::Front)
 {
     const CWordList noList;
     CPageCanvas canvas;
     RenderPrintPage(list.Words().empty() ? noList : list, StyleFromSettings(settings),
-                    kPreviewScale, canvas, page);
+                    kPreviewScale, canvas, page, side);
     return canvas.Image().copy();
 }
 
@@ -695,6 +696,39 @@ private Q_SLOTS:
         QCOMPARE(dialog.PreviewPage(), 0);
         QVERIFY(place->text().isEmpty());
         QVERIFY(!previous->isEnabled() && !next->isEnabled());
+    }
+
+    // With two-sided cards the preview goes through each page's front and then its back, the
+    // place naming the side.
+    void previewPagesThroughFrontsAndBacks()
+    {
+        AppSettings settings;
+        settings.toPrint = 3;
+        CMainDlg dialog(settings, m_dataPath.toStdString());
+        dialog.show();
+        auto* previous = Control<QPushButton>(dialog, u"previousPage"_s);
+        auto* next = Control<QPushButton>(dialog, u"nextPage"_s);
+        auto* place = Control<QLabel>(dialog, u"previewPage"_s);
+        QVERIFY(previous && next && place);
+        const QStringList places{u"1/3 앞면"_s, u"1/3 뒷면"_s, u"2/3 앞면"_s,
+                                 u"2/3 뒷면"_s, u"3/3 앞면"_s, u"3/3 뒷면"_s};
+        for (int32_t view = 0; view < 6; ++view) {
+            if (view > 0)
+                QTest::mouseClick(next, Qt::LeftButton);
+            QCOMPARE(place->text(), places[view]);
+            QCOMPARE(previous->isEnabled(), view > 0);
+            QCOMPARE(next->isEnabled(), view < 5);
+            const PageSide side = view % 2 == 0 ? PageSide::Front : PageSide::Back;
+            QCOMPARE(dialog.Preview().Image(),
+                     ExpectedPreview(dialog.WordList(), settings, view / 2, side));
+        }
+        // A back is not its front.
+        QVERIFY(ExpectedPreview(dialog.WordList(), settings, 2, PageSide::Back) !=
+                ExpectedPreview(dialog.WordList(), settings, 2, PageSide::Front));
+        // Back to one side: the pages alone again, from page 1.
+        QTest::mouseClick(Radio(dialog, 1008), Qt::LeftButton);
+        QCOMPARE(place->text(), u"1/3"_s);
+        QVERIFY(next->isEnabled());
     }
 
     // The content choice is one tab stop at its checked button; the arrow keys move the check
