@@ -73,6 +73,20 @@ QImage ExpectedPreview(const CWordList& list, const AppSettings& settings, int32
     return canvas.Image().copy();
 }
 
+// The preview's paging: ◀, ▶ and the place between them.
+struct Paging
+{
+    QPushButton* previous;
+    QPushButton* next;
+    QLabel* place;
+};
+
+Paging PagingOf(const QWidget& dialog)
+{
+    return {Control<QPushButton>(dialog, u"previousPage"_s),
+            Control<QPushButton>(dialog, u"nextPage"_s), Control<QLabel>(dialog, u"previewPage"_s)};
+}
+
 QString Title(const CWordList& list)
 {
     return QString::fromStdU16String(list.FileTitle());
@@ -633,9 +647,7 @@ private Q_SLOTS:
         settings.toPrint = 2;
         CMainDlg dialog(settings, m_dataPath.toStdString());
         dialog.show();
-        auto* previous = Control<QPushButton>(dialog, u"previousPage"_s);
-        auto* next = Control<QPushButton>(dialog, u"nextPage"_s);
-        auto* place = Control<QLabel>(dialog, u"previewPage"_s);
+        const auto [previous, next, place] = PagingOf(dialog);
         QVERIFY(previous && next && place);
         QCOMPARE(previous->text(), u"◀"_s);
         QCOMPARE(next->text(), u"▶"_s);
@@ -706,9 +718,7 @@ private Q_SLOTS:
         settings.toPrint = 3;
         CMainDlg dialog(settings, m_dataPath.toStdString());
         dialog.show();
-        auto* previous = Control<QPushButton>(dialog, u"previousPage"_s);
-        auto* next = Control<QPushButton>(dialog, u"nextPage"_s);
-        auto* place = Control<QLabel>(dialog, u"previewPage"_s);
+        const auto [previous, next, place] = PagingOf(dialog);
         QVERIFY(previous && next && place);
         const QStringList places{u"1/3 앞면"_s, u"1/3 뒷면"_s, u"2/3 앞면"_s,
                                  u"2/3 뒷면"_s, u"3/3 앞면"_s, u"3/3 뒷면"_s};
