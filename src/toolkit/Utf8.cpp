@@ -201,6 +201,37 @@ void AppendUtf8(std::string& bytes, char32_t c)
     }
 }
 
+void AppendUtf8Lenient(std::string& bytes, std::u16string_view text)
+{
+    // A unit takes at most 3 bytes (a pair 4 for its 2): room for all, then cut to what was used.
+    const size_t start = bytes.size();
+    bytes.resize(start + 3 * text.size());
+    auto* out = reinterpret_cast<unsigned char*>(bytes.data() + start);
+    for (size_t i = 0; i < text.size(); ++i) {
+        const char32_t c = text[i];
+        if (c < 0x80) {
+            *out++ = static_cast<unsigned char>(c);
+        } else if (c < 0x800) {
+            *out++ = static_cast<unsigned char>(0xC0 | (c >> 6));
+            *out++ = static_cast<unsigned char>(0x80 | (c & 0x3F));
+        } else if (c < 0xD800 || c > 0xDFFF) {
+            *out++ = static_cast<unsigned char>(0xE0 | (c >> 12));
+            *out++ = static_cast<unsigned char>(0x80 | ((c >> 6) & 0x3F));
+            *out++ = static_cast<unsigned char>(0x80 | (c & 0x3F));
+        } else if (c <= 0xDBFF && i + 1 < text.size() && text[i + 1] >= 0xDC00 &&
+                   text[i + 1] <= 0xDFFF) {
+            const char32_t p = 0x10000 + ((c - 0xD800) << 10) + (char32_t(text[++i]) - 0xDC00);
+            *out++ = static_cast<unsigned char>(0xF0 | (p >> 18));
+            *out++ = static_cast<unsigned char>(0x80 | ((p >> 12) & 0x3F));
+            *out++ = static_cast<unsigned char>(0x80 | ((p >> 6) & 0x3F));
+            *out++ = static_cast<unsigned char>(0x80 | (p & 0x3F));
+        } else {
+            *out++ = '?';
+        }
+    }
+    bytes.resize(size_t(reinterpret_cast<char*>(out) - bytes.data()));
+}
+
 std::optional<std::string> EncodeUtf8(std::u16string_view text)
 {
     std::string bytes;
