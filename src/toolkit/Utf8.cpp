@@ -86,6 +86,20 @@ DecodedPiece DecodeUtf8Lenient(std::string_view bytes, char16_t* out, bool more)
     size_t lineFeeds = 0;
     bool ended = false;
     while (p < stop) {
+        // Three-byte characters (Hangul, Hanja) are the common case of word lists, and come in
+        // runs: a word's syllables, taken in one tight loop.
+        while (p < stop && end - p >= 3 && (*p & 0xF0) == 0xE0) {
+            const unsigned b1 = p[1];
+            const unsigned b2 = p[2];
+            const unsigned cp = ((*p & 0x0F) << 12) | ((b1 & 0x3F) << 6) | (b2 & 0x3F);
+            if (((b1 & 0xC0) | ((b2 & 0xC0) >> 2)) != 0xA0 || cp < 0x800 ||
+                (cp & 0xF800) == 0xD800)
+                break; // an invalid one: DecodeSequence tells its maximal subpart
+            *o++ = char16_t(cp);
+            p += 3;
+        }
+        if (p >= stop)
+            break;
         const unsigned c = *p;
         if (c < 0x80) {
             // Eight ASCII bytes at a time while there is no zero byte among them.
@@ -107,18 +121,6 @@ DecodedPiece DecodeUtf8Lenient(std::string_view bytes, char16_t* out, bool more)
             *o++ = char16_t(c);
             ++p;
             continue;
-        }
-        // Three-byte characters (Hangul, Hanja) are the common case of word lists.
-        if ((c & 0xF0) == 0xE0 && end - p >= 3) {
-            const unsigned b1 = p[1];
-            const unsigned b2 = p[2];
-            const unsigned cp = ((c & 0x0F) << 12) | ((b1 & 0x3F) << 6) | (b2 & 0x3F);
-            if (((b1 & 0xC0) | ((b2 & 0xC0) >> 2)) == 0xA0 && cp >= 0x800 &&
-                (cp & 0xF800) != 0xD800) {
-                *o++ = char16_t(cp);
-                p += 3;
-                continue;
-            }
         }
         p = DecodeSequence(p, end, o, lineFeeds);
     }
