@@ -1,4 +1,6 @@
-// Group "load": reading a 100 MB word list against the memchr floor and inih.
+// Group "load": reading a 100 MB word list against the memchr floor and inih, in this process
+// and as whole processes (the tool against a program that parses the list with inih), and the
+// peak memory of the tool on that list and on a dense 1 GB one.
 
 #include "Figures.h"
 
@@ -7,13 +9,18 @@
 #include <benchmark/benchmark.h>
 #include <ini.h>
 
+#include <algorithm>
 #include <chrono>
+#include <cstdlib>
 #include <cstring>
 #include <fcntl.h>
 #include <filesystem>
 #include <fstream>
 #include <sstream>
+#include <stdexcept>
 #include <string>
+#include <sys/resource.h>
+#include <sys/wait.h>
 #include <unistd.h>
 #include <vector>
 
@@ -22,6 +29,10 @@ namespace fs = std::filesystem;
 namespace {
 
 constexpr size_t kTargetBytes = 100'000'000;
+constexpr size_t kDenseBytes = 1'000'000'000;
+// Each whole-process figure is the median of this many runs, the tool's and inih's taken in
+// turn so that both meet the same load of a shared machine.
+constexpr int kProcessRuns = 5;
 const char* const kHanjaTable = "/usr/share/libhangul/hanja/hanja.txt";
 
 fs::path g_list;
@@ -51,6 +62,26 @@ std::vector<std::string> CardLines()
     return lines;
 }
 
+// The shortest card lines the Hanja table gives: one Hanja, a space and its one-syllable
+// reading ("天 천"), about 8 bytes a card.
+std::vector<std::string> DenseLines()
+{
+    std::ifstream table(kHanjaTable);
+    std::vector<std::string> lines;
+    std::string line;
+    while (std::getline(table, line)) {
+        const size_t a = line.find(':');
+        const size_t b = line.find(':', a + 1);
+        // One Hangul syllable and one Hanja of the basic plane: 3 bytes each in UTF-8.
+        if (line.empty() || line[0] == '#' || a != 3 || b != 7)
+            continue;
+        lines.push_back(line.substr(4, 3) + " " + line.substr(0, 3) + "\n");
+    }
+    if (lines.empty())
+        throw std::runtime_error(std::string("no Hanja table at ") + kHanjaTable);
+    return lines;
+}
+
 void WriteFile(const fs::path& path, const std::string& bytes)
 {
     std::ofstream(path, std::ios::binary).write(bytes.data(), std::streamsize(bytes.size()));
@@ -65,6 +96,85 @@ void MakeList(const fs::path& folder)
         g_bytes += lines[i];
     g_list = folder / "large.txt";
     WriteFile(g_list, g_bytes);
+}
+
+fs::path MakeDenseList(const fs::path& folder)
+{
+    const std::vector<std::string> lines = DenseLines();
+    const fs::path path = folder / "dense.txt";
+    std::ofstream out(path, std::ios::binary);
+    std::string piece = "[data]\n";
+    size_t written = 0;
+    for (size_t i = 0; written < kDenseBytes; i = (i + 1) % lines.size()) {
+        piece += lines[i];
+        if (piece.size() >= (1 << 20) || written + piece.size() >= kDenseBytes) {
+            out.write(piece.data(), std::streamsize(piece.size()));
+            written += piece.size();
+            piece.clear();
+        }
+    }
+    if (!out.flush())
+        throw std::runtime_error("cannot write the dense list");
+    return path;
+}
+
+struct ProcessRun
+{
+    double seconds;
+    double peakBytes; // the child's ru_maxrss
+};
+
+// Runs `args` as a child with its standard output on /dev/null and the settings of an empty
+// configuration folder; throws unless it exits 0.
+ProcessRun RunProcess(const std::vector<std::string>& args, const fs::path& configFolder)
+{
+    std::vector<char*> argv;
+    for (const std::string& arg : args)
+        argv.push_back(const_cast<char*>(arg.c_str()));
+    argv.push_back(nullptr);
+    const auto start = std::chrono::steady_clock::now();
+    const pid_t pid = fork();
+    if (pid < 0)
+        throw std::runtime_error("cannot start " + args[0]);
+    if (pid == 0) {
+        const int null = open("/dev/null", O_WRONLY);
+        dup2(null, STDOUT_FILENO);
+        setenv("XDG_CONFIG_HOME", configFolder.c_str(), 1);
+        execv(argv[0], argv.data());
+        _exit(127);
+    }
+    int status = 0;
+    rusage usage{};
+    if (wait4(pid, &status, 0, &usage) != pid || !WIFEXITED(status) || WEXITSTATUS(status) != 0)
+        throw std::runtime_error(args[0] + " " + args[1] + " failed");
+    const auto end = std::chrono::steady_clock::now();
+    return {std::chrono::duration<double>(end - start).count(), double(usage.ru_maxrss) * 1024};
+}
+
+double Median(std::vector<double> values)
+{
+    std::sort(values.begin(), values.end());
+    return values[values.size() / 2];
+}
+
+// The medians of kProcessRuns runs of `tool` and of the inih program on `list`, in turn.
+struct ProcessFigures
+{
+    double toolSeconds;
+    double toolPeakBytes;
+    double inihSeconds;
+};
+ProcessFigures MeasureProcesses(const std::vector<std::string>& tool, const fs::path& list,
+                                const fs::path& configFolder)
+{
+    std::vector<double> toolSeconds, toolPeaks, inihSeconds;
+    for (int run = 0; run < kProcessRuns; ++run) {
+        const ProcessRun t = RunProcess(tool, configFolder);
+        toolSeconds.push_back(t.seconds);
+        toolPeaks.push_back(t.peakBytes);
+        inihSeconds.push_back(RunProcess({INIH_PARSE_PROGRAM, list.string()}, configFolder).seconds);
+    }
+    return {Median(toolSeconds), Median(toolPeaks), Median(inihSeconds)};
 }
 
 void BM_Load(benchmark::State& state)
@@ -165,6 +275,27 @@ int main(int argc, char** argv)
     CFigures::Print("load_vs_inih", load / inih, "x");
     CFigures::Print("load_peak_vs_file", PeakVsFile(), "x");
     CFigures::Print("probe_refuse_ms", ProbeRefuseMs(folder), "ms");
+
+    const fs::path config = folder / "config";
+    fs::create_directories(config);
+    const std::string png = (folder / "page.png").string();
+    const ProcessFigures page =
+        MeasureProcesses({SAEGIMTEUL_PRINT_PROGRAM, "--png", png, g_list.string()}, g_list, config);
+    CFigures::Print("png_process_s", page.toolSeconds, "s");
+    CFigures::Print("inih_process_s", page.inihSeconds, "s");
+    CFigures::Print("png_process_vs_inih", page.inihSeconds / page.toolSeconds, "x");
+    CFigures::Print("png_peak_vs_file", page.toolPeakBytes / double(g_bytes.size()), "x");
+    const ProcessFigures listing =
+        MeasureProcesses({SAEGIMTEUL_PRINT_PROGRAM, "--list", g_list.string()}, g_list, config);
+    CFigures::Print("list_process_s", listing.toolSeconds, "s");
+    CFigures::Print("list_process_vs_inih", listing.inihSeconds / listing.toolSeconds, "x");
+    g_bytes = {};
+    fs::remove(g_list);
+
+    const fs::path dense = MakeDenseList(folder);
+    const ProcessRun densePage =
+        RunProcess({SAEGIMTEUL_PRINT_PROGRAM, "--png", png, dense.string()}, config);
+    CFigures::Print("dense_png_peak_vs_file", densePage.peakBytes / double(fs::file_size(dense)), "x");
     fs::remove_all(folder);
     return 0;
 }

@@ -21,6 +21,7 @@
 #include "PrinterMetrics.h"
 #include "ServerWatchdog.h"
 #include "TerminalProgress.h"
+#include "Utf8.h"
 #include "Utf8Bytes.h"
 #include "WordList.h"
 
@@ -31,6 +32,7 @@
 #include <QString>
 #include <algorithm>
 #include <cerrno>
+#include <charconv>
 #include <cmath>
 #include <cstdio>
 #include <cstring>
@@ -171,15 +173,26 @@ int RunList(const PrintOptions& options, const AppSettings& settings)
     CWordList list;
     if (!LoadList(list, options, options.shuffle.value_or(settings.shuffle)))
         return kExitFailure;
-    QByteArray out;
+    // Formatted straight into one buffer that each piece reuses: a card costs no allocation.
+    std::string out;
+    out.reserve(size_t(kOutputPiece) * 2);
     const auto count = int32_t(list.Words().size());
     for (int32_t q = 0; q < count; ++q) {
         const WordEntry* card = list.CardAt(q);
-        out += QByteArray::number(q) + '\t' + Utf8(card->hanja) + '\t' + Utf8(card->hangul) + '\n';
-        EmitPiece(out);
+        char number[16];
+        out.append(number, std::to_chars(number, number + sizeof number, q).ptr);
+        out += '\t';
+        AppendUtf8Lenient(out, card->hanja);
+        out += '\t';
+        AppendUtf8Lenient(out, card->hangul);
+        out += '\n';
+        if (out.size() >= size_t(kOutputPiece)) {
+            std::fwrite(out.data(), 1, out.size(), stdout);
+            out.clear();
+        }
     }
-    out += "pages\t" + QByteArray::number(list.PageCount()) + '\n';
-    return EmitRest(out) ? 0 : kExitFailure;
+    out += "pages\t" + std::to_string(list.PageCount()) + '\n';
+    return EmitRest(QByteArray::fromRawData(out.data(), qsizetype(out.size()))) ? 0 : kExitFailure;
 }
 
 // The tool never shows a window: without a platform chosen it draws off screen, so it runs

@@ -86,6 +86,20 @@ DecodedPiece DecodeUtf8Lenient(std::string_view bytes, char16_t* out, bool more)
     size_t lineFeeds = 0;
     bool ended = false;
     while (p < stop) {
+        // Three-byte characters (Hangul, Hanja) are the common case of word lists, and come in
+        // runs: a word's syllables, taken in one tight loop.
+        while (p < stop && end - p >= 3 && (*p & 0xF0) == 0xE0) {
+            const unsigned b1 = p[1];
+            const unsigned b2 = p[2];
+            const unsigned cp = ((*p & 0x0F) << 12) | ((b1 & 0x3F) << 6) | (b2 & 0x3F);
+            if (((b1 & 0xC0) | ((b2 & 0xC0) >> 2)) != 0xA0 || cp < 0x800 ||
+                (cp & 0xF800) == 0xD800)
+                break; // an invalid one: DecodeSequence tells its maximal subpart
+            *o++ = char16_t(cp);
+            p += 3;
+        }
+        if (p >= stop)
+            break;
         const unsigned c = *p;
         if (c < 0x80) {
             // Eight ASCII bytes at a time while there is no zero byte among them.
@@ -107,18 +121,6 @@ DecodedPiece DecodeUtf8Lenient(std::string_view bytes, char16_t* out, bool more)
             *o++ = char16_t(c);
             ++p;
             continue;
-        }
-        // Three-byte characters (Hangul, Hanja) are the common case of word lists.
-        if ((c & 0xF0) == 0xE0 && end - p >= 3) {
-            const unsigned b1 = p[1];
-            const unsigned b2 = p[2];
-            const unsigned cp = ((c & 0x0F) << 12) | ((b1 & 0x3F) << 6) | (b2 & 0x3F);
-            if (((b1 & 0xC0) | ((b2 & 0xC0) >> 2)) == 0xA0 && cp >= 0x800 &&
-                (cp & 0xF800) != 0xD800) {
-                *o++ = char16_t(cp);
-                p += 3;
-                continue;
-            }
         }
         p = DecodeSequence(p, end, o, lineFeeds);
     }
@@ -199,6 +201,37 @@ void AppendUtf8(std::string& bytes, char32_t c)
         bytes.push_back(static_cast<char>(0x80 | ((c >> 6) & 0x3F)));
         bytes.push_back(static_cast<char>(0x80 | (c & 0x3F)));
     }
+}
+
+void AppendUtf8Lenient(std::string& bytes, std::u16string_view text)
+{
+    // A unit takes at most 3 bytes (a pair 4 for its 2): room for all, then cut to what was used.
+    const size_t start = bytes.size();
+    bytes.resize(start + 3 * text.size());
+    auto* out = reinterpret_cast<unsigned char*>(bytes.data() + start);
+    for (size_t i = 0; i < text.size(); ++i) {
+        const char32_t c = text[i];
+        if (c < 0x80) {
+            *out++ = static_cast<unsigned char>(c);
+        } else if (c < 0x800) {
+            *out++ = static_cast<unsigned char>(0xC0 | (c >> 6));
+            *out++ = static_cast<unsigned char>(0x80 | (c & 0x3F));
+        } else if (c < 0xD800 || c > 0xDFFF) {
+            *out++ = static_cast<unsigned char>(0xE0 | (c >> 12));
+            *out++ = static_cast<unsigned char>(0x80 | ((c >> 6) & 0x3F));
+            *out++ = static_cast<unsigned char>(0x80 | (c & 0x3F));
+        } else if (c <= 0xDBFF && i + 1 < text.size() && text[i + 1] >= 0xDC00 &&
+                   text[i + 1] <= 0xDFFF) {
+            const char32_t p = 0x10000 + ((c - 0xD800) << 10) + (char32_t(text[++i]) - 0xDC00);
+            *out++ = static_cast<unsigned char>(0xF0 | (p >> 18));
+            *out++ = static_cast<unsigned char>(0x80 | ((p >> 12) & 0x3F));
+            *out++ = static_cast<unsigned char>(0x80 | ((p >> 6) & 0x3F));
+            *out++ = static_cast<unsigned char>(0x80 | (p & 0x3F));
+        } else {
+            *out++ = '?';
+        }
+    }
+    bytes.resize(size_t(reinterpret_cast<char*>(out) - bytes.data()));
 }
 
 std::optional<std::string> EncodeUtf8(std::u16string_view text)

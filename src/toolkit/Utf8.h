@@ -32,5 +32,9 @@ std::optional<std::u16string> DecodeUtf8Strict(std::string_view bytes);
 // Appends the UTF-8 of the code point `c` (at most U+10FFFF, not a surrogate) to `bytes`.
 void AppendUtf8(std::string& bytes, char32_t c);
 
+// Appends the UTF-8 of `text` to `bytes`, each lone surrogate as "?", as QString::toUtf8 writes
+// it: the tool's output without a QString and a QByteArray for each text.
+void AppendUtf8Lenient(std::string& bytes, std::u16string_view text);
+
 // The UTF-8 of well-formed UTF-16; none when it holds a lone surrogate.
 std::optional<std::string> EncodeUtf8(std::u16string_view text);

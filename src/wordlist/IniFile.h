@@ -144,6 +144,21 @@ private:
     size_t m_count = 0;
 };
 
+// Takes the entries of one section as the reader parses them, in file order, in place of the
+// reader keeping them (8 bytes an entry that a caller making its own records of them would
+// only hold alongside those).
+class IIniEntrySink
+{
+public:
+    // Before the first entry: the section has at most `entries` of them.
+    virtual void Expect(size_t entries) = 0;
+    // The texts are views into the reader's text, as those of kept entries are.
+    virtual void Take(const IniEntry& entry) = 0;
+
+protected:
+    ~IIniEntrySink() = default;
+};
+
 // A section: its name as written in its first header (trimmed) and its entries in file
 // order, gathered from every header that names it.
 class IniSection
@@ -216,6 +231,16 @@ public:
     // The section whose name equals `name` with A to Z compared without case, or nullptr.
     // Valid until the next Load, LoadFromMemory, Clear or ReleaseText, or the reader's end.
     const IniSection* FindSection(std::u16string_view name) const;
+
+    // From the next Load or LoadFromMemory on, the entries of the section whose name equals
+    // `name` with A to Z compared without case go to `sink` as they are parsed (once, even when
+    // the file is read more than once), and that section is listed without entries. `sink`
+    // must outlive those loads; nullptr keeps every entry again.
+    void StreamSection(std::u16string_view name, IIniEntrySink* sink)
+    {
+        m_streamedName = name;
+        m_sink = sink;
+    }
 
     // Every section, in the order of their first headers.
     const std::vector<IniSection>& Sections() const { return m_sections; }
@@ -296,6 +321,8 @@ private:
     char16_t* m_parseText = nullptr; // the next unit ReadLine takes
     char16_t* m_parseEnd = nullptr;
     uint32_t m_codePage = kUtf8CodePage;
+    std::u16string m_streamedName;
+    IIniEntrySink* m_sink = nullptr;
     // Section name with A to Z lowered → index into m_sections; built once there are more
     // than kIndexedSections sections.
     std::optional<std::unordered_map<std::u16string, uint32_t>> m_sectionIndex;

@@ -48,6 +48,8 @@ void CIniFile::ParseDecoded(CIniTextDecoder& decoder)
     // No more entries than lines: the array never grows while the parse runs.
     m_entries.reserve(decoder.LineFeeds() + 1);
     AdviseHugePages(m_entries.data(), m_entries.capacity() * sizeof(Packed));
+    if (m_sink)
+        m_sink->Expect(decoder.LineFeeds() + 1);
     m_text = decoder.TakeText();
     m_textUnits = units;
     Parse(units);
@@ -59,25 +61,38 @@ void CIniFile::Parse(size_t length)
     m_parseText = m_text.get();
     m_parseEnd = m_parseText + length;
     std::optional<uint32_t> current;
+    bool streamed = false; // the current section's entries go to m_sink
     IniLine line;
     while (ReadLine(line)) {
         switch (ClassifyLine(line)) {
         case IniLineKind::SectionHeader: {
             const std::u16string_view name = Trim(line.text.substr(1, line.text.size() - 2));
             current = name.empty() ? std::nullopt : std::optional(GetOrCreateSection(name));
+            streamed = current && m_sink && EqualsIgnoringAsciiCase(name, m_streamedName);
             break;
         }
-        case IniLineKind::KeyValue:
-            if (current && !SplitKeyValue(line.text, line.equals).key.empty())
+        case IniLineKind::KeyValue: {
+            if (!current)
+                break;
+            const IniKeyValue split = SplitKeyValue(line.text, line.equals);
+            if (split.key.empty())
+                break;
+            if (streamed)
+                m_sink->Take({split.key, split.value, IniLineKind::KeyValue});
+            else
                 AddEntry(*current, {Offset(line.text),
                                     uint32_t(line.text.size()) | IniEntryList::kKeyValueBit});
             break;
+        }
         case IniLineKind::Plain:
             if (current) {
                 std::u16string_view key = line.text;
                 if (line.semicolon != npos)
                     key = Trim(key.substr(0, line.semicolon));
-                AddEntry(*current, {Offset(key), uint32_t(key.size())});
+                if (streamed)
+                    m_sink->Take({key, {}, IniLineKind::Plain});
+                else
+                    AddEntry(*current, {Offset(key), uint32_t(key.size())});
             }
             break;
         case IniLineKind::Comment:

@@ -10,6 +10,32 @@ namespace {
 // The longest folder part, name or extension a title is taken from.
 constexpr size_t kMaxPathPart = 255;
 
+// Makes the cards and the singles of the entries of "data" as the reader parses them, so that
+// the reader need not keep them too.
+class CCardMaker final : public IIniEntrySink
+{
+public:
+    void Expect(size_t entries) override
+    {
+        words.reserve(entries);
+        AdviseHugePages(words.data(), words.capacity() * sizeof(WordEntry));
+    }
+
+    void Take(const IniEntry& entry) override
+    {
+        const std::u16string_view key = entry.key(); // never empty
+        const size_t hanja = CodePointUnits(key, 0);
+        const std::u16string_view hangul = Trim(key.substr(hanja));
+        if (!hangul.empty())
+            words.push_back({hangul, key.substr(0, hanja)});
+        else
+            singles.push_back(key);
+    }
+
+    std::vector<WordEntry> words;
+    std::vector<std::u16string_view> singles;
+};
+
 } // namespace
 
 std::u16string TitleFromPath(std::u16string_view path)
@@ -39,35 +65,22 @@ LoadResult CWordList::LoadWordList(const std::filesystem::path& path, uint32_t s
     // A file name need not be UTF-8; decoding it leniently always gives a title.
     m_fileTitle = TitleFromPath(DecodeUtf8Lenient(path.native()));
 
+    // The cards, the singles and the order are made aside and taken over together, so that
+    // running out of memory half-way leaves the list as a failed load does.
+    CCardMaker cards;
     CIniFile reader;
+    reader.StreamSection(u"data", &cards);
     const IniReadResult read = reader.Load(path);
     m_openError = read.error;
     if (!read)
         return LoadResult::OpenFailed;
-    const IniSection* data = reader.FindSection(u"data");
-    if (!data || data->entries().empty())
+    if (!reader.FindSection(u"data") || (cards.words.empty() && cards.singles.empty()))
         return LoadResult::NoData;
-
-    // The cards, the singles and the order are made aside and taken over together, so that
-    // running out of memory half-way leaves the list as a failed load does.
-    std::vector<WordEntry> words;
-    std::vector<std::u16string_view> singles;
-    words.reserve(data->entries().size());
-    AdviseHugePages(words.data(), words.capacity() * sizeof(WordEntry));
-    for (const IniEntry entry : data->entries()) {
-        const std::u16string_view key = entry.key(); // never empty
-        const size_t hanja = CodePointUnits(key, 0);
-        const std::u16string_view hangul = Trim(key.substr(hanja));
-        if (!hangul.empty())
-            words.push_back({hangul, key.substr(0, hanja)});
-        else
-            singles.push_back(key);
-    }
-    if (words.empty())
+    if (cards.words.empty())
         return LoadResult::NoCards;
-    PrintOrder order = MakePrintOrder(int32_t(words.size()), shuffle);
-    m_words = std::move(words);
-    m_singles = std::move(singles);
+    PrintOrder order = MakePrintOrder(int32_t(cards.words.size()), shuffle);
+    m_words = std::move(cards.words);
+    m_singles = std::move(cards.singles);
     m_textUnits = reader.TextUnits();
     m_text = reader.ReleaseText();
     m_pageCount = int32_t((uint32_t(m_words.size()) + (kCardsPerPage - 1)) / kCardsPerPage);

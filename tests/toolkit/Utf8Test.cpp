@@ -6,6 +6,7 @@
 #include <optional>
 #include <random>
 #include <string>
+#include <utility>
 #include <vector>
 
 using namespace std::string_literals;
@@ -254,6 +255,30 @@ TEST(Utf8, EncodeRefusesLoneSurrogates)
                                    u"\xD800\xDC00\xDC00"};
     for (const std::u16string& text : lone)
         EXPECT_EQ(EncodeUtf8(text), std::nullopt) << Utf8(text);
+}
+
+// The tool's encoder: well-formed text as EncodeUtf8 gives it, after what is there; each lone
+// surrogate as "?", where QString::toUtf8 puts one.
+TEST(Utf8, AppendLenientWritesLoneSurrogatesAsQuestionMarks)
+{
+    for (const Utf8Case& row : kStrictCases) {
+        std::string bytes = "x";
+        AppendUtf8Lenient(bytes, row.text);
+        EXPECT_EQ(bytes, "x" + row.bytes) << row.name;
+    }
+    const std::pair<std::u16string, std::string> lone[] = {
+        {u"\xD800", "?"},
+        {u"a\xDBFF", "a?"},
+        {u"\xDC00!", "?!"},
+        {u"\xDFFF\xD800", "??"},
+        {u"\xD800\xD800\xDC00", "?\xF0\x90\x80\x80"},
+        {u"\xD800\xDC00\xDC00", "\xF0\x90\x80\x80?"},
+    };
+    for (const auto& [text, utf8] : lone) {
+        std::string bytes;
+        AppendUtf8Lenient(bytes, text);
+        EXPECT_EQ(bytes, utf8) << Utf8(text);
+    }
 }
 
 // The longest code point of each length of sequence, after what is there.

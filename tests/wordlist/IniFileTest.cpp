@@ -104,6 +104,67 @@ TEST_P(ParseTest, FileAndMemoryGiveTheDump)
 
 INSTANTIATE_TEST_SUITE_P(IniFile, ParseTest, testing::ValuesIn(kParseCases), RowName());
 
+// Writes the entries it takes as Dump writes a section's.
+class DumpingSink final : public IIniEntrySink
+{
+public:
+    void Expect(size_t entries) override { expected = entries; }
+    void Take(const IniEntry& entry) override
+    {
+        ++taken;
+        dump += Utf8(entry.key());
+        if (entry.kind() == IniLineKind::KeyValue)
+            dump += "=" + Utf8(entry.value()) + "|";
+        dump += "\n";
+    }
+
+    std::string dump;
+    size_t expected = 0;
+    size_t taken = 0;
+};
+
+std::string DumpEntries(const IniSection& section)
+{
+    std::string out;
+    for (const IniEntry entry : section.entries()) {
+        out += Utf8(entry.key());
+        if (entry.kind() == IniLineKind::KeyValue)
+            out += "=" + Utf8(entry.value()) + "|";
+        out += "\n";
+    }
+    return out;
+}
+
+// A streamed section hands over, in file order, exactly the entries it would have kept (its
+// name in any case of A to Z), and is listed without them; the other sections keep theirs.
+TEST_P(ParseTest, StreamedSectionTakesItsEntries)
+{
+    const ParseCase& row = GetParam();
+    CIniFile kept;
+    ASSERT_TRUE(kept.LoadFromMemory(row.bytes));
+    for (size_t s = 0; s < kept.Sections().size(); ++s) {
+        const IniSection& section = kept.Sections()[s];
+        std::u16string name = section.name();
+        for (char16_t& c : name)
+            c = c >= u'a' && c <= u'z' ? char16_t(c - 32) : c;
+        for (const bool fromFile : {false, true}) {
+            DumpingSink sink;
+            CIniFile streaming;
+            streaming.StreamSection(name, &sink);
+            const TempFolder folder;
+            WriteFile(folder / "list.txt", row.bytes);
+            ASSERT_TRUE(fromFile ? bool(streaming.Load(folder / "list.txt"))
+                                 : streaming.LoadFromMemory(row.bytes));
+            EXPECT_EQ(sink.dump, DumpEntries(section)) << Utf8(name);
+            EXPECT_LE(sink.taken, sink.expected);
+            ASSERT_EQ(streaming.Sections().size(), kept.Sections().size());
+            for (size_t other = 0; other < kept.Sections().size(); ++other)
+                EXPECT_EQ(DumpEntries(streaming.Sections()[other]),
+                          other == s ? "" : DumpEntries(kept.Sections()[other]));
+        }
+    }
+}
+
 // A list as people write them, beside the dump it must give.
 TEST(IniFile, FixtureGivesItsDump)
 {
