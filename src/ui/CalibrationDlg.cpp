@@ -7,8 +7,10 @@
 #include <QDoubleSpinBox>
 #include <QFormLayout>
 #include <QMessageBox>
+#include <QPushButton>
 #include <QVBoxLayout>
 #include <string_view>
+#include <utility>
 
 using namespace Qt::StringLiterals;
 
@@ -32,7 +34,8 @@ const OffsetBox kOffsetBoxes[] = {{u"frontOffsetX"_s, kFrontXText},
 
 } // namespace
 
-CCalibrationDlg::CCalibrationDlg(const QString& printerName, QWidget* parent)
+CCalibrationDlg::CCalibrationDlg(const QString& printerName, QWidget* parent,
+                                 PrintSheet printSheet)
     : QDialog(parent), m_printerName(printerName)
 {
     setWindowTitle(u"%1 - %2"_s.arg(Text(kCalibrationTitle), printerName));
@@ -56,6 +59,13 @@ CCalibrationDlg::CCalibrationDlg(const QString& printerName, QWidget* parent)
     auto* buttons = new QDialogButtonBox(QDialogButtonBox::Ok | QDialogButtonBox::Cancel, this);
     connect(buttons, &QDialogButtonBox::accepted, this, &CCalibrationDlg::accept);
     connect(buttons, &QDialogButtonBox::rejected, this, &CCalibrationDlg::reject);
+    if (printSheet) {
+        QPushButton* print =
+            buttons->addButton(Text(kPrintCalibrationText), QDialogButtonBox::ActionRole);
+        print->setObjectName(u"printCalibration"_s);
+        connect(print, &QPushButton::clicked, this,
+                [this, printSheet = std::move(printSheet)] { printSheet(Offsets()); });
+    }
 
     auto* layout = new QVBoxLayout(this);
     layout->addLayout(form);

@@ -5,6 +5,7 @@
 #include <QDialog>
 #include <QString>
 #include <array>
+#include <functional>
 
 class QDoubleSpinBox;
 
@@ -13,13 +14,17 @@ class QDoubleSpinBox;
 // `backOffsetY`. It opens with what the settings store holds for the printer and, accepted,
 // stores what the boxes hold under the printer's name. A key that would take a box beyond the
 // range is refused as it is typed. When the store cannot be written it says so and stays open,
-// so that nothing typed is lost.
+// so that nothing typed is lost. Given `printSheet`, a button "보정 용지 인쇄" hands it the offsets
+// the boxes hold, to print the calibration sheet with them before they are kept.
 class CCalibrationDlg : public QDialog
 {
     Q_OBJECT
 
 public:
-    CCalibrationDlg(const QString& printerName, QWidget* parent = nullptr);
+    using PrintSheet = std::function<void(const PrinterOffsets& offsets)>;
+
+    CCalibrationDlg(const QString& printerName, QWidget* parent = nullptr,
+                    PrintSheet printSheet = {});
 
     void accept() override;
 

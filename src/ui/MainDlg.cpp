@@ -33,6 +33,7 @@
 #include <QIntValidator>
 #include <QItemSelectionModel>
 #include <QLabel>
+#include <QEventLoop>
 #include <QMessageBox>
 #include <QPageSetupDialog>
 #include <QPainter>
@@ -409,7 +410,11 @@ void CMainDlg::CreateControls()
     m_calibrateButton = AddButton(u"calibrate"_s, kCalibrateText, kCalibrateUnits);
     m_calibrateButton->setEnabled(false);
     connect(m_calibrateButton, &QPushButton::clicked, this, [this] {
-        CCalibrationDlg calibration(m_printerName, this);
+        CCalibrationDlg calibration(
+            m_printerName, this,
+            [this, &calibration](const PrinterOffsets& offsets) {
+                PrintCalibrationSheetOver(calibration, offsets);
+            });
         calibration.exec();
     });
     // The outlines' width shows on paper only; a fitted reading in the preview too.
@@ -751,6 +756,40 @@ void CMainDlg::StartPrintJob(QPrinter* printer, int32_t copies, const JobDestina
     connect(m_job.get(), &CPrintRun::Ended, this, [=, this](std::optional<PrintResult> result) {
         EndPrintJob(result, destination, pages, hadFocus);
     });
+}
+
+void CMainDlg::PrintCalibrationSheetOver(QWidget& owner, const PrinterOffsets& offsets)
+{
+    if (!m_printer)
+        return;
+    SheetSetup setup = JobSetup(*m_printer);
+    setup.offsets = offsets;
+    QPrinter* printer = m_printer.get();
+    const PrinterMetrics metrics = m_metrics;
+    const FlipEdge edge = StyleFromSettings(m_settings).flipEdge;
+    std::optional<PrintResult> result;
+    {
+        // The sheet's two sides, over the calibration, which waits for it.
+        CPrintRun run(
+            &owner, printer, 2,
+            [printer, metrics, edge](const std::function<bool(int64_t, int64_t)>& progress,
+                                     const SheetSetup& given) {
+                return PrintCalibrationSheet(printer, metrics, edge, progress, PdfDrawing::Vector,
+                                             given);
+            },
+            setup);
+        QEventLoop ended;
+        connect(&run, &CPrintRun::Ended, &ended, [&](std::optional<PrintResult> end) {
+            result = end;
+            ended.quit();
+        });
+        ended.exec();
+    }
+    if (result != PrintResult::Sent && result != PrintResult::Cancelled) {
+        QMessageBox box(QMessageBox::NoIcon, Text(kProgramName), Text(kCalibrationNotSent),
+                        QMessageBox::Ok, &owner);
+        box.exec();
+    }
 }
 
 SheetSetup CMainDlg::JobSetup(const QPrinter& printer) const

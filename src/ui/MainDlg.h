@@ -180,6 +180,9 @@ private:
     void StartPrintJob(QPrinter* printer, int32_t copies, const JobDestination& destination);
     // The job's calibration (the printer's saved offsets) and the order of its backs.
     SheetSetup JobSetup(const QPrinter& printer) const;
+    // Prints the calibration sheet on the selected printer with `offsets`, over `owner`, and
+    // returns when it has gone out; a sheet that did not is told.
+    void PrintCalibrationSheetOver(QWidget& owner, const PrinterOffsets& offsets);
     void EndPrintJob(std::optional<PrintResult> result, const JobDestination& destination,
                      int64_t pages, bool hadFocus);
     // Makes the checked content choice (the first when none is) the group's one tab stop, as a

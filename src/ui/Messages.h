@@ -74,6 +74,10 @@ inline constexpr char16_t kBackXText[] = u"뒷면 가로";
 inline constexpr char16_t kBackYText[] = u"뒷면 세로";
 inline constexpr char16_t kMillimetreSuffix[] = u" mm";
 inline constexpr char16_t kOffsetsNotSaved[] = u"보정값을 저장하지 못했습니다";
+// Its button that prints the calibration sheet with the offsets as typed, and what it says when
+// the sheet did not go out.
+inline constexpr char16_t kPrintCalibrationText[] = u"보정 용지 인쇄";
+inline constexpr char16_t kCalibrationNotSent[] = u"보정 용지를 인쇄하지 못했습니다";
 
 // The glyph check beside the preview: %1 the number of characters, %2 the first of them.
 inline constexpr char16_t kFallbackHanjaFormat[] = u"글꼴에 없는 한자 %1자: %2";

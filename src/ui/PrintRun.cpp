@@ -15,6 +15,7 @@
 #include <algorithm>
 #include <climits>
 #include <new>
+#include <utility>
 
 namespace {
 
@@ -44,6 +45,18 @@ QString ProgressText(int64_t done, int64_t all)
 CPrintRun::CPrintRun(QWidget* owner, QPrinter* printer, const PrinterMetrics& metrics,
                      const CWordList& list, const PageStyle& style, int32_t copies,
                      SheetSetup setup)
+    : CPrintRun(
+          owner, printer, int64_t(list.PageCount()) * std::max(copies, 0),
+          [printer, metrics, &list, style, copies](
+              const std::function<bool(int64_t, int64_t)>& progress, const SheetSetup& given) {
+              return PrintAll(printer, metrics, list, style, copies, progress, PdfDrawing::Vector,
+                              given);
+          },
+          std::move(setup))
+{
+}
+
+CPrintRun::CPrintRun(QWidget* owner, QPrinter* printer, int64_t sheets, Job job, SheetSetup setup)
     : m_owner(owner)
 {
     // Asked from the job's thread, answered on the window's.
@@ -53,7 +66,6 @@ CPrintRun::CPrintRun(QWidget* owner, QPrinter* printer, const PrinterMetrics& me
             this, [this] { return AskToTurnStack(); }, Qt::BlockingQueuedConnection, &goOn);
         return goOn && !m_cancelled;
     };
-    const int64_t sheets = int64_t(list.PageCount()) * std::max(copies, 0);
     m_progress = std::make_unique<QProgressDialog>(ProgressText(0, sheets), Text(kCancelText), 0,
                                                    Steps(sheets), owner);
     m_progress->setWindowTitle(Text(kProgramName));
@@ -69,9 +81,7 @@ CPrintRun::CPrintRun(QWidget* owner, QPrinter* printer, const PrinterMetrics& me
         m_silence.start();
     }
     QCoreApplication::instance()->installEventFilter(this);
-    m_thread = std::thread([this, printer, metrics, &list, style, copies, setup] {
-        Work(printer, metrics, list, style, copies, setup);
-    });
+    m_thread = std::thread([this, job = std::move(job), setup] { Work(job, setup); });
 }
 
 CPrintRun::~CPrintRun()
@@ -105,17 +115,18 @@ bool CPrintRun::eventFilter(QObject* watched, QEvent* event)
     return widget != nullptr && widget->window() == m_owner->window();
 }
 
-void CPrintRun::Work(QPrinter* printer, const PrinterMetrics& metrics, const CWordList& list,
-                     const PageStyle& style, int32_t copies, const SheetSetup& setup)
+void CPrintRun::Work(const Job& job, const SheetSetup& setup)
 {
     // The calls queued to this object are dropped if it goes first; it waits for this thread.
     std::optional<PrintResult> result;
     try {
-        result = PrintAll(printer, metrics, list, style, copies, [this](int64_t done, int64_t all) {
-            QMetaObject::invokeMethod(
-                this, [this, done, all] { ShowProgress(done, all); }, Qt::QueuedConnection);
-            return !m_cancelled;
-        }, PdfDrawing::Vector, setup);
+        result = job(
+            [this](int64_t done, int64_t all) {
+                QMetaObject::invokeMethod(
+                    this, [this, done, all] { ShowProgress(done, all); }, Qt::QueuedConnection);
+                return !m_cancelled;
+            },
+            setup);
     } catch (const std::bad_alloc&) {
         // Told as the job's end.
     }

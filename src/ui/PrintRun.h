@@ -8,6 +8,7 @@
 #include <chrono>
 #include <condition_variable>
 #include <cstdint>
+#include <functional>
 #include <memory>
 #include <mutex>
 #include <optional>
@@ -34,10 +35,16 @@ class CPrintRun : public QObject
     Q_OBJECT
 
 public:
-    // Starts printing `copies` copies of `list` on `printer` (PrintAll) with `setup`; a printer
-    // without a duplex unit, once it has printed the fronts of two-sided cards, has the user
-    // turn the stack over in a message box ("확인" goes on with the backs, "취소" ends the job
-    // there). Throws when no thread can be had for the job.
+    // What a run does on its thread: a job on its printer that tells `progress` and takes `setup`.
+    using Job = std::function<PrintResult(const std::function<bool(int64_t, int64_t)>& progress,
+                                          const SheetSetup& setup)>;
+
+    // Starts `job`, of about `sheets` sheets, on `printer` with `setup`; a printer without a
+    // duplex unit, once it has printed the fronts of two-sided sheets, has the user turn the
+    // stack over in a message box ("확인" goes on with the backs, "취소" ends the job there).
+    // Throws when no thread can be had for the job.
+    CPrintRun(QWidget* owner, QPrinter* printer, int64_t sheets, Job job, SheetSetup setup = {});
+    // The same for `copies` copies of `list` (PrintAll).
     CPrintRun(QWidget* owner, QPrinter* printer, const PrinterMetrics& metrics,
               const CWordList& list, const PageStyle& style, int32_t copies,
               SheetSetup setup = {});
@@ -61,8 +68,7 @@ protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
-    void Work(QPrinter* printer, const PrinterMetrics& metrics, const CWordList& list,
-              const PageStyle& style, int32_t copies, const SheetSetup& setup);
+    void Work(const Job& job, const SheetSetup& setup);
     bool AskToTurnStack();
     void ShowProgress(int64_t done, int64_t all);
     void TellSilence();

@@ -344,6 +344,40 @@ private Q_SLOTS:
         QVERIFY(!calibrate->isEnabled());
     }
 
+    // The calibration prints its sheet, front and back, with the offsets as typed, and stays
+    // open; cancelled then, it keeps nothing of them.
+    void calibrationPrintsItsSheet()
+    {
+        AppSettings settings;
+        CMainDlg dialog(settings, m_data.toStdString());
+        dialog.show();
+        QComboBox* printers = Combo(dialog, 1004);
+        const QString queue = m_twoSided->Name();
+        Choose(printers, printers->findText(queue));
+        ClearOutput();
+        bool stayedOpen = false;
+        const SeenBox seen = RunDismissingBoxes(
+            [&] { QTest::mouseClick(Control<QPushButton>(dialog, u"calibrate"_s), Qt::LeftButton); },
+            {},
+            [&](QDialog* shown) {
+                Control<QDoubleSpinBox>(*shown, u"frontOffsetX"_s)->setValue(2.5);
+                QTest::mouseClick(Control<QPushButton>(*shown, u"printCalibration"_s),
+                                  Qt::LeftButton);
+                stayedOpen = shown->isVisible();
+                shown->reject();
+            });
+        QCOMPARE(seen.count, 0);
+        QVERIFY(stayedOpen);
+        const QString pdf = WaitForOutput(queue);
+        QVERIFY2(!pdf.isEmpty(), "the queue wrote no file");
+        QCOMPARE(ReadPdfInfo(pdf).pages, 2);
+        QCOMPARE(JobAttributes(LatestJobId(queue).value_or(0)).value(u"sides"_s),
+                 u"two-sided-long-edge"_s);
+        PrinterOffsets stored;
+        stored.Load(queue.toStdU16String());
+        QCOMPARE(stored.Millimetres(PrinterOffsets::FrontX), 0.0);
+    }
+
     // The settings edit the held printer and the page is read again; choosing another printer
     // and then the first again drops what was set.
     void theSettingsEditThePrinterAndAPrinterChangeDropsThem()
