@@ -6,8 +6,9 @@
 # check's line right of the preview says so, pages the preview to page 2 and back with ▶ and ◀,
 # chooses "양면" from the keyboard (Tab and arrows) and the short edge and reversed backs beside
 # the preview, and checks that they are stored; and a third time with a list of the user's own in
-# their data folder, which comes first and is loaded, and prints it with the printer choice's
-# "PDF 파일로 저장" (no print server answers) into a file typed into Qt's save dialog.
+# their data folder, which comes first and is loaded, pages to its back, and prints it two-sided
+# with the printer choice's "PDF 파일로 저장" (no print server answers) into a file typed into Qt's
+# save dialog.
 #   dialog_e2e.sh PROGRAM DATA_DIR OUT_DIR      (the screenshot is left in OUT_DIR/dialog.png)
 # Exits 77 (skipped) when the X tools (or poppler's pdfinfo) are missing.
 set -euo pipefail
@@ -203,7 +204,6 @@ close
 for line in '"toPrint"=dword:00000003' '"flipEdge"=dword:00000001' '"backsReversed"=dword:00000001'; do
     grep -qxF "$line" <(tr -d '\r' <"$store") || fail "$store lacks $line"
 done
-sed -i 's/"toPrint"=dword:00000003/"toPrint"=dword:00000000/' "$store"
 
 # The user's own list, 30 cards: one page (the bundled list has two).
 user=$XDG_DATA_HOME/Saegimteul/Data
@@ -212,6 +212,19 @@ mkdir -p "$user"
 pdf=$scratch/out/cards.pdf
 mkdir -p "$scratch/out"
 start
+# Two-sided cards, as chosen: ▶ turns the preview to the first page's back, which has no outlines.
+outline="$((ox + $(px 18))),$((oy + $(px 38)))"
+await_outline() {
+    for _ in $(seq 50); do
+        import -window root "$shot"
+        [[ "$(pixels "$outline")" == "$1 " ]] && return 0
+        sleep 0.2
+    done
+    fail "$2: the first card's left outline is $(pixels "$outline"), not $1 (screenshot in $shot)"
+}
+await_outline "0,0,0" "the front"
+xdotool mousemove --sync $((X + 958)) $((Y + 420)) click 1
+await_outline "255,255,255" "the back after ▶"
 # Three copies, typed into the copies box (3 dialog units into it), then the print button.
 xdotool mousemove --sync $((X + 375)) $((Y + 78)) click 1
 xdotool key ctrl+a type 3
@@ -237,7 +250,7 @@ for _ in $(seq 100); do
     [[ -n "$pages" ]] && break
     sleep 0.2
 done
-[[ "$pages" == 3 ]] || fail "$pdf has ${pages:-no} pages, not 1 page × 3 copies"
+[[ "$pages" == 6 ]] || fail "$pdf has ${pages:-no} pages, not 1 page × 2 sides × 3 copies"
 import -window root "$shot"
 close
 echo "PASS: screenshot in $shot"
