@@ -26,7 +26,7 @@ if [[ "${1:-}" != --inside ]]; then
     cp "$program" "$scratch/app/saegimteul"
     status=0
     for screen in 1366x768 1280x1024 2560x2048; do
-        xvfb-run -a -s "-screen 0 ${screen}x24" bash "$0" --inside "$scratch" "$out" "$screen" ||
+        xvfb-run -a -n 140 -s "-screen 0 ${screen}x24" bash "$0" --inside "$scratch" "$out" "$screen" ||
             status=$?
         ((status == 0)) || exit "$status"
     done
@@ -51,7 +51,7 @@ trap '[[ -n "$pid" ]] && kill "$pid" 2>/dev/null; [[ -n "$other" ]] && kill "$ot
 
 openbox --sm-disable &
 wm=$!
-for _ in $(seq 100); do
+for _ in $(seq 300); do
     xprop -root _NET_SUPPORTING_WM_CHECK 2>/dev/null | grep -q 'window id' && break
     sleep 0.1
 done

@@ -98,7 +98,7 @@ cp -a "$pristine" "$root"
 
 cp "$deb" "$root/tmp/"
 status=0
-xvfb-run -a -s "-screen 0 1280x1024x24" \
+xvfb-run -a -n 170 -s "-screen 0 1280x1024x24" \
     unshare --mount --propagation private bash "$0" --inside "$root" "$cache" || status=$?
 # The namespace is gone with its mounts; only then is the copy removed.
 if ((status == 0)); then
