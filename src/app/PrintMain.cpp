@@ -337,8 +337,9 @@ int RunPrint(const PrintOptions& options, const AppSettings& settings)
     const std::unique_ptr<QPrinter> printer = ChoosePrinter(options);
     if (!printer)
         return kExitFailure;
-    // Qt's PDF engine tells only that it could not open its file: opened here first, it says why.
-    // Held open for the job, so that the reader of a FIFO sees one stream.
+    // Opened here first, an output that cannot be written is told, with why, before any work.
+    // Held open for the job, so that the reader of a FIFO waits for the document, which the job
+    // writes into it once complete.
     std::optional<CFileDescriptor> pdf;
     if (options.mode == PrintOptions::Mode::Pdf) {
         pdf.emplace(OpenOutput(options.output, true));

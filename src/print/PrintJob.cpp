@@ -16,7 +16,6 @@
 #include "VectorSurface.h"
 #include "WordList.h"
 
-#include <QFile>
 #include <QPageLayout>
 #include <QPainter>
 #include <QPrinter>
@@ -89,13 +88,11 @@ PrintResult FateOnQueue(const QPrinter& printer, const std::optional<int>& jobBe
     return PrintResult::Refused;
 }
 
-// Withdraws what the engine made of an abandoned document: the PDF file, or the job that the
-// queue took of it (sent after `jobBefore`).
+// Withdraws what a queue took of an abandoned document (the job sent after `jobBefore`). A PDF
+// file needs nothing: its staging file (CStagedPdf) is never put in place.
 PrintResult Withdraw(const QPrinter& printer, const std::optional<int>& jobBefore)
 {
-    if (!IsQueue(printer))
-        QFile::remove(printer.outputFileName());
-    else if (jobBefore)
+    if (IsQueue(printer) && jobBefore)
         CancelJob(printer.printerName(), *jobBefore, QString::fromUtf16(kProgramName));
     return PrintResult::Cancelled;
 }
@@ -154,14 +151,14 @@ PrintResult PrintVectors(QPrinter& printer, const PrinterMetrics& metrics, const
         painter.setTransform(PagePlacement(metrics, s, PageShift(offsets, face.side, s)));
         draw(s, surface, face);
         if (!goOn(sheet + 1)) {
-            painter.end();
-            return Withdraw(printer, std::nullopt);
+            painter.end(); // into the staging file, which is never put in place
+            return PrintResult::Cancelled;
         }
     }
     if (!painter.end())
         return PrintResult::Refused;
     const PrintResult result = MendedFile(printer);
-    return result == PrintResult::Sent && !goOn(sheets) ? Withdraw(printer, std::nullopt) : result;
+    return result == PrintResult::Sent && !goOn(sheets) ? PrintResult::Cancelled : result;
 }
 
 // The memory the pages kept for later copies may take: a 600 dpi page holds 7 to 10 MB of images,

@@ -102,10 +102,9 @@ int CStagedPdf::Deliver() const
     const CFileDescriptor from(::open(staged.constData(), O_RDONLY | O_CLOEXEC));
     if (from.Get() < 0)
         return errno;
-    // A link is followed, so that a linked file stays a link.
-    const QByteArray target = QFile::encodeName(QFileInfo(m_destination).canonicalFilePath().isEmpty()
-                                                    ? m_destination
-                                                    : QFileInfo(m_destination).canonicalFilePath());
+    // A link is followed, so that a linked file stays a link; a new file has no canonical path.
+    const QString canonical = QFileInfo(m_destination).canonicalFilePath();
+    const QByteArray target = QFile::encodeName(canonical.isEmpty() ? m_destination : canonical);
     struct stat existing;
     if (::stat(target.constData(), &existing) != 0)
         return errno == ENOENT ? Replace(from.Get(), target, nullptr) : errno;

@@ -786,9 +786,7 @@ void CMainDlg::PrintCalibrationSheetOver(QWidget& owner, const PrinterOffsets& o
         ended.exec();
     }
     if (result != PrintResult::Sent && result != PrintResult::Cancelled) {
-        QMessageBox box(QMessageBox::NoIcon, Text(kProgramName), Text(kCalibrationNotSent),
-                        QMessageBox::Ok, &owner);
-        box.exec();
+        ShowMessage(Text(kCalibrationNotSent), &owner);
     }
 }
 
@@ -932,9 +930,10 @@ void CMainDlg::LoadWordList(const std::filesystem::path& path)
     ShowPreviewPage(0);
 }
 
-void CMainDlg::ShowMessage(const QString& text)
+void CMainDlg::ShowMessage(const QString& text, QWidget* over)
 {
-    QMessageBox box(QMessageBox::NoIcon, Text(kProgramName), text, QMessageBox::Ok, this);
+    QMessageBox box(QMessageBox::NoIcon, Text(kProgramName), text, QMessageBox::Ok,
+                    over != nullptr ? over : this);
     box.exec();
 }
 

@@ -149,7 +149,8 @@ private:
     void ReadPrinterMetrics();
     void FillFontList();
     void PaintPreview(QPainter& painter) const;
-    void ShowMessage(const QString& text);
+    // The program's message box, over the dialog or over `over`.
+    void ShowMessage(const QString& text, QWidget* over = nullptr);
     // A label of its own beyond the template, at `units` (dialog units), for lines the program
     // says as it goes.
     QLabel* AddLine(const QString& name, const QRect& units);

@@ -112,28 +112,13 @@ public:
     void Take(const IniEntry& entry) override
     {
         ++taken;
-        dump += Utf8(entry.key());
-        if (entry.kind() == IniLineKind::KeyValue)
-            dump += "=" + Utf8(entry.value()) + "|";
-        dump += "\n";
+        dump += DumpEntry(entry);
     }
 
     std::string dump;
     size_t expected = 0;
     size_t taken = 0;
 };
-
-std::string DumpEntries(const IniSection& section)
-{
-    std::string out;
-    for (const IniEntry entry : section.entries()) {
-        out += Utf8(entry.key());
-        if (entry.kind() == IniLineKind::KeyValue)
-            out += "=" + Utf8(entry.value()) + "|";
-        out += "\n";
-    }
-    return out;
-}
 
 // A streamed section hands over, in file order, exactly the entries it would have kept (its
 // name in any case of A to Z), and is listed without them; the other sections keep theirs.

@@ -73,17 +73,26 @@ inline std::string Utf16Be(std::u16string_view text)
 
 // Every section and entry, one line each: "[name]", then "key" for a plain line and
 // "key=value|" for a key=value line (the bar shows where the value ends).
+inline std::string DumpEntry(const IniEntry& entry)
+{
+    std::string out = Utf8(entry.key());
+    if (entry.kind() == IniLineKind::KeyValue)
+        out += "=" + Utf8(entry.value()) + "|";
+    return out + "\n";
+}
+
+inline std::string DumpEntries(const IniSection& section)
+{
+    std::string out;
+    for (const IniEntry entry : section.entries())
+        out += DumpEntry(entry);
+    return out;
+}
+
 inline std::string Dump(const CIniFile& reader)
 {
     std::string out;
-    for (const IniSection& section : reader.Sections()) {
-        out += "[" + Utf8(section.name()) + "]\n";
-        for (const IniEntry entry : section.entries()) {
-            out += Utf8(entry.key());
-            if (entry.kind() == IniLineKind::KeyValue)
-                out += "=" + Utf8(entry.value()) + "|";
-            out += "\n";
-        }
-    }
+    for (const IniSection& section : reader.Sections())
+        out += "[" + Utf8(section.name()) + "]\n" + DumpEntries(section);
     return out;
 }
