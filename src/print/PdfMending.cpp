@@ -14,8 +14,10 @@
 #include <qpdf/QPDF.hh>
 #include <qpdf/QPDFObjectHandle.hh>
 #include <qpdf/QPDFPageObjectHelper.hh>
+#include <qpdf/QPDFTokenizer.hh>
 #include <qpdf/QPDFWriter.hh>
 #include <string>
+#include <vector>
 
 namespace {
 
@@ -114,25 +116,73 @@ std::optional<QByteArray> MendedCMap(const QByteArray& cmap)
     return out;
 }
 
+// Each of a page's text objects as the clip of its glyphs, filled with the fill colour it would
+// have been drawn in. Viewers draw a glyph of some size (poppler's above 50 pixels, cairo's of any)
+// from a whole device pixel, but fill a clip at its place to a fraction of a pixel, as the raster
+// page has it: at 600 dpi a glyph drawn as text lies up to half a pixel off its raster place, and
+// a reading's edges then differ by more than 32 greys on a fifth of its pixels. Text so drawn is
+// still text, found and selected as any. A text object that sets its own rendering mode is left
+// as it is.
+class CTextAsClip final : public QPDFObjectHandle::TokenFilter
+{
+public:
+    void handleToken(const QPDFTokenizer::Token& token) override
+    {
+        if (!m_inText) {
+            if (!token.isWord("BT")) {
+                writeToken(token);
+                return;
+            }
+            m_inText = true;
+            m_ownMode = false;
+            m_text.clear();
+            return;
+        }
+        if (!token.isWord("ET")) {
+            m_ownMode = m_ownMode || token.isWord("Tr");
+            m_text.push_back(token);
+            return;
+        }
+        m_inText = false;
+        // The rectangle (PDF numbers have no exponents) reaches past any page in any of Qt's units;
+        // the clip cuts it to the glyphs.
+        write(m_ownMode ? "BT" : "q BT 7 Tr");
+        for (const QPDFTokenizer::Token& inside : m_text)
+            writeToken(inside);
+        write(m_ownMode ? "ET" : "ET -1000000 -1000000 2000000 2000000 re f Q");
+    }
+
+    void handleEOF() override
+    {
+        if (!m_inText) // a text object left open is passed on as it came
+            return;
+        write("BT");
+        for (const QPDFTokenizer::Token& inside : m_text)
+            writeToken(inside);
+    }
+
+private:
+    bool m_inText = false;
+    bool m_ownMode = false;
+    std::vector<QPDFTokenizer::Token> m_text; // what came after the BT
+};
+
 QByteArray StreamText(QPDFObjectHandle stream)
 {
     const std::shared_ptr<Buffer> data = stream.getStreamData();
     return QByteArray(reinterpret_cast<const char*>(data->getBuffer()), qsizetype(data->getSize()));
 }
 
-// Whether the page's box was mended to `sheet` points, its top-left corner kept.
-bool MendPageBox(QPDFObjectHandle page, const QSizeF& sheet)
+// The page's box made `sheet` points, its top-left corner kept.
+void MendPageBox(QPDFObjectHandle page, const QSizeF& sheet)
 {
     QPDFObjectHandle box = QPDFPageObjectHelper(page).getMediaBox(); // Qt's is the pages' own
     if (!box.isRectangle())
-        return false;
+        return;
     const QPDFObjectHandle::Rectangle was = box.getArrayAsRectangle();
-    const QPDFObjectHandle::Rectangle sized(was.llx, was.ury - sheet.height(),
-                                            was.llx + sheet.width(), was.ury);
-    if (sized.urx == was.urx && sized.lly == was.lly)
-        return false;
-    page.replaceKey("/MediaBox", QPDFObjectHandle::newArray(sized));
-    return true;
+    page.replaceKey("/MediaBox",
+                    QPDFObjectHandle::newArray(QPDFObjectHandle::Rectangle(
+                        was.llx, was.ury - sheet.height(), was.llx + sheet.width(), was.ury)));
 }
 
 // MendPdf, throwing what qpdf throws.
@@ -140,9 +190,10 @@ bool Mend(const QString& path, const QSizeF& sheet)
 {
     QPDF pdf;
     pdf.processFile(QFile::encodeName(path).constData());
-    bool changed = false;
-    for (const QPDFObjectHandle& page : pdf.getAllPages())
-        changed = MendPageBox(page, sheet) || changed;
+    for (const QPDFObjectHandle& page : pdf.getAllPages()) {
+        MendPageBox(page, sheet);
+        QPDFPageObjectHelper(page).addContentTokenFilter(std::make_shared<CTextAsClip>());
+    }
     for (QPDFObjectHandle font : pdf.getAllObjects()) {
         if (!font.isDictionary() || !font.getKey("/Type").isNameAndEquals("/Font") ||
             !font.getKey("/Subtype").isNameAndEquals("/Type0"))
@@ -155,19 +206,14 @@ bool Mend(const QString& path, const QSizeF& sheet)
         if (name.isName() && !font.getKey("/BaseFont").isNameAndEquals(name.getName())) {
             font.replaceKey("/BaseFont", name);
             cidFont.replaceKey("/BaseFont", name);
-            changed = true;
         }
         QPDFObjectHandle toUnicode = font.getKey("/ToUnicode");
         if (!toUnicode.isStream())
             continue;
-        if (const std::optional<QByteArray> cmap = MendedCMap(StreamText(toUnicode))) {
+        if (const std::optional<QByteArray> cmap = MendedCMap(StreamText(toUnicode)))
             toUnicode.replaceStreamData(cmap->toStdString(), QPDFObjectHandle::newNull(),
                                         QPDFObjectHandle::newNull());
-            changed = true;
-        }
     }
-    if (!changed)
-        return true;
     QPDFWriter writer(pdf);
     writer.setDecodeLevel(qpdf_dl_none); // the images of a page go through untouched
     writer.setOutputMemory();
