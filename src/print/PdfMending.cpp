@@ -14,10 +14,8 @@
 #include <qpdf/QPDF.hh>
 #include <qpdf/QPDFObjectHandle.hh>
 #include <qpdf/QPDFPageObjectHelper.hh>
-#include <qpdf/QPDFTokenizer.hh>
 #include <qpdf/QPDFWriter.hh>
 #include <string>
-#include <vector>
 
 namespace {
 
@@ -116,56 +114,45 @@ std::optional<QByteArray> MendedCMap(const QByteArray& cmap)
     return out;
 }
 
-// Each of a page's text objects as the clip of its glyphs, filled with the fill colour it would
-// have been drawn in. Viewers draw a glyph of some size (poppler's above 50 pixels, cairo's of any)
-// from a whole device pixel, but fill a clip at its place to a fraction of a pixel, as the raster
-// page has it: at 600 dpi a glyph drawn as text lies up to half a pixel off its raster place, and
-// a reading's edges then differ by more than 32 greys on a fifth of its pixels. Text so drawn is
-// still text, found and selected as any. A text object that sets its own rendering mode is left
-// as it is.
-class CTextAsClip final : public QPDFObjectHandle::TokenFilter
+// A page's content with each text object, as Qt writes them ("BT" and "ET" on lines of their
+// own), drawn as the clip of its glyphs filled with the colour it would have been drawn in.
+// Viewers draw a glyph of some size (poppler's above 50 pixels, cairo's of any) from a whole
+// device pixel, but fill a clip at its place to a fraction of a pixel, as the raster page has it:
+// at 600 dpi a glyph drawn as text lies up to half a pixel off its raster place, and a reading's
+// edges then differ by more than 32 greys on a fifth of its pixels. Text so drawn is still text,
+// found and selected as any. A text object that sets its own rendering mode is left as it is.
+QByteArray TextAsClip(const QByteArray& content)
 {
-public:
-    void handleToken(const QPDFTokenizer::Token& token) override
-    {
-        if (!m_inText) {
-            if (!token.isWord("BT")) {
-                writeToken(token);
-                return;
-            }
-            m_inText = true;
-            m_ownMode = false;
-            m_text.clear();
-            return;
+    constexpr QByteArrayView kBegin = "BT\n";
+    constexpr QByteArrayView kEnd = "\nET\n";
+    QByteArray out;
+    out.reserve(content.size() + content.size() / 8);
+    qsizetype done = 0; // the content before it is in `out`
+    qsizetype from = 0;
+    for (qsizetype begin; (begin = content.indexOf(kBegin, from)) >= 0;) {
+        from = begin + 1;
+        if (begin > 0 && content[begin - 1] != '\n')
+            continue;
+        const qsizetype end = content.indexOf(kEnd, begin + kBegin.size() - 1);
+        if (end < 0)
+            break;
+        const QByteArrayView text(content.constData() + begin + kBegin.size(),
+                                  end + 1 - begin - kBegin.size());
+        out += QByteArrayView(content.constData() + done, begin - done);
+        if (text.contains(" Tr")) {
+            out += QByteArrayView(content.constData() + begin, end + kEnd.size() - begin);
+        } else {
+            // The rectangle (PDF numbers have no exponents) reaches past any page in any of
+            // Qt's units; the clip cuts it to the glyphs.
+            out += "q BT 7 Tr\n";
+            out += text;
+            out += "ET -1000000 -1000000 2000000 2000000 re f Q\n";
         }
-        if (!token.isWord("ET")) {
-            m_ownMode = m_ownMode || token.isWord("Tr");
-            m_text.push_back(token);
-            return;
-        }
-        m_inText = false;
-        // The rectangle (PDF numbers have no exponents) reaches past any page in any of Qt's units;
-        // the clip cuts it to the glyphs.
-        write(m_ownMode ? "BT" : "q BT 7 Tr");
-        for (const QPDFTokenizer::Token& inside : m_text)
-            writeToken(inside);
-        write(m_ownMode ? "ET" : "ET -1000000 -1000000 2000000 2000000 re f Q");
+        done = from = end + kEnd.size();
     }
-
-    void handleEOF() override
-    {
-        if (!m_inText) // a text object left open is passed on as it came
-            return;
-        write("BT");
-        for (const QPDFTokenizer::Token& inside : m_text)
-            writeToken(inside);
-    }
-
-private:
-    bool m_inText = false;
-    bool m_ownMode = false;
-    std::vector<QPDFTokenizer::Token> m_text; // what came after the BT
-};
+    out += QByteArrayView(content.constData() + done, content.size() - done);
+    return out;
+}
 
 QByteArray StreamText(QPDFObjectHandle stream)
 {
@@ -192,7 +179,9 @@ bool Mend(const QString& path, const QSizeF& sheet)
     pdf.processFile(QFile::encodeName(path).constData());
     for (const QPDFObjectHandle& page : pdf.getAllPages()) {
         MendPageBox(page, sheet);
-        QPDFPageObjectHelper(page).addContentTokenFilter(std::make_shared<CTextAsClip>());
+        for (QPDFObjectHandle content : QPDFPageObjectHelper(page).getPageContents())
+            content.replaceStreamData(TextAsClip(StreamText(content)).toStdString(),
+                                      QPDFObjectHandle::newNull(), QPDFObjectHandle::newNull());
     }
     for (QPDFObjectHandle font : pdf.getAllObjects()) {
         if (!font.isDictionary() || !font.getKey("/Type").isNameAndEquals("/Font") ||
