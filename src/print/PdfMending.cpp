@@ -114,25 +114,62 @@ std::optional<QByteArray> MendedCMap(const QByteArray& cmap)
     return out;
 }
 
+// A page's content with each text object, as Qt writes them ("BT" and "ET" on lines of their
+// own), drawn as the clip of its glyphs filled with the colour it would have been drawn in.
+// Viewers draw a glyph of some size (poppler's above 50 pixels, cairo's of any) from a whole
+// device pixel, but fill a clip at its place to a fraction of a pixel, as the raster page has it:
+// at 600 dpi a glyph drawn as text lies up to half a pixel off its raster place, and a reading's
+// edges then differ by more than 32 greys on a fifth of its pixels. Text so drawn is still text,
+// found and selected as any. A text object that sets its own rendering mode is left as it is.
+QByteArray TextAsClip(const QByteArray& content)
+{
+    constexpr QByteArrayView kBegin = "BT\n";
+    constexpr QByteArrayView kEnd = "\nET\n";
+    QByteArray out;
+    out.reserve(content.size() + content.size() / 8);
+    qsizetype done = 0; // the content before it is in `out`
+    qsizetype from = 0;
+    for (qsizetype begin; (begin = content.indexOf(kBegin, from)) >= 0;) {
+        from = begin + 1;
+        if (begin > 0 && content[begin - 1] != '\n')
+            continue;
+        const qsizetype end = content.indexOf(kEnd, begin + kBegin.size() - 1);
+        if (end < 0)
+            break;
+        const QByteArrayView text(content.constData() + begin + kBegin.size(),
+                                  end + 1 - begin - kBegin.size());
+        out += QByteArrayView(content.constData() + done, begin - done);
+        if (text.contains(" Tr")) {
+            out += QByteArrayView(content.constData() + begin, end + kEnd.size() - begin);
+        } else {
+            // The rectangle (PDF numbers have no exponents) reaches past any page in any of
+            // Qt's units; the clip cuts it to the glyphs.
+            out += "q BT 7 Tr\n";
+            out += text;
+            out += "ET -1000000 -1000000 2000000 2000000 re f Q\n";
+        }
+        done = from = end + kEnd.size();
+    }
+    out += QByteArrayView(content.constData() + done, content.size() - done);
+    return out;
+}
+
 QByteArray StreamText(QPDFObjectHandle stream)
 {
     const std::shared_ptr<Buffer> data = stream.getStreamData();
     return QByteArray(reinterpret_cast<const char*>(data->getBuffer()), qsizetype(data->getSize()));
 }
 
-// Whether the page's box was mended to `sheet` points, its top-left corner kept.
-bool MendPageBox(QPDFObjectHandle page, const QSizeF& sheet)
+// The page's box made `sheet` points, its top-left corner kept.
+void MendPageBox(QPDFObjectHandle page, const QSizeF& sheet)
 {
     QPDFObjectHandle box = QPDFPageObjectHelper(page).getMediaBox(); // Qt's is the pages' own
     if (!box.isRectangle())
-        return false;
+        return;
     const QPDFObjectHandle::Rectangle was = box.getArrayAsRectangle();
-    const QPDFObjectHandle::Rectangle sized(was.llx, was.ury - sheet.height(),
-                                            was.llx + sheet.width(), was.ury);
-    if (sized.urx == was.urx && sized.lly == was.lly)
-        return false;
-    page.replaceKey("/MediaBox", QPDFObjectHandle::newArray(sized));
-    return true;
+    page.replaceKey("/MediaBox",
+                    QPDFObjectHandle::newArray(QPDFObjectHandle::Rectangle(
+                        was.llx, was.ury - sheet.height(), was.llx + sheet.width(), was.ury)));
 }
 
 // MendPdf, throwing what qpdf throws.
@@ -140,9 +177,12 @@ bool Mend(const QString& path, const QSizeF& sheet)
 {
     QPDF pdf;
     pdf.processFile(QFile::encodeName(path).constData());
-    bool changed = false;
-    for (const QPDFObjectHandle& page : pdf.getAllPages())
-        changed = MendPageBox(page, sheet) || changed;
+    for (const QPDFObjectHandle& page : pdf.getAllPages()) {
+        MendPageBox(page, sheet);
+        for (QPDFObjectHandle content : QPDFPageObjectHelper(page).getPageContents())
+            content.replaceStreamData(TextAsClip(StreamText(content)).toStdString(),
+                                      QPDFObjectHandle::newNull(), QPDFObjectHandle::newNull());
+    }
     for (QPDFObjectHandle font : pdf.getAllObjects()) {
         if (!font.isDictionary() || !font.getKey("/Type").isNameAndEquals("/Font") ||
             !font.getKey("/Subtype").isNameAndEquals("/Type0"))
@@ -155,19 +195,14 @@ bool Mend(const QString& path, const QSizeF& sheet)
         if (name.isName() && !font.getKey("/BaseFont").isNameAndEquals(name.getName())) {
             font.replaceKey("/BaseFont", name);
             cidFont.replaceKey("/BaseFont", name);
-            changed = true;
         }
         QPDFObjectHandle toUnicode = font.getKey("/ToUnicode");
         if (!toUnicode.isStream())
             continue;
-        if (const std::optional<QByteArray> cmap = MendedCMap(StreamText(toUnicode))) {
+        if (const std::optional<QByteArray> cmap = MendedCMap(StreamText(toUnicode)))
             toUnicode.replaceStreamData(cmap->toStdString(), QPDFObjectHandle::newNull(),
                                         QPDFObjectHandle::newNull());
-            changed = true;
-        }
     }
-    if (!changed)
-        return true;
     QPDFWriter writer(pdf);
     writer.setDecodeLevel(qpdf_dl_none); // the images of a page go through untouched
     writer.setOutputMemory();

@@ -4,14 +4,17 @@ class QSizeF;
 class QString;
 
 // Mends what Qt's PDF engine writes in the PDF file at `path`, so that readers see the sheets at
-// their size, the faces as the subsets they are and the text as it was written:
+// their size, the faces as the subsets they are, the text as it was written and its glyphs where
+// they were drawn:
 // - Qt gives each page a size in whole points (842 × 595 for A4): each page becomes `sheet`
 //   points (841.89 × 595.28) with its top-left corner where it was, which is where the drawing
 //   starts;
 // - each font's name gets the subset tag that Qt gives only its font descriptor ("QABCDE+Face");
 // - Qt maps each glyph back to the lowest code point that shows it, and in the CJK faces a
 //   Kangxi radical (U+2F00 …) shares its glyph with the ideograph it stands for (⽞ and 玄): such a
-//   glyph is mapped to the ideograph instead.
-// The streams stay as they are, but for the mended ones. The file is replaced as a whole or not
+//   glyph is mapped to the ideograph instead;
+// - each text object is drawn as the clip of its glyphs, filled, which viewers place to a
+//   fraction of a pixel where they put glyphs drawn as text on whole pixels.
+// The images and fonts stay as they are. The file is replaced as a whole or not
 // at all. False when it cannot be read as a PDF or be written again.
 bool MendPdf(const QString& path, const QSizeF& sheet);

@@ -10,7 +10,6 @@
 #include <QString>
 #include <QTextLayout>
 #include <QTextOption>
-#include <cmath>
 
 CBoxText::CBoxText(const QFont& font, const QRect& box, Qt::Alignment alignment,
                    const QString& text)
@@ -54,24 +53,12 @@ QRect CBoxText::PaintArea() const
            m_box;
 }
 
-void CBoxText::Paint(QPainter& painter, Placement placement) const
+void CBoxText::Paint(QPainter& painter) const
 {
     painter.save();
     painter.setClipRect(m_box, Qt::IntersectClip);
-    for (const QGlyphRun& run : m_runs) {
-        if (placement == Placement::AsLaidOut) {
-            painter.drawGlyphRun(m_origin, run);
-            continue;
-        }
-        QList<QPointF> positions = run.positions();
-        for (QPointF& position : positions) {
-            const QPointF at = m_origin + position;
-            position = QPointF(std::round(at.x()), std::round(at.y()));
-        }
-        QGlyphRun placed = run;
-        placed.setPositions(positions);
-        painter.drawGlyphRun(QPointF(), placed);
-    }
+    for (const QGlyphRun& run : m_runs)
+        painter.drawGlyphRun(m_origin, run);
     painter.restore();
 }
 

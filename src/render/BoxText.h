@@ -20,13 +20,6 @@ public:
     // Qt's glyph cache holds glyphs below this em height.
     static constexpr int kLargeText = 64;
 
-    // Where Paint puts each glyph.
-    enum class Placement
-    {
-        AsLaidOut,   // where the line was laid out, to a fraction of a pixel
-        WholePixels, // on the nearest whole pixel, where viewers draw large glyphs of a page
-    };
-
     // `alignment` is Qt::AlignCenter or Qt::AlignLeft | Qt::AlignTop.
     CBoxText(const QFont& font, const QRect& box, Qt::Alignment alignment, const QString& text);
 
@@ -38,7 +31,8 @@ public:
     // The pixels Paint may touch: the glyphs' bounds with a margin for antialiasing and
     // rounding, inside the box.
     QRect PaintArea() const;
-    void Paint(QPainter& painter, Placement placement = Placement::AsLaidOut) const;
+    // Each glyph where the line was laid out, to a fraction of a pixel.
+    void Paint(QPainter& painter) const;
     void Fill(CPageCanvas& canvas) const;
 
 private:

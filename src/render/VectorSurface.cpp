@@ -14,6 +14,6 @@ void CVectorSurface::DrawTexts(std::initializer_list<const CBoxText*> texts)
 {
     for (const CBoxText* text : texts) {
         if (!text->IsEmpty())
-            text->Paint(m_painter, CBoxText::Placement::WholePixels);
+            text->Paint(m_painter);
     }
 }

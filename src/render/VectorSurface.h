@@ -6,11 +6,9 @@ class QPainter;
 
 // The page as vector graphics on an active painter whose unit is one page pixel: each outline a
 // filled black rectangle on exactly the pixels the raster canvas blackens, each text its glyphs
-// in the page's fonts, cut at its box. A glyph stands on the whole pixel nearest to its place on
-// the canvas: viewers draw a large glyph on whole pixels whatever its place (poppler from the
-// pixel below and left of it, cairo from the nearest), so that at the page's resolution they
-// then agree with each other and with the canvas to half a pixel. On a PDF device the texts stay
-// text, in subsets of the faces embedded in the file.
+// in the page's fonts where the canvas has them, to a fraction of a pixel, cut at its box. On a
+// PDF device the texts stay text, in subsets of the faces embedded in the file (and MendPdf has
+// viewers fill them at those places).
 class CVectorSurface final : public CPageSurface
 {
 public:

@@ -110,6 +110,8 @@ private Q_SLOTS:
         QTest::newRow("default") << plain;
         QTest::newRow("굵은 선") << thick;
         QTest::newRow("긴 읽기 맞춤") << fitted;
+        // Full-size readings, every third one cut at its box's edges.
+        QTest::newRow("한자+한글") << PageStyle{PrintContent::HanjaAndHangul, {}};
     }
 
     // Rasterised back at 600 dpi, page 1 differs from the raster page only at the smoothed edges
