@@ -188,6 +188,8 @@ case $screen in
     done
     [[ -n "$owid" ]] || fail "the other window did not appear"
     xdotool windowactivate --sync "$owid"
+    # Qt holds back a lost activation a moment, in case the window gets it straight back.
+    sleep 1
     list_file 0.txt "三 석 삼"
     xdotool windowactivate --sync "$wid"
     settle 'read -r refreshed_top _ < <(highlighted_rows "$lx" "$ly0" "$ly1") &&
