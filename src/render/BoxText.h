@@ -4,6 +4,7 @@
 #include <QList>
 #include <QPointF>
 #include <QRect>
+#include <QRectF>
 
 class CPageCanvas;
 class QFont;
@@ -27,8 +28,9 @@ public:
         WholePixels, // on the nearest whole pixel, where viewers draw large glyphs of a page
     };
 
-    // `alignment` is Qt::AlignCenter or Qt::AlignLeft | Qt::AlignTop.
-    CBoxText(const QFont& font, const QRect& box, Qt::Alignment alignment, const QString& text);
+    // `alignment` is Qt::AlignCenter or Qt::AlignLeft | Qt::AlignTop. A box of fractional pixels
+    // places the line to the fraction and cuts it at the whole pixels around the box.
+    CBoxText(const QFont& font, const QRectF& box, Qt::Alignment alignment, const QString& text);
 
     bool IsEmpty() const { return m_runs.isEmpty(); }
     // The line's own width in pixels, before it is cut at the box's edges.
