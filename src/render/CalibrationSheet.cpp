@@ -32,8 +32,8 @@ public:
     void Line(double x1, double y1, double x2, double y2)
     {
         const double half = kLineMm / 2;
-        const QRect pixels = Pixels(QRectF(QPointF(x1 - half, y1 - half), QPointF(x2 + half, y2 + half)));
-        m_surface.FillBlack(pixels.adjusted(0, 0, -1, -1)); // FillBlack includes the far edges
+        m_surface.FillBlack(
+            Pixels(QRectF(QPointF(x1 - half, y1 - half), QPointF(x2 + half, y2 + half))));
     }
 
     // `text` centred on (x, y) mm.

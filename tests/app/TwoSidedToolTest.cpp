@@ -205,6 +205,8 @@ TEST_F(TwoSidedToolTest, BacksCarryTheReadingsBehindTheirCards)
 }
 
 // An offset of +1 mm moves the drawing by round(1 mm × dpi / 25.4) device pixels, on its own side.
+// The crosshair runs from edge to edge and is cut there: each edge of the ink compared is one that
+// the move brings in from the page's edge.
 TEST_F(TwoSidedToolTest, OffsetsMoveEachSideByWholeDevicePixels)
 {
     constexpr int kDpi = 100;
@@ -226,7 +228,7 @@ TEST_F(TwoSidedToolTest, OffsetsMoveEachSideByWholeDevicePixels)
     EXPECT_EQ(inkOf("1,+1.0,0,0", 2), back); // the back stays
     const QRect backMoved = inkOf("0,0,-1,1", 2);
     EXPECT_LE(std::abs(backMoved.right() - back.right() + shift), 1);
-    EXPECT_LE(std::abs(backMoved.bottom() - back.bottom() - shift), 1);
+    EXPECT_LE(std::abs(backMoved.top() - back.top() - shift), 1);
 }
 
 TEST_F(TwoSidedToolTest, BadOffsetsAndFlipsAreUsageErrors)
