@@ -44,8 +44,9 @@ bool Portrait(const PrinterMetrics& metrics)
 }
 
 // Where the sheet of `metrics` lies in the page's pixels at s, as PagePlacement puts the page on
-// it: from the page's top-left corner, or on a sheet taller than wide along the page's left
-// edge, with the sheet's right edge along the last pixel row of the page.
+// it: from the page's top-left corner; on a sheet taller than wide, the page turned clockwise,
+// with the sheet's top edge along the page's left edge and its left edge along the page's bottom
+// one (PagePixels(kPageHeightMm, s)).
 QRectF SheetOnPage(const PrinterMetrics& metrics, double s)
 {
     if (Portrait(metrics))

@@ -158,8 +158,8 @@ QRectF Behind(const QRectF& front, FlipEdge edge, const QRectF& sheet)
 
 QRect BehindPixels(const QRect& front, FlipEdge edge, const QRectF& sheet)
 {
-    // Mirrored about the whole or half pixel nearest to the sheet's middle: a sheet from 0 to the
-    // sum of its edges has its middle there too.
+    // Mirrored about the half pixel nearest to the sheet's middle, so that whole pixels land on
+    // whole pixels: a sheet from 0 to the sum of its edges, rounded, has its middle there.
     const QRectF whole(0, 0, std::floor(sheet.left() + sheet.right() + 0.5),
                        std::floor(sheet.top() + sheet.bottom() + 0.5));
     return Behind(QRectF(front), edge, whole).toRect();

@@ -21,11 +21,11 @@ enum class PageSide
 // The page's own sheet at s pixels per millimetre, in its pixels: 297 × 210 mm from its corner.
 QRectF PageSheet(double s);
 
-// Where the area `front` of a sheet's front lies on its back when the sheet is turned over
-// `edge`, in the back page's own pixels, `sheet` being where the sheet lies in the page's pixels
-// on either side: over the long edge the area mirrors about the sheet's middle across, over the
-// short edge about its middle down. On the page's own sheet a front point (x, y) mm is over the
-// long edge behind (x, 210 − y), over the short edge behind (297 − x, y).
+// Where the area `front` of a sheet's front (page pixels) lies on its back when the sheet is
+// turned over `edge`, in the back page's own pixels, `sheet` being where the sheet lies in the
+// page's pixels on either side: over the long edge y mirrors about the sheet's middle, over the
+// short edge x does. On the page's own sheet the front's (x, y) mm is over the long edge behind
+// (x, 210 − y) mm, over the short edge behind (297 − x, y) mm.
 QRectF Behind(const QRectF& front, FlipEdge edge, const QRectF& sheet);
 
 // The whole pixels behind the pixels `front` (right and bottom exclusive): Behind, moved onto
