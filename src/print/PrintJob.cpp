@@ -21,6 +21,7 @@
 #include <QPrinter>
 #include <QPrinterInfo>
 #include <QRect>
+#include <QRectF>
 #include <QSizeF>
 #include <QTransform>
 #include <algorithm>
@@ -32,17 +33,36 @@
 
 namespace {
 
-// What a job draws on one face of a sheet at s pixels per millimetre.
-using DrawFace = std::function<void(double s, CPageSurface& surface, const SheetFace& face)>;
+// What a job draws on one face of a sheet at s pixels per millimetre, the sheet lying at `sheet`
+// in the page's pixels.
+using DrawFace = std::function<void(double s, const QRectF& sheet, CPageSurface& surface,
+                                    const SheetFace& face)>;
+
+bool Portrait(const PrinterMetrics& metrics)
+{
+    return metrics.physicalHeight > metrics.physicalWidth;
+}
+
+// Where the sheet of `metrics` lies in the page's pixels at s, as PagePlacement puts the page on
+// it: from the page's top-left corner; on a sheet taller than wide, the page turned clockwise,
+// with the sheet's top edge along the page's left edge and its left edge along the page's bottom
+// one (PagePixels(kPageHeightMm, s)).
+QRectF SheetOnPage(const PrinterMetrics& metrics, double s)
+{
+    if (Portrait(metrics))
+        return QRectF(0, PagePixels(kPageHeightMm, s) - metrics.sheetWidth, metrics.sheetHeight,
+                      metrics.sheetWidth);
+    return QRectF(0, 0, metrics.sheetWidth, metrics.sheetHeight);
+}
 
 // The face drawn on a page canvas made anew and, on a portrait sheet, the quarter turn.
-bool PrepareFace(const DrawFace& draw, double s, bool rotate, CPageCanvas& canvas,
+bool PrepareFace(const DrawFace& draw, const PrinterMetrics& metrics, double s, CPageCanvas& canvas,
                  const SheetFace& face)
 {
     if (!MakePageCanvas(s, canvas))
         return false;
-    draw(s, canvas, face);
-    return !rotate || canvas.Rotate90();
+    draw(s, SheetOnPage(metrics, s), canvas, face);
+    return !Portrait(metrics) || canvas.Rotate90();
 }
 
 bool IsQueue(const QPrinter& printer)
@@ -105,7 +125,7 @@ PrintResult Withdraw(const QPrinter& printer, const std::optional<int>& jobBefor
 QTransform PagePlacement(const PrinterMetrics& metrics, double s, QPoint shift)
 {
     QTransform placement = QTransform::fromTranslate(-metrics.offsetX, -metrics.offsetY);
-    if (metrics.physicalHeight > metrics.physicalWidth) {
+    if (Portrait(metrics)) {
         placement.translate(PagePixels(kPageHeightMm, s), 0);
         placement.rotate(90);
     }
@@ -118,8 +138,7 @@ QTransform PagePlacement(const PrinterMetrics& metrics, double s, QPoint shift)
 // printable area.
 PrinterMetrics ShiftedMetrics(PrinterMetrics metrics, QPoint shift)
 {
-    const bool rotate = metrics.physicalHeight > metrics.physicalWidth;
-    const QPoint onSheet = rotate ? QPoint(-shift.y(), shift.x()) : shift;
+    const QPoint onSheet = Portrait(metrics) ? QPoint(-shift.y(), shift.x()) : shift;
     metrics.offsetX -= onSheet.x();
     metrics.offsetY -= onSheet.y();
     return metrics;
@@ -149,7 +168,7 @@ PrintResult PrintVectors(QPrinter& printer, const PrinterMetrics& metrics, const
         painter.resetTransform();
         painter.setClipRect(printable);
         painter.setTransform(PagePlacement(metrics, s, PageShift(offsets, face.side, s)));
-        draw(s, surface, face);
+        draw(s, SheetOnPage(metrics, s), surface, face);
         if (!goOn(sheet + 1)) {
             painter.end(); // into the staging file, which is never put in place
             return PrintResult::Cancelled;
@@ -174,7 +193,6 @@ PrintResult PrintImages(QPrinter& printer, const PrinterMetrics& metrics, const 
     const double s = SheetScale(metrics);
     const std::optional<int> jobBefore =
         IsQueue(printer) ? LatestJobId(printer.printerName()) : std::nullopt;
-    const bool rotate = metrics.physicalHeight > metrics.physicalWidth;
     const bool again = order.Count() > order.FacesPerCopy(); // a later copy draws them again
 
     CPageCanvas canvas;
@@ -190,7 +208,7 @@ PrintResult PrintImages(QPrinter& printer, const PrinterMetrics& metrics, const 
             // this resolution never leaves a blank sheet behind.
             auto fresh = std::make_shared<SheetImages>();
             const bool made =
-                PrepareFace(draw, s, rotate, canvas, face) &&
+                PrepareFace(draw, metrics, s, canvas, face) &&
                 MakeSheetImages(canvas, ShiftedMetrics(metrics, PageShift(offsets, face.side, s)),
                                 *fresh);
             canvas.Destroy(); // the engine needs only the images
@@ -334,8 +352,9 @@ PrintResult PrintAll(QPrinter* printer, const PrinterMetrics& metrics, const CWo
     if (list.Words().empty() || pageCount <= 0 || copies <= 0) {
         return PrintResult::NothingToPrint;
     }
-    const DrawFace draw = [&](double s, CPageSurface& surface, const SheetFace& face) {
-        RenderPage(list, style, s, surface, face.page, face.side);
+    const DrawFace draw = [&](double s, const QRectF& sheet, CPageSurface& surface,
+                              const SheetFace& face) {
+        RenderPage(list, style, s, surface, face.page, face.side, sheet);
     };
     return PrintFaces(printer, metrics, draw, pageCount, copies,
                       style.content == PrintContent::TwoSided, style.flipEdge, progress,
@@ -349,8 +368,9 @@ PrintResult PrintCalibrationSheet(QPrinter* printer, const PrinterMetrics& metri
     if (!printer || PrinterGone(*printer)) {
         return PrintResult::NoPrinter;
     }
-    const DrawFace draw = [edge](double s, CPageSurface& surface, const SheetFace& face) {
-        DrawCalibrationSheet(s, surface, face.side, edge);
+    const DrawFace draw = [edge](double s, const QRectF& sheet, CPageSurface& surface,
+                                 const SheetFace& face) {
+        DrawCalibrationSheet(s, surface, face.side, edge, sheet);
     };
     return PrintFaces(printer, metrics, draw, 1, 1, true, edge, progress, pdfDrawing, setup);
 }

@@ -68,7 +68,9 @@ double SheetScale(const PrinterMetrics& metrics);
 // was chosen for it in its own settings); on any other printer every front of every copy in one
 // document, then `setup.turnStack`, then the backs in a second document (printed one-sided),
 // reversed when `setup.backsReversed`. One-sided cards print as the printer's own settings say.
-// Each face is moved by PageShift of the setup's offsets, on top of the printable area's place.
+// A back lies behind its front on the sheet's own size (PrinterMetrics::sheetWidth and
+// sheetHeight) where the page lies on it. Each face is moved by PageShift of the setup's offsets,
+// on top of the printable area's place.
 // Each page is drawn at
 // SheetScale(metrics), turned a quarter turn clockwise on a sheet taller than wide, and placed
 // with its origin at the sheet's top-left corner (what falls outside the printable area is cut

@@ -1,5 +1,6 @@
 #include "PrinterMetrics.h"
 
+#include <QPageLayout>
 #include <QPrinter>
 #include <QRectF>
 
@@ -23,5 +24,9 @@ PrinterMetrics ReadMetrics(const QPrinter* printer)
     metrics.offsetY = qRound(page.y());
     metrics.pixelsPerMmX = double(metrics.physicalWidth) / double(metrics.widthMm);
     metrics.pixelsPerMmY = double(metrics.physicalHeight) / double(metrics.heightMm);
+    const QSizeF sheetMm = printer->pageLayout().fullRect(QPageLayout::Millimeter).size();
+    const double pixelsPerMm = printer->resolution() / 25.4;
+    metrics.sheetWidth = sheetMm.width() * pixelsPerMm;
+    metrics.sheetHeight = sheetMm.height() * pixelsPerMm;
     return metrics;
 }

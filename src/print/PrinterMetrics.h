@@ -23,6 +23,10 @@ struct PrinterMetrics
     int32_t offsetY = 0;                       // from the sheet's top edge to the printable area
     double pixelsPerMmX = kDefaultPixelsPerMm; // physicalWidth / widthMm
     double pixelsPerMmY = kDefaultPixelsPerMm; // physicalHeight / heightMm
+    // The whole sheet to the fraction of a pixel: Qt's physical sizes are whole points rounded to
+    // whole pixels (7017 × 4958 for A4 at 600 dpi, of the sheet's 7015.75 × 4960.63).
+    double sheetWidth = physicalWidth;
+    double sheetHeight = physicalHeight;
 
     bool operator==(const PrinterMetrics&) const = default;
 };

@@ -11,9 +11,9 @@
 #include <QTextLayout>
 #include <QTextOption>
 
-CBoxText::CBoxText(const QFont& font, const QRect& box, Qt::Alignment alignment,
+CBoxText::CBoxText(const QFont& font, const QRectF& box, Qt::Alignment alignment,
                    const QString& text)
-    : m_box(box), m_large(font.pixelSize() >= kLargeText)
+    : m_box(box.toAlignedRect()), m_large(font.pixelSize() >= kLargeText)
 {
     if (text.isEmpty())
         return;

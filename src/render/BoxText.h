@@ -4,6 +4,7 @@
 #include <QList>
 #include <QPointF>
 #include <QRect>
+#include <QRectF>
 
 class CPageCanvas;
 class QFont;
@@ -20,8 +21,9 @@ public:
     // Qt's glyph cache holds glyphs below this em height.
     static constexpr int kLargeText = 64;
 
-    // `alignment` is Qt::AlignCenter or Qt::AlignLeft | Qt::AlignTop.
-    CBoxText(const QFont& font, const QRect& box, Qt::Alignment alignment, const QString& text);
+    // `alignment` is Qt::AlignCenter or Qt::AlignLeft | Qt::AlignTop. A box of fractional pixels
+    // places the line to the fraction and cuts it at the whole pixels around the box.
+    CBoxText(const QFont& font, const QRectF& box, Qt::Alignment alignment, const QString& text);
 
     bool IsEmpty() const { return m_runs.isEmpty(); }
     // The line's own width in pixels, before it is cut at the box's edges.

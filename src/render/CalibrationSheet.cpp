@@ -21,8 +21,9 @@ constexpr double kNumberEmMm = 2.5;
 class CMarks
 {
 public:
-    CMarks(double s, CPageSurface& surface, PageSide side, FlipEdge edge)
+    CMarks(double s, CPageSurface& surface, PageSide side, FlipEdge edge, const QRectF& sheet)
         : m_s(s), m_surface(surface), m_back(side == PageSide::Back), m_edge(edge),
+          m_sheet(sheet.isEmpty() ? PageSheet(s) : sheet),
           m_font(PageFont(QString::fromUtf16(kHangulFace), int32_t(s * kNumberEmMm)))
     {
     }
@@ -31,8 +32,8 @@ public:
     void Line(double x1, double y1, double x2, double y2)
     {
         const double half = kLineMm / 2;
-        const QRect pixels = Pixels(QRectF(QPointF(x1 - half, y1 - half), QPointF(x2 + half, y2 + half)));
-        m_surface.FillBlack(pixels.adjusted(0, 0, -1, -1)); // FillBlack includes the far edges
+        m_surface.FillBlack(
+            Pixels(QRectF(QPointF(x1 - half, y1 - half), QPointF(x2 + half, y2 + half))));
     }
 
     // `text` centred on (x, y) mm.
@@ -45,35 +46,38 @@ public:
     }
 
 private:
-    // The pixels of an area of the front, on this side; a thin area keeps at least one pixel.
+    // The pixels of an area of the front (millimetres), on this side: the back has the front's
+    // pixels behind them, so that the marks of the two sides lie back to back. A thin area keeps
+    // at least one pixel.
     QRect Pixels(const QRectF& front) const
     {
-        const QRectF mm = m_back ? BehindMm(front, m_edge) : front;
-        QRect pixels = NearestPixels(mm, m_s);
+        QRect pixels = NearestPixels(front, m_s);
         if (pixels.width() < 1)
             pixels.setWidth(1);
         if (pixels.height() < 1)
             pixels.setHeight(1);
-        return pixels;
+        return m_back ? BehindPixels(pixels, m_edge, m_sheet) : pixels;
     }
 
     double m_s;
     CPageSurface& m_surface;
     bool m_back;
     FlipEdge m_edge;
+    QRectF m_sheet;
     QFont m_font;
 };
 
 } // namespace
 
-void DrawCalibrationSheet(double s, CPageSurface& surface, PageSide side, FlipEdge edge)
+void DrawCalibrationSheet(double s, CPageSurface& surface, PageSide side, FlipEdge edge,
+                          const QRectF& sheet)
 {
     if (!ScaleFits(s))
         return;
     constexpr double cx = kCalibrationCentreXMm;
     constexpr double cy = kCalibrationCentreYMm;
     constexpr double r = kCalibrationRulerMm;
-    CMarks marks(s, surface, side, edge);
+    CMarks marks(s, surface, side, edge, sheet);
     marks.Line(0, cy, double(kPageWidthMm), cy);
     marks.Line(cx, 0, cx, double(kPageHeightMm));
     marks.Line(cx - r, kRulerEdgeMm, cx + r, kRulerEdgeMm);

@@ -40,7 +40,7 @@ QString ToQString(std::u16string_view text)
 
 // The text centred in its box, in the largest size from the font's own down to `smallest` at
 // which it is no wider than `room` pixels; cut at the edges as ever when even that is too wide.
-CBoxText FittedText(const QFont& font, const QRect& box, const QString& text, double room,
+CBoxText FittedText(const QFont& font, const QRectF& box, const QString& text, double room,
                     int smallest)
 {
     CBoxText fitted(font, box, Qt::AlignCenter, text);
@@ -88,9 +88,26 @@ private:
     int32_t m_after;
 };
 
+// The pixel positions of the one-pixel outlines of the card in `row` and `column`: its two sides,
+// the upper box's top, the edge the two boxes share and the lower box's bottom.
+struct CardLines
+{
+    int32_t left, right;
+    int32_t top, shared, bottom;
+};
+
+CardLines CardOutlines(int32_t row, int32_t column, double s)
+{
+    // b: the edge the two boxes share; e: the boxes' right edge.
+    const int32_t b = kGridTopMm + kUpperBoxHeightMm + row * kRowPitchMm;
+    const int32_t e = kGridLeftMm + kBoxWidthMm + column * kColumnPitchMm;
+    return {PagePixels(e - kBoxWidthMm, s), PagePixels(e, s), PagePixels(b - kUpperBoxHeightMm, s),
+            PagePixels(b, s), PagePixels(b + kLowerBoxHeightMm, s)};
+}
+
 // The back of page p: each card's reading behind its card, as RenderPage tells.
-void RenderBack(const CWordList& list, const PageStyle& style, double s, CPageSurface& surface,
-                int32_t firstCard)
+void RenderBack(const CWordList& list, const PageStyle& style, double s, const QRectF& sheet,
+                CPageSurface& surface, int32_t firstCard)
 {
     // The readings are centred by their design widths, not by widths of whole pixels, so that
     // the back lies behind the front by the same millimetres on every device and in a PDF file.
@@ -102,10 +119,12 @@ void RenderBack(const CWordList& list, const PageStyle& style, double s, CPageSu
             const WordEntry* card = list.CardAt(q);
             if (!card)
                 return;
-            const QRectF cardMm(kGridLeftMm + column * kColumnPitchMm,
-                                kGridTopMm + row * kRowPitchMm, kBoxWidthMm,
-                                kUpperBoxHeightMm + kLowerBoxHeightMm);
-            const CBoxText text = FittedText(font, NearestPixels(BehindMm(cardMm, style.flipEdge), s),
+            // Behind the pixels the front's outlines cover, not behind their millimetres: the
+            // front's edges are cut to whole pixels and the page is drawn at the sheet's scale.
+            const CardLines lines = CardOutlines(row, column, s);
+            const QRectF front(QPointF(lines.left, lines.top),
+                               QPointF(lines.right + 1, lines.bottom + 1));
+            const CBoxText text = FittedText(font, Behind(front, style.flipEdge, sheet),
                                              ToQString(card->hangul), kBackTextWidthMm * s, 1);
             surface.DrawTexts({&text});
         }
@@ -120,13 +139,30 @@ QRect NearestPixels(const QRectF& mm, double s)
     return Box(at(mm.left()), at(mm.top()), at(mm.right()), at(mm.bottom()));
 }
 
-QRectF BehindMm(const QRectF& front, FlipEdge edge)
+QRectF PageSheet(double s)
 {
-    if (edge == FlipEdge::Short)
-        return QRectF(QPointF(kPageWidthMm - front.right(), front.top()),
-                      QPointF(kPageWidthMm - front.left(), front.bottom()));
-    return QRectF(QPointF(front.left(), kPageHeightMm - front.bottom()),
-                  QPointF(front.right(), kPageHeightMm - front.top()));
+    return QRectF(0, 0, kPageWidthMm * s, kPageHeightMm * s);
+}
+
+QRectF Behind(const QRectF& front, FlipEdge edge, const QRectF& sheet)
+{
+    if (edge == FlipEdge::Short) {
+        const double mirror = sheet.left() + sheet.right();
+        return QRectF(QPointF(mirror - front.right(), front.top()),
+                      QPointF(mirror - front.left(), front.bottom()));
+    }
+    const double mirror = sheet.top() + sheet.bottom();
+    return QRectF(QPointF(front.left(), mirror - front.bottom()),
+                  QPointF(front.right(), mirror - front.top()));
+}
+
+QRect BehindPixels(const QRect& front, FlipEdge edge, const QRectF& sheet)
+{
+    // Mirrored about the half pixel nearest to the sheet's middle, so that whole pixels land on
+    // whole pixels: a sheet from 0 to the sum of its edges, rounded, has its middle there.
+    const QRectF whole(0, 0, std::floor(sheet.left() + sheet.right() + 0.5),
+                       std::floor(sheet.top() + sheet.bottom() + 0.5));
+    return Behind(QRectF(front), edge, whole).toRect();
 }
 
 bool DrawCell(const CWordList& list, const PageStyle& style, CPageSurface& surface,
@@ -161,7 +197,7 @@ bool ScaleFits(double s)
 }
 
 void RenderPage(const CWordList& list, const PageStyle& style, double s, CPageSurface& surface,
-                int32_t p, PageSide side)
+                int32_t p, PageSide side, const QRectF& sheet)
 {
     if (!ScaleFits(s))
         return;
@@ -173,7 +209,7 @@ void RenderPage(const CWordList& list, const PageStyle& style, double s, CPageSu
     int32_t q = hasCards ? kPerPage * p : 0;
     if (side == PageSide::Back) {
         if (hasCards)
-            RenderBack(list, style, s, surface, q);
+            RenderBack(list, style, s, sheet.isEmpty() ? PageSheet(s) : sheet, surface, q);
         return;
     }
 
@@ -185,16 +221,8 @@ void RenderPage(const CWordList& list, const PageStyle& style, double s, CPageSu
     COutlines lines(surface,
                     style.thickLines ? std::max(1, int32_t(std::lround(kThickLineMm * s))) : 1);
     for (int32_t row = 0; row < kCardRows; ++row) {
-        // b: the edge the two boxes share.
-        const int32_t b = kGridTopMm + kUpperBoxHeightMm + row * kRowPitchMm;
-        const int32_t t0 = PagePixels(b - kUpperBoxHeightMm, s);
-        const int32_t t1 = PagePixels(b, s);
-        const int32_t t2 = PagePixels(b + kLowerBoxHeightMm, s);
         for (int32_t column = 0; column < kCardColumns; ++column) {
-            // e: the boxes' right edge.
-            const int32_t e = kGridLeftMm + kBoxWidthMm + column * kColumnPitchMm;
-            const int32_t left = PagePixels(e - kBoxWidthMm, s);
-            const int32_t right = PagePixels(e, s);
+            const auto [left, right, t0, t1, t2] = CardOutlines(row, column, s);
             lines.H(left, t0, right);
             lines.H(left, t1, right);
             lines.V(left, t0, t1);

@@ -2,6 +2,7 @@
 
 #include "PageStyle.h"
 
+#include <QRectF>
 #include <cstdint>
 
 class CPageCanvas;
@@ -9,7 +10,6 @@ class CPageSurface;
 class CWordList;
 class QFont;
 class QRect;
-class QRectF;
 
 // The two faces of a sheet.
 enum class PageSide
@@ -18,10 +18,20 @@ enum class PageSide
     Back,
 };
 
-// Where the area `front` of a sheet's front (page millimetres) lies on its back when the sheet is
-// turned over `edge`, in the back page's own millimetres: over the long edge (x, y) is behind
-// (x, 210 − y), over the short edge behind (297 − x, y).
-QRectF BehindMm(const QRectF& front, FlipEdge edge);
+// The page's own sheet at s pixels per millimetre, in its pixels: 297 × 210 mm from its corner.
+QRectF PageSheet(double s);
+
+// Where the area `front` of a sheet's front (page pixels) lies on its back when the sheet is
+// turned over `edge`, in the back page's own pixels, `sheet` being where the sheet lies in the
+// page's pixels on either side: over the long edge y mirrors about the sheet's middle, over the
+// short edge x does. On the page's own sheet the front's (x, y) mm is over the long edge behind
+// (x, 210 − y) mm, over the short edge behind (297 − x, y) mm.
+QRectF Behind(const QRectF& front, FlipEdge edge, const QRectF& sheet);
+
+// The whole pixels behind the pixels `front` (right and bottom exclusive): Behind, moved onto
+// whole pixels by the same fraction for every area of the sheet, so that areas keep their sizes
+// and their distances.
+QRect BehindPixels(const QRect& front, FlipEdge edge, const QRectF& sheet);
 
 // The pixels of a page area given in millimetres at s pixels per millimetre, each edge at its
 // nearest pixel (right and bottom exclusive).
@@ -44,12 +54,13 @@ bool ScaleFits(double s);
 // position is PagePixels(mm, s) on its own; every box is outlined whether or not a card falls in
 // it.
 //
-// The back, for two-sided cards: each card's reading alone, centred in the area behind the card's
-// two boxes (BehindMm of the style's flip edge, its edges rounded to the nearest pixel), in the
-// largest em height up to kBackEmMm at which it keeps within kBackTextWidthMm, on one line. No
-// outlines and no header, so that a back printed a little off shows no second grid.
+// The back, for two-sided cards: each card's reading alone, centred to the fraction of a pixel in
+// the area behind the pixels of the card's two boxes and their outlines on the front (Behind the
+// style's flip edge on `sheet`, the page's own sheet when it is empty), in the largest em height
+// up to kBackEmMm at which it keeps within kBackTextWidthMm, on one line. No outlines and no
+// header, so that a back printed a little off shows no second grid.
 void RenderPage(const CWordList& list, const PageStyle& style, double s, CPageSurface& surface,
-                int32_t p, PageSide side = PageSide::Front);
+                int32_t p, PageSide side = PageSide::Front, const QRectF& sheet = {});
 
 // Makes the canvas anew for a page at s pixels per millimetre: whatever it held is released, then
 // it is made PagePixels(kPageWidthMm, s) × PagePixels(kPageHeightMm, s) pixels at 32 bits and

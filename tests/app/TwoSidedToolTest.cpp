@@ -5,6 +5,7 @@
 #include "ToolRun.h"
 
 #include <QImage>
+#include <QImageReader>
 #include <QProcess>
 #include <QRectF>
 #include <QRegularExpression>
@@ -102,23 +103,67 @@ QRect Ink(const QImage& image)
     return ink;
 }
 
+// The runs of pixels darker than mid-grey along a row (`across`) or a column of `image` through
+// pixel `at`, from pixel `from` on: each its first pixel and the one after its last.
+std::vector<std::pair<int, int>> DarkRuns(const QImage& image, bool across, int at, int from)
+{
+    std::vector<std::pair<int, int>> runs;
+    const int end = across ? image.width() : image.height();
+    for (int i = from; i < end; ++i) {
+        const bool dark = qGray(across ? image.pixel(i, at) : image.pixel(at, i)) < 128;
+        if (dark && (runs.empty() || runs.back().second != i))
+            runs.emplace_back(i, i + 1);
+        else if (dark)
+            runs.back().second = i + 1;
+    }
+    return runs;
+}
+
+// The card areas of a front as it printed, in millimetres by layout position, each from its
+// outlines' outer edges: a row through the first row's lower boxes (empty on a two-sided front)
+// crosses both sides of every column, a column just inside the first column's left edge the
+// three edges of every row.
+std::vector<QRectF> PrintedCards(const QImage& front, int dpi)
+{
+    const double s = dpi / 25.4;
+    const auto sides =
+        DarkRuns(front, true, int((kGridTopMm + kUpperBoxHeightMm + kLowerBoxHeightMm / 2) * s), 0);
+    const auto edges =
+        DarkRuns(front, false, int((kGridLeftMm + 0.5) * s), int((kGridTopMm - 2) * s));
+    std::vector<QRectF> cards;
+    if (sides.size() != 2 * kCardColumns || edges.size() != 3 * kCardRows)
+        return cards;
+    for (int q = 0; q < kCardRows * kCardColumns; ++q) {
+        const int row = q / kCardColumns;
+        const int column = q % kCardColumns;
+        cards.emplace_back(QPointF(sides[2 * column].first, edges[3 * row].first) / s,
+                           QPointF(sides[2 * column + 1].second, edges[3 * row + 2].second) / s);
+    }
+    return cards;
+}
+
 } // namespace
 
 // Every page's front, then its back, for each copy; on the back each reading's text box centred
-// behind its card within a pixel and a half and no other text; the fronts without the readings.
+// within a device pixel behind its card's centre as the front printed it, and no other text; the
+// fronts without the readings.
 TEST_F(TwoSidedToolTest, BacksCarryTheReadingsBehindTheirCards)
 {
     const fs::path list = List("cards.txt", FiftyOneCards());
     constexpr int kDpi = 600;
     const double pixelMm = 25.4 / kDpi;
-    // The area's edges go to the nearest pixel and each glyph onto a whole one: half a pixel each.
-    const double tolerance = 1.5 * pixelMm;
+    QImageReader::setAllocationLimit(512); // a 600 dpi front read back whole
     for (const bool shortEdge : {false, true}) {
         const fs::path pdf = m_dir / (shortEdge ? "short.pdf" : "long.pdf");
         const ToolRun run = Run({"--content", "duplex", "--flip", shortEdge ? "short" : "long",
                                  "--copies", "2", "--pdf", pdf.string(), list.string()});
         ASSERT_EQ(run.exitCode, 0) << run.err;
         ASSERT_EQ(Pages(pdf), 2 * 2 * 2);
+        // The page is drawn at the sheet's scale in whole points (7017 pixels across the sheet's
+        // 7015.75) and its edges cut to whole pixels: what the back must lie behind is the front
+        // as printed, not as laid out in millimetres.
+        const std::vector<QRectF> printed = PrintedCards(Raster(pdf, 1, kDpi), kDpi);
+        ASSERT_EQ(int(printed.size()), 50);
         for (int sheet = 0; sheet < 8; ++sheet) {
             const int page = (sheet / 2) % 2;
             const auto words = Words(pdf, sheet + 1);
@@ -135,10 +180,10 @@ TEST_F(TwoSidedToolTest, BacksCarryTheReadingsBehindTheirCards)
                 const int q = text.mid(1).toInt(&ok);
                 ASSERT_TRUE(ok && text.startsWith(u'글')) << text.toStdString();
                 EXPECT_EQ(q / 50, page) << q;
-                const QPointF expected = Behind(CardMm(q).center(), shortEdge);
-                EXPECT_LE(std::abs(box.center().x() - expected.x()), tolerance)
+                const QPointF expected = Behind(printed[q % 50].center(), shortEdge);
+                EXPECT_LE(std::abs(box.center().x() - expected.x()), pixelMm)
                     << shortEdge << " card " << q;
-                EXPECT_LE(std::abs(box.center().y() - expected.y()), tolerance)
+                EXPECT_LE(std::abs(box.center().y() - expected.y()), pixelMm)
                     << shortEdge << " card " << q;
                 EXPECT_LE(box.width(), 23.0 + pixelMm) << q;
             }
@@ -160,6 +205,8 @@ TEST_F(TwoSidedToolTest, BacksCarryTheReadingsBehindTheirCards)
 }
 
 // An offset of +1 mm moves the drawing by round(1 mm × dpi / 25.4) device pixels, on its own side.
+// The crosshair runs from edge to edge and is cut there: each edge of the ink compared is one that
+// the move brings in from the page's edge.
 TEST_F(TwoSidedToolTest, OffsetsMoveEachSideByWholeDevicePixels)
 {
     constexpr int kDpi = 100;
@@ -181,7 +228,7 @@ TEST_F(TwoSidedToolTest, OffsetsMoveEachSideByWholeDevicePixels)
     EXPECT_EQ(inkOf("1,+1.0,0,0", 2), back); // the back stays
     const QRect backMoved = inkOf("0,0,-1,1", 2);
     EXPECT_LE(std::abs(backMoved.right() - back.right() + shift), 1);
-    EXPECT_LE(std::abs(backMoved.bottom() - back.bottom() - shift), 1);
+    EXPECT_LE(std::abs(backMoved.top() - back.top() - shift), 1);
 }
 
 TEST_F(TwoSidedToolTest, BadOffsetsAndFlipsAreUsageErrors)

@@ -9,6 +9,7 @@
 #include "PageRenderer.h"
 #include "PrintTestSupport.h"
 #include "PrinterMetrics.h"
+#include "PrinterOffsets.h"
 #include "WordList.h"
 
 #include <QFile>
@@ -18,11 +19,15 @@
 #include <QPrinter>
 #include <QTemporaryDir>
 #include <QTest>
+#include <array>
+#include <cmath>
+#include <utility>
 
 using namespace Qt::StringLiterals;
 
 Q_DECLARE_METATYPE(PrintResult)
 Q_DECLARE_METATYPE(PdfDrawing)
+Q_DECLARE_METATYPE(FlipEdge)
 
 namespace {
 
@@ -52,6 +57,26 @@ class PrintJobTest : public QObject
     static void Load(CWordList& list, const QString& path)
     {
         QCOMPARE(list.LoadWordList(path.toStdU16String(), 0), LoadResult::Ok);
+    }
+
+    // The ink of the first front and of its back, the two-page list printed two-sided on an
+    // upright A4 sheet with `offsets`; empty when it did not print.
+    std::array<QRect, 2> TwoSidedInk(PdfDrawing drawing, const PrinterOffsets& offsets, int dpi)
+    {
+        const QString pdf = Output("turned-offsets.pdf");
+        const auto printer = UprightPdf(pdf, dpi);
+        CWordList list;
+        if (list.LoadWordList(m_twoPages.toStdU16String(), 0) != LoadResult::Ok)
+            return {};
+        SheetSetup setup;
+        setup.offsets = offsets;
+        if (PrintAll(printer.get(), ReadMetrics(printer.get()), list,
+                     PageStyle{PrintContent::TwoSided, {}}, 1, {}, drawing,
+                     setup) != PrintResult::Sent)
+            return {};
+        const QImage front = RasterisePage(pdf, 1, dpi);
+        const QImage back = RasterisePage(pdf, 2, dpi);
+        return {InkBounds(front, front.rect()), InkBounds(back, back.rect())};
     }
 
 private Q_SLOTS:
@@ -197,6 +222,114 @@ private Q_SLOTS:
         const QString fault = CheckFirstBox(
             sheet, SheetLayout(2975, 4210, SheetLayout::Turn::Clockwise), Line::Sharp);
         QVERIFY2(fault.isEmpty(), qPrintable(fault));
+    }
+
+    void offsetsTurnWithThePageOnAnUprightSheet_data()
+    {
+        QTest::addColumn<PdfDrawing>("drawing");
+        QTest::addColumn<int>("offset");  // a PrinterOffsets::Offset, set to +1 mm
+        QTest::addColumn<int>("sheet");   // the sheet it moves: 1 the front, 2 the back
+        QTest::addColumn<QPoint>("move"); // where that sheet's ink goes, in page steps of 1 mm
+
+        // The page's x runs down the upright sheet and its y to the left.
+        for (const PdfDrawing drawing : {PdfDrawing::Raster, PdfDrawing::Vector}) {
+            const char* const as = drawing == PdfDrawing::Raster ? "images: " : "vectors: ";
+            QTest::addRow("%sfront x", as)
+                << drawing << int(PrinterOffsets::FrontX) << 1 << QPoint(0, 1);
+            QTest::addRow("%sfront y", as)
+                << drawing << int(PrinterOffsets::FrontY) << 1 << QPoint(-1, 0);
+            QTest::addRow("%sback x", as)
+                << drawing << int(PrinterOffsets::BackX) << 2 << QPoint(0, 1);
+            QTest::addRow("%sback y", as)
+                << drawing << int(PrinterOffsets::BackY) << 2 << QPoint(-1, 0);
+        }
+    }
+
+    // An offset of +1 mm in the page's own coordinates moves the ink of its side of the sheet by
+    // round(1 mm × dpi / 25.4) device pixels, within one, the way the turned page's axis points;
+    // the other side stays where it was.
+    void offsetsTurnWithThePageOnAnUprightSheet()
+    {
+        QFETCH(PdfDrawing, drawing);
+        QFETCH(int, offset);
+        QFETCH(int, sheet);
+        QFETCH(QPoint, move);
+        constexpr int kDpi = 150;
+        const int step = int(std::lround(kDpi / 25.4));
+        PrinterOffsets offsets;
+        QCOMPARE(offsets.Set(PrinterOffsets::Offset(offset), 1.0),
+                 PrinterOffsets::SetResult::Accepted);
+        const std::array<QRect, 2> moved = TwoSidedInk(drawing, offsets, kDpi);
+        const std::array<QRect, 2> still = TwoSidedInk(drawing, {}, kDpi);
+        QVERIFY(!still[0].isEmpty() && !still[1].isEmpty());
+        const int side = sheet - 1;
+        const QRect expected = still[side].translated(move * step);
+        for (const auto& [was, is] :
+             {std::pair(expected.topLeft(), moved[side].topLeft()),
+              std::pair(expected.bottomRight(), moved[side].bottomRight())}) {
+            QVERIFY2(std::abs(is.x() - was.x()) <= 1 && std::abs(is.y() - was.y()) <= 1,
+                     qPrintable(u"ink at (%1, %2), expected (%3, %4)"_s.arg(is.x())
+                                    .arg(is.y())
+                                    .arg(was.x())
+                                    .arg(was.y())));
+        }
+        QCOMPARE(moved[1 - side], still[1 - side]);
+    }
+
+    void calibrationBackLiesBehindItsFront_data()
+    {
+        QTest::addColumn<PdfDrawing>("drawing");
+        QTest::addColumn<bool>("upright");
+        QTest::addColumn<FlipEdge>("edge");
+        for (const PdfDrawing drawing : {PdfDrawing::Raster, PdfDrawing::Vector}) {
+            const char* const as = drawing == PdfDrawing::Raster ? "images" : "vectors";
+            for (const bool upright : {false, true}) {
+                const char* const sheet = upright ? "upright" : "landscape";
+                QTest::addRow("%s, %s, long edge", as, sheet)
+                    << drawing << upright << FlipEdge::Long;
+                QTest::addRow("%s, %s, short edge", as, sheet)
+                    << drawing << upright << FlipEdge::Short;
+            }
+        }
+    }
+
+    // Turned over the page's long edge the page's y mirrors, over its short edge its x; on an
+    // upright sheet the page is turned, and the sheet's columns or rows mirror instead. Either way
+    // the calibration's crosshair line across the mirrored axis lies on the back within a device
+    // pixel behind where it lies on the front, about the sheet's own 297 × 210 mm.
+    void calibrationBackLiesBehindItsFront()
+    {
+        QFETCH(PdfDrawing, drawing);
+        QFETCH(bool, upright);
+        QFETCH(FlipEdge, edge);
+        constexpr int kDpi = 300;
+        const QString pdf = Output("calibration.pdf");
+        const auto printer = upright ? UprightPdf(pdf, kDpi) : MakePdfPrinter(pdf, kDpi);
+        const PrinterMetrics metrics = ReadMetrics(printer.get());
+        QCOMPARE(PrintCalibrationSheet(printer.get(), metrics, edge, {}, drawing),
+                 PrintResult::Sent);
+        const SheetLayout layout(metrics.physicalWidth, metrics.physicalHeight,
+                                 upright ? SheetLayout::Turn::Clockwise : SheetLayout::Turn::None);
+        const bool longEdge = edge == FlipEdge::Long;
+        // One pixel across the page's level line at 250 mm of its x, or across its upright line
+        // at 180 mm of its y, clear of the rulers.
+        const QRect strip = longEdge ? layout.MmOnSheet(250, 0, 250, kPageHeightMm - 1)
+                                     : layout.MmOnSheet(0, 180, kPageWidthMm - 1, 180);
+        const bool columns = longEdge == upright;
+        const auto line = [&](int page) {
+            const QRect ink = InkBounds(RasterisePage(pdf, page, kDpi), strip);
+            return columns ? std::pair(ink.left(), ink.right() + 1)
+                           : std::pair(ink.top(), ink.bottom() + 1);
+        };
+        const auto [frontFrom, frontTo] = line(1);
+        const auto [backFrom, backTo] = line(2);
+        QVERIFY(frontTo > frontFrom && backTo - backFrom == frontTo - frontFrom);
+        const double sheet = (longEdge ? kPageHeightMm : kPageWidthMm) * (kDpi / 25.4);
+        const double behind = sheet - (frontFrom + frontTo) / 2.0;
+        QVERIFY2(std::abs((backFrom + backTo) / 2.0 - behind) <= 1.0,
+                 qPrintable(u"the back's line at %1 to %2, the front's behind %3"_s.arg(backFrom)
+                                .arg(backTo)
+                                .arg(behind)));
     }
 
     void failedJobsLeaveNothing_data()

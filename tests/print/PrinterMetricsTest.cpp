@@ -8,6 +8,7 @@
 #include <QMarginsF>
 #include <QPageLayout>
 #include <QPrinter>
+#include <QSizeF>
 #include <QTemporaryDir>
 #include <QTest>
 
@@ -16,7 +17,7 @@ Q_DECLARE_METATYPE(PrinterMetrics)
 // Field by field, for the failure messages.
 char* toString(const PrinterMetrics& m)
 {
-    return QTest::toString(QStringLiteral("{%1, %2, %3, %4, %5, %6, %7, %8, %9, %10}")
+    return QTest::toString(QStringLiteral("{%1, %2, %3, %4, %5, %6, %7, %8, %9, %10, %11, %12}")
                                .arg(m.widthMm)
                                .arg(m.heightMm)
                                .arg(m.physicalWidth)
@@ -26,7 +27,9 @@ char* toString(const PrinterMetrics& m)
                                .arg(m.offsetX)
                                .arg(m.offsetY)
                                .arg(m.pixelsPerMmX, 0, 'g', 17)
-                               .arg(m.pixelsPerMmY, 0, 'g', 17));
+                               .arg(m.pixelsPerMmY, 0, 'g', 17)
+                               .arg(m.sheetWidth, 0, 'g', 17)
+                               .arg(m.sheetHeight, 0, 'g', 17));
 }
 
 class PrinterMetricsTest : public QObject
@@ -51,6 +54,8 @@ private Q_SLOTS:
         QCOMPARE(metrics.offsetY, 0);
         QCOMPARE(metrics.pixelsPerMmX, 10.0);
         QCOMPARE(metrics.pixelsPerMmY, 10.0);
+        QCOMPARE(metrics.sheetWidth, 2100.0);
+        QCOMPARE(metrics.sheetHeight, 2970.0);
     }
 
     void metricsFollowTheSettings_data()
@@ -59,18 +64,24 @@ private Q_SLOTS:
         QTest::addColumn<bool>("landscape");
         QTest::addColumn<QMarginsF>("marginsPt");
         QTest::addColumn<PrinterMetrics>("expected");
+        // The sheet's own size in millimetres, of which the physical sizes are Qt's whole points
+        // in whole pixels (A4 is 595.28 × 841.89 points, taken as 595 × 842).
+        QTest::addColumn<QSizeF>("sheetMm");
 
         QTest::newRow("A4 portrait at 600 dpi")
             << 600 << false << QMarginsF()
-            << PrinterMetrics{210, 297, 4958, 7017, 4958, 7017, 0, 0, 4958 / 210.0, 7017 / 297.0};
+            << PrinterMetrics{210, 297, 4958, 7017, 4958, 7017, 0, 0, 4958 / 210.0, 7017 / 297.0}
+            << QSizeF(210, 297);
         QTest::newRow("A4 landscape at 300 dpi")
             << 300 << true << QMarginsF()
-            << PrinterMetrics{297, 210, 3508, 2479, 3508, 2479, 0, 0, 3508 / 297.0, 2479 / 210.0};
+            << PrinterMetrics{297, 210, 3508, 2479, 3508, 2479, 0, 0, 3508 / 297.0, 2479 / 210.0}
+            << QSizeF(297, 210);
         // At 360 dpi a point is 5 pixels: 20 pt and 24 pt are 100 and 120 pixels.
         QTest::newRow("margins of 100 and 120 pixels")
             << 360 << false << QMarginsF(20, 24, 0, 0)
             << PrinterMetrics{203,  289, 2975, 4210,         2875,
-                              4090, 100, 120,  2975 / 203.0, 4210 / 289.0};
+                              4090, 100, 120,  2975 / 203.0, 4210 / 289.0}
+            << QSizeF(210, 297); // the margins leave the sheet as it is
     }
 
     void metricsFollowTheSettings()
@@ -79,6 +90,9 @@ private Q_SLOTS:
         QFETCH(bool, landscape);
         QFETCH(QMarginsF, marginsPt);
         QFETCH(PrinterMetrics, expected);
+        QFETCH(QSizeF, sheetMm);
+        expected.sheetWidth = sheetMm.width() * (dpi / 25.4);
+        expected.sheetHeight = sheetMm.height() * (dpi / 25.4);
         const auto printer = MakePdfPrinter(Output("metrics.pdf"), dpi);
         QVERIFY(printer->setPageOrientation(landscape ? QPageLayout::Landscape
                                                       : QPageLayout::Portrait));
