@@ -17,8 +17,8 @@
 #include "PrintJob.h"
 #include "PrintOptions.h"
 #include "PrinterList.h"
-#include "PrinterOffsets.h"
 #include "PrinterMetrics.h"
+#include "PrinterOffsets.h"
 #include "ServerWatchdog.h"
 #include "TerminalProgress.h"
 #include "Utf8.h"
@@ -178,7 +178,7 @@ int RunList(const PrintOptions& options, const AppSettings& settings)
     out.reserve(size_t(kOutputPiece) * 2);
     const auto count = int32_t(list.Words().size());
     for (int32_t q = 0; q < count; ++q) {
-        const WordEntry* card = list.CardAt(q);
+        const std::optional<WordEntry> card = list.CardAt(q);
         char number[16];
         out.append(number, std::to_chars(number, number + sizeof number, q).ptr);
         out += '\t';

@@ -99,7 +99,7 @@ void RenderBack(const CWordList& list, const PageStyle& style, double s, CPageSu
     int32_t q = firstCard;
     for (int32_t row = 0; row < kCardRows; ++row) {
         for (int32_t column = 0; column < kCardColumns; ++column, ++q) {
-            const WordEntry* card = list.CardAt(q);
+            const std::optional<WordEntry> card = list.CardAt(q);
             if (!card)
                 return;
             const QRectF cardMm(kGridLeftMm + column * kColumnPitchMm,
@@ -133,7 +133,7 @@ bool DrawCell(const CWordList& list, const PageStyle& style, CPageSurface& surfa
               const QRect& upperBox, const QRect& lowerBox, int32_t q, const QFont& hanjaFont,
               const QFont& hangulFont)
 {
-    const WordEntry* card = list.CardAt(q);
+    const std::optional<WordEntry> card = list.CardAt(q);
     if (!card)
         return false;
     const bool hanja = style.content == PrintContent::HanjaOnly ||

@@ -10,33 +10,39 @@ namespace {
 // The longest folder part, name or extension a title is taken from.
 constexpr size_t kMaxPathPart = 255;
 
+} // namespace
+
 // Makes the cards and the singles of the entries of "data" as the reader parses them, so that
 // the reader need not keep them too.
-class CCardMaker final : public IIniEntrySink
+class CWordList::CCardMaker final : public IIniEntrySink
 {
 public:
-    void Expect(size_t entries) override
+    void Expect(size_t entries, const char16_t* text) override
     {
-        words.reserve(entries);
-        AdviseHugePages(words.data(), words.capacity() * sizeof(WordEntry));
+        cards.m_text = text;
+        cards.m_cards.reserve(entries);
+        AdviseHugePages(cards.m_cards.data(), cards.m_cards.capacity() * sizeof(CardList::Packed));
     }
 
     void Take(const IniEntry& entry) override
     {
         const std::u16string_view key = entry.key(); // never empty
-        const size_t hanja = CodePointUnits(key, 0);
-        const std::u16string_view hangul = Trim(key.substr(hanja));
-        if (!hangul.empty())
-            words.push_back({hangul, key.substr(0, hanja)});
+        if (key.size() > CodePointUnits(key, 0))     // trimmed: more than the Hanja is a reading
+            cards.m_cards.push_back({uint32_t(key.data() - cards.m_text), uint32_t(key.size())});
         else
             singles.push_back(key);
     }
 
-    std::vector<WordEntry> words;
+    CardList cards;
     std::vector<std::u16string_view> singles;
 };
 
-} // namespace
+WordEntry CardList::Unpack(const char16_t* text, Packed card)
+{
+    const std::u16string_view key(text + card.offset, card.length);
+    const size_t hanja = CodePointUnits(key, 0);
+    return {Trim(key.substr(hanja)), key.substr(0, hanja)};
+}
 
 std::u16string TitleFromPath(std::u16string_view path)
 {
@@ -74,12 +80,12 @@ LoadResult CWordList::LoadWordList(const std::filesystem::path& path, uint32_t s
     m_openError = read.error;
     if (!read)
         return LoadResult::OpenFailed;
-    if (!reader.FindSection(u"data") || (cards.words.empty() && cards.singles.empty()))
+    if (!reader.FindSection(u"data") || (cards.cards.empty() && cards.singles.empty()))
         return LoadResult::NoData;
-    if (cards.words.empty())
+    if (cards.cards.empty())
         return LoadResult::NoCards;
-    PrintOrder order = MakePrintOrder(int32_t(cards.words.size()), shuffle);
-    m_words = std::move(cards.words);
+    PrintOrder order = MakePrintOrder(int32_t(cards.cards.size()), shuffle);
+    m_words = std::move(cards.cards);
     m_singles = std::move(cards.singles);
     m_textUnits = reader.TextUnits();
     m_text = reader.ReleaseText();
@@ -95,10 +101,10 @@ void CWordList::RebuildPrintOrder(uint32_t shuffle)
     m_printOrder = MakePrintOrder(int32_t(m_words.size()), shuffle);
 }
 
-const WordEntry* CWordList::CardAt(int32_t q) const
+std::optional<WordEntry> CWordList::CardAt(int32_t q) const
 {
     // While there are cards, the order is the one built for them.
     if (q < 0 || size_t(q) >= m_words.size())
-        return nullptr;
-    return &m_words[size_t(m_printOrder[size_t(q)])];
+        return std::nullopt;
+    return m_words[size_t(m_printOrder[size_t(q)])];
 }

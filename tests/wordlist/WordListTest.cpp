@@ -164,7 +164,7 @@ TEST(WordList, StateAfterAFailedLoad)
     ASSERT_EQ(list.LoadWordList(folder / "good.txt", 1), LoadResult::Ok);
     const PrintOrder order = list.Order();
     ASSERT_EQ(order.size(), 51u);
-    ASSERT_NE(list.CardAt(50), nullptr);
+    ASSERT_TRUE(list.CardAt(50));
 
     std::filesystem::remove(folder / "gone.txt");
     EXPECT_EQ(list.LoadWordList(folder / "gone.txt", 2), LoadResult::OpenFailed);
@@ -172,7 +172,7 @@ TEST(WordList, StateAfterAFailedLoad)
     EXPECT_EQ(list.FileTitle(), u"gone");
     EXPECT_EQ(list.PageCount(), 2);
     EXPECT_EQ(list.Order(), order);
-    EXPECT_EQ(list.CardAt(0), nullptr);
+    EXPECT_FALSE(list.CardAt(0));
 
     list.RebuildPrintOrder(3); // no cards: nothing to lay out
     EXPECT_EQ(list.Order(), order);
@@ -193,11 +193,11 @@ TEST(WordList, CardAtFollowsThePrintOrder)
     WriteFile(folder / "five.txt", "[data]\n一 일\n二 이\n三 삼\n四 사\n五 오\n");
     CWordList list;
     ASSERT_EQ(list.LoadWordList(folder / "five.txt", 1), LoadResult::Ok);
-    ASSERT_NE(list.CardAt(0), nullptr);
+    ASSERT_TRUE(list.CardAt(0));
     EXPECT_EQ(Utf8(list.CardAt(0)->hangul), "사"); // order 3, 2, 4, 1, 0
     EXPECT_EQ(Utf8(list.CardAt(4)->hangul), "일");
-    EXPECT_EQ(list.CardAt(5), nullptr);
-    EXPECT_EQ(list.CardAt(-1), nullptr);
+    EXPECT_FALSE(list.CardAt(5));
+    EXPECT_FALSE(list.CardAt(-1));
 
     list.RebuildPrintOrder(0);
     EXPECT_EQ(Utf8(list.CardAt(0)->hangul), "일");
