@@ -1,5 +1,7 @@
 #include "Utf8.h"
 
+#include "Utf8Blocks.h"
+
 #include <array>
 #include <bit>
 #include <cstdint>
@@ -86,6 +88,9 @@ DecodedPiece DecodeUtf8Lenient(std::string_view bytes, char16_t* out, bool more)
     size_t lineFeeds = 0;
     bool ended = false;
     while (p < stop) {
+        DecodeUtf8Blocks(p, end, o, lineFeeds);
+        if (p >= stop)
+            break;
         // Three-byte characters (Hangul, Hanja) are the common case of word lists, and come in
         // runs: a word's syllables, taken in one tight loop.
         while (p < stop && end - p >= 3 && (*p & 0xF0) == 0xE0) {

@@ -2,6 +2,7 @@
 
 #include "TestOutput.h"
 
+#include <algorithm>
 #include <gtest/gtest.h>
 #include <optional>
 #include <random>
@@ -192,6 +193,49 @@ TEST(Utf8, LenientDecodeMatchesTheReferenceOnRandomText)
         ASSERT_EQ(Utf8(out), Utf8(expected)) << "round " << round;
         ASSERT_EQ(decoded.lineFeeds, lineFeeds) << "round " << round;
         ASSERT_EQ(decoded.invalid, invalid) << "round " << round;
+    }
+}
+
+// Word-list text is decoded in blocks of 16 bytes while it is ASCII and three-byte characters:
+// each fault, and each other kind of character, at every byte of such text (so at every place
+// within a block and across the end of one, cutting characters too), decodes as the reference
+// does, whole and in two pieces.
+TEST(Utf8, LenientDecodeMatchesTheReferenceAtEveryPlaceOfABlock)
+{
+    std::string text;
+    while (text.size() < 64)
+        text += "天 하늘 천\n地 땅 지\nabc ";
+    const std::string others[] = {
+        "\x80",         "\xE5",         "\xE5\xA4",         "\xC0\xAF",
+        "\xE0\x9F\xBF", "\xE0\xA0\x80", "\xED\x9F\xBF",     "\xED\xA0\x80",
+        "\xEF\xBF\xBF", "\xC3\xA4",     "\xF0\x9F\x98\x80", "\xFF",
+        "\0"s,          "\n\n",
+    };
+    for (const std::string& other : others) {
+        for (size_t at = 0; at <= 48; ++at) {
+            const std::string bytes = text.substr(0, at) + other + text.substr(at);
+            size_t lineFeeds = 0;
+            bool invalid = false;
+            const std::u16string expected = ReferenceDecode(bytes, lineFeeds, invalid);
+            std::u16string out(bytes.size(), u'\0');
+            const DecodedPiece whole = DecodeUtf8Lenient(bytes, out.data());
+            out.resize(whole.units);
+            const std::string where = testing::PrintToString(other) + " at " + std::to_string(at);
+            ASSERT_EQ(Utf8(out), Utf8(expected)) << where;
+            ASSERT_EQ(whole.lineFeeds, lineFeeds) << where;
+            ASSERT_EQ(whole.invalid, invalid) << where;
+            // Cut after the block that holds the insertion, or where the text ends at a zero.
+            const size_t cut = std::min(bytes.size(), at + 20);
+            std::u16string pieces(bytes.size(), u'\0');
+            const DecodedPiece first = DecodeUtf8Lenient(bytes.substr(0, cut), pieces.data(), true);
+            const DecodedPiece second =
+                first.ended
+                    ? DecodedPiece{0, 0, 0, true, false}
+                    : DecodeUtf8Lenient(bytes.substr(first.consumed), pieces.data() + first.units);
+            pieces.resize(first.units + second.units);
+            ASSERT_EQ(Utf8(pieces), Utf8(expected)) << where << ", cut at " << cut;
+            ASSERT_EQ(first.lineFeeds + second.lineFeeds, lineFeeds) << where;
+        }
     }
 }
 
