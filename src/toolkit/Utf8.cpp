@@ -208,22 +208,22 @@ void AppendUtf8(std::string& bytes, char32_t c)
     }
 }
 
-void AppendUtf8Lenient(std::string& bytes, std::u16string_view text)
+char* EncodeUtf8Lenient(std::u16string_view text, char* at)
 {
-    // A unit takes at most 3 bytes (a pair 4 for its 2): room for all, then cut to what was used.
-    const size_t start = bytes.size();
-    bytes.resize(start + 3 * text.size());
-    auto* out = reinterpret_cast<unsigned char*>(bytes.data() + start);
+    // A unit takes at most 3 bytes, a pair 4 for its 2.
+    auto* out = reinterpret_cast<unsigned char*>(at);
     for (size_t i = 0; i < text.size(); ++i) {
         const char32_t c = text[i];
-        if (c < 0x80) {
-            *out++ = static_cast<unsigned char>(c);
+        if (c < 0x80 || (c >= 0x800 && (c < 0xD800 || c > 0xDFFF))) {
+            // ASCII and three bytes (the spaces and the syllables of a reading) are written
+            // alike, without a branch on which it is: ASCII leaves two bytes for the next one.
+            const bool ascii = c < 0x80;
+            out[0] = static_cast<unsigned char>(ascii ? c : 0xE0 | (c >> 12));
+            out[1] = static_cast<unsigned char>(0x80 | ((c >> 6) & 0x3F));
+            out[2] = static_cast<unsigned char>(0x80 | (c & 0x3F));
+            out += ascii ? 1 : 3;
         } else if (c < 0x800) {
             *out++ = static_cast<unsigned char>(0xC0 | (c >> 6));
-            *out++ = static_cast<unsigned char>(0x80 | (c & 0x3F));
-        } else if (c < 0xD800 || c > 0xDFFF) {
-            *out++ = static_cast<unsigned char>(0xE0 | (c >> 12));
-            *out++ = static_cast<unsigned char>(0x80 | ((c >> 6) & 0x3F));
             *out++ = static_cast<unsigned char>(0x80 | (c & 0x3F));
         } else if (c <= 0xDBFF && i + 1 < text.size() && text[i + 1] >= 0xDC00 &&
                    text[i + 1] <= 0xDFFF) {
@@ -236,7 +236,7 @@ void AppendUtf8Lenient(std::string& bytes, std::u16string_view text)
             *out++ = '?';
         }
     }
-    bytes.resize(size_t(reinterpret_cast<char*>(out) - bytes.data()));
+    return reinterpret_cast<char*>(out);
 }
 
 std::optional<std::string> EncodeUtf8(std::u16string_view text)

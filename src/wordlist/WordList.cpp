@@ -2,7 +2,6 @@
 
 #include "CodePoints.h"
 #include "HugePages.h"
-#include "Trim.h"
 #include "Utf8.h"
 
 namespace {
@@ -36,13 +35,6 @@ public:
     CardList cards;
     std::vector<std::u16string_view> singles;
 };
-
-WordEntry CardList::Unpack(const char16_t* text, Packed card)
-{
-    const std::u16string_view key(text + card.offset, card.length);
-    const size_t hanja = CodePointUnits(key, 0);
-    return {Trim(key.substr(hanja)), key.substr(0, hanja)};
-}
 
 std::u16string TitleFromPath(std::u16string_view path)
 {
@@ -99,12 +91,4 @@ void CWordList::RebuildPrintOrder(uint32_t shuffle)
     if (m_words.empty())
         return;
     m_printOrder = MakePrintOrder(int32_t(m_words.size()), shuffle);
-}
-
-std::optional<WordEntry> CWordList::CardAt(int32_t q) const
-{
-    // While there are cards, the order is the one built for them.
-    if (q < 0 || size_t(q) >= m_words.size())
-        return std::nullopt;
-    return m_words[size_t(m_printOrder[size_t(q)])];
 }

@@ -1,7 +1,9 @@
 #pragma once
 
+#include "CodePoints.h"
 #include "IniFile.h"
 #include "PrintOrder.h"
+#include "Trim.h"
 
 #include <cstddef>
 #include <cstdint>
@@ -72,7 +74,12 @@ public:
 
 private:
     friend class CWordList;
-    static WordEntry Unpack(const char16_t* text, Packed card);
+    static WordEntry Unpack(const char16_t* text, Packed card)
+    {
+        const std::u16string_view key(text + card.offset, card.length);
+        const size_t hanja = CodePointUnits(key, 0);
+        return {Trim(key.substr(hanja)), key.substr(0, hanja)};
+    }
 
     std::vector<Packed> m_cards;
     const char16_t* m_text = nullptr; // the owning list's
@@ -125,7 +132,13 @@ public:
 
     // The card at layout position q (q = kCardsPerPage × page + cell); none for a negative q or
     // one past the last card.
-    std::optional<WordEntry> CardAt(int32_t q) const;
+    std::optional<WordEntry> CardAt(int32_t q) const
+    {
+        // While there are cards, the order is the one built for them.
+        if (q < 0 || size_t(q) >= m_words.size())
+            return std::nullopt;
+        return m_words[size_t(m_printOrder[size_t(q)])];
+    }
 
     const CardList& Words() const { return m_words; }
     // The keys of the entries of "data" that made no card, one code point each, in file order.

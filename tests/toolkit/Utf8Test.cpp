@@ -301,15 +301,24 @@ TEST(Utf8, EncodeRefusesLoneSurrogates)
         EXPECT_EQ(EncodeUtf8(text), std::nullopt) << Utf8(text);
 }
 
-// The tool's encoder: well-formed text as EncodeUtf8 gives it, after what is there; each lone
-// surrogate as "?", where QString::toUtf8 puts one.
-TEST(Utf8, AppendLenientWritesLoneSurrogatesAsQuestionMarks)
+// The UTF-8 that EncodeUtf8Lenient writes of `text` into room of the most it may take between
+// two marks, or a note that it wrote outside.
+std::string EncodedLeniently(std::u16string_view text)
 {
-    for (const Utf8Case& row : kStrictCases) {
-        std::string bytes = "x";
-        AppendUtf8Lenient(bytes, row.text);
-        EXPECT_EQ(bytes, "x" + row.bytes) << row.name;
-    }
+    std::string room = "x" + std::string(MaxUtf8Bytes(text.size()), '#') + "x";
+    char* const end = EncodeUtf8Lenient(text, room.data() + 1);
+    const auto written = size_t(end - room.data() - 1);
+    if (written > MaxUtf8Bytes(text.size()) || room.front() != 'x' || room.back() != 'x')
+        return "(wrote outside its room)";
+    return room.substr(1, written);
+}
+
+// The tool's encoder: well-formed text as EncodeUtf8 gives it; each lone surrogate as "?",
+// where QString::toUtf8 puts one.
+TEST(Utf8, EncodeLenientWritesLoneSurrogatesAsQuestionMarks)
+{
+    for (const Utf8Case& row : kStrictCases)
+        EXPECT_EQ(EncodedLeniently(row.text), row.bytes) << row.name;
     const std::pair<std::u16string, std::string> lone[] = {
         {u"\xD800", "?"},
         {u"a\xDBFF", "a?"},
@@ -318,11 +327,8 @@ TEST(Utf8, AppendLenientWritesLoneSurrogatesAsQuestionMarks)
         {u"\xD800\xD800\xDC00", "?\xF0\x90\x80\x80"},
         {u"\xD800\xDC00\xDC00", "\xF0\x90\x80\x80?"},
     };
-    for (const auto& [text, utf8] : lone) {
-        std::string bytes;
-        AppendUtf8Lenient(bytes, text);
-        EXPECT_EQ(bytes, utf8) << Utf8(text);
-    }
+    for (const auto& [text, utf8] : lone)
+        EXPECT_EQ(EncodedLeniently(text), utf8) << Utf8(text);
 }
 
 // The longest code point of each length of sequence, after what is there.
