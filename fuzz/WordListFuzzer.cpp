@@ -271,10 +271,11 @@ void CheckLoad(CWordList& list, const std::string& path, uint32_t shuffle, const
     const size_t n = expected.cards.size();
     constexpr uint32_t kPerPage = CWordList::kCardsPerPage;
     FUZZ_CHECK(uint32_t(list.PageCount()) == (uint32_t(n) + kPerPage - 1) / kPerPage);
-    FUZZ_CHECK(list.Order().size() == n && IsPermutation(list.Order()));
-    FUZZ_CHECK(list.Order() == MakePrintOrder(int32_t(n), shuffle));
+    const PrintOrder order = list.Order();
+    FUZZ_CHECK(order.size() == n && IsPermutation(order));
+    FUZZ_CHECK(order == MakePrintOrder(int32_t(n), shuffle));
     for (size_t q = 0; q < n; ++q)
-        FUZZ_CHECK(SameViews(list.CardAt(int32_t(q)), list.Words()[size_t(list.Order()[q])]));
+        FUZZ_CHECK(SameViews(list.CardAt(int32_t(q)), list.Words()[size_t(order[q])]));
     FUZZ_CHECK(!list.CardAt(int32_t(n)) && !list.CardAt(-1));
     CheckNumberedLines(list);
 }

@@ -9,6 +9,12 @@ namespace {
 // The longest folder part, name or extension a title is taken from.
 constexpr size_t kMaxPathPart = 255;
 
+// What CWordList keeps of the order of n cards: the shuffle, or nothing for file order.
+PrintOrder ShuffledOrder(size_t n, uint32_t shuffle)
+{
+    return shuffle == 0 ? PrintOrder() : MakePrintOrder(int32_t(n), shuffle);
+}
+
 } // namespace
 
 // Makes the cards and the singles of the entries of "data" as the reader parses them, so that
@@ -76,13 +82,14 @@ LoadResult CWordList::LoadWordList(const std::filesystem::path& path, uint32_t s
         return LoadResult::NoData;
     if (cards.cards.empty())
         return LoadResult::NoCards;
-    PrintOrder order = MakePrintOrder(int32_t(cards.cards.size()), shuffle);
+    PrintOrder order = ShuffledOrder(cards.cards.size(), shuffle);
     m_words = std::move(cards.cards);
     m_singles = std::move(cards.singles);
     m_textUnits = reader.TextUnits();
     m_text = reader.ReleaseText();
     m_pageCount = int32_t((uint32_t(m_words.size()) + (kCardsPerPage - 1)) / kCardsPerPage);
-    m_printOrder = std::move(order);
+    m_shuffled = std::move(order);
+    m_orderSize = int32_t(m_words.size());
     return LoadResult::Ok;
 }
 
@@ -90,5 +97,5 @@ void CWordList::RebuildPrintOrder(uint32_t shuffle)
 {
     if (m_words.empty())
         return;
-    m_printOrder = MakePrintOrder(int32_t(m_words.size()), shuffle);
+    m_shuffled = ShuffledOrder(m_words.size(), shuffle);
 }

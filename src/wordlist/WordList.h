@@ -137,7 +137,7 @@ public:
         // While there are cards, the order is the one built for them.
         if (q < 0 || size_t(q) >= m_words.size())
             return std::nullopt;
-        return m_words[size_t(m_printOrder[size_t(q)])];
+        return m_words[m_shuffled.empty() ? size_t(q) : size_t(m_shuffled[size_t(q)])];
     }
 
     const CardList& Words() const { return m_words; }
@@ -145,7 +145,11 @@ public:
     const std::vector<std::u16string_view>& Singles() const { return m_singles; }
     // The decoded file that the cards and the singles are views into; empty without cards.
     std::u16string_view Text() const { return {m_text.get(), m_textUnits}; }
-    const PrintOrder& Order() const { return m_printOrder; }
+    // The print order, made for the asking: file order is kept as no more than its length.
+    PrintOrder Order() const
+    {
+        return m_shuffled.empty() ? MakePrintOrder(m_orderSize, 0) : m_shuffled;
+    }
     const std::u16string& FileTitle() const { return m_fileTitle; }
     int32_t PageCount() const { return m_pageCount; }
     // Why the last load ended OpenFailed, in the system's words: an errno value, 0 when it gave
@@ -159,7 +163,10 @@ private:
     std::vector<std::u16string_view> m_singles;
     std::u16string m_fileTitle;
     int32_t m_pageCount = 0;
-    PrintOrder m_printOrder;
+    // The print order: a shuffle, or nothing for file order, where position q shows card q
+    // (a dense list would spend a third of its cards' memory on it); of m_orderSize cards.
+    PrintOrder m_shuffled;
+    int32_t m_orderSize = 0;
     IniText m_text; // the decoded file the cards and the singles point into
     size_t m_textUnits = 0;
     int m_openError = 0;
