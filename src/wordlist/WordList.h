@@ -24,8 +24,9 @@ struct WordEntry
 };
 
 // The cards of a list in file order, 8 bytes each: where the key of its entry lies in the list's
-// text. A dense list has more cards than text to spare, so the Hanja and the reading are cut
-// from the key as a card is read, not kept.
+// text. In a dense list (one Hanja, a space and one syllable a line) two views a card would take
+// four times the text's memory, so the Hanja and the reading are cut from the key as a card is
+// read, not kept.
 class CardList
 {
     struct Packed
