@@ -183,7 +183,7 @@ void BM_Load(benchmark::State& state)
         CWordList list;
         if (list.LoadWordList(g_list, 0) != LoadResult::Ok)
             state.SkipWithError("the generated list did not load");
-        benchmark::DoNotOptimize(list.Words().data());
+        benchmark::DoNotOptimize(list.Words().size());
     }
 }
 BENCHMARK(BM_Load)->Unit(benchmark::kMillisecond)->Iterations(5)->Repetitions(3);
@@ -228,7 +228,7 @@ double PeakVsFile()
     {
         CWordList list;
         list.LoadWordList(g_list, 0);
-        benchmark::DoNotOptimize(list.Words().data());
+        benchmark::DoNotOptimize(list.Words().size());
     }
     return double(PeakRssBytes() - before) / double(g_bytes.size());
 }

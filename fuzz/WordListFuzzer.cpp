@@ -196,12 +196,21 @@ Expected ExpectedLoad(bool read, const CIniFile& reader)
     return expected;
 }
 
-bool SameCards(const std::vector<WordEntry>& a, const std::vector<WordEntry>& b)
+bool SameCards(const CardList& a, const std::vector<WordEntry>& b)
 {
     return std::equal(a.begin(), a.end(), b.begin(), b.end(),
                       [](const WordEntry& x, const WordEntry& y) {
                           return x.hangul == y.hangul && x.hanja == y.hanja;
                       });
+}
+
+// The same views, not only the same texts: the same card of the same list.
+bool SameViews(const std::optional<WordEntry>& a, const WordEntry& b)
+{
+    const auto same = [](std::u16string_view x, std::u16string_view y) {
+        return x.data() == y.data() && x.size() == y.size();
+    };
+    return a && same(a->hangul, b.hangul) && same(a->hanja, b.hanja);
 }
 
 // The lines of a good load: every card and single once, in file order, each on a line of its
@@ -219,7 +228,7 @@ void CheckNumberedLines(const CWordList& list)
         FUZZ_CHECK(line.number > before);
         before = line.number;
         if (line.card)
-            FUZZ_CHECK(line.card == &list.Words()[cards++]);
+            FUZZ_CHECK(SameViews(line.card, list.Words()[cards++]));
         else
             FUZZ_CHECK(line.single.data() == list.Singles()[singles++].data());
         const std::u16string_view entry = line.card ? line.card->hanja : line.single;
@@ -256,17 +265,18 @@ void CheckLoad(CWordList& list, const std::string& path, uint32_t shuffle, const
     if (result != LoadResult::Ok) {
         FUZZ_CHECK(list.PageCount() == pageCountBefore);
         FUZZ_CHECK(list.Order() == orderBefore);
-        FUZZ_CHECK(list.CardAt(0) == nullptr);
+        FUZZ_CHECK(!list.CardAt(0));
         return;
     }
     const size_t n = expected.cards.size();
     constexpr uint32_t kPerPage = CWordList::kCardsPerPage;
     FUZZ_CHECK(uint32_t(list.PageCount()) == (uint32_t(n) + kPerPage - 1) / kPerPage);
-    FUZZ_CHECK(list.Order().size() == n && IsPermutation(list.Order()));
-    FUZZ_CHECK(list.Order() == MakePrintOrder(int32_t(n), shuffle));
+    const PrintOrder order = list.Order();
+    FUZZ_CHECK(order.size() == n && IsPermutation(order));
+    FUZZ_CHECK(order == MakePrintOrder(int32_t(n), shuffle));
     for (size_t q = 0; q < n; ++q)
-        FUZZ_CHECK(list.CardAt(int32_t(q)) == &list.Words()[size_t(list.Order()[q])]);
-    FUZZ_CHECK(list.CardAt(int32_t(n)) == nullptr && list.CardAt(-1) == nullptr);
+        FUZZ_CHECK(SameViews(list.CardAt(int32_t(q)), list.Words()[size_t(order[q])]));
+    FUZZ_CHECK(!list.CardAt(int32_t(n)) && !list.CardAt(-1));
     CheckNumberedLines(list);
 }
 

@@ -173,24 +173,29 @@ int RunList(const PrintOptions& options, const AppSettings& settings)
     CWordList list;
     if (!LoadList(list, options, options.shuffle.value_or(settings.shuffle)))
         return kExitFailure;
-    // Formatted straight into one buffer that each piece reuses: a card costs no allocation.
-    std::string out;
-    out.reserve(size_t(kOutputPiece) * 2);
+    // Encoded straight into one buffer that each piece reuses: a card costs no allocation and
+    // no pass of its own over its texts.
+    std::string out(size_t(kOutputPiece) * 2, '\0');
+    char* at = out.data();
     const auto count = int32_t(list.Words().size());
     for (int32_t q = 0; q < count; ++q) {
-        const WordEntry* card = list.CardAt(q);
-        char number[16];
-        out.append(number, std::to_chars(number, number + sizeof number, q).ptr);
-        out += '\t';
-        AppendUtf8Lenient(out, card->hanja);
-        out += '\t';
-        AppendUtf8Lenient(out, card->hangul);
-        out += '\n';
-        if (out.size() >= size_t(kOutputPiece)) {
-            std::fwrite(out.data(), 1, out.size(), stdout);
-            out.clear();
+        const WordEntry card = *list.CardAt(q);
+        // The number, two tabs, the texts and the line end.
+        const size_t most = 11 + 2 + MaxUtf8Bytes(card.hanja.size() + card.hangul.size()) + 1;
+        // Handed on once a piece is full, or before a card that would not fit.
+        if (at - out.data() >= kOutputPiece || size_t(out.data() + out.size() - at) < most) {
+            std::fwrite(out.data(), 1, size_t(at - out.data()), stdout);
+            out.resize(std::max(out.size(), most));
+            at = out.data();
         }
+        at = std::to_chars(at, at + 11, q).ptr;
+        *at++ = '\t';
+        at = EncodeUtf8Lenient(card.hanja, at);
+        *at++ = '\t';
+        at = EncodeUtf8Lenient(card.hangul, at);
+        *at++ = '\n';
     }
+    out.resize(size_t(at - out.data()));
     out += "pages\t" + std::to_string(list.PageCount()) + '\n';
     return EmitRest(QByteArray::fromRawData(out.data(), qsizetype(out.size()))) ? 0 : kExitFailure;
 }

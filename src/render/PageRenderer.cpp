@@ -116,7 +116,7 @@ void RenderBack(const CWordList& list, const PageStyle& style, double s, const Q
     int32_t q = firstCard;
     for (int32_t row = 0; row < kCardRows; ++row) {
         for (int32_t column = 0; column < kCardColumns; ++column, ++q) {
-            const WordEntry* card = list.CardAt(q);
+            const std::optional<WordEntry> card = list.CardAt(q);
             if (!card)
                 return;
             // Behind the pixels the front's outlines cover, not behind their millimetres: the
@@ -169,7 +169,7 @@ bool DrawCell(const CWordList& list, const PageStyle& style, CPageSurface& surfa
               const QRect& upperBox, const QRect& lowerBox, int32_t q, const QFont& hanjaFont,
               const QFont& hangulFont)
 {
-    const WordEntry* card = list.CardAt(q);
+    const std::optional<WordEntry> card = list.CardAt(q);
     if (!card)
         return false;
     const bool hanja = style.content == PrintContent::HanjaOnly ||

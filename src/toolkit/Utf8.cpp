@@ -1,5 +1,7 @@
 #include "Utf8.h"
 
+#include "Utf8Blocks.h"
+
 #include <array>
 #include <bit>
 #include <cstdint>
@@ -86,6 +88,9 @@ DecodedPiece DecodeUtf8Lenient(std::string_view bytes, char16_t* out, bool more)
     size_t lineFeeds = 0;
     bool ended = false;
     while (p < stop) {
+        DecodeUtf8Blocks(p, end, o, lineFeeds);
+        if (p >= stop)
+            break;
         // Three-byte characters (Hangul, Hanja) are the common case of word lists, and come in
         // runs: a word's syllables, taken in one tight loop.
         while (p < stop && end - p >= 3 && (*p & 0xF0) == 0xE0) {
@@ -203,22 +208,22 @@ void AppendUtf8(std::string& bytes, char32_t c)
     }
 }
 
-void AppendUtf8Lenient(std::string& bytes, std::u16string_view text)
+char* EncodeUtf8Lenient(std::u16string_view text, char* at)
 {
-    // A unit takes at most 3 bytes (a pair 4 for its 2): room for all, then cut to what was used.
-    const size_t start = bytes.size();
-    bytes.resize(start + 3 * text.size());
-    auto* out = reinterpret_cast<unsigned char*>(bytes.data() + start);
+    // A unit takes at most 3 bytes, a pair 4 for its 2.
+    auto* out = reinterpret_cast<unsigned char*>(at);
     for (size_t i = 0; i < text.size(); ++i) {
         const char32_t c = text[i];
-        if (c < 0x80) {
-            *out++ = static_cast<unsigned char>(c);
+        if (c < 0x80 || (c >= 0x800 && (c < 0xD800 || c > 0xDFFF))) {
+            // ASCII and three bytes (the spaces and the syllables of a reading) are written
+            // alike, without a branch on which it is: ASCII leaves two bytes for the next one.
+            const bool ascii = c < 0x80;
+            out[0] = static_cast<unsigned char>(ascii ? c : 0xE0 | (c >> 12));
+            out[1] = static_cast<unsigned char>(0x80 | ((c >> 6) & 0x3F));
+            out[2] = static_cast<unsigned char>(0x80 | (c & 0x3F));
+            out += ascii ? 1 : 3;
         } else if (c < 0x800) {
             *out++ = static_cast<unsigned char>(0xC0 | (c >> 6));
-            *out++ = static_cast<unsigned char>(0x80 | (c & 0x3F));
-        } else if (c < 0xD800 || c > 0xDFFF) {
-            *out++ = static_cast<unsigned char>(0xE0 | (c >> 12));
-            *out++ = static_cast<unsigned char>(0x80 | ((c >> 6) & 0x3F));
             *out++ = static_cast<unsigned char>(0x80 | (c & 0x3F));
         } else if (c <= 0xDBFF && i + 1 < text.size() && text[i + 1] >= 0xDC00 &&
                    text[i + 1] <= 0xDFFF) {
@@ -231,7 +236,7 @@ void AppendUtf8Lenient(std::string& bytes, std::u16string_view text)
             *out++ = '?';
         }
     }
-    bytes.resize(size_t(reinterpret_cast<char*>(out) - bytes.data()));
+    return reinterpret_cast<char*>(out);
 }
 
 std::optional<std::string> EncodeUtf8(std::u16string_view text)

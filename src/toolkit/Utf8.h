@@ -32,9 +32,16 @@ std::optional<std::u16string> DecodeUtf8Strict(std::string_view bytes);
 // Appends the UTF-8 of the code point `c` (at most U+10FFFF, not a surrogate) to `bytes`.
 void AppendUtf8(std::string& bytes, char32_t c);
 
-// Appends the UTF-8 of `text` to `bytes`, each lone surrogate as "?", as QString::toUtf8 writes
-// it: the tool's output without a QString and a QByteArray for each text.
-void AppendUtf8Lenient(std::string& bytes, std::u16string_view text);
+// The most bytes EncodeUtf8Lenient writes for `units` units of text.
+constexpr size_t MaxUtf8Bytes(size_t units)
+{
+    return 3 * units;
+}
+
+// Writes the UTF-8 of `text` at `out`, each lone surrogate as "?", as QString::toUtf8 writes it,
+// and returns the end of what it wrote: the tool's output straight into its buffer, without a
+// QString and a QByteArray for each text. `out` must have room for MaxUtf8Bytes(text.size()).
+char* EncodeUtf8Lenient(std::u16string_view text, char* out);
 
 // The UTF-8 of well-formed UTF-16; none when it holds a lone surrogate.
 std::optional<std::string> EncodeUtf8(std::u16string_view text);

@@ -150,8 +150,10 @@ private:
 class IIniEntrySink
 {
 public:
-    // Before the first entry: the section has at most `entries` of them.
-    virtual void Expect(size_t entries) = 0;
+    // Before the first entry: the section has at most `entries` of them, and their texts are
+    // views into `text`, the reader's text, which stays where it is while the reader keeps it
+    // and once it is released.
+    virtual void Expect(size_t entries, const char16_t* text) = 0;
     // The texts are views into the reader's text, as those of kept entries are.
     virtual void Take(const IniEntry& entry) = 0;
 

@@ -48,10 +48,10 @@ void CIniFile::ParseDecoded(CIniTextDecoder& decoder)
     // No more entries than lines: the array never grows while the parse runs.
     m_entries.reserve(decoder.LineFeeds() + 1);
     AdviseHugePages(m_entries.data(), m_entries.capacity() * sizeof(Packed));
-    if (m_sink)
-        m_sink->Expect(decoder.LineFeeds() + 1);
     m_text = decoder.TakeText();
     m_textUnits = units;
+    if (m_sink)
+        m_sink->Expect(decoder.LineFeeds() + 1, m_text.get());
     Parse(units);
 }
 

@@ -6,7 +6,7 @@
 
 std::vector<NumberedLine> NumberLines(const CWordList& list)
 {
-    const std::vector<WordEntry>& cards = list.Words();
+    const CardList& cards = list.Words();
     const std::vector<std::u16string_view>& singles = list.Singles();
     std::vector<NumberedLine> lines;
     lines.reserve(cards.size() + singles.size());
@@ -18,16 +18,17 @@ std::vector<NumberedLine> NumberLines(const CWordList& list)
     size_t c = 0;
     size_t s = 0;
     while (c < cards.size() || s < singles.size()) {
-        const bool card =
-            s == singles.size() || (c < cards.size() && cards[c].hanja.data() < singles[s].data());
-        const char16_t* const at = card ? cards[c].hanja.data() : singles[s].data();
+        std::optional<WordEntry> card;
+        if (c < cards.size() && (s == singles.size() || cards[c].hanja.data() < singles[s].data()))
+            card = cards[c++];
+        const std::u16string_view single = card ? std::u16string_view() : singles[s++];
+        const char16_t* const at = card ? card->hanja.data() : single.data();
         number += uint32_t(std::count(counted, at, u'\n'));
         counted = std::find_if(at, text.data() + text.size(),
                                [](char16_t unit) { return unit == u'\n' || unit == u'\0'; });
         const std::u16string_view line =
             TrimEndIf(std::u16string_view(at, size_t(counted - at)), IsWhiteSpace);
-        lines.push_back(card ? NumberedLine{number, &cards[c++], {}, line}
-                             : NumberedLine{number, nullptr, singles[s++], line});
+        lines.push_back({number, card, single, line});
     }
     return lines;
 }

@@ -2,7 +2,6 @@
 
 #include "CodePoints.h"
 #include "HugePages.h"
-#include "Trim.h"
 #include "Utf8.h"
 
 namespace {
@@ -10,33 +9,38 @@ namespace {
 // The longest folder part, name or extension a title is taken from.
 constexpr size_t kMaxPathPart = 255;
 
+// What CWordList keeps of the order of n cards: the shuffle, or nothing for file order.
+PrintOrder ShuffledOrder(size_t n, uint32_t shuffle)
+{
+    return shuffle == 0 ? PrintOrder() : MakePrintOrder(int32_t(n), shuffle);
+}
+
+} // namespace
+
 // Makes the cards and the singles of the entries of "data" as the reader parses them, so that
 // the reader need not keep them too.
-class CCardMaker final : public IIniEntrySink
+class CWordList::CCardMaker final : public IIniEntrySink
 {
 public:
-    void Expect(size_t entries) override
+    void Expect(size_t entries, const char16_t* text) override
     {
-        words.reserve(entries);
-        AdviseHugePages(words.data(), words.capacity() * sizeof(WordEntry));
+        cards.m_text = text;
+        cards.m_cards.reserve(entries);
+        AdviseHugePages(cards.m_cards.data(), cards.m_cards.capacity() * sizeof(CardList::Packed));
     }
 
     void Take(const IniEntry& entry) override
     {
         const std::u16string_view key = entry.key(); // never empty
-        const size_t hanja = CodePointUnits(key, 0);
-        const std::u16string_view hangul = Trim(key.substr(hanja));
-        if (!hangul.empty())
-            words.push_back({hangul, key.substr(0, hanja)});
+        if (key.size() > CodePointUnits(key, 0))     // trimmed: more than the Hanja is a reading
+            cards.m_cards.push_back({uint32_t(key.data() - cards.m_text), uint32_t(key.size())});
         else
             singles.push_back(key);
     }
 
-    std::vector<WordEntry> words;
+    CardList cards;
     std::vector<std::u16string_view> singles;
 };
-
-} // namespace
 
 std::u16string TitleFromPath(std::u16string_view path)
 {
@@ -74,17 +78,18 @@ LoadResult CWordList::LoadWordList(const std::filesystem::path& path, uint32_t s
     m_openError = read.error;
     if (!read)
         return LoadResult::OpenFailed;
-    if (!reader.FindSection(u"data") || (cards.words.empty() && cards.singles.empty()))
+    if (!reader.FindSection(u"data") || (cards.cards.empty() && cards.singles.empty()))
         return LoadResult::NoData;
-    if (cards.words.empty())
+    if (cards.cards.empty())
         return LoadResult::NoCards;
-    PrintOrder order = MakePrintOrder(int32_t(cards.words.size()), shuffle);
-    m_words = std::move(cards.words);
+    PrintOrder order = ShuffledOrder(cards.cards.size(), shuffle);
+    m_words = std::move(cards.cards);
     m_singles = std::move(cards.singles);
     m_textUnits = reader.TextUnits();
     m_text = reader.ReleaseText();
     m_pageCount = int32_t((uint32_t(m_words.size()) + (kCardsPerPage - 1)) / kCardsPerPage);
-    m_printOrder = std::move(order);
+    m_shuffled = std::move(order);
+    m_orderSize = int32_t(m_words.size());
     return LoadResult::Ok;
 }
 
@@ -92,13 +97,5 @@ void CWordList::RebuildPrintOrder(uint32_t shuffle)
 {
     if (m_words.empty())
         return;
-    m_printOrder = MakePrintOrder(int32_t(m_words.size()), shuffle);
-}
-
-const WordEntry* CWordList::CardAt(int32_t q) const
-{
-    // While there are cards, the order is the one built for them.
-    if (q < 0 || size_t(q) >= m_words.size())
-        return nullptr;
-    return &m_words[size_t(m_printOrder[size_t(q)])];
+    m_shuffled = ShuffledOrder(m_words.size(), shuffle);
 }

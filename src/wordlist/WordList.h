@@ -1,22 +1,89 @@
 #pragma once
 
+#include "CodePoints.h"
 #include "IniFile.h"
 #include "PrintOrder.h"
+#include "Trim.h"
 
+#include <cstddef>
 #include <cstdint>
 #include <filesystem>
+#include <iterator>
+#include <optional>
 #include <string>
 #include <string_view>
 #include <vector>
 
 // One card: the reading shown in the small box and the Hanja of the large one, a single code point
 // (both units of a surrogate pair for a Hanja beyond U+FFFF). The texts are views into the text
-// that the owning CWordList keeps, so a card costs no allocation of its own; they stay valid until
-// that list loads again or is destroyed.
+// that the owning CWordList keeps; they stay valid until that list loads again or is destroyed.
 struct WordEntry
 {
     std::u16string_view hangul;
     std::u16string_view hanja;
+};
+
+// The cards of a list in file order, 8 bytes each: where the key of its entry lies in the list's
+// text. In a dense list (one Hanja, a space and one syllable a line) two views a card would take
+// four times the text's memory, so the Hanja and the reading are cut from the key as a card is
+// read, not kept.
+class CardList
+{
+    struct Packed
+    {
+        uint32_t offset; // of the key: the file is under 2^31 bytes, its text under 2^31 units
+        uint32_t length;
+    };
+
+public:
+    class iterator
+    {
+    public:
+        using iterator_category = std::input_iterator_tag;
+        using iterator_concept = std::forward_iterator_tag;
+        using value_type = WordEntry;
+        using difference_type = std::ptrdiff_t;
+        using reference = WordEntry;
+
+        iterator() = default;
+        WordEntry operator*() const { return Unpack(m_text, *m_at); }
+        iterator& operator++()
+        {
+            ++m_at;
+            return *this;
+        }
+        iterator operator++(int)
+        {
+            iterator was = *this;
+            ++m_at;
+            return was;
+        }
+        bool operator==(const iterator& other) const { return m_at == other.m_at; }
+
+    private:
+        friend class CardList;
+        iterator(const char16_t* text, const Packed* at) : m_text(text), m_at(at) {}
+        const char16_t* m_text = nullptr;
+        const Packed* m_at = nullptr;
+    };
+
+    size_t size() const { return m_cards.size(); }
+    bool empty() const { return m_cards.empty(); }
+    WordEntry operator[](size_t i) const { return Unpack(m_text, m_cards[i]); }
+    iterator begin() const { return {m_text, m_cards.data()}; }
+    iterator end() const { return {m_text, m_cards.data() + m_cards.size()}; }
+
+private:
+    friend class CWordList;
+    static WordEntry Unpack(const char16_t* text, Packed card)
+    {
+        const std::u16string_view key(text + card.offset, card.length);
+        const size_t hanja = CodePointUnits(key, 0);
+        return {Trim(key.substr(hanja)), key.substr(0, hanja)};
+    }
+
+    std::vector<Packed> m_cards;
+    const char16_t* m_text = nullptr; // the owning list's
 };
 
 // How a load ended. The three failures are the ones the user is told about.
@@ -64,16 +131,26 @@ public:
     // order when there are no cards.
     void RebuildPrintOrder(uint32_t shuffle);
 
-    // The card at layout position q (q = kCardsPerPage × page + cell); nullptr for a negative q or
+    // The card at layout position q (q = kCardsPerPage × page + cell); none for a negative q or
     // one past the last card.
-    const WordEntry* CardAt(int32_t q) const;
+    std::optional<WordEntry> CardAt(int32_t q) const
+    {
+        // While there are cards, the order is the one built for them.
+        if (q < 0 || size_t(q) >= m_words.size())
+            return std::nullopt;
+        return m_words[m_shuffled.empty() ? size_t(q) : size_t(m_shuffled[size_t(q)])];
+    }
 
-    const std::vector<WordEntry>& Words() const { return m_words; }
+    const CardList& Words() const { return m_words; }
     // The keys of the entries of "data" that made no card, one code point each, in file order.
     const std::vector<std::u16string_view>& Singles() const { return m_singles; }
     // The decoded file that the cards and the singles are views into; empty without cards.
     std::u16string_view Text() const { return {m_text.get(), m_textUnits}; }
-    const PrintOrder& Order() const { return m_printOrder; }
+    // The print order, made for the asking: file order is kept as no more than its length.
+    PrintOrder Order() const
+    {
+        return m_shuffled.empty() ? MakePrintOrder(m_orderSize, 0) : m_shuffled;
+    }
     const std::u16string& FileTitle() const { return m_fileTitle; }
     int32_t PageCount() const { return m_pageCount; }
     // Why the last load ended OpenFailed, in the system's words: an errno value, 0 when it gave
@@ -81,11 +158,16 @@ public:
     int OpenError() const { return m_openError; }
 
 private:
-    std::vector<WordEntry> m_words;
+    class CCardMaker;
+
+    CardList m_words;
     std::vector<std::u16string_view> m_singles;
     std::u16string m_fileTitle;
     int32_t m_pageCount = 0;
-    PrintOrder m_printOrder;
+    // The print order: a shuffle, or nothing for file order, where position q shows card q
+    // (a dense list would spend a third of its cards' memory on it); of m_orderSize cards.
+    PrintOrder m_shuffled;
+    int32_t m_orderSize = 0;
     IniText m_text; // the decoded file the cards and the singles point into
     size_t m_textUnits = 0;
     int m_openError = 0;

@@ -354,7 +354,7 @@ TEST_P(AllocationFailureTest, EveryFailedAllocationLeavesADefinedState)
             EXPECT_TRUE(list.FileTitle() == u"list" || list.FileTitle() == titleBefore);
             if (failedState || loadedState) {
                 for (size_t q = 0; q < list.Words().size(); ++q)
-                    ASSERT_NE(list.CardAt(int32_t(q)), nullptr);
+                    ASSERT_TRUE(list.CardAt(int32_t(q)));
             }
 
             ASSERT_EQ(list.LoadWordList(path, row.shuffle), LoadResult::Ok);

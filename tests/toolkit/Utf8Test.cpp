@@ -2,6 +2,7 @@
 
 #include "TestOutput.h"
 
+#include <algorithm>
 #include <gtest/gtest.h>
 #include <optional>
 #include <random>
@@ -195,6 +196,49 @@ TEST(Utf8, LenientDecodeMatchesTheReferenceOnRandomText)
     }
 }
 
+// Word-list text is decoded in blocks of 16 bytes while it is ASCII and three-byte characters:
+// each fault, and each other kind of character, at every byte of such text (so at every place
+// within a block and across the end of one, cutting characters too), decodes as the reference
+// does, whole and in two pieces.
+TEST(Utf8, LenientDecodeMatchesTheReferenceAtEveryPlaceOfABlock)
+{
+    std::string text;
+    while (text.size() < 64)
+        text += "天 하늘 천\n地 땅 지\nabc ";
+    const std::string others[] = {
+        "\x80",         "\xE5",         "\xE5\xA4",         "\xC0\xAF",
+        "\xE0\x9F\xBF", "\xE0\xA0\x80", "\xED\x9F\xBF",     "\xED\xA0\x80",
+        "\xEF\xBF\xBF", "\xC3\xA4",     "\xF0\x9F\x98\x80", "\xFF",
+        "\0"s,          "\n\n",
+    };
+    for (const std::string& other : others) {
+        for (size_t at = 0; at <= 48; ++at) {
+            const std::string bytes = text.substr(0, at) + other + text.substr(at);
+            size_t lineFeeds = 0;
+            bool invalid = false;
+            const std::u16string expected = ReferenceDecode(bytes, lineFeeds, invalid);
+            std::u16string out(bytes.size(), u'\0');
+            const DecodedPiece whole = DecodeUtf8Lenient(bytes, out.data());
+            out.resize(whole.units);
+            const std::string where = testing::PrintToString(other) + " at " + std::to_string(at);
+            ASSERT_EQ(Utf8(out), Utf8(expected)) << where;
+            ASSERT_EQ(whole.lineFeeds, lineFeeds) << where;
+            ASSERT_EQ(whole.invalid, invalid) << where;
+            // Cut after the block that holds the insertion, or where the text ends at a zero.
+            const size_t cut = std::min(bytes.size(), at + 20);
+            std::u16string pieces(bytes.size(), u'\0');
+            const DecodedPiece first = DecodeUtf8Lenient(bytes.substr(0, cut), pieces.data(), true);
+            const DecodedPiece second =
+                first.ended
+                    ? DecodedPiece{0, 0, 0, true, false}
+                    : DecodeUtf8Lenient(bytes.substr(first.consumed), pieces.data() + first.units);
+            pieces.resize(first.units + second.units);
+            ASSERT_EQ(Utf8(pieces), Utf8(expected)) << where << ", cut at " << cut;
+            ASSERT_EQ(first.lineFeeds + second.lineFeeds, lineFeeds) << where;
+        }
+    }
+}
+
 // Well-formed UTF-8 and its UTF-16, which the strict decoder and the encoder turn into each
 // other.
 const Utf8Case kStrictCases[] = {
@@ -257,15 +301,24 @@ TEST(Utf8, EncodeRefusesLoneSurrogates)
         EXPECT_EQ(EncodeUtf8(text), std::nullopt) << Utf8(text);
 }
 
-// The tool's encoder: well-formed text as EncodeUtf8 gives it, after what is there; each lone
-// surrogate as "?", where QString::toUtf8 puts one.
-TEST(Utf8, AppendLenientWritesLoneSurrogatesAsQuestionMarks)
+// The UTF-8 that EncodeUtf8Lenient writes of `text` into room of the most it may take between
+// two marks, or a note that it wrote outside.
+std::string EncodedLeniently(std::u16string_view text)
 {
-    for (const Utf8Case& row : kStrictCases) {
-        std::string bytes = "x";
-        AppendUtf8Lenient(bytes, row.text);
-        EXPECT_EQ(bytes, "x" + row.bytes) << row.name;
-    }
+    std::string room = "x" + std::string(MaxUtf8Bytes(text.size()), '#') + "x";
+    char* const end = EncodeUtf8Lenient(text, room.data() + 1);
+    const auto written = size_t(end - room.data() - 1);
+    if (written > MaxUtf8Bytes(text.size()) || room.front() != 'x' || room.back() != 'x')
+        return "(wrote outside its room)";
+    return room.substr(1, written);
+}
+
+// The tool's encoder: well-formed text as EncodeUtf8 gives it; each lone surrogate as "?",
+// where QString::toUtf8 puts one.
+TEST(Utf8, EncodeLenientWritesLoneSurrogatesAsQuestionMarks)
+{
+    for (const Utf8Case& row : kStrictCases)
+        EXPECT_EQ(EncodedLeniently(row.text), row.bytes) << row.name;
     const std::pair<std::u16string, std::string> lone[] = {
         {u"\xD800", "?"},
         {u"a\xDBFF", "a?"},
@@ -274,11 +327,8 @@ TEST(Utf8, AppendLenientWritesLoneSurrogatesAsQuestionMarks)
         {u"\xD800\xD800\xDC00", "?\xF0\x90\x80\x80"},
         {u"\xD800\xDC00\xDC00", "\xF0\x90\x80\x80?"},
     };
-    for (const auto& [text, utf8] : lone) {
-        std::string bytes;
-        AppendUtf8Lenient(bytes, text);
-        EXPECT_EQ(bytes, utf8) << Utf8(text);
-    }
+    for (const auto& [text, utf8] : lone)
+        EXPECT_EQ(EncodedLeniently(text), utf8) << Utf8(text);
 }
 
 // The longest code point of each length of sequence, after what is there.

@@ -4,6 +4,7 @@
 #include "TestSupport.h"
 #include "Utf8.h"
 
+#include <algorithm>
 #include <fstream>
 #include <gtest/gtest.h>
 #include <iterator>
@@ -108,16 +109,30 @@ INSTANTIATE_TEST_SUITE_P(IniFile, ParseTest, testing::ValuesIn(kParseCases), Row
 class DumpingSink final : public IIniEntrySink
 {
 public:
-    void Expect(size_t entries) override { expected = entries; }
+    void Expect(size_t entries, const char16_t* at) override
+    {
+        expected = entries;
+        text = at;
+    }
     void Take(const IniEntry& entry) override
     {
         ++taken;
         dump += DumpEntry(entry);
+        const std::u16string_view texts[] = {entry.key(), entry.value()};
+        for (const std::u16string_view part : texts) {
+            if (part.empty())
+                continue;
+            starts = starts && part.data() >= text;
+            reach = std::max(reach, size_t(part.data() + part.size() - text));
+        }
     }
 
     std::string dump;
     size_t expected = 0;
     size_t taken = 0;
+    const char16_t* text = nullptr; // as Expect was told
+    bool starts = true;             // every text taken starts in it
+    size_t reach = 0;               // the end of the furthest one, in units from its start
 };
 
 // A streamed section hands over, in file order, exactly the entries it would have kept (its
@@ -146,6 +161,12 @@ TEST_P(ParseTest, StreamedSectionTakesItsEntries)
             for (size_t other = 0; other < kept.Sections().size(); ++other)
                 EXPECT_EQ(DumpEntries(streaming.Sections()[other]),
                           other == s ? "" : DumpEntries(kept.Sections()[other]));
+            // The texts lie in the text told beforehand, which is the one the reader releases.
+            const size_t units = streaming.TextUnits();
+            const IniText released = streaming.ReleaseText();
+            EXPECT_EQ(sink.text, released.get());
+            EXPECT_TRUE(sink.starts);
+            EXPECT_LE(sink.reach, units);
         }
     }
 }

@@ -160,31 +160,35 @@ TEST(WordList, StateAfterAFailedLoad)
     WriteFile(folder / "gone.txt", bytes);
     WriteFile(folder / "nodata.txt", "[x]\n天 하늘");
 
-    CWordList list;
-    ASSERT_EQ(list.LoadWordList(folder / "good.txt", 1), LoadResult::Ok);
-    const PrintOrder order = list.Order();
-    ASSERT_EQ(order.size(), 51u);
-    ASSERT_NE(list.CardAt(50), nullptr);
+    // A shuffle, and file order, which the list keeps as no more than its length.
+    for (const uint32_t seed : {1u, 0u}) {
+        SCOPED_TRACE(seed);
+        CWordList list;
+        ASSERT_EQ(list.LoadWordList(folder / "good.txt", seed), LoadResult::Ok);
+        const PrintOrder order = list.Order();
+        ASSERT_EQ(order.size(), 51u);
+        ASSERT_TRUE(list.CardAt(50));
 
-    std::filesystem::remove(folder / "gone.txt");
-    EXPECT_EQ(list.LoadWordList(folder / "gone.txt", 2), LoadResult::OpenFailed);
-    EXPECT_TRUE(list.Words().empty());
-    EXPECT_EQ(list.FileTitle(), u"gone");
-    EXPECT_EQ(list.PageCount(), 2);
-    EXPECT_EQ(list.Order(), order);
-    EXPECT_EQ(list.CardAt(0), nullptr);
+        std::filesystem::remove(folder / "gone.txt");
+        EXPECT_EQ(list.LoadWordList(folder / "gone.txt", 2), LoadResult::OpenFailed);
+        EXPECT_TRUE(list.Words().empty());
+        EXPECT_EQ(list.FileTitle(), u"gone");
+        EXPECT_EQ(list.PageCount(), 2);
+        EXPECT_EQ(list.Order(), order);
+        EXPECT_FALSE(list.CardAt(0));
 
-    list.RebuildPrintOrder(3); // no cards: nothing to lay out
-    EXPECT_EQ(list.Order(), order);
+        list.RebuildPrintOrder(3); // no cards: nothing to lay out
+        EXPECT_EQ(list.Order(), order);
 
-    EXPECT_EQ(list.LoadWordList(folder / "nodata.txt", 2), LoadResult::NoData);
-    EXPECT_EQ(list.FileTitle(), u"nodata");
-    EXPECT_EQ(list.PageCount(), 2);
+        EXPECT_EQ(list.LoadWordList(folder / "nodata.txt", 2), LoadResult::NoData);
+        EXPECT_EQ(list.FileTitle(), u"nodata");
+        EXPECT_EQ(list.PageCount(), 2);
 
-    ASSERT_EQ(list.LoadWordList(folder / "good.txt", 1), LoadResult::Ok);
-    EXPECT_EQ(list.FileTitle(), u"good");
-    EXPECT_EQ(list.Order(), order);
-    EXPECT_EQ(list.Words().size(), 51u);
+        ASSERT_EQ(list.LoadWordList(folder / "good.txt", seed), LoadResult::Ok);
+        EXPECT_EQ(list.FileTitle(), u"good");
+        EXPECT_EQ(list.Order(), order);
+        EXPECT_EQ(list.Words().size(), 51u);
+    }
 }
 
 TEST(WordList, CardAtFollowsThePrintOrder)
@@ -193,11 +197,11 @@ TEST(WordList, CardAtFollowsThePrintOrder)
     WriteFile(folder / "five.txt", "[data]\n一 일\n二 이\n三 삼\n四 사\n五 오\n");
     CWordList list;
     ASSERT_EQ(list.LoadWordList(folder / "five.txt", 1), LoadResult::Ok);
-    ASSERT_NE(list.CardAt(0), nullptr);
+    ASSERT_TRUE(list.CardAt(0));
     EXPECT_EQ(Utf8(list.CardAt(0)->hangul), "사"); // order 3, 2, 4, 1, 0
     EXPECT_EQ(Utf8(list.CardAt(4)->hangul), "일");
-    EXPECT_EQ(list.CardAt(5), nullptr);
-    EXPECT_EQ(list.CardAt(-1), nullptr);
+    EXPECT_FALSE(list.CardAt(5));
+    EXPECT_FALSE(list.CardAt(-1));
 
     list.RebuildPrintOrder(0);
     EXPECT_EQ(Utf8(list.CardAt(0)->hangul), "일");
