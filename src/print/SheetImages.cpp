@@ -7,6 +7,9 @@
 #include <QPainter>
 #include <QRect>
 #include <algorithm>
+#include <functional>
+#include <iterator>
+#include <limits>
 #include <new>
 
 namespace {
@@ -48,29 +51,94 @@ uint8_t PackEight(const uint32_t* pixels, int32_t n, bool& grey)
     return uint8_t(byte << (8 - n));
 }
 
-// Squares [start, end) of one row of squares that all hold grey, the first of them in row `top`.
+// Squares side by side with grey among them count as one run when no more than this many squares
+// without grey lie between two of them: the paper or ink in the gap costs the engine less than an
+// image more.
+constexpr int32_t kRunGap = 1;
+// A patch grows down onto the run below it as long as what that adds beside the grey (in squares)
+// stays within this: cheaper than another image.
+constexpr int32_t kGrowthWaste = 2;
+
+// Squares [start, end) of one row of squares, the first and the last of them holding grey.
 struct Run
+{
+    int32_t start;
+    int32_t end;
+};
+
+// Appends the runs of grey squares in row `row` of the flags, left to right.
+void AddRuns(const uint8_t* squareIsGrey, int32_t columns, std::vector<Run>& runs)
+{
+    for (int32_t column = 0; column < columns; ++column) {
+        if (!squareIsGrey[column]) {
+            continue;
+        }
+        if (!runs.empty() && column - runs.back().end <= kRunGap) {
+            runs.back().end = column + 1;
+        } else {
+            runs.push_back({column, column + 1});
+        }
+    }
+}
+
+// Squares [start, end) from row `top` of squares down to the row being looked at.
+struct Block
 {
     int32_t start;
     int32_t end;
     int32_t top;
 };
 
-// Appends the runs of grey squares in row `row` of the flags, left to right.
-void AddRuns(const uint8_t* squareIsGrey, int32_t columns, int32_t row, std::vector<Run>& runs)
+bool Overlap(int32_t start, int32_t end, const Run& run)
 {
-    for (int32_t column = 0; column < columns;) {
-        if (!squareIsGrey[column]) {
-            ++column;
-            continue;
+    return start < run.end && run.start < end;
+}
+
+// The smallest rectangle of `area` that holds every pixel that is neither black nor white; empty
+// when there is none.
+QRect GreyBounds(const QRect& area, const std::function<const uint32_t*(int32_t)>& pixelRow)
+{
+    int32_t left = area.right() + 1;
+    int32_t right = area.left() - 1;
+    int32_t top = -1;
+    int32_t bottom = -1;
+    for (int32_t row = area.top(); row <= area.bottom(); ++row) {
+        const uint32_t* pixels = pixelRow(row);
+        for (int32_t column = area.left(); column <= area.right(); ++column) {
+            const uint8_t grey = GreyOf(pixels[column]);
+            if (grey != 0 && grey != 0xFF) {
+                left = std::min(left, column);
+                right = std::max(right, column);
+                top = top < 0 ? row : top;
+                bottom = row;
+            }
         }
-        const int32_t start = column;
-        while (column < columns && squareIsGrey[column]) {
-            ++column;
-        }
-        runs.push_back({start, column, row});
+    }
+    return top < 0 ? QRect() : QRect(QPoint(left, top), QPoint(right, bottom));
+}
+
+// Sets pixels [from, to) of a row of the 1-bit image to white.
+void Whiten(uchar* packed, int32_t from, int32_t to)
+{
+    for (int32_t px = from; px < to && px % 8 != 0; ++px) {
+        packed[px / 8] |= uchar(0x80 >> (px % 8));
+    }
+    const int32_t wholeFrom = (from + 7) / 8;
+    const int32_t wholeTo = to / 8;
+    if (wholeFrom < wholeTo) {
+        std::fill(packed + wholeFrom, packed + wholeTo, uchar(0xFF));
+    }
+    for (int32_t px = std::max(from, wholeTo * 8); px < to; ++px) {
+        packed[px / 8] |= uchar(0x80 >> (px % 8));
     }
 }
+
+// The bytes [first, last] of a row of the 1-bit image that hold ink; first > last without any.
+struct InkSpan
+{
+    int32_t first = std::numeric_limits<int32_t>::max();
+    int32_t last = -1;
+};
 
 // MakeSheetImages, but throwing std::bad_alloc when the bookkeeping cannot be had.
 bool MakeImages(const CPageCanvas& canvas, const PrinterMetrics& metrics, SheetImages& images)
@@ -89,19 +157,19 @@ bool MakeImages(const CPageCanvas& canvas, const PrinterMetrics& metrics, SheetI
         return true;
     }
     // The canvas's rows are whole 32-bit words, the pixels' own type.
-    const auto pixelRow = [&, first = canvas.Bits() + qsizetype(y) * canvas.Stride() +
-                                      x * 4](int32_t row) {
-        return reinterpret_cast<const uint32_t*>(first + qsizetype(row) * canvas.Stride());
-    };
+    const std::function<const uint32_t*(int32_t)> pixelRow =
+        [&, first = canvas.Bits() + qsizetype(y) * canvas.Stride() + x * 4](int32_t row) {
+            return reinterpret_cast<const uint32_t*>(first + qsizetype(row) * canvas.Stride());
+        };
 
-    images.blackWhite = QImage(width, height, QImage::Format_Mono);
-    if (images.blackWhite.isNull()) {
+    QImage blackWhite(width, height, QImage::Format_Mono);
+    if (blackWhite.isNull()) {
         return false;
     }
     // The engine takes this colour table, and no other, as black and white.
-    images.blackWhite.setColorTable({qRgb(0, 0, 0), qRgb(255, 255, 255)});
-    uchar* const bits = images.blackWhite.bits();
-    const qsizetype bytesPerLine = images.blackWhite.bytesPerLine();
+    blackWhite.setColorTable({qRgb(0, 0, 0), qRgb(255, 255, 255)});
+    uchar* const bits = blackWhite.bits();
+    const qsizetype bytesPerLine = blackWhite.bytesPerLine();
 
     const int32_t columns = width / kSquare + (width % kSquare != 0);
     const int32_t rows = height / kSquare + (height % kSquare != 0);
@@ -119,30 +187,25 @@ bool MakeImages(const CPageCanvas& canvas, const PrinterMetrics& metrics, SheetI
                 }
                 greyFlags[column] |= uint8_t(grey);
             }
-        }
-        // Under a grey square the 1-bit image is left white: what the patch covers needs no
-        // detail there, and plain rows are what the engine's deflate gets through fastest.
-        for (int32_t row = first; row < last; ++row) {
-            uchar* packed = bits + row * bytesPerLine;
-            const uint8_t* greyFlags =
-                squareIsGrey.data() + size_t(row / kSquare) * size_t(columns);
-            for (int32_t column = 0; column < columns; ++column) {
-                if (greyFlags[column]) {
-                    const int32_t from = column * kSquare / 8;
-                    const int32_t to = (std::min(width, (column + 1) * kSquare) + 7) / 8;
-                    std::fill(packed + from, packed + to, uchar(0xFF));
-                }
+            if (width % 8 != 0) {
+                packed[width / 8] |= uchar(0xFF >> (width % 8)); // the row's end is paper
             }
         }
     });
 
     // Each image costs the engine about as much as a few hundred of its pixels, so grey squares
-    // side by side go out as one image, and such a run goes on down as long as the rows below
-    // have the same run: the edges of upright strokes become one tall image each.
-    const auto addPatch = [&](const Run& run, int32_t endRow) {
-        const QRect area = QRect(run.start * kSquare, run.top * kSquare,
-                                 (run.end - run.start) * kSquare, (endRow - run.top) * kSquare) &
-                           QRect(0, 0, width, height);
+    // close together in a row go out as one image, and such a run grows on down onto the runs
+    // below it while it holds little besides grey: the edges of upright strokes become one tall
+    // image each. Each patch is then cut down to the grey it holds.
+    const auto addPatch = [&](const Block& block, int32_t endRow) {
+        const QRect area =
+            GreyBounds(QRect(block.start * kSquare, block.top * kSquare,
+                             (block.end - block.start) * kSquare, (endRow - block.top) * kSquare) &
+                           QRect(0, 0, width, height),
+                       pixelRow);
+        if (area.isEmpty()) {
+            return true;
+        }
         QImage grey(area.size(), QImage::Format_Grayscale8);
         if (grey.isNull()) {
             return false;
@@ -152,36 +215,97 @@ bool MakeImages(const CPageCanvas& canvas, const PrinterMetrics& metrics, SheetI
             const uint32_t* pixels = pixelRow(area.top() + line) + area.left();
             std::transform(pixels, pixels + area.width(), greyBits + line * grey.bytesPerLine(),
                            GreyOf);
+            // What the patch covers needs no detail in the 1-bit image, and plain rows are what
+            // the engine's deflate gets through fastest.
+            Whiten(bits + (area.top() + line) * bytesPerLine, area.left(), area.right() + 1);
         }
         images.patches.push_back({area.topLeft(), std::move(grey)});
         return true;
     };
-    std::vector<Run> open; // the runs the rows above end in, left to right
+    std::vector<Block> open; // the blocks the rows above end in, left to right
+    std::vector<Block> grown;
     std::vector<Run> runs;
     for (int32_t row = 0; row <= rows; ++row) {
         runs.clear();
         if (row < rows) {
-            AddRuns(squareIsGrey.data() + size_t(row) * size_t(columns), columns, row, runs);
+            AddRuns(squareIsGrey.data() + size_t(row) * size_t(columns), columns, runs);
         }
-        auto above = open.begin();
-        for (Run& run : runs) {
-            for (; above != open.end() && above->start < run.start; ++above) {
-                if (!addPatch(*above, row)) {
+        grown.clear();
+        size_t above = 0; // the first block above that may still touch a run
+        for (size_t i = 0; i < runs.size(); ++i) {
+            const Run& run = runs[i];
+            for (; above < open.size() && open[above].end <= run.start; ++above) {
+                if (!addPatch(open[above], row)) {
                     return false;
                 }
             }
-            if (above != open.end() && above->start == run.start && above->end == run.end) {
-                run.top = above++->top;
+            // A block grows onto a run when each touches only the other.
+            const auto touches = [&](size_t block, const Run& other) {
+                return Overlap(open[block].start, open[block].end, other);
+            };
+            const bool alone = above < open.size() && touches(above, run) &&
+                               (above + 1 == open.size() || !touches(above + 1, run)) &&
+                               (i == 0 || !touches(above, runs[i - 1])) &&
+                               (i + 1 == runs.size() || !touches(above, runs[i + 1]));
+            if (alone) {
+                const Block& block = open[above];
+                const int32_t start = std::min(block.start, run.start);
+                const int32_t end = std::max(block.end, run.end);
+                const int32_t waste =
+                    (end - start - (block.end - block.start)) * (row - block.top) +
+                    (end - start - (run.end - run.start));
+                if (waste <= kGrowthWaste) {
+                    grown.push_back({start, end, block.top});
+                    ++above;
+                    continue;
+                }
             }
+            grown.push_back({run.start, run.end, row});
         }
-        for (; above != open.end(); ++above) {
-            if (!addPatch(*above, row)) {
+        for (; above < open.size(); ++above) {
+            if (!addPatch(open[above], row)) {
                 return false;
             }
         }
-        open.swap(runs);
+        open.swap(grown);
     }
-    return true;
+
+    // The paper around the ink goes out as nothing: the sheet is white there already.
+    std::vector<InkSpan> spans(static_cast<size_t>(height));
+    ForEachBand(height, kSquare, [&](int32_t first, int32_t last) {
+        for (int32_t row = first; row < last; ++row) {
+            const uchar* packed = bits + row * bytesPerLine;
+            const uchar* end = packed + (width + 7) / 8;
+            const auto inked = [](uchar byte) { return byte != 0xFF; };
+            const uchar* from = std::find_if(packed, end, inked);
+            if (from != end) {
+                const auto to = std::find_if(std::make_reverse_iterator(end),
+                                             std::make_reverse_iterator(from), inked);
+                spans[size_t(row)] = {int32_t(from - packed), int32_t(to.base() - 1 - packed)};
+            }
+        }
+    });
+    InkSpan columnsInked;
+    int32_t top = -1;
+    int32_t bottom = -1;
+    for (int32_t row = 0; row < height; ++row) {
+        const InkSpan& span = spans[size_t(row)];
+        if (span.last >= 0) {
+            top = top < 0 ? row : top;
+            bottom = row;
+            columnsInked.first = std::min(columnsInked.first, span.first);
+            columnsInked.last = std::max(columnsInked.last, span.last);
+        }
+    }
+    if (top < 0) {
+        return true;
+    }
+    const QRect inked(columnsInked.first * 8, top,
+                      std::min(width, (columnsInked.last + 1) * 8) - columnsInked.first * 8,
+                      bottom - top + 1);
+    images.blackWhiteAt = inked.topLeft();
+    images.blackWhite = inked == blackWhite.rect() ? std::move(blackWhite) : blackWhite.copy(inked);
+    return !images.blackWhite.isNull();
 }
 
 } // namespace
@@ -207,10 +331,9 @@ size_t SheetImages::Bytes() const
 
 void DrawSheet(QPainter& painter, const SheetImages& images)
 {
-    if (images.blackWhite.isNull()) {
-        return;
+    if (!images.blackWhite.isNull()) {
+        painter.drawImage(images.origin + images.blackWhiteAt, images.blackWhite);
     }
-    painter.drawImage(images.origin, images.blackWhite);
     for (const SheetImages::Patch& patch : images.patches) {
         painter.drawImage(images.origin + patch.at, patch.grey);
     }
