@@ -7,7 +7,7 @@
 #include <QPainter>
 #include <QRect>
 #include <algorithm>
-#include <functional>
+#include <bit>
 #include <iterator>
 #include <limits>
 #include <new>
@@ -16,7 +16,7 @@ namespace {
 
 // The side of the squares searched for grey: a multiple of 8, so that each starts on a byte of
 // the 1-bit image. Smaller squares hold less paper around the grey, but make more images.
-constexpr int32_t kSquare = 16;
+constexpr uint8_t kSquare = 16;
 constexpr uint32_t kColour = 0x00FFFFFF;
 
 // The grey Qt's PDF engine writes for a pixel on a grey page.
@@ -26,10 +26,11 @@ uint8_t GreyOf(uint32_t pixel)
 }
 
 // Packs n ≤ 8 pixels into a byte of the 1-bit image, the first in the high bit: 0 for a pixel
-// whose grey is 0 and 1 for any other. Sets `grey` when any of them is neither black nor white.
-// Runs of paper and of solid ink take the short way.
-uint8_t PackEight(const uint32_t* pixels, int32_t n, bool& grey)
+// whose grey is 0 and 1 for any other. `grey` gets the same bits set for the pixels that are
+// neither black nor white. Runs of paper and of solid ink take the short way.
+uint8_t PackEight(const uint32_t* pixels, int32_t n, uint8_t& grey)
 {
+    grey = 0;
     uint32_t all = kColour;
     uint32_t any = 0;
     for (int32_t i = 0; i < n; ++i) {
@@ -43,13 +44,26 @@ uint8_t PackEight(const uint32_t* pixels, int32_t n, bool& grey)
         return 0;
     }
     uint32_t byte = 0;
+    uint32_t greyBits = 0;
     for (int32_t i = 0; i < n; ++i) {
         const uint8_t value = GreyOf(pixels[i]);
         byte = byte << 1 | uint32_t(value != 0);
-        grey |= value != 0 && value != 0xFF;
+        greyBits = greyBits << 1 | uint32_t(value != 0 && value != 0xFF);
     }
+    grey = uint8_t(greyBits << (8 - n));
     return uint8_t(byte << (8 - n));
 }
+
+// Where in a square its grey pixels lie, from its top-left corner; none while left > right.
+struct SquareGrey
+{
+    uint8_t left = kSquare;
+    uint8_t right = 0;
+    uint8_t top = kSquare;
+    uint8_t bottom = 0;
+
+    bool Any() const { return left <= right; }
+};
 
 // Squares side by side with grey among them count as one run when no more than this many squares
 // without grey lie between two of them: the paper or ink in the gap costs the engine less than an
@@ -67,10 +81,10 @@ struct Run
 };
 
 // Appends the runs of grey squares in row `row` of the flags, left to right.
-void AddRuns(const uint8_t* squareIsGrey, int32_t columns, std::vector<Run>& runs)
+void AddRuns(const SquareGrey* squares, int32_t columns, std::vector<Run>& runs)
 {
     for (int32_t column = 0; column < columns; ++column) {
-        if (!squareIsGrey[column]) {
+        if (!squares[column].Any()) {
             continue;
         }
         if (!runs.empty() && column - runs.back().end <= kRunGap) {
@@ -94,27 +108,21 @@ bool Overlap(int32_t start, int32_t end, const Run& run)
     return start < run.end && run.start < end;
 }
 
-// The smallest rectangle of `area` that holds every pixel that is neither black nor white; empty
-// when there is none.
-QRect GreyBounds(const QRect& area, const std::function<const uint32_t*(int32_t)>& pixelRow)
+// The smallest rectangle that holds the grey of the squares [start, end) of rows [top, bottom).
+QRect GreyBounds(const std::vector<SquareGrey>& squares, int32_t columns, int32_t start,
+                 int32_t end, int32_t top, int32_t bottom)
 {
-    int32_t left = area.right() + 1;
-    int32_t right = area.left() - 1;
-    int32_t top = -1;
-    int32_t bottom = -1;
-    for (int32_t row = area.top(); row <= area.bottom(); ++row) {
-        const uint32_t* pixels = pixelRow(row);
-        for (int32_t column = area.left(); column <= area.right(); ++column) {
-            const uint8_t grey = GreyOf(pixels[column]);
-            if (grey != 0 && grey != 0xFF) {
-                left = std::min(left, column);
-                right = std::max(right, column);
-                top = top < 0 ? row : top;
-                bottom = row;
+    QRect bounds;
+    for (int32_t row = top; row < bottom; ++row) {
+        for (int32_t column = start; column < end; ++column) {
+            const SquareGrey& grey = squares[size_t(row) * size_t(columns) + size_t(column)];
+            if (grey.Any()) {
+                bounds |= QRect(QPoint(column * kSquare + grey.left, row * kSquare + grey.top),
+                                QPoint(column * kSquare + grey.right, row * kSquare + grey.bottom));
             }
         }
     }
-    return top < 0 ? QRect() : QRect(QPoint(left, top), QPoint(right, bottom));
+    return bounds;
 }
 
 // Sets pixels [from, to) of a row of the 1-bit image to white.
@@ -157,10 +165,10 @@ bool MakeImages(const CPageCanvas& canvas, const PrinterMetrics& metrics, SheetI
         return true;
     }
     // The canvas's rows are whole 32-bit words, the pixels' own type.
-    const std::function<const uint32_t*(int32_t)> pixelRow =
-        [&, first = canvas.Bits() + qsizetype(y) * canvas.Stride() + x * 4](int32_t row) {
-            return reinterpret_cast<const uint32_t*>(first + qsizetype(row) * canvas.Stride());
-        };
+    const auto pixelRow = [&, first = canvas.Bits() + qsizetype(y) * canvas.Stride() +
+                                      x * 4](int32_t row) {
+        return reinterpret_cast<const uint32_t*>(first + qsizetype(row) * canvas.Stride());
+    };
 
     QImage blackWhite(width, height, QImage::Format_Mono);
     if (blackWhite.isNull()) {
@@ -173,19 +181,29 @@ bool MakeImages(const CPageCanvas& canvas, const PrinterMetrics& metrics, SheetI
 
     const int32_t columns = width / kSquare + (width % kSquare != 0);
     const int32_t rows = height / kSquare + (height % kSquare != 0);
-    std::vector<uint8_t> squareIsGrey(size_t(columns) * size_t(rows), 0);
+    std::vector<SquareGrey> squares(size_t(columns) * size_t(rows));
     ForEachBand(height, kSquare, [&](int32_t first, int32_t last) {
         for (int32_t row = first; row < last; ++row) {
             const uint32_t* pixels = pixelRow(row);
             uchar* packed = bits + row * bytesPerLine;
-            uint8_t* greyFlags = squareIsGrey.data() + size_t(row / kSquare) * size_t(columns);
+            SquareGrey* rowSquares = squares.data() + size_t(row / kSquare) * size_t(columns);
+            const auto down = uint8_t(row % kSquare);
             for (int32_t column = 0; column < columns; ++column) {
                 const int32_t end = std::min(width, (column + 1) * kSquare);
-                bool grey = false;
                 for (int32_t px = column * kSquare; px < end; px += 8) {
+                    uint8_t grey = 0;
                     packed[px / 8] = PackEight(pixels + px, std::min(8, end - px), grey);
+                    if (grey != 0) {
+                        const auto across = uint8_t(px % kSquare);
+                        SquareGrey& square = rowSquares[column];
+                        square.left =
+                            std::min(square.left, uint8_t(across + std::countl_zero(grey)));
+                        square.right =
+                            std::max(square.right, uint8_t(across + 7 - std::countr_zero(grey)));
+                        square.top = std::min(square.top, down);
+                        square.bottom = down;
+                    }
                 }
-                greyFlags[column] |= uint8_t(grey);
             }
             if (width % 8 != 0) {
                 packed[width / 8] |= uchar(0xFF >> (width % 8)); // the row's end is paper
@@ -197,30 +215,15 @@ bool MakeImages(const CPageCanvas& canvas, const PrinterMetrics& metrics, SheetI
     // close together in a row go out as one image, and such a run grows on down onto the runs
     // below it while it holds little besides grey: the edges of upright strokes become one tall
     // image each. Each patch is then cut down to the grey it holds.
+    std::vector<QRect> areas; // the patches', each cut down to its grey
     const auto addPatch = [&](const Block& block, int32_t endRow) {
-        const QRect area =
-            GreyBounds(QRect(block.start * kSquare, block.top * kSquare,
-                             (block.end - block.start) * kSquare, (endRow - block.top) * kSquare) &
-                           QRect(0, 0, width, height),
-                       pixelRow);
-        if (area.isEmpty()) {
-            return true;
+        const QRect area = GreyBounds(squares, columns, block.start, block.end, block.top, endRow);
+        areas.push_back(area);
+        // What the patch covers needs no detail in the 1-bit image, and plain rows are what the
+        // engine's deflate gets through fastest.
+        for (int32_t row = area.top(); row <= area.bottom(); ++row) {
+            Whiten(bits + row * bytesPerLine, area.left(), area.right() + 1);
         }
-        QImage grey(area.size(), QImage::Format_Grayscale8);
-        if (grey.isNull()) {
-            return false;
-        }
-        uchar* greyBits = grey.bits();
-        for (int32_t line = 0; line < area.height(); ++line) {
-            const uint32_t* pixels = pixelRow(area.top() + line) + area.left();
-            std::transform(pixels, pixels + area.width(), greyBits + line * grey.bytesPerLine(),
-                           GreyOf);
-            // What the patch covers needs no detail in the 1-bit image, and plain rows are what
-            // the engine's deflate gets through fastest.
-            Whiten(bits + (area.top() + line) * bytesPerLine, area.left(), area.right() + 1);
-        }
-        images.patches.push_back({area.topLeft(), std::move(grey)});
-        return true;
     };
     std::vector<Block> open; // the blocks the rows above end in, left to right
     std::vector<Block> grown;
@@ -228,16 +231,14 @@ bool MakeImages(const CPageCanvas& canvas, const PrinterMetrics& metrics, SheetI
     for (int32_t row = 0; row <= rows; ++row) {
         runs.clear();
         if (row < rows) {
-            AddRuns(squareIsGrey.data() + size_t(row) * size_t(columns), columns, runs);
+            AddRuns(squares.data() + size_t(row) * size_t(columns), columns, runs);
         }
         grown.clear();
         size_t above = 0; // the first block above that may still touch a run
         for (size_t i = 0; i < runs.size(); ++i) {
             const Run& run = runs[i];
             for (; above < open.size() && open[above].end <= run.start; ++above) {
-                if (!addPatch(open[above], row)) {
-                    return false;
-                }
+                addPatch(open[above], row);
             }
             // A block grows onto a run when each touches only the other.
             const auto touches = [&](size_t block, const Run& other) {
@@ -263,12 +264,27 @@ bool MakeImages(const CPageCanvas& canvas, const PrinterMetrics& metrics, SheetI
             grown.push_back({run.start, run.end, row});
         }
         for (; above < open.size(); ++above) {
-            if (!addPatch(open[above], row)) {
-                return false;
-            }
+            addPatch(open[above], row);
         }
         open.swap(grown);
     }
+    images.patches.reserve(areas.size());
+    for (const QRect& area : areas) {
+        images.patches.push_back({area.topLeft(), QImage(area.size(), QImage::Format_Grayscale8)});
+        if (images.patches.back().grey.isNull()) {
+            return false;
+        }
+    }
+    ForEachBand(int32_t(areas.size()), 1, [&](int32_t first, int32_t last) {
+        for (int32_t i = first; i < last; ++i) {
+            const QRect& area = areas[size_t(i)];
+            QImage& grey = images.patches[size_t(i)].grey;
+            for (int32_t line = 0; line < area.height(); ++line) {
+                const uint32_t* pixels = pixelRow(area.top() + line) + area.left();
+                std::transform(pixels, pixels + area.width(), grey.scanLine(line), GreyOf);
+            }
+        }
+    });
 
     // The paper around the ink goes out as nothing: the sheet is white there already.
     std::vector<InkSpan> spans(static_cast<size_t>(height));
