@@ -16,7 +16,7 @@ namespace {
 
 // The side of the squares searched for grey: a multiple of 8, so that each starts on a byte of
 // the 1-bit image. Smaller squares hold less paper around the grey, but make more images.
-constexpr uint8_t kSquare = 16;
+constexpr uint8_t kSquare = 32;
 constexpr uint32_t kColour = 0x00FFFFFF;
 
 // The grey Qt's PDF engine writes for a pixel on a grey page.
@@ -68,10 +68,10 @@ struct SquareGrey
 // Squares side by side with grey among them count as one run when no more than this many squares
 // without grey lie between two of them: the paper or ink in the gap costs the engine less than an
 // image more.
-constexpr int32_t kRunGap = 1;
+constexpr int32_t kRunGap = 4;
 // A patch grows down onto the run below it as long as what that adds beside the grey (in squares)
 // stays within this: cheaper than another image.
-constexpr int32_t kGrowthWaste = 2;
+constexpr int32_t kGrowthWaste = 4;
 
 // Squares [start, end) of one row of squares, the first and the last of them holding grey.
 struct Run
@@ -211,7 +211,7 @@ bool MakeImages(const CPageCanvas& canvas, const PrinterMetrics& metrics, SheetI
         }
     });
 
-    // Each image costs the engine about as much as a few hundred of its pixels, so grey squares
+    // Each image costs the engine about as much as a few thousand of its pixels, so grey squares
     // close together in a row go out as one image, and such a run grows on down onto the runs
     // below it while it holds little besides grey: the edges of upright strokes become one tall
     // image each. Each patch is then cut down to the grey it holds.

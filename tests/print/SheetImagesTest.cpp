@@ -199,11 +199,11 @@ private Q_SLOTS:
     {
         QTest::addColumn<QPoint>("second");
         QTest::addColumn<int>("patches");
-        QTest::newRow("in the next square") << QPoint(21, 3) << 1;
-        QTest::newRow("a square between") << QPoint(37, 3) << 1;
-        QTest::newRow("two squares between") << QPoint(53, 3) << 2;
-        QTest::newRow("in the square below") << QPoint(6, 19) << 1;
-        QTest::newRow("far below") << QPoint(6, 60) << 2;
+        QTest::newRow("beside it") << QPoint(25, 3) << 1;
+        QTest::newRow("a little way along") << QPoint(70, 3) << 1;
+        QTest::newRow("far along") << QPoint(400, 3) << 2;
+        QTest::newRow("just below") << QPoint(6, 40) << 1;
+        QTest::newRow("far below") << QPoint(6, 400) << 2;
     }
 
     void nearGreysShareAPatch()
@@ -211,10 +211,10 @@ private Q_SLOTS:
         QFETCH(QPoint, second);
         QFETCH(int, patches);
         CPageCanvas canvas;
-        QVERIFY(canvas.Create(80, 80, 32) && canvas.Clear());
+        QVERIFY(canvas.Create(480, 480, 32) && canvas.Clear());
         SetPixel(canvas, 5, 3, 0x808080);
         SetPixel(canvas, second.x(), second.y(), 0x404040);
-        const PrinterMetrics metrics = Printable(0, 0, 80, 80);
+        const PrinterMetrics metrics = Printable(0, 0, 480, 480);
         SheetImages images;
         QVERIFY(MakeSheetImages(canvas, metrics, images));
         QCOMPARE(images.patches.size(), size_t(patches));
