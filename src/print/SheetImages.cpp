@@ -80,7 +80,7 @@ struct Run
     int32_t end;
 };
 
-// Appends the runs of grey squares in row `row` of the flags, left to right.
+// Appends the runs of a row of squares, left to right.
 void AddRuns(const SquareGrey* squares, int32_t columns, std::vector<Run>& runs)
 {
     for (int32_t column = 0; column < columns; ++column) {
@@ -215,7 +215,7 @@ bool MakeImages(const CPageCanvas& canvas, const PrinterMetrics& metrics, SheetI
     // close together in a row go out as one image, and such a run grows on down onto the runs
     // below it while it holds little besides grey: the edges of upright strokes become one tall
     // image each. Each patch is then cut down to the grey it holds.
-    std::vector<QRect> areas; // the patches', each cut down to its grey
+    std::vector<QRect> areas; // where the patches go
     const auto addPatch = [&](const Block& block, int32_t endRow) {
         const QRect area = GreyBounds(squares, columns, block.start, block.end, block.top, endRow);
         areas.push_back(area);
@@ -234,6 +234,9 @@ bool MakeImages(const CPageCanvas& canvas, const PrinterMetrics& metrics, SheetI
             AddRuns(squares.data() + size_t(row) * size_t(columns), columns, runs);
         }
         grown.clear();
+        const auto touches = [&](size_t block, const Run& run) {
+            return Overlap(open[block].start, open[block].end, run);
+        };
         size_t above = 0; // the first block above that may still touch a run
         for (size_t i = 0; i < runs.size(); ++i) {
             const Run& run = runs[i];
@@ -241,9 +244,6 @@ bool MakeImages(const CPageCanvas& canvas, const PrinterMetrics& metrics, SheetI
                 addPatch(open[above], row);
             }
             // A block grows onto a run when each touches only the other.
-            const auto touches = [&](size_t block, const Run& other) {
-                return Overlap(open[block].start, open[block].end, other);
-            };
             const bool alone = above < open.size() && touches(above, run) &&
                                (above + 1 == open.size() || !touches(above + 1, run)) &&
                                (i == 0 || !touches(above, runs[i - 1])) &&

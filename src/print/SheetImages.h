@@ -28,7 +28,7 @@ struct SheetImages
 
     QPoint origin;       // where the canvas's pixel at the printable area's corner goes
     QPoint blackWhiteAt; // from `origin`
-    QImage blackWhite;   // Format_Mono, colour table black, white; null when no pixel is black
+    QImage blackWhite;   // Format_Mono, colour table black, white; null when it would hold no black
     std::vector<Patch> patches;
 
     // The memory the images hold.
