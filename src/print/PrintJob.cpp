@@ -180,7 +180,7 @@ PrintResult PrintVectors(QPrinter& printer, const PrinterMetrics& metrics, const
     return result == PrintResult::Sent && !goOn(sheets) ? PrintResult::Cancelled : result;
 }
 
-// The memory the pages kept for later copies may take: a 600 dpi page holds 7 to 10 MB of images,
+// The memory the pages kept for later copies may take: a 600 dpi page holds 6 to 8 MB of images,
 // and beside the two canvases of a quarter turn and the sheets on their way to the engine a job
 // then stays within 2.5 canvases.
 constexpr size_t kKeptBytes = size_t(32) << 20;

@@ -7,13 +7,16 @@
 #include <QPainter>
 #include <QRect>
 #include <algorithm>
+#include <bit>
+#include <iterator>
+#include <limits>
 #include <new>
 
 namespace {
 
 // The side of the squares searched for grey: a multiple of 8, so that each starts on a byte of
 // the 1-bit image. Smaller squares hold less paper around the grey, but make more images.
-constexpr int32_t kSquare = 16;
+constexpr uint8_t kSquare = 32;
 constexpr uint32_t kColour = 0x00FFFFFF;
 
 // The grey Qt's PDF engine writes for a pixel on a grey page.
@@ -23,10 +26,11 @@ uint8_t GreyOf(uint32_t pixel)
 }
 
 // Packs n ≤ 8 pixels into a byte of the 1-bit image, the first in the high bit: 0 for a pixel
-// whose grey is 0 and 1 for any other. Sets `grey` when any of them is neither black nor white.
-// Runs of paper and of solid ink take the short way.
-uint8_t PackEight(const uint32_t* pixels, int32_t n, bool& grey)
+// whose grey is 0 and 1 for any other. `grey` gets the same bits set for the pixels that are
+// neither black nor white. Runs of paper and of solid ink take the short way.
+uint8_t PackEight(const uint32_t* pixels, int32_t n, uint8_t& grey)
 {
+    grey = 0;
     uint32_t all = kColour;
     uint32_t any = 0;
     for (int32_t i = 0; i < n; ++i) {
@@ -40,37 +44,109 @@ uint8_t PackEight(const uint32_t* pixels, int32_t n, bool& grey)
         return 0;
     }
     uint32_t byte = 0;
+    uint32_t greyBits = 0;
     for (int32_t i = 0; i < n; ++i) {
         const uint8_t value = GreyOf(pixels[i]);
         byte = byte << 1 | uint32_t(value != 0);
-        grey |= value != 0 && value != 0xFF;
+        greyBits = greyBits << 1 | uint32_t(value != 0 && value != 0xFF);
     }
+    grey = uint8_t(greyBits << (8 - n));
     return uint8_t(byte << (8 - n));
 }
 
-// Squares [start, end) of one row of squares that all hold grey, the first of them in row `top`.
+// Where in a square its grey pixels lie, from its top-left corner; none while left > right.
+struct SquareGrey
+{
+    uint8_t left = kSquare;
+    uint8_t right = 0;
+    uint8_t top = kSquare;
+    uint8_t bottom = 0;
+
+    bool Any() const { return left <= right; }
+};
+
+// Squares side by side with grey among them count as one run when no more than this many squares
+// without grey lie between two of them: the paper or ink in the gap costs the engine less than an
+// image more.
+constexpr int32_t kRunGap = 4;
+// A patch grows down onto the run below it as long as what that adds beside the grey (in squares)
+// stays within this: cheaper than another image.
+constexpr int32_t kGrowthWaste = 4;
+
+// Squares [start, end) of one row of squares, the first and the last of them holding grey.
 struct Run
+{
+    int32_t start;
+    int32_t end;
+};
+
+// Appends the runs of a row of squares, left to right.
+void AddRuns(const SquareGrey* squares, int32_t columns, std::vector<Run>& runs)
+{
+    for (int32_t column = 0; column < columns; ++column) {
+        if (!squares[column].Any()) {
+            continue;
+        }
+        if (!runs.empty() && column - runs.back().end <= kRunGap) {
+            runs.back().end = column + 1;
+        } else {
+            runs.push_back({column, column + 1});
+        }
+    }
+}
+
+// Squares [start, end) from row `top` of squares down to the row being looked at.
+struct Block
 {
     int32_t start;
     int32_t end;
     int32_t top;
 };
 
-// Appends the runs of grey squares in row `row` of the flags, left to right.
-void AddRuns(const uint8_t* squareIsGrey, int32_t columns, int32_t row, std::vector<Run>& runs)
+bool Overlap(int32_t start, int32_t end, const Run& run)
 {
-    for (int32_t column = 0; column < columns;) {
-        if (!squareIsGrey[column]) {
-            ++column;
-            continue;
+    return start < run.end && run.start < end;
+}
+
+// The smallest rectangle that holds the grey of the squares [start, end) of rows [top, bottom).
+QRect GreyBounds(const std::vector<SquareGrey>& squares, int32_t columns, int32_t start,
+                 int32_t end, int32_t top, int32_t bottom)
+{
+    QRect bounds;
+    for (int32_t row = top; row < bottom; ++row) {
+        for (int32_t column = start; column < end; ++column) {
+            const SquareGrey& grey = squares[size_t(row) * size_t(columns) + size_t(column)];
+            if (grey.Any()) {
+                bounds |= QRect(QPoint(column * kSquare + grey.left, row * kSquare + grey.top),
+                                QPoint(column * kSquare + grey.right, row * kSquare + grey.bottom));
+            }
         }
-        const int32_t start = column;
-        while (column < columns && squareIsGrey[column]) {
-            ++column;
-        }
-        runs.push_back({start, column, row});
+    }
+    return bounds;
+}
+
+// Sets pixels [from, to) of a row of the 1-bit image to white.
+void Whiten(uchar* packed, int32_t from, int32_t to)
+{
+    for (int32_t px = from; px < to && px % 8 != 0; ++px) {
+        packed[px / 8] |= uchar(0x80 >> (px % 8));
+    }
+    const int32_t wholeFrom = (from + 7) / 8;
+    const int32_t wholeTo = to / 8;
+    if (wholeFrom < wholeTo) {
+        std::fill(packed + wholeFrom, packed + wholeTo, uchar(0xFF));
+    }
+    for (int32_t px = std::max(from, wholeTo * 8); px < to; ++px) {
+        packed[px / 8] |= uchar(0x80 >> (px % 8));
     }
 }
+
+// The bytes [first, last] of a row of the 1-bit image that hold ink; first > last without any.
+struct InkSpan
+{
+    int32_t first = std::numeric_limits<int32_t>::max();
+    int32_t last = -1;
+};
 
 // MakeSheetImages, but throwing std::bad_alloc when the bookkeeping cannot be had.
 bool MakeImages(const CPageCanvas& canvas, const PrinterMetrics& metrics, SheetImages& images)
@@ -94,94 +170,158 @@ bool MakeImages(const CPageCanvas& canvas, const PrinterMetrics& metrics, SheetI
         return reinterpret_cast<const uint32_t*>(first + qsizetype(row) * canvas.Stride());
     };
 
-    images.blackWhite = QImage(width, height, QImage::Format_Mono);
-    if (images.blackWhite.isNull()) {
+    QImage blackWhite(width, height, QImage::Format_Mono);
+    if (blackWhite.isNull()) {
         return false;
     }
     // The engine takes this colour table, and no other, as black and white.
-    images.blackWhite.setColorTable({qRgb(0, 0, 0), qRgb(255, 255, 255)});
-    uchar* const bits = images.blackWhite.bits();
-    const qsizetype bytesPerLine = images.blackWhite.bytesPerLine();
+    blackWhite.setColorTable({qRgb(0, 0, 0), qRgb(255, 255, 255)});
+    uchar* const bits = blackWhite.bits();
+    const qsizetype bytesPerLine = blackWhite.bytesPerLine();
 
     const int32_t columns = width / kSquare + (width % kSquare != 0);
     const int32_t rows = height / kSquare + (height % kSquare != 0);
-    std::vector<uint8_t> squareIsGrey(size_t(columns) * size_t(rows), 0);
+    std::vector<SquareGrey> squares(size_t(columns) * size_t(rows));
     ForEachBand(height, kSquare, [&](int32_t first, int32_t last) {
         for (int32_t row = first; row < last; ++row) {
             const uint32_t* pixels = pixelRow(row);
             uchar* packed = bits + row * bytesPerLine;
-            uint8_t* greyFlags = squareIsGrey.data() + size_t(row / kSquare) * size_t(columns);
+            SquareGrey* rowSquares = squares.data() + size_t(row / kSquare) * size_t(columns);
+            const auto down = uint8_t(row % kSquare);
             for (int32_t column = 0; column < columns; ++column) {
                 const int32_t end = std::min(width, (column + 1) * kSquare);
-                bool grey = false;
                 for (int32_t px = column * kSquare; px < end; px += 8) {
+                    uint8_t grey = 0;
                     packed[px / 8] = PackEight(pixels + px, std::min(8, end - px), grey);
+                    if (grey != 0) {
+                        const auto across = uint8_t(px % kSquare);
+                        SquareGrey& square = rowSquares[column];
+                        square.left =
+                            std::min(square.left, uint8_t(across + std::countl_zero(grey)));
+                        square.right =
+                            std::max(square.right, uint8_t(across + 7 - std::countr_zero(grey)));
+                        square.top = std::min(square.top, down);
+                        square.bottom = down;
+                    }
                 }
-                greyFlags[column] |= uint8_t(grey);
             }
-        }
-        // Under a grey square the 1-bit image is left white: what the patch covers needs no
-        // detail there, and plain rows are what the engine's deflate gets through fastest.
-        for (int32_t row = first; row < last; ++row) {
-            uchar* packed = bits + row * bytesPerLine;
-            const uint8_t* greyFlags =
-                squareIsGrey.data() + size_t(row / kSquare) * size_t(columns);
-            for (int32_t column = 0; column < columns; ++column) {
-                if (greyFlags[column]) {
-                    const int32_t from = column * kSquare / 8;
-                    const int32_t to = (std::min(width, (column + 1) * kSquare) + 7) / 8;
-                    std::fill(packed + from, packed + to, uchar(0xFF));
-                }
+            if (width % 8 != 0) {
+                packed[width / 8] |= uchar(0xFF >> (width % 8)); // the row's end is paper
             }
         }
     });
 
-    // Each image costs the engine about as much as a few hundred of its pixels, so grey squares
-    // side by side go out as one image, and such a run goes on down as long as the rows below
-    // have the same run: the edges of upright strokes become one tall image each.
-    const auto addPatch = [&](const Run& run, int32_t endRow) {
-        const QRect area = QRect(run.start * kSquare, run.top * kSquare,
-                                 (run.end - run.start) * kSquare, (endRow - run.top) * kSquare) &
-                           QRect(0, 0, width, height);
-        QImage grey(area.size(), QImage::Format_Grayscale8);
-        if (grey.isNull()) {
-            return false;
+    // Each image costs the engine about as much as a few thousand of its pixels, so grey squares
+    // close together in a row go out as one image, and such a run grows on down onto the runs
+    // below it while it holds little besides grey: the edges of upright strokes become one tall
+    // image each. Each patch is then cut down to the grey it holds.
+    std::vector<QRect> areas; // where the patches go
+    const auto addPatch = [&](const Block& block, int32_t endRow) {
+        const QRect area = GreyBounds(squares, columns, block.start, block.end, block.top, endRow);
+        areas.push_back(area);
+        // What the patch covers needs no detail in the 1-bit image, and plain rows are what the
+        // engine's deflate gets through fastest.
+        for (int32_t row = area.top(); row <= area.bottom(); ++row) {
+            Whiten(bits + row * bytesPerLine, area.left(), area.right() + 1);
         }
-        uchar* greyBits = grey.bits();
-        for (int32_t line = 0; line < area.height(); ++line) {
-            const uint32_t* pixels = pixelRow(area.top() + line) + area.left();
-            std::transform(pixels, pixels + area.width(), greyBits + line * grey.bytesPerLine(),
-                           GreyOf);
-        }
-        images.patches.push_back({area.topLeft(), std::move(grey)});
-        return true;
     };
-    std::vector<Run> open; // the runs the rows above end in, left to right
+    std::vector<Block> open; // the blocks the rows above end in, left to right
+    std::vector<Block> grown;
     std::vector<Run> runs;
     for (int32_t row = 0; row <= rows; ++row) {
         runs.clear();
         if (row < rows) {
-            AddRuns(squareIsGrey.data() + size_t(row) * size_t(columns), columns, row, runs);
+            AddRuns(squares.data() + size_t(row) * size_t(columns), columns, runs);
         }
-        auto above = open.begin();
-        for (Run& run : runs) {
-            for (; above != open.end() && above->start < run.start; ++above) {
-                if (!addPatch(*above, row)) {
-                    return false;
+        grown.clear();
+        const auto touches = [&](size_t block, const Run& run) {
+            return Overlap(open[block].start, open[block].end, run);
+        };
+        size_t above = 0; // the first block above that may still touch a run
+        for (size_t i = 0; i < runs.size(); ++i) {
+            const Run& run = runs[i];
+            for (; above < open.size() && open[above].end <= run.start; ++above) {
+                addPatch(open[above], row);
+            }
+            // A block grows onto a run when each touches only the other.
+            const bool alone = above < open.size() && touches(above, run) &&
+                               (above + 1 == open.size() || !touches(above + 1, run)) &&
+                               (i == 0 || !touches(above, runs[i - 1])) &&
+                               (i + 1 == runs.size() || !touches(above, runs[i + 1]));
+            if (alone) {
+                const Block& block = open[above];
+                const int32_t start = std::min(block.start, run.start);
+                const int32_t end = std::max(block.end, run.end);
+                const int32_t waste =
+                    (end - start - (block.end - block.start)) * (row - block.top) +
+                    (end - start - (run.end - run.start));
+                if (waste <= kGrowthWaste) {
+                    grown.push_back({start, end, block.top});
+                    ++above;
+                    continue;
                 }
             }
-            if (above != open.end() && above->start == run.start && above->end == run.end) {
-                run.top = above++->top;
-            }
+            grown.push_back({run.start, run.end, row});
         }
-        for (; above != open.end(); ++above) {
-            if (!addPatch(*above, row)) {
-                return false;
-            }
+        for (; above < open.size(); ++above) {
+            addPatch(open[above], row);
         }
-        open.swap(runs);
+        open.swap(grown);
     }
-    return true;
+    images.patches.reserve(areas.size());
+    for (const QRect& area : areas) {
+        images.patches.push_back({area.topLeft(), QImage(area.size(), QImage::Format_Grayscale8)});
+        if (images.patches.back().grey.isNull()) {
+            return false;
+        }
+    }
+    ForEachBand(int32_t(areas.size()), 1, [&](int32_t first, int32_t last) {
+        for (int32_t i = first; i < last; ++i) {
+            const QRect& area = areas[size_t(i)];
+            QImage& grey = images.patches[size_t(i)].grey;
+            for (int32_t line = 0; line < area.height(); ++line) {
+                const uint32_t* pixels = pixelRow(area.top() + line) + area.left();
+                std::transform(pixels, pixels + area.width(), grey.scanLine(line), GreyOf);
+            }
+        }
+    });
+
+    // The paper around the ink goes out as nothing: the sheet is white there already.
+    std::vector<InkSpan> spans(static_cast<size_t>(height));
+    ForEachBand(height, kSquare, [&](int32_t first, int32_t last) {
+        for (int32_t row = first; row < last; ++row) {
+            const uchar* packed = bits + row * bytesPerLine;
+            const uchar* end = packed + (width + 7) / 8;
+            const auto inked = [](uchar byte) { return byte != 0xFF; };
+            const uchar* from = std::find_if(packed, end, inked);
+            if (from != end) {
+                const auto to = std::find_if(std::make_reverse_iterator(end),
+                                             std::make_reverse_iterator(from), inked);
+                spans[size_t(row)] = {int32_t(from - packed), int32_t(to.base() - 1 - packed)};
+            }
+        }
+    });
+    InkSpan columnsInked;
+    int32_t top = -1;
+    int32_t bottom = -1;
+    for (int32_t row = 0; row < height; ++row) {
+        const InkSpan& span = spans[size_t(row)];
+        if (span.last >= 0) {
+            top = top < 0 ? row : top;
+            bottom = row;
+            columnsInked.first = std::min(columnsInked.first, span.first);
+            columnsInked.last = std::max(columnsInked.last, span.last);
+        }
+    }
+    if (top < 0) {
+        return true;
+    }
+    const QRect inked(columnsInked.first * 8, top,
+                      std::min(width, (columnsInked.last + 1) * 8) - columnsInked.first * 8,
+                      bottom - top + 1);
+    images.blackWhiteAt = inked.topLeft();
+    images.blackWhite = inked == blackWhite.rect() ? std::move(blackWhite) : blackWhite.copy(inked);
+    return !images.blackWhite.isNull();
 }
 
 } // namespace
@@ -207,10 +347,9 @@ size_t SheetImages::Bytes() const
 
 void DrawSheet(QPainter& painter, const SheetImages& images)
 {
-    if (images.blackWhite.isNull()) {
-        return;
+    if (!images.blackWhite.isNull()) {
+        painter.drawImage(images.origin + images.blackWhiteAt, images.blackWhite);
     }
-    painter.drawImage(images.origin, images.blackWhite);
     for (const SheetImages::Patch& patch : images.patches) {
         painter.drawImage(images.origin + patch.at, patch.grey);
     }

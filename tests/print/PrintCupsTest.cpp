@@ -136,11 +136,13 @@ private Q_SLOTS:
         QVERIFY2(QFileInfo(pdf).fileName().startsWith(kTitleInFileName),
                  qPrintable(QFileInfo(pdf).fileName()));
         QCOMPARE(PdfPageCount(pdf).value_or(-1), 6);
-        // Every page is the turned canvas, 2480 × 3508, cut to the sheet's 2479 pixels across.
+        // Every page is the inked part of the turned canvas, 2480 × 3508, within the sheet's 2479
+        // pixels across.
         const QList<PdfImage> sheets = FirstImageOfEachPage(PdfImages(pdf));
         QCOMPARE(sheets.size(), 6);
         for (const PdfImage& image : sheets) {
-            QCOMPARE(image.size, QSize(2479, 3508));
+            QVERIFY(QRect(0, 0, 2479, 3508).contains(QRect(QPoint(), image.size)));
+            QCOMPARE(image.bitsPerComponent, 1);
         }
 
         const SheetLayout layout(2479, 3508, SheetLayout::Turn::Clockwise);
@@ -175,11 +177,12 @@ private Q_SLOTS:
         const QString pdf = WaitForOutput();
         QVERIFY2(!pdf.isEmpty(), "cups-pdf wrote no file");
         QCOMPARE(PdfPageCount(pdf).value_or(-1), 2);
-        // The canvas as drawn, 3508 × 2480, cut to the sheet's 2479 pixels down.
+        // The inked part of the canvas as drawn, 3508 × 2480, within the sheet's 2479 pixels down.
         const QList<PdfImage> sheets = FirstImageOfEachPage(PdfImages(pdf));
         QCOMPARE(sheets.size(), 2);
         for (const PdfImage& image : sheets) {
-            QCOMPARE(image.size, QSize(3508, 2479));
+            QVERIFY(QRect(0, 0, 3508, 2479).contains(QRect(QPoint(), image.size)));
+            QCOMPARE(image.bitsPerComponent, 1);
         }
         const QImage sheet = RasterisePage(pdf, 1, kDpi);
         QVERIFY(!sheet.isNull());

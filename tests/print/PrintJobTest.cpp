@@ -126,13 +126,14 @@ private Q_SLOTS:
 
         QCOMPARE(PdfPageCount(pdf).value_or(-1), 6);
         QVERIFY(!PdfHasJpeg(pdf));
-        // Each sheet is the turned canvas (4961 × 7017) cut to the sheet's 4958 pixels across, in
-        // black and white, with the grey of the text laid over it.
+        // Each sheet is the inked part of the turned canvas (4961 × 7017), within the sheet's 4958
+        // pixels across, in black and white, with the grey of the text laid over it.
         const QList<PdfImage> images = PdfImages(pdf);
         const QList<PdfImage> sheets = FirstImageOfEachPage(images);
         QCOMPARE(sheets.size(), 6);
         for (const PdfImage& image : sheets) {
-            QCOMPARE(image.size, QSize(4958, 7017));
+            QVERIFY2(QRect(0, 0, 4958, 7017).contains(QRect(QPoint(), image.size)),
+                     qPrintable(u"%1 × %2"_s.arg(image.size.width()).arg(image.size.height())));
             QCOMPARE(image.bitsPerComponent, 1);
         }
         QVERIFY(PageObjects(images, 1).size() > 1);

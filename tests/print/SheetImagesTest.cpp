@@ -93,26 +93,38 @@ QString Mismatch(const CPageCanvas& canvas, const PrinterMetrics& metrics, const
     return {};
 }
 
-// What the engine needs to pass the images through quickly, and no grey patch without grey.
+// What the engine needs to pass the images through quickly, and no grey patch larger than its grey.
 QString ShapeFault(const SheetImages& images)
 {
-    if (images.blackWhite.format() != QImage::Format_Mono ||
-        images.blackWhite.colorTable() != QList<QRgb>{qRgb(0, 0, 0), qRgb(255, 255, 255)}) {
+    // A sheet without black needs no 1-bit image.
+    if (!images.blackWhite.isNull() &&
+        (images.blackWhite.format() != QImage::Format_Mono ||
+         images.blackWhite.colorTable() != QList<QRgb>{qRgb(0, 0, 0), qRgb(255, 255, 255)})) {
         return QStringLiteral("the black and white is not a 1-bit image of black and white");
     }
     for (const SheetImages::Patch& patch : images.patches) {
         if (patch.grey.format() != QImage::Format_Grayscale8) {
             return QStringLiteral("a patch is not grey");
         }
-        bool hasGrey = false;
-        for (int y = 0; y < patch.grey.height(); ++y) {
-            for (int x = 0; x < patch.grey.width(); ++x) {
-                const uchar value = patch.grey.constScanLine(y)[x];
-                hasGrey |= value != 0 && value != 255;
+        // Each edge of a patch holds a grey: no patch carries paper or ink it could leave out.
+        const QImage& grey = patch.grey;
+        const auto isGrey = [&](int x, int y) {
+            const uchar value = grey.constScanLine(y)[x];
+            return value != 0 && value != 255;
+        };
+        bool edges[4] = {};
+        for (int y = 0; y < grey.height(); ++y) {
+            for (int x = 0; x < grey.width(); ++x) {
+                if (isGrey(x, y)) {
+                    edges[0] |= x == 0;
+                    edges[1] |= y == 0;
+                    edges[2] |= x == grey.width() - 1;
+                    edges[3] |= y == grey.height() - 1;
+                }
             }
         }
-        if (!hasGrey) {
-            return QStringLiteral("the patch at (%1, %2) holds no grey")
+        if (!(edges[0] && edges[1] && edges[2] && edges[3])) {
+            return QStringLiteral("the patch at (%1, %2) holds more than its grey")
                 .arg(patch.at.x())
                 .arg(patch.at.y());
         }
@@ -164,7 +176,8 @@ private Q_SLOTS:
         QCOMPARE(images.blackWhite.pixelIndex(18, 3), 1);
     }
 
-    // The smoothed edge of an upright stroke, down a whole page, goes out as one image.
+    // The smoothed edge of an upright stroke, down a whole page, goes out as one image of just
+    // that edge.
     void anUprightGreyEdgeIsOnePatch()
     {
         CPageCanvas canvas;
@@ -175,9 +188,73 @@ private Q_SLOTS:
         SheetImages images;
         QVERIFY(MakeSheetImages(canvas, Printable(0, 0, 70, 50), images));
         QCOMPARE(images.patches.size(), size_t(1));
-        QCOMPARE(images.patches[0].at, QPoint(16, 0));
-        QCOMPARE(images.patches[0].grey.size(), QSize(16, 50));
-        QCOMPARE(images.patches[0].grey.pixelColor(1, 49), QColor(0x90, 0x90, 0x90));
+        QCOMPARE(images.patches[0].at, QPoint(17, 0));
+        QCOMPARE(images.patches[0].grey.size(), QSize(1, 50));
+        QCOMPARE(images.patches[0].grey.pixelColor(0, 49), QColor(0x90, 0x90, 0x90));
+    }
+
+    // Greys close together go out as one image, greys far apart as one each: each image costs the
+    // engine more than a little paper does.
+    void nearGreysShareAPatch_data()
+    {
+        QTest::addColumn<QPoint>("second");
+        QTest::addColumn<int>("patches");
+        QTest::newRow("beside it") << QPoint(25, 3) << 1;
+        QTest::newRow("a little way along") << QPoint(70, 3) << 1;
+        QTest::newRow("far along") << QPoint(400, 3) << 2;
+        QTest::newRow("just below") << QPoint(6, 40) << 1;
+        QTest::newRow("far below") << QPoint(6, 400) << 2;
+    }
+
+    void nearGreysShareAPatch()
+    {
+        QFETCH(QPoint, second);
+        QFETCH(int, patches);
+        CPageCanvas canvas;
+        QVERIFY(canvas.Create(480, 480, 32) && canvas.Clear());
+        SetPixel(canvas, 5, 3, 0x808080);
+        SetPixel(canvas, second.x(), second.y(), 0x404040);
+        const PrinterMetrics metrics = Printable(0, 0, 480, 480);
+        SheetImages images;
+        QVERIFY(MakeSheetImages(canvas, metrics, images));
+        QCOMPARE(images.patches.size(), size_t(patches));
+        const QString shape = ShapeFault(images);
+        QVERIFY2(shape.isEmpty(), qPrintable(shape));
+        const QString mismatch = Mismatch(canvas, metrics, Composite(images, metrics));
+        QVERIFY2(mismatch.isEmpty(), qPrintable(mismatch));
+    }
+
+    // The 1-bit image leaves out the paper around the ink, byte-aligned, and a sheet of paper
+    // alone goes out as nothing.
+    void theBlackAndWhiteHoldsTheInkOnly_data()
+    {
+        QTest::addColumn<QRect>("ink");
+        QTest::addColumn<QRect>("expected"); // null: no image
+        QTest::newRow("a block inside") << QRect(19, 11, 7, 5) << QRect(16, 11, 16, 5);
+        QTest::newRow("a dot at the last pixel") << QRect(82, 60, 1, 1) << QRect(80, 60, 3, 1);
+        QTest::newRow("all of it") << QRect(0, 0, 83, 61) << QRect(0, 0, 83, 61);
+        QTest::newRow("no ink") << QRect() << QRect();
+    }
+
+    void theBlackAndWhiteHoldsTheInkOnly()
+    {
+        QFETCH(QRect, ink);
+        QFETCH(QRect, expected);
+        CPageCanvas canvas;
+        QVERIFY(canvas.Create(83, 61, 32) && canvas.Clear());
+        for (int32_t y = ink.top(); y <= ink.bottom(); ++y) {
+            for (int32_t x = ink.left(); x <= ink.right(); ++x) {
+                SetPixel(canvas, x, y, 0);
+            }
+        }
+        const PrinterMetrics metrics = Printable(0, 0, 83, 61);
+        SheetImages images;
+        QVERIFY(MakeSheetImages(canvas, metrics, images));
+        QVERIFY(images.patches.empty());
+        QCOMPARE(QRect(images.blackWhiteAt, images.blackWhite.size()), expected);
+        QCOMPARE(images.blackWhite.isNull(), expected.isNull());
+        const QString mismatch = Mismatch(canvas, metrics, Composite(images, metrics));
+        QVERIFY2(mismatch.isEmpty(), qPrintable(mismatch));
     }
 
     void nothingPrintableGivesNoImages()
