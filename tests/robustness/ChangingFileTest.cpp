@@ -127,8 +127,15 @@ TEST(ChangingFileTest, LoadsOneVersionOrFailsWhileAnotherProcessWrites)
     std::vector<int> seen(versions.size());
     int failures = 0;
     int mixes = 0;
+    // Four seconds, and on a busy machine on until both kA and kB were loaded (the writer's
+    // versions last milliseconds, so a slow load may take many tries to catch kB whole).
     const auto start = std::chrono::steady_clock::now();
-    while (std::chrono::steady_clock::now() - start < std::chrono::seconds(4)) {
+    const auto loading = [&] {
+        const auto elapsed = std::chrono::steady_clock::now() - start;
+        return elapsed < std::chrono::seconds(4) ||
+               ((seen[0] == 0 || seen[1] == 0) && elapsed < std::chrono::seconds(50));
+    };
+    while (loading()) {
         CWordList list;
         if (list.LoadWordList(path, 0) != LoadResult::Ok) {
             ++failures;
