@@ -20,8 +20,9 @@ void ForEachBand(int32_t count, int32_t grain, const std::function<void(int32_t,
     }
     // Sums in 64 bits: the last band may end far beyond the largest int32_t.
     const int64_t grains = count / grain + (count % grain != 0);
-    const int64_t threads = std::clamp<int64_t>(std::thread::hardware_concurrency(), 1,
-                                                std::min<int64_t>(kMaxThreads, grains));
+    // Asked once: the system reads it from files each time.
+    static const int64_t cores = std::thread::hardware_concurrency();
+    const int64_t threads = std::clamp<int64_t>(cores, 1, std::min<int64_t>(kMaxThreads, grains));
     const int64_t bandRows = (grains / threads + (grains % threads != 0)) * grain;
     const auto band = [&](int64_t first) {
         return std::pair(int32_t(first), int32_t(std::min<int64_t>(count, first + bandRows)));

@@ -1,8 +1,5 @@
 #include "BoxText.h"
 
-#include "OutlineFill.h"
-#include "PageCanvas.h"
-
 #include <QFont>
 #include <QPainter>
 #include <QPainterPath>
@@ -62,7 +59,7 @@ void CBoxText::Paint(QPainter& painter) const
     painter.restore();
 }
 
-void CBoxText::Fill(CPageCanvas& canvas) const
+QPainterPath CBoxText::Outlines() const
 {
     QPainterPath outlines;
     for (const QGlyphRun& run : m_runs) {
@@ -72,5 +69,5 @@ void CBoxText::Fill(CPageCanvas& canvas) const
         for (qsizetype i = 0; i < glyphs.size(); ++i)
             outlines.addPath(font.pathForGlyph(glyphs[i]).translated(m_origin + positions[i]));
     }
-    FillOutline(canvas, outlines, m_box);
+    return outlines;
 }

@@ -105,6 +105,20 @@ CardLines CardOutlines(int32_t row, int32_t column, double s)
             PagePixels(b, s), PagePixels(b + kLowerBoxHeightMm, s)};
 }
 
+// A page drawn as one, from the surface's BeginPage to its EndPage, so that it can finish the
+// page's texts together.
+class CWholePage
+{
+public:
+    explicit CWholePage(CPageSurface& surface) : m_surface(surface) { m_surface.BeginPage(); }
+    ~CWholePage() { m_surface.EndPage(); }
+    CWholePage(const CWholePage&) = delete;
+    CWholePage& operator=(const CWholePage&) = delete;
+
+private:
+    CPageSurface& m_surface;
+};
+
 // The back of page p: each card's reading behind its card, as RenderPage tells.
 void RenderBack(const CWordList& list, const PageStyle& style, double s, const QRectF& sheet,
                 CPageSurface& surface, int32_t firstCard)
@@ -201,6 +215,7 @@ void RenderPage(const CWordList& list, const PageStyle& style, double s, CPageSu
 {
     if (!ScaleFits(s))
         return;
+    const CWholePage page(surface);
 
     // Layout positions past the int32 range hold no card (and a negative page none either).
     constexpr int32_t kPerPage = CWordList::kCardsPerPage;

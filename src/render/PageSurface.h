@@ -17,6 +17,10 @@ public:
     virtual void FillBlack(const QRect& pixels) = 0;
     // Draws each text that is not empty, cut at its box.
     virtual void DrawTexts(std::initializer_list<const CBoxText*> texts) = 0;
+    // A whole page is drawn between the two (RenderPage): the surface may finish its texts together
+    // at the end. Nothing reads the surface in between.
+    virtual void BeginPage() {}
+    virtual void EndPage() {}
 
 protected:
     ~CPageSurface() = default;
