@@ -240,9 +240,14 @@ void CPageCanvas::DrawTexts(std::initializer_list<const CBoxText*> texts)
     if (!area.isEmpty()) {
         if (QPainter* painter = LockDC(area)) {
             for (const CBoxText* text : texts) {
-                if (text->NeedsPainter())
+                if (text->NeedsPainter() && !text->IsEmpty()) {
+                    // Its own area, which lies in its box, and a plain rectangle to the painter
+                    // where the union of a page's areas is not.
+                    painter->setClipRect(text->PaintArea());
                     text->Paint(*painter);
+                }
             }
+            painter->setClipRegion(m_memDC->area);
         }
         UnlockDC();
     }
@@ -264,6 +269,7 @@ void CPageCanvas::DrawTexts(std::initializer_list<const CBoxText*> texts)
 void CPageCanvas::BeginPage()
 {
     m_waiting = std::make_unique<Waiting>();
+    LockDC(QRegion());
 }
 
 void CPageCanvas::EndPage()
@@ -272,6 +278,7 @@ void CPageCanvas::EndPage()
         FillOutlines(*m_waiting);
         m_waiting.reset();
     }
+    UnlockDC();
 }
 
 void CPageCanvas::FillOutlines(Waiting& fills)

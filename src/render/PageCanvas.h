@@ -48,8 +48,8 @@ public:
     // into the pixels; within a page, the large ones are filled at its end, side by side on
     // several threads where they share no pixel.
     void DrawTexts(std::initializer_list<const CBoxText*> texts) override;
-    // Between the two, large texts wait to be filled until EndPage or until a painter is asked
-    // for over them.
+    // Between the two, the canvas holds one painter, and large texts wait to be filled until
+    // EndPage or until a painter is asked for over them.
     void BeginPage() override;
     void EndPage() override;
 
