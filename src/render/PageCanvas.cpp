@@ -268,17 +268,17 @@ void CPageCanvas::DrawTexts(std::initializer_list<const CBoxText*> texts)
 
 void CPageCanvas::BeginPage()
 {
-    m_waiting = std::make_unique<Waiting>();
-    LockDC(QRegion());
+    m_waiting = std::make_unique<Waiting>(); // what an unfinished page left is dropped
 }
 
 void CPageCanvas::EndPage()
 {
-    if (m_waiting) {
-        FillOutlines(*m_waiting);
-        m_waiting.reset();
-    }
-    UnlockDC();
+    // The page is over even when filling its texts throws.
+    const std::unique_ptr<Waiting> waiting = std::move(m_waiting);
+    if (m_lockCount == 0 && m_memDC)
+        EndPainting();
+    if (waiting)
+        FillOutlines(*waiting);
 }
 
 void CPageCanvas::FillOutlines(Waiting& fills)
@@ -300,6 +300,10 @@ QPainter* CPageCanvas::LockDC(const QRegion& area)
 {
     if (!m_bits)
         return nullptr;
+    const QRegion inside = area & QRect(0, 0, m_width, m_height);
+    // A text blends into what lies under it: the fills under it come first.
+    if (m_waiting && m_waiting->Touches(inside))
+        FillOutlines(*m_waiting);
     ++m_lockCount;
     if (!m_memDC) {
         auto painting = std::make_unique<Painting>(Image());
@@ -310,10 +314,6 @@ QPainter* CPageCanvas::LockDC(const QRegion& area)
     }
     // Qt takes a pixel of Format_RGB32 for opaque and blends text into one whose fourth byte is 0
     // as into a transparent one, a shade off for some faces: while painted, the area is opaque.
-    const QRegion inside = area & QRect(0, 0, m_width, m_height);
-    // A text blends into what lies under it: the fills under it come first.
-    if (m_waiting && m_waiting->Touches(inside))
-        FillOutlines(*m_waiting);
     SetFourthByte(inside, kOpaque);
     m_memDC->area |= inside;
     m_memDC->painter.setClipRegion(m_memDC->area);
@@ -328,7 +328,7 @@ QPainter* CPageCanvas::LockDC()
 void CPageCanvas::UnlockDC()
 {
     m_lockCount = std::max(m_lockCount - 1, 0);
-    if (m_lockCount == 0 && m_memDC)
+    if (m_lockCount == 0 && m_memDC && !m_waiting) // a page keeps its painter to its end
         EndPainting();
 }
 

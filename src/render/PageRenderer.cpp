@@ -105,20 +105,6 @@ CardLines CardOutlines(int32_t row, int32_t column, double s)
             PagePixels(b, s), PagePixels(b + kLowerBoxHeightMm, s)};
 }
 
-// A page drawn as one, from the surface's BeginPage to its EndPage, so that it can finish the
-// page's texts together.
-class CWholePage
-{
-public:
-    explicit CWholePage(CPageSurface& surface) : m_surface(surface) { m_surface.BeginPage(); }
-    ~CWholePage() { m_surface.EndPage(); }
-    CWholePage(const CWholePage&) = delete;
-    CWholePage& operator=(const CWholePage&) = delete;
-
-private:
-    CPageSurface& m_surface;
-};
-
 // The back of page p: each card's reading behind its card, as RenderPage tells.
 void RenderBack(const CWordList& list, const PageStyle& style, double s, const QRectF& sheet,
                 CPageSurface& surface, int32_t firstCard)
@@ -215,16 +201,18 @@ void RenderPage(const CWordList& list, const PageStyle& style, double s, CPageSu
 {
     if (!ScaleFits(s))
         return;
-    const CWholePage page(surface);
 
     // Layout positions past the int32 range hold no card (and a negative page none either).
     constexpr int32_t kPerPage = CWordList::kCardsPerPage;
     const bool hasCards =
         p >= 0 && p <= (std::numeric_limits<int32_t>::max() - (kPerPage - 1)) / kPerPage;
     int32_t q = hasCards ? kPerPage * p : 0;
+    // The page is drawn as one, for the surface to finish its texts together.
+    surface.BeginPage();
     if (side == PageSide::Back) {
         if (hasCards)
             RenderBack(list, style, s, sheet.isEmpty() ? PageSheet(s) : sheet, surface, q);
+        surface.EndPage();
         return;
     }
 
@@ -261,6 +249,7 @@ void RenderPage(const CWordList& list, const PageStyle& style, double s, CPageSu
                            QString::number(list.PageCount());
     const CBoxText text(headerFont, headerBox, Qt::AlignLeft | Qt::AlignTop, header);
     surface.DrawTexts({&text});
+    surface.EndPage();
 }
 
 bool MakePageCanvas(double s, CPageCanvas& canvas)
