@@ -66,8 +66,11 @@ QPainterPath CBoxText::Outlines() const
         const QRawFont font = run.rawFont();
         const QList<quint32> glyphs = run.glyphIndexes();
         const QList<QPointF> positions = run.positions();
-        for (qsizetype i = 0; i < glyphs.size(); ++i)
-            outlines.addPath(font.pathForGlyph(glyphs[i]).translated(m_origin + positions[i]));
+        for (qsizetype i = 0; i < glyphs.size(); ++i) {
+            QPainterPath glyph = font.pathForGlyph(glyphs[i]);
+            glyph.translate(m_origin + positions[i]); // in place: a page has hundreds of them
+            outlines.addPath(glyph);
+        }
     }
     return outlines;
 }
