@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <exception>
+#include <mutex>
 #include <thread>
 #include <utility>
 #include <vector>
@@ -20,11 +21,24 @@ void ForEachBand(int32_t count, int32_t grain, const std::function<void(int32_t,
     }
     // Sums in 64 bits: the last band may end far beyond the largest int32_t.
     const int64_t grains = count / grain + (count % grain != 0);
-    const int64_t threads = std::clamp<int64_t>(std::thread::hardware_concurrency(), 1,
-                                                std::min<int64_t>(kMaxThreads, grains));
+    // Asked once: the system reads it from files each time.
+    static const int64_t cores = std::thread::hardware_concurrency();
+    const int64_t threads = std::clamp<int64_t>(cores, 1, std::min<int64_t>(kMaxThreads, grains));
     const int64_t bandRows = (grains / threads + (grains % threads != 0)) * grain;
     const auto band = [&](int64_t first) {
         return std::pair(int32_t(first), int32_t(std::min<int64_t>(count, first + bandRows)));
+    };
+    // What a band throws is thrown here once every band is done, the first of it.
+    std::mutex mutex;
+    std::exception_ptr failure;
+    const auto guarded = [&](int32_t from, int32_t to) {
+        try {
+            work(from, to);
+        } catch (...) {
+            const std::lock_guard lock(mutex);
+            if (!failure)
+                failure = std::current_exception();
+        }
     };
     int64_t first = bandRows; // the first band is this thread's own
     {
@@ -33,16 +47,18 @@ void ForEachBand(int32_t count, int32_t grain, const std::function<void(int32_t,
             helpers.reserve(size_t(threads));
             for (; first < count; first += bandRows) {
                 const auto [from, to] = band(first);
-                helpers.emplace_back(std::cref(work), from, to);
+                helpers.emplace_back(guarded, from, to);
             }
         } catch (const std::exception&) {
             // No thread to be had (no memory, or the system's limit): the rest is done here.
         }
         for (; first < count; first += bandRows) {
             const auto [from, to] = band(first);
-            work(from, to);
+            guarded(from, to);
         }
         const auto [from, to] = band(0);
-        work(from, to);
+        guarded(from, to);
     } // the helpers are joined here
+    if (failure)
+        std::rethrow_exception(failure);
 }

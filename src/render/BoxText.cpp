@@ -1,8 +1,5 @@
 #include "BoxText.h"
 
-#include "OutlineFill.h"
-#include "PageCanvas.h"
-
 #include <QFont>
 #include <QPainter>
 #include <QPainterPath>
@@ -62,15 +59,18 @@ void CBoxText::Paint(QPainter& painter) const
     painter.restore();
 }
 
-void CBoxText::Fill(CPageCanvas& canvas) const
+QPainterPath CBoxText::Outlines() const
 {
     QPainterPath outlines;
     for (const QGlyphRun& run : m_runs) {
         const QRawFont font = run.rawFont();
         const QList<quint32> glyphs = run.glyphIndexes();
         const QList<QPointF> positions = run.positions();
-        for (qsizetype i = 0; i < glyphs.size(); ++i)
-            outlines.addPath(font.pathForGlyph(glyphs[i]).translated(m_origin + positions[i]));
+        for (qsizetype i = 0; i < glyphs.size(); ++i) {
+            QPainterPath glyph = font.pathForGlyph(glyphs[i]);
+            glyph.translate(m_origin + positions[i]); // in place: a page has hundreds of them
+            outlines.addPath(glyph);
+        }
     }
-    FillOutline(canvas, outlines, m_box);
+    return outlines;
 }

@@ -6,9 +6,9 @@
 #include <QRect>
 #include <QRectF>
 
-class CPageCanvas;
 class QFont;
 class QPainter;
+class QPainterPath;
 class QString;
 
 // One line of text laid out for a box: centred in it or from its top-left corner, never
@@ -28,14 +28,16 @@ public:
     bool IsEmpty() const { return m_runs.isEmpty(); }
     // The line's own width in pixels, before it is cut at the box's edges.
     qreal Width() const { return m_width; }
-    // True when the text is drawn by Paint, false when by Fill.
+    // True when the text is drawn by Paint, false when filled from its Outlines.
     bool NeedsPainter() const { return !m_large; }
     // The pixels Paint may touch: the glyphs' bounds with a margin for antialiasing and
     // rounding, inside the box.
     QRect PaintArea() const;
     // Each glyph where the line was laid out, to a fraction of a pixel.
     void Paint(QPainter& painter) const;
-    void Fill(CPageCanvas& canvas) const;
+    // The box the text is cut at, and the glyphs' outlines in place, for FillOutline.
+    const QRect& Box() const { return m_box; }
+    QPainterPath Outlines() const;
 
 private:
     QRect m_box;

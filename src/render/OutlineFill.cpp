@@ -72,39 +72,73 @@ public:
         for (int y = 0; y < m_height; ++y) {
             // Left of a row's first touched cell nothing is covered, and after its last one the
             // sum stays as it is: back at nought, unless an outline was cut at the right edge.
-            const int first = m_first[size_t(y)];
-            int end = std::min(m_last[size_t(y)], m_width);
-            int32_t* cell = &m_cells[size_t(y) * m_stride];
-            for (int x = first + 1; x < end; ++x)
-                cell[x] += cell[x - 1]; // the running sum, on its own so the next loop vectorises
-            if (end > first && end < m_width && Keep(cell[end - 1]) < 256) {
-                std::fill(cell + end, cell + m_width, cell[end - 1]);
-                end = m_width;
-            }
+            // Between the cells that lines touched the sum stays too, so the row goes by runs of
+            // one coverage each: most of a glyph's pixels are wholly outside it or inside it.
+            const int end = std::min(m_last[size_t(y)], m_width);
+            const int32_t* cell = &m_cells[size_t(y) * m_stride];
             uint8_t* row = canvas.Bits() + size_t(top + y) * size_t(canvas.Stride());
-            if (canvas.BytesPerPixel() == 4) {
-                // Blue and red, then green, scaled in one multiplication each; the fourth byte
-                // stays as it is.
-                uint32_t* pixel = reinterpret_cast<uint32_t*>(row) + left;
-                for (int x = first; x < end; ++x) {
-                    const uint32_t keep = Keep(cell[x]);
-                    const uint32_t value = pixel[x];
-                    pixel[x] = (((value & 0x00FF00FFu) * keep >> 8) & 0x00FF00FFu) |
-                               (((value & 0x0000FF00u) * keep >> 8) & 0x0000FF00u) |
-                               (value & 0xFF000000u);
-                }
-            } else {
-                uint8_t* pixel = row + size_t(left) * 3;
-                for (int x = first; x < end; ++x) {
-                    const uint32_t keep = Keep(cell[x]);
-                    for (size_t k = 0; k < 3; ++k)
-                        pixel[3 * size_t(x) + k] = uint8_t(pixel[3 * size_t(x) + k] * keep >> 8);
-                }
+            const auto darken = [&](int from, int to, uint32_t keep) {
+                if (canvas.BytesPerPixel() == 4)
+                    DarkenRun32(reinterpret_cast<uint32_t*>(row) + left, from, to, keep);
+                else
+                    DarkenRun24(row + size_t(left) * 3, from, to, keep);
+            };
+            int32_t sum = 0;
+            for (int x = m_first[size_t(y)]; x < end;) {
+                sum += cell[x];
+                const int next = NextTouched(cell, x + 1, end);
+                darken(x, next, Keep(sum));
+                x = next;
             }
+            if (end > 0 && end < m_width)
+                darken(end, m_width, Keep(sum));
         }
     }
 
 private:
+    // The first cell in [from, end) that a line touched, else `end`; blocks of untouched cells
+    // are passed over a few at a time.
+    static int NextTouched(const int32_t* cell, int from, int end)
+    {
+        constexpr int kBlock = 8;
+        for (; from + kBlock <= end; from += kBlock) {
+            int32_t any = 0;
+            for (int k = 0; k < kBlock; ++k)
+                any |= cell[from + k];
+            if (any != 0)
+                break;
+        }
+        while (from < end && cell[from] == 0)
+            ++from;
+        return from;
+    }
+
+    // Darkens the pixels [from, to) of a row by one coverage, `keep` 256ths of their colour.
+    // Blue and red, then green, are scaled in one multiplication each; the fourth byte stays.
+    static void DarkenRun32(uint32_t* pixel, int from, int to, uint32_t keep)
+    {
+        if (keep == 256)
+            return;
+        if (keep == 0) {
+            for (int x = from; x < to; ++x)
+                pixel[x] &= 0xFF000000u;
+            return;
+        }
+        for (int x = from; x < to; ++x) {
+            const uint32_t value = pixel[x];
+            pixel[x] = (((value & 0x00FF00FFu) * keep >> 8) & 0x00FF00FFu) |
+                       (((value & 0x0000FF00u) * keep >> 8) & 0x0000FF00u) | (value & 0xFF000000u);
+        }
+    }
+
+    static void DarkenRun24(uint8_t* pixel, int from, int to, uint32_t keep)
+    {
+        if (keep == 256)
+            return;
+        for (size_t i = 3 * size_t(from); i < 3 * size_t(to); ++i)
+            pixel[i] = uint8_t(pixel[i] * keep >> 8);
+    }
+
     // A line with 0 ≤ x ≤ width at both ends.
     void AddInside(double x0, double y0, double x1, double y1)
     {

@@ -2,10 +2,12 @@
 
 #include "Bands.h"
 #include "BoxText.h"
+#include "OutlineFill.h"
 #include "Trace.h"
 
 #include <QImage>
 #include <QPainter>
+#include <QPainterPath>
 #include <QRect>
 #include <QRegion>
 #include <algorithm>
@@ -15,6 +17,7 @@
 #include <cstring>
 #include <limits>
 #include <sys/mman.h>
+#include <vector>
 
 // Format_RGB32 is a native 32-bit word 0xAARRGGBB: only on a little-endian machine do its
 // bytes run blue, green, red, fourth byte.
@@ -28,6 +31,9 @@ constexpr uint32_t kOpaque = 0xFF000000;
 // The largest bitmap the canvas makes, as a 32-bit GDI bitmap could never be larger.
 constexpr int64_t kMaxBytes = std::numeric_limits<int32_t>::max();
 constexpr size_t kHugePage = size_t(2) << 20;
+// The least a thread of Clear is given to write: below it, starting the thread costs more than
+// it saves (the preview's page is one band).
+constexpr size_t kClearBandBytes = size_t(8) << 20;
 // The side of the squares a quarter turn is copied in.
 constexpr int32_t kRotateTile = 32;
 
@@ -66,7 +72,32 @@ void CopyRotated(const uint8_t* src, int32_t srcStride, int32_t width, int32_t h
     }
 }
 
+// Whether no two of the rectangles share a pixel.
+bool ApartFromEachOther(const std::vector<QRect>& rects)
+{
+    for (size_t i = 0; i < rects.size(); ++i) {
+        for (size_t j = i + 1; j < rects.size(); ++j) {
+            if (rects[i].intersects(rects[j]))
+                return false;
+        }
+    }
+    return true;
+}
+
 } // namespace
+
+// The outlines of large texts waiting to be filled, each with the pixels it may change.
+struct CPageCanvas::Waiting
+{
+    std::vector<QPainterPath> outlines;
+    std::vector<QRect> windows;
+
+    bool Touches(const QRegion& area) const
+    {
+        return std::any_of(windows.begin(), windows.end(),
+                           [&](const QRect& window) { return area.intersects(window); });
+    }
+};
 
 // The painter of a locked canvas, on a QImage that wraps the canvas's pixels.
 struct CPageCanvas::Painting
@@ -122,6 +153,7 @@ bool CPageCanvas::Create(int32_t width, int32_t height, int32_t bitsPerPixel)
 
 void CPageCanvas::Release()
 {
+    m_waiting.reset();
     m_memDC.reset();
     m_pixels.reset();
     m_bits = nullptr;
@@ -144,14 +176,22 @@ bool CPageCanvas::Clear()
 {
     if (!m_bits)
         return false;
-    if (m_bitsPerPixel == 32) {
-        std::fill_n(m_pixels.get(), m_width, kWhite32);
-    } else {
-        std::memset(m_bits, 0xFF, size_t(m_width) * 3);
-        std::memset(m_bits + size_t(m_width) * 3, 0, size_t(m_rowPadding));
-    }
-    for (int32_t y = 1; y < m_height; ++y)
-        std::memcpy(m_bits + size_t(y) * size_t(m_stride), m_bits, size_t(m_stride));
+    // A fresh bitmap is mapped as it is first written, and the kernel zeroes each page on the
+    // thread that touches it: a printer page is cleared several times faster by several threads.
+    const int32_t bandRows = std::max<int32_t>(1, int32_t(kClearBandBytes / size_t(m_stride)));
+    ForEachBand(m_height, bandRows, [this](int32_t first, int32_t last) {
+        if (m_bitsPerPixel == 32) {
+            // No row padding at 32 bits: the band is one run of pixels.
+            std::fill_n(m_pixels.get() + size_t(first) * size_t(m_width),
+                        size_t(last - first) * size_t(m_width), kWhite32);
+            return;
+        }
+        uint8_t* row = m_bits + size_t(first) * size_t(m_stride);
+        for (int32_t y = first; y < last; ++y, row += m_stride) {
+            std::memset(row, 0xFF, size_t(m_width) * 3);
+            std::memset(row + size_t(m_width) * 3, 0, size_t(m_rowPadding));
+        }
+    });
     return true;
 }
 
@@ -200,22 +240,70 @@ void CPageCanvas::DrawTexts(std::initializer_list<const CBoxText*> texts)
     if (!area.isEmpty()) {
         if (QPainter* painter = LockDC(area)) {
             for (const CBoxText* text : texts) {
-                if (text->NeedsPainter())
+                if (text->NeedsPainter() && !text->IsEmpty()) {
+                    // Its own area, which lies in its box, and a plain rectangle to the painter
+                    // where the union of a page's areas is not.
+                    painter->setClipRect(text->PaintArea());
                     text->Paint(*painter);
+                }
             }
+            painter->setClipRegion(m_memDC->area);
         }
         UnlockDC();
     }
+    // The outlines are taken from the fonts now, in the texts' order: what FreeType gives may
+    // hang on what it was asked before. Only their filling waits for the page's end.
+    Waiting waiting;
+    Waiting& fills = m_waiting ? *m_waiting : waiting;
     for (const CBoxText* text : texts) {
-        if (!text->IsEmpty() && !text->NeedsPainter())
-            text->Fill(*this);
+        if (!text->IsEmpty() && !text->NeedsPainter()) {
+            fills.outlines.push_back(text->Outlines());
+            fills.windows.push_back(fills.outlines.back().controlPointRect().toAlignedRect() &
+                                    text->Box());
+        }
     }
+    if (!m_waiting)
+        FillOutlines(waiting);
+}
+
+void CPageCanvas::BeginPage()
+{
+    m_waiting = std::make_unique<Waiting>(); // what an unfinished page left is dropped
+}
+
+void CPageCanvas::EndPage()
+{
+    // The page is over even when filling its texts throws.
+    const std::unique_ptr<Waiting> waiting = std::move(m_waiting);
+    if (m_lockCount == 0 && m_memDC)
+        EndPainting();
+    if (waiting)
+        FillOutlines(*waiting);
+}
+
+void CPageCanvas::FillOutlines(Waiting& fills)
+{
+    const auto fill = [&](int32_t first, int32_t last) {
+        for (int32_t i = first; i < last; ++i)
+            FillOutline(*this, fills.outlines[size_t(i)], fills.windows[size_t(i)]);
+    };
+    const auto count = int32_t(fills.outlines.size());
+    if (ApartFromEachOther(fills.windows))
+        ForEachBand(count, 1, fill);
+    else
+        fill(0, count);
+    fills.outlines.clear();
+    fills.windows.clear();
 }
 
 QPainter* CPageCanvas::LockDC(const QRegion& area)
 {
     if (!m_bits)
         return nullptr;
+    const QRegion inside = area & QRect(0, 0, m_width, m_height);
+    // A text blends into what lies under it: the fills under it come first.
+    if (m_waiting && m_waiting->Touches(inside))
+        FillOutlines(*m_waiting);
     ++m_lockCount;
     if (!m_memDC) {
         auto painting = std::make_unique<Painting>(Image());
@@ -226,7 +314,6 @@ QPainter* CPageCanvas::LockDC(const QRegion& area)
     }
     // Qt takes a pixel of Format_RGB32 for opaque and blends text into one whose fourth byte is 0
     // as into a transparent one, a shade off for some faces: while painted, the area is opaque.
-    const QRegion inside = area & QRect(0, 0, m_width, m_height);
     SetFourthByte(inside, kOpaque);
     m_memDC->area |= inside;
     m_memDC->painter.setClipRegion(m_memDC->area);
@@ -241,7 +328,7 @@ QPainter* CPageCanvas::LockDC()
 void CPageCanvas::UnlockDC()
 {
     m_lockCount = std::max(m_lockCount - 1, 0);
-    if (m_lockCount == 0 && m_memDC)
+    if (m_lockCount == 0 && m_memDC && !m_waiting) // a page keeps its painter to its end
         EndPainting();
 }
 
@@ -258,9 +345,13 @@ void CPageCanvas::SetFourthByte(const QRegion& area, uint32_t fourthByte)
         return;
     const size_t wordsPerRow = size_t(m_stride) / 4;
     for (const QRect& rect : area) {
+        // The bounds in locals: the pixels might alias the rectangle, and the loop would not
+        // vectorise.
+        const int32_t left = rect.left();
+        const int32_t right = rect.right();
         for (int32_t y = rect.top(); y <= rect.bottom(); ++y) {
             uint32_t* row = m_pixels.get() + size_t(y) * wordsPerRow;
-            for (int32_t x = rect.left(); x <= rect.right(); ++x)
+            for (int32_t x = left; x <= right; ++x)
                 row[x] = (row[x] & kColourMask) | fourthByte;
         }
     }
@@ -320,6 +411,7 @@ void CPageCanvas::Swap(CPageCanvas& other) noexcept
     std::swap(m_lastError, other.m_lastError);
     std::swap(m_lockCount, other.m_lockCount);
     std::swap(m_memDC, other.m_memDC);
+    std::swap(m_waiting, other.m_waiting);
 }
 
 bool CPageCanvas::Rotate90()

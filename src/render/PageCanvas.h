@@ -45,8 +45,13 @@ public:
     // The rectangle as lines along its longer side, clamped as they are.
     void FillBlack(const QRect& pixels) override;
     // The small texts through one painter on the areas they cover, then the large ones filled
-    // into the pixels.
+    // into the pixels; within a page, the large ones are filled at its end, side by side on
+    // several threads where they share no pixel.
     void DrawTexts(std::initializer_list<const CBoxText*> texts) override;
+    // Between the two, the canvas holds one painter, and large texts wait to be filled until
+    // EndPage or until a painter is asked for over them.
+    void BeginPage() override;
+    void EndPage() override;
 
     // A painter on the canvas's own pixels, clipped to `area` (the union of every area asked
     // for while it is held) and shared by nested users; nullptr on an empty canvas. When the
@@ -89,6 +94,7 @@ public:
 
 private:
     struct Painting;
+    struct Waiting;
     struct PixelsDeleter
     {
         void operator()(uint32_t* pixels) const;
@@ -96,6 +102,8 @@ private:
 
     // Ends the painter and frees the pixels; the size fields and the error stay as they are.
     void Release();
+    // Fills the outlines, on several threads when no two share a pixel, and forgets them.
+    void FillOutlines(Waiting& fills);
     // Ends the painter and gives the painted areas their 0 fourth byte back.
     void EndPainting();
     // Sets the fourth byte of every pixel in `area` (0xFF000000 or 0) at 32 bits per pixel.
@@ -115,6 +123,7 @@ private:
     uint32_t m_lastError = 0;
     int32_t m_lockCount = 0;
     std::unique_ptr<Painting> m_memDC;
+    std::unique_ptr<Waiting> m_waiting; // while a page is drawn
 };
 
 // Writes the canvas as a PNG image into `device`, opened for writing unless it is open (red,

@@ -207,9 +207,12 @@ void RenderPage(const CWordList& list, const PageStyle& style, double s, CPageSu
     const bool hasCards =
         p >= 0 && p <= (std::numeric_limits<int32_t>::max() - (kPerPage - 1)) / kPerPage;
     int32_t q = hasCards ? kPerPage * p : 0;
+    // The page is drawn as one, for the surface to finish its texts together.
+    surface.BeginPage();
     if (side == PageSide::Back) {
         if (hasCards)
             RenderBack(list, style, s, sheet.isEmpty() ? PageSheet(s) : sheet, surface, q);
+        surface.EndPage();
         return;
     }
 
@@ -246,6 +249,7 @@ void RenderPage(const CWordList& list, const PageStyle& style, double s, CPageSu
                            QString::number(list.PageCount());
     const CBoxText text(headerFont, headerBox, Qt::AlignLeft | Qt::AlignTop, header);
     surface.DrawTexts({&text});
+    surface.EndPage();
 }
 
 bool MakePageCanvas(double s, CPageCanvas& canvas)

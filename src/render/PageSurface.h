@@ -17,6 +17,11 @@ public:
     virtual void FillBlack(const QRect& pixels) = 0;
     // Draws each text that is not empty, cut at its box.
     virtual void DrawTexts(std::initializer_list<const CBoxText*> texts) = 0;
+    // A whole page is drawn between the two (RenderPage): the surface may finish its texts together
+    // at the end, where EndPage throws what finishing them throws. Nothing reads the surface in
+    // between. A page left unfinished by an exception ends with the next BeginPage.
+    virtual void BeginPage() {}
+    virtual void EndPage() {}
 
 protected:
     ~CPageSurface() = default;

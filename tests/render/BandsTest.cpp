@@ -6,6 +6,8 @@
 #include <atomic>
 #include <gtest/gtest.h>
 #include <memory>
+#include <stdexcept>
+#include <string>
 #include <vector>
 
 namespace {
@@ -44,5 +46,24 @@ INSTANTIATE_TEST_SUITE_P(
                     BandCase{"under_a_grain", 31, 32}, BandCase{"a_grain_and_one", 33, 32},
                     BandCase{"many_grains", 7017, 32}, BandCase{"grain_of_one", 13, 1}),
     [](const testing::TestParamInfo<BandCase>& row) { return std::string(row.param.name); });
+
+// What a band throws reaches the caller, whichever thread the band ran on.
+TEST(Bands, WhatABandThrowsIsThrownToTheCaller)
+{
+    for (const int32_t failing : {0, 5, 12}) {
+        SCOPED_TRACE(failing);
+        try {
+            ForEachBand(13, 1, [&](int32_t first, int32_t last) {
+                for (int32_t row = first; row < last; ++row) {
+                    if (row == failing)
+                        throw std::runtime_error("row " + std::to_string(row));
+                }
+            });
+            ADD_FAILURE() << "nothing was thrown";
+        } catch (const std::runtime_error& error) {
+            EXPECT_EQ(error.what(), "row " + std::to_string(failing));
+        }
+    }
+}
 
 } // namespace

@@ -1,8 +1,11 @@
+#include "BoxText.h"
+#include "Fonts.h"
 #include "PageCanvas.h"
 #include "TraceReceiver.h"
 
 #include <QDir>
 #include <QFile>
+#include <QFont>
 #include <QImage>
 #include <QPainter>
 #include <QRegion>
@@ -10,11 +13,14 @@
 #include <array>
 #include <cstring>
 #include <gtest/gtest.h>
+#include <memory>
 #include <set>
+#include <string>
 #include <sys/resource.h>
 #include <sys/wait.h>
 #include <unistd.h>
 #include <utility>
+#include <vector>
 
 namespace {
 
@@ -232,6 +238,27 @@ TEST(Canvas, ClearMakesEveryPixelWhite)
     }
 }
 
+// A printer page is cleared by several threads in bands of rows: every band, and the padding of
+// every row, comes out as on a small canvas.
+TEST(Canvas, ClearWhitensEveryBandOfALargeCanvas)
+{
+    for (const int32_t depth : {24, 32}) {
+        SCOPED_TRACE(depth);
+        CPageCanvas canvas;
+        ASSERT_TRUE(canvas.Create(1501, 2400, depth)); // 10.8 or 14.4 MB: more than one band
+        std::memset(canvas.Bits(), 0x5A, size_t(canvas.Stride()) * size_t(canvas.Height()));
+        ASSERT_TRUE(canvas.Clear());
+        const size_t colourBytes = size_t(canvas.Width()) * size_t(canvas.BytesPerPixel());
+        for (int32_t y = 0; y < canvas.Height(); ++y) {
+            const uint8_t* row = canvas.Bits() + size_t(y) * size_t(canvas.Stride());
+            for (size_t i = 0; i < size_t(canvas.Stride()); ++i) {
+                const bool white = i < colourBytes && (depth == 24 || i % 4 != 3);
+                ASSERT_EQ(row[i], white ? 0xFF : 0) << "row " << y << ", byte " << i;
+            }
+        }
+    }
+}
+
 // The black pixels of a cleared canvas after `draw`.
 template<typename Draw>
 std::set<std::pair<int32_t, int32_t>> BlackAfter(int32_t width, int32_t height,
@@ -324,6 +351,74 @@ TEST(Canvas, LockDcSharesOnePainterWhileNested)
     EXPECT_FALSE(canvas.HasPainter());
     EXPECT_EQ(canvas.LockCount(), 0);
 }
+
+// Within a page the large texts are filled at its end, side by side where they share no pixel:
+// the page comes out as if each text had been drawn at once.
+struct PageTextsCase
+{
+    const char* name;
+    struct Text
+    {
+        int emHeight; // from CBoxText::kLargeText up the text is filled, below it painted
+        QRect box;
+        const char16_t* text;
+    };
+    std::vector<Text> texts; // each drawn by a DrawTexts of its own, in this order
+};
+
+class CanvasPageTexts : public testing::TestWithParam<PageTextsCase>
+{
+};
+
+TEST_P(CanvasPageTexts, ComeOutAsDrawnOneByOne)
+{
+    const PageTextsCase& c = GetParam();
+    const auto draw = [&](bool asPage) {
+        auto canvas = std::make_unique<CPageCanvas>();
+        EXPECT_TRUE(canvas->Create(420, 160, 32) && canvas->Clear());
+        if (asPage)
+            canvas->BeginPage();
+        for (const PageTextsCase::Text& text : c.texts) {
+            const CBoxText box(PageFont(QStringLiteral("궁서"), text.emHeight), text.box,
+                               Qt::AlignCenter, QString::fromUtf16(text.text));
+            canvas->DrawTexts({&box});
+        }
+        if (asPage)
+            canvas->EndPage();
+        return canvas;
+    };
+    const auto oneByOne = draw(false);
+    const auto page = draw(true);
+    const size_t bytes = size_t(page->Stride()) * size_t(page->Height());
+    EXPECT_EQ(std::memcmp(page->Bits(), oneByOne->Bits(), bytes), 0);
+    EXPECT_TRUE(FourthBytesAreZero(*page));
+    int32_t inked = 0;
+    for (int32_t y = 0; y < page->Height(); ++y) {
+        for (int32_t x = 0; x < page->Width(); ++x)
+            inked += At(*page, x, y) != kWhite;
+    }
+    EXPECT_GT(inked, 1000);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Texts, CanvasPageTexts,
+    testing::Values(
+        PageTextsCase{"LargeOnesApart",
+                      {{100, QRect(0, 0, 100, 120), u"天"},
+                       {100, QRect(100, 0, 100, 120), u"地"},
+                       {80, QRect(200, 0, 220, 120), u"玄黃"},
+                       {64, QRect(0, 120, 420, 40), u"하늘 천"}}},
+        // Their boxes overlap: filled one after the other, the second darkening the first.
+        PageTextsCase{"LargeOnesOverlapping",
+                      {{120, QRect(0, 0, 160, 160), u"天"},
+                       {120, QRect(40, 0, 160, 160), u"地"},
+                       {90, QRect(150, 10, 200, 140), u"宇宙"}}},
+        // A painted text blends into what lies under it, so a waiting fill there comes first.
+        PageTextsCase{"SmallOneOverALargeOne",
+                      {{120, QRect(0, 0, 200, 160), u"黃"},
+                       {40, QRect(0, 40, 200, 80), u"天地玄黃"},
+                       {100, QRect(220, 0, 200, 160), u"洪"}}}),
+    [](const testing::TestParamInfo<PageTextsCase>& row) { return std::string(row.param.name); });
 
 TEST(Canvas, PainterIsClippedToTheAreasAskedFor)
 {

@@ -127,6 +127,49 @@ INSTANTIATE_TEST_SUITE_P(
                      }}),
     [](const testing::TestParamInfo<CoverageCase>& row) { return row.param.name; });
 
+// Each colour byte keeps its share of what was there, by the covered share of its pixel; the
+// fourth byte stays as it was, covered or not.
+TEST(OutlineFill, DarkensTheColoursUnderItAndKeepsTheFourthByte)
+{
+    // Whole pixels from x 3 to 29 and rows 1 to 8, the half of column 2, and a hole from x 12 to
+    // 20 in rows 4 and 5: runs of one coverage longer and shorter than a few pixels.
+    QPainterPath path = Polygon({{2.5, 1}, {30, 1}, {30, 9}, {2.5, 9}});
+    path.addPath(Polygon({{12, 4}, {12, 6}, {20, 6}, {20, 4}}));
+    const auto keep = [](int x, int y) {
+        if (y < 1 || y >= 9 || x < 2 || x >= 30)
+            return 256;
+        if (x == 2)
+            return 128;
+        return y >= 4 && y < 6 && x >= 12 && x < 20 ? 256 : 0;
+    };
+    const auto colour = [](int x, int y, int k) { return uint8_t(x * 8 + y * 16 + k * 50); };
+    for (const int32_t depth : {24, 32}) {
+        SCOPED_TRACE(depth);
+        CPageCanvas canvas;
+        ASSERT_TRUE(canvas.Create(34, 10, depth));
+        const int bytes = canvas.BytesPerPixel();
+        for (int y = 0; y < 10; ++y) {
+            uint8_t* row = canvas.Bits() + size_t(y) * size_t(canvas.Stride());
+            for (int x = 0; x < 34; ++x) {
+                for (int k = 0; k < bytes; ++k)
+                    row[x * bytes + k] = k == 3 ? uint8_t(0x80 + x) : colour(x, y, k);
+            }
+        }
+        FillOutline(canvas, path, QRect(0, 0, 34, 10));
+        for (int y = 0; y < 10; ++y) {
+            const uint8_t* row = canvas.Bits() + size_t(y) * size_t(canvas.Stride());
+            for (int x = 0; x < 34; ++x) {
+                for (int k = 0; k < 3; ++k)
+                    EXPECT_EQ(row[x * bytes + k], colour(x, y, k) * keep(x, y) >> 8)
+                        << x << "," << y << " byte " << k;
+                if (bytes == 4) {
+                    EXPECT_EQ(row[x * bytes + 3], 0x80 + x) << x << "," << y;
+                }
+            }
+        }
+    }
+}
+
 TEST(OutlineFill, CurvesCoverTheirArea)
 {
     CPageCanvas canvas;
