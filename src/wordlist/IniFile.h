@@ -1,5 +1,6 @@
 #pragma once
 
+#include "TextSpans.h"
 #include "Trim.h"
 
 #include <cstddef>
@@ -83,44 +84,21 @@ private:
 // line lies in the reader's text); the key and value are cut from the line as it is read.
 class IniEntryList
 {
-    struct Packed
-    {
-        uint32_t offset; // of the trimmed line (for a plain line: cut before its ";")
-        uint32_t length; // the top bit marks a key=value line
-    };
+    // A span of the trimmed line (for a plain line: cut before its ";"); the top bit of its
+    // length marks a key=value line.
     static constexpr uint32_t kKeyValueBit = 0x8000'0000;
 
-public:
-    class iterator
+    static IniEntry Unpack(const char16_t* text, TextSpan e)
     {
-    public:
-        using iterator_category = std::input_iterator_tag;
-        using iterator_concept = std::forward_iterator_tag;
-        using value_type = IniEntry;
-        using difference_type = std::ptrdiff_t;
-        using reference = IniEntry;
+        const std::u16string_view line(text + e.offset, e.length & ~kKeyValueBit);
+        if ((e.length & kKeyValueBit) == 0)
+            return {line, {}, IniLineKind::Plain};
+        const IniKeyValue split = SplitKeyValue(line, line.find(u'='));
+        return {split.key, split.value, IniLineKind::KeyValue};
+    }
 
-        iterator() = default;
-        IniEntry operator*() const { return Unpack(m_text, *m_at); }
-        iterator& operator++()
-        {
-            ++m_at;
-            return *this;
-        }
-        iterator operator++(int)
-        {
-            iterator was = *this;
-            ++m_at;
-            return was;
-        }
-        bool operator==(const iterator& other) const { return m_at == other.m_at; }
-
-    private:
-        friend class IniEntryList;
-        iterator(const char16_t* text, const Packed* at) : m_text(text), m_at(at) {}
-        const char16_t* m_text = nullptr;
-        const Packed* m_at = nullptr;
-    };
+public:
+    using iterator = CutSpanIterator<IniEntry, &IniEntryList::Unpack>;
 
     size_t size() const { return m_count; }
     bool empty() const { return m_count == 0; }
@@ -130,17 +108,9 @@ public:
 
 private:
     friend class CIniFile;
-    static IniEntry Unpack(const char16_t* text, const Packed& e)
-    {
-        const std::u16string_view line(text + e.offset, e.length & ~kKeyValueBit);
-        if ((e.length & kKeyValueBit) == 0)
-            return {line, {}, IniLineKind::Plain};
-        const IniKeyValue split = SplitKeyValue(line, line.find(u'='));
-        return {split.key, split.value, IniLineKind::KeyValue};
-    }
 
     const char16_t* m_text = nullptr;
-    const Packed* m_entries = nullptr;
+    const TextSpan* m_entries = nullptr;
     size_t m_count = 0;
 };
 
@@ -267,7 +237,6 @@ public:
     void SetCodePage(uint32_t codePage) { m_codePage = codePage; }
 
 private:
-    using Packed = IniEntryList::Packed;
 
     // A line as ReadLine gives it, with where its first "=" and ";" stand (npos if nowhere),
     // so that classifying and splitting need no second scan.
@@ -310,7 +279,7 @@ private:
     bool ReadLine(IniLine& line);
     static IniLineKind ClassifyLine(const IniLine& line);
     uint32_t GetOrCreateSection(std::u16string_view name);
-    void AddEntry(uint32_t section, Packed entry);
+    void AddEntry(uint32_t section, TextSpan entry);
     void GatherEntries();
     std::optional<uint32_t> FindSectionIndex(std::u16string_view name) const;
     uint32_t Offset(std::u16string_view part) const { return uint32_t(part.data() - m_text.get()); }
@@ -318,7 +287,7 @@ private:
     std::vector<IniSection> m_sections;
     IniText m_text;
     size_t m_textUnits = 0;
-    std::vector<Packed> m_entries;   // every stored entry; grouped by section once parsed
+    std::vector<TextSpan> m_entries;   // every stored entry; grouped by section once parsed
     std::vector<Run> m_runs;         // only while parsing
     char16_t* m_parseText = nullptr; // the next unit ReadLine takes
     char16_t* m_parseEnd = nullptr;

@@ -47,7 +47,7 @@ void CIniFile::ParseDecoded(CIniTextDecoder& decoder)
     const size_t units = decoder.Units();
     // No more entries than lines: the array never grows while the parse runs.
     m_entries.reserve(decoder.LineFeeds() + 1);
-    AdviseHugePages(m_entries.data(), m_entries.capacity() * sizeof(Packed));
+    AdviseHugePages(m_entries.data(), m_entries.capacity() * sizeof(TextSpan));
     m_text = decoder.TakeText();
     m_textUnits = units;
     if (m_sink)
@@ -200,7 +200,7 @@ uint32_t CIniFile::GetOrCreateSection(std::u16string_view name)
     return index;
 }
 
-void CIniFile::AddEntry(uint32_t section, Packed entry)
+void CIniFile::AddEntry(uint32_t section, TextSpan entry)
 {
     if (m_runs.empty() || m_runs.back().section != section)
         m_runs.push_back({section, uint32_t(m_entries.size())});
@@ -232,7 +232,7 @@ void CIniFile::GatherEntries()
             at += count[s];
         }
         std::vector<uint32_t> next = first;
-        std::vector<Packed> grouped(m_entries.size());
+        std::vector<TextSpan> grouped(m_entries.size());
         for (size_t r = 0; r < m_runs.size(); ++r) {
             const Run& run = m_runs[r];
             const auto end =

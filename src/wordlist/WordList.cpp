@@ -26,7 +26,7 @@ public:
     {
         cards.m_text = text;
         cards.m_cards.reserve(entries);
-        AdviseHugePages(cards.m_cards.data(), cards.m_cards.capacity() * sizeof(CardList::Packed));
+        AdviseHugePages(cards.m_cards.data(), cards.m_cards.capacity() * sizeof(TextSpan));
     }
 
     void Take(const IniEntry& entry) override

@@ -29,43 +29,15 @@ struct WordEntry
 // read, not kept.
 class CardList
 {
-    struct Packed
+    static WordEntry Unpack(const char16_t* text, TextSpan card)
     {
-        uint32_t offset; // of the key: the file is under 2^31 bytes, its text under 2^31 units
-        uint32_t length;
-    };
+        const std::u16string_view key(text + card.offset, card.length);
+        const size_t hanja = CodePointUnits(key, 0);
+        return {Trim(key.substr(hanja)), key.substr(0, hanja)};
+    }
 
 public:
-    class iterator
-    {
-    public:
-        using iterator_category = std::input_iterator_tag;
-        using iterator_concept = std::forward_iterator_tag;
-        using value_type = WordEntry;
-        using difference_type = std::ptrdiff_t;
-        using reference = WordEntry;
-
-        iterator() = default;
-        WordEntry operator*() const { return Unpack(m_text, *m_at); }
-        iterator& operator++()
-        {
-            ++m_at;
-            return *this;
-        }
-        iterator operator++(int)
-        {
-            iterator was = *this;
-            ++m_at;
-            return was;
-        }
-        bool operator==(const iterator& other) const { return m_at == other.m_at; }
-
-    private:
-        friend class CardList;
-        iterator(const char16_t* text, const Packed* at) : m_text(text), m_at(at) {}
-        const char16_t* m_text = nullptr;
-        const Packed* m_at = nullptr;
-    };
+    using iterator = CutSpanIterator<WordEntry, &CardList::Unpack>;
 
     size_t size() const { return m_cards.size(); }
     bool empty() const { return m_cards.empty(); }
@@ -75,14 +47,8 @@ public:
 
 private:
     friend class CWordList;
-    static WordEntry Unpack(const char16_t* text, Packed card)
-    {
-        const std::u16string_view key(text + card.offset, card.length);
-        const size_t hanja = CodePointUnits(key, 0);
-        return {Trim(key.substr(hanja)), key.substr(0, hanja)};
-    }
 
-    std::vector<Packed> m_cards;
+    std::vector<TextSpan> m_cards; // of each card's key
     const char16_t* m_text = nullptr; // the owning list's
 };
 
