@@ -1,5 +1,7 @@
 #include "PdfMending.h"
 
+#include "Bands.h"
+
 #include <QByteArray>
 #include <QFile>
 #include <QRegularExpression>
@@ -16,6 +18,7 @@
 #include <qpdf/QPDFPageObjectHelper.hh>
 #include <qpdf/QPDFWriter.hh>
 #include <string>
+#include <vector>
 
 namespace {
 
@@ -154,6 +157,12 @@ QByteArray TextAsClip(const QByteArray& content)
     return out;
 }
 
+// `data` as a zlib stream, what a PDF's FlateDecode reads.
+QByteArray Deflated(const QByteArray& data)
+{
+    return qCompress(data).sliced(4); // qCompress puts the length, 4 bytes, before the stream
+}
+
 QByteArray StreamText(QPDFObjectHandle stream)
 {
     const std::shared_ptr<Buffer> data = stream.getStreamData();
@@ -177,12 +186,25 @@ bool Mend(const QString& path, const QSizeF& sheet)
 {
     QPDF pdf;
     pdf.processFile(QFile::encodeName(path).constData());
+    std::vector<QPDFObjectHandle> contents;
     for (const QPDFObjectHandle& page : pdf.getAllPages()) {
         MendPageBox(page, sheet);
-        for (QPDFObjectHandle content : QPDFPageObjectHelper(page).getPageContents())
-            content.replaceStreamData(TextAsClip(StreamText(content)).toStdString(),
-                                      QPDFObjectHandle::newNull(), QPDFObjectHandle::newNull());
+        for (const QPDFObjectHandle& content : QPDFPageObjectHelper(page).getPageContents())
+            contents.push_back(content);
     }
+    // The contents are deflated again, each on a thread of its own (qpdf would do it on this one,
+    // and it costs more than the rest of mending); qpdf itself is asked on this thread only.
+    std::vector<QByteArray> texts(contents.size());
+    for (size_t i = 0; i < contents.size(); ++i)
+        texts[i] = StreamText(contents[i]);
+    ForEachBand(int32_t(texts.size()), 1, [&texts](int32_t first, int32_t last) {
+        for (int32_t i = first; i < last; ++i)
+            texts[size_t(i)] = Deflated(TextAsClip(texts[size_t(i)]));
+    });
+    for (size_t i = 0; i < contents.size(); ++i)
+        contents[i].replaceStreamData(texts[i].toStdString(),
+                                      QPDFObjectHandle::newName("/FlateDecode"),
+                                      QPDFObjectHandle::newNull());
     for (QPDFObjectHandle font : pdf.getAllObjects()) {
         if (!font.isDictionary() || !font.getKey("/Type").isNameAndEquals("/Font") ||
             !font.getKey("/Subtype").isNameAndEquals("/Type0"))
