@@ -37,26 +37,34 @@ CBoxText::CBoxText(const QFont& font, const QRectF& box, Qt::Alignment alignment
     m_runs = layout.glyphRuns();
 }
 
-QRect CBoxText::PaintArea() const
+QRect CBoxText::GlyphArea() const
 {
     constexpr int kMargin = 2;
-    if (m_runs.isEmpty())
-        return QRect();
     QRectF bounds;
     for (const QGlyphRun& run : m_runs)
         bounds |= run.boundingRect();
     return bounds.translated(m_origin).toAlignedRect().adjusted(-kMargin, -kMargin, kMargin,
-                                                                kMargin) &
-           m_box;
+                                                                kMargin);
+}
+
+QRect CBoxText::PaintArea() const
+{
+    return m_runs.isEmpty() ? QRect() : GlyphArea() & m_box;
 }
 
 void CBoxText::Paint(QPainter& painter) const
 {
-    painter.save();
-    painter.setClipRect(m_box, Qt::IntersectClip);
+    // Most lines lie inside their box: they need no clip, which a PDF page would carry (and its
+    // graphics state saved and restored) for every text.
+    const bool cut = !m_box.contains(GlyphArea());
+    if (cut) {
+        painter.save();
+        painter.setClipRect(m_box, Qt::IntersectClip);
+    }
     for (const QGlyphRun& run : m_runs)
         painter.drawGlyphRun(m_origin, run);
-    painter.restore();
+    if (cut)
+        painter.restore();
 }
 
 QPainterPath CBoxText::Outlines() const

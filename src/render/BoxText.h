@@ -40,6 +40,9 @@ public:
     QPainterPath Outlines() const;
 
 private:
+    // The glyphs' bounds with a margin for antialiasing and rounding.
+    QRect GlyphArea() const;
+
     QRect m_box;
     QPointF m_origin; // where the line's top-left corner lies on the canvas
     QList<QGlyphRun> m_runs;
