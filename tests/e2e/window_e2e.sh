@@ -24,10 +24,15 @@ if [[ "${1:-}" != --inside ]]; then
     trap 'rm -rf "$scratch"' EXIT
     mkdir -p "$scratch/app/Data" "$out"
     cp "$program" "$scratch/app/saegimteul"
-    status=0
     for screen in 1366x768 1280x1024 2560x2048; do
-        xvfb-run -a -n 140 -s "-screen 0 ${screen}x24" bash "$0" --inside "$scratch" "$out" "$screen" ||
-            status=$?
+        # A virtual X server that never answered (xvfb-run runs the script anyway) is started
+        # again once.
+        for _ in 1 2; do
+            status=0
+            xvfb-run -a -n 140 -s "-screen 0 ${screen}x24" bash "$0" --inside "$scratch" "$out" "$screen" ||
+                status=$?
+            ((status == 75)) || break
+        done
         ((status == 0)) || exit "$status"
     done
     echo "PASS: screenshots in $out"
@@ -49,6 +54,14 @@ fail() {
 trap '[[ -n "$pid" ]] && kill "$pid" 2>/dev/null; [[ -n "$other" ]] && kill "$other" 2>/dev/null;
       [[ -n "$wm" ]] && kill "$wm" 2>/dev/null; true' EXIT
 
+for _ in $(seq 100); do
+    xprop -root >/dev/null 2>&1 && break
+    sleep 0.1
+done
+if ! xprop -root >/dev/null 2>&1; then
+    echo "the virtual X server on $DISPLAY does not answer" >&2
+    exit 75
+fi
 openbox --sm-disable &
 wm=$!
 for _ in $(seq 300); do
