@@ -54,8 +54,17 @@ QRect CBoxText::PaintArea() const
 
 void CBoxText::Paint(QPainter& painter) const
 {
+    // Most lines lie inside their box: they need no clip, which a PDF page would carry (and its
+    // graphics state saved and restored) for every text.
+    const bool cut = !m_box.contains(GlyphArea());
+    if (cut) {
+        painter.save();
+        painter.setClipRect(m_box, Qt::IntersectClip);
+    }
     for (const QGlyphRun& run : m_runs)
         painter.drawGlyphRun(m_origin, run);
+    if (cut)
+        painter.restore();
 }
 
 QPainterPath CBoxText::Outlines() const

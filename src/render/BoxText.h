@@ -33,11 +33,7 @@ public:
     // The pixels Paint may touch: the glyphs' bounds with a margin for antialiasing and
     // rounding, inside the box.
     QRect PaintArea() const;
-    // Whether the glyphs, with that margin, reach beyond the box, so that drawing them must be
-    // cut at it.
-    bool Overhangs() const { return !m_box.contains(GlyphArea()); }
-    // Each glyph where the line was laid out, to a fraction of a pixel, uncut: the caller clips
-    // to PaintArea() or, where the text Overhangs(), to Box().
+    // Each glyph where the line was laid out, to a fraction of a pixel.
     void Paint(QPainter& painter) const;
     // The box the text is cut at, and the glyphs' outlines in place, for FillOutline.
     const QRect& Box() const { return m_box; }

@@ -10,7 +10,6 @@
 #include <QPainterPath>
 #include <QRect>
 #include <QRegion>
-#include <QVarLengthArray>
 #include <algorithm>
 #include <bit>
 #include <cerrno>
@@ -18,7 +17,6 @@
 #include <cstring>
 #include <limits>
 #include <sys/mman.h>
-#include <utility>
 #include <vector>
 
 // Format_RGB32 is a native 32-bit word 0xAARRGGBB: only on a little-endian machine do its
@@ -234,21 +232,20 @@ void CPageCanvas::FillBlack(const QRect& pixels)
 
 void CPageCanvas::DrawTexts(std::initializer_list<const CBoxText*> texts)
 {
-    // Each text painted, with its own area: that lies in its box, and is a plain rectangle to
-    // the painter where the union of a page's areas is not.
-    QVarLengthArray<std::pair<const CBoxText*, QRect>, 4> painted;
     QRegion area;
     for (const CBoxText* text : texts) {
-        if (!text->IsEmpty() && text->NeedsPainter()) {
-            painted.append({text, text->PaintArea()});
-            area += painted.back().second;
-        }
+        if (!text->IsEmpty() && text->NeedsPainter())
+            area += text->PaintArea();
     }
     if (!area.isEmpty()) {
         if (QPainter* painter = LockDC(area)) {
-            for (const auto& [text, own] : painted) {
-                painter->setClipRect(own);
-                text->Paint(*painter);
+            for (const CBoxText* text : texts) {
+                if (text->NeedsPainter() && !text->IsEmpty()) {
+                    // Its own area, which lies in its box, and a plain rectangle to the painter
+                    // where the union of a page's areas is not.
+                    painter->setClipRect(text->PaintArea());
+                    text->Paint(*painter);
+                }
             }
             painter->setClipRegion(m_memDC->area);
         }
