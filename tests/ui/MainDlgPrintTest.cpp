@@ -45,7 +45,6 @@
 #include <functional>
 #include <memory>
 #include <optional>
-#include <thread>
 
 using namespace Qt::StringLiterals;
 
@@ -634,24 +633,21 @@ private Q_SLOTS:
         copies->lineEdit()->selectAll();
         QTest::keyClicks(copies->lineEdit(), u"30"_s);
 
-        // Two more clicks arrive while the job runs, as a user's impatient ones would.
+        // Two more clicks wait in the queue, as a user's impatient ones would: they are handled
+        // after the first has started the job and before its end can be, since that is queued
+        // later.
         QPushButton* print = Control<QPushButton>(dialog, u"control1000"_s);
         const QPoint centre = print->rect().center();
-        std::thread impatient([&] {
-            std::this_thread::sleep_for(std::chrono::milliseconds(200));
-            for (int i = 0; i < 2; ++i) {
-                for (const QEvent::Type type :
-                     {QEvent::MouseButtonPress, QEvent::MouseButtonRelease}) {
-                    QCoreApplication::postEvent(
-                        print, new QMouseEvent(
-                                   type, centre, print->mapToGlobal(centre), Qt::LeftButton,
-                                   type == QEvent::MouseButtonPress ? Qt::LeftButton : Qt::NoButton,
-                                   Qt::NoModifier));
-                }
+        for (int i = 0; i < 2; ++i) {
+            for (const QEvent::Type type : {QEvent::MouseButtonPress, QEvent::MouseButtonRelease}) {
+                QCoreApplication::postEvent(
+                    print, new QMouseEvent(
+                               type, centre, print->mapToGlobal(centre), Qt::LeftButton,
+                               type == QEvent::MouseButtonPress ? Qt::LeftButton : Qt::NoButton,
+                               Qt::NoModifier));
             }
-        });
+        }
         const SeenBox seen = RunDismissingBoxes([&] { PrintAndWait(dialog); });
-        impatient.join();
         QCoreApplication::processEvents();
         QCOMPARE(seen.count, 0);
         QVERIFY(print->isEnabled());
