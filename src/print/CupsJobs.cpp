@@ -1,6 +1,7 @@
 #include "CupsJobs.h"
 
 #include <QByteArray>
+#include <QFile>
 #include <algorithm>
 #include <cstdlib>
 #include <cstring>
@@ -55,6 +56,22 @@ QueueState StateOf(const QByteArray& queue)
 }
 
 } // namespace
+
+int SubmitFile(const QString& queue, const QString& file, const QString& title,
+               const QList<std::pair<QByteArray, QByteArray>>& options)
+{
+    cups_option_t* cupsOptions = nullptr;
+    int count = 0;
+    for (const auto& [name, value] : options)
+        count = cupsAddOption(name.constData(), value.constData(), count, &cupsOptions);
+    // A queue's instance ("queue/instance") is a set of options on this side; the server knows
+    // the queue.
+    const int job = cupsPrintFile2(CUPS_HTTP_DEFAULT, queue.section(u'/', 0, 0).toUtf8().constData(),
+                                   QFile::encodeName(file).constData(), title.toUtf8().constData(),
+                                   count, cupsOptions);
+    cupsFreeOptions(count, cupsOptions);
+    return job;
+}
 
 std::optional<int> LatestJobId(const QString& queue)
 {

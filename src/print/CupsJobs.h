@@ -1,10 +1,17 @@
 #pragma once
 
+#include <QByteArray>
+#include <QList>
 #include <QString>
 #include <optional>
+#include <utility>
 
-// What CUPS itself holds of this user's jobs. Qt's CUPS engine submits a document when its
-// painter ends and says nothing of what the server answered, so a job is looked for afterwards.
+// This user's jobs on CUPS: sending one, and what the server holds of them.
+
+// Sends the file `file` to `queue` as a job titled `title` with `options` (names and values):
+// the job's id, or 0 when the server took none.
+int SubmitFile(const QString& queue, const QString& file, const QString& title,
+               const QList<std::pair<QByteArray, QByteArray>>& options);
 
 // The id of this user's newest job on `queue`, finished or not; 0 when there is none, nothing
 // when CUPS cannot be asked.

@@ -276,6 +276,25 @@ QMap<QString, QString> HeldChoices(const QPrinter& printer)
     return held;
 }
 
+QList<std::pair<QByteArray, QByteArray>> JobOptions(const QPrinter& printer)
+{
+    const QPageLayout layout = printer.pageLayout();
+    QList<std::pair<QByteArray, QByteArray>> options{{"media", layout.pageSize().key().toUtf8()}};
+    QPrinter::DuplexMode duplex = printer.duplex();
+    if (duplex == QPrinter::DuplexAuto)
+        duplex = layout.orientation() == QPageLayout::Portrait ? QPrinter::DuplexLongSide
+                                                               : QPrinter::DuplexShortSide;
+    const auto side = std::find_if(std::begin(kSides), std::end(kSides),
+                                   [&](const auto& s) { return s.second == duplex; });
+    options.emplaceBack("sides", side != std::end(kSides) ? side->first : kSides[0].first);
+    if (layout.orientation() == QPageLayout::Landscape)
+        options.emplaceBack("landscape", QByteArray());
+    const QStringList held = printer.printEngine()->property(kCupsOptionsKey).toStringList();
+    for (qsizetype i = 0; i + 1 < held.size(); i += 2)
+        options.emplaceBack(held[i].toUtf8(), held[i + 1].toUtf8());
+    return options;
+}
+
 void HoldChoices(QPrinter& printer, const QList<PrinterOption>& options,
                  const QMap<QString, QString>& chosen)
 {

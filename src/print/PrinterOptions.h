@@ -1,5 +1,6 @@
 #pragma once
 
+#include <QByteArray>
 #include <QList>
 #include <QMap>
 #include <QPageLayout>
@@ -8,6 +9,7 @@
 #include <QStringList>
 #include <chrono>
 #include <optional>
+#include <utility>
 
 class QPrinter;
 
@@ -52,6 +54,11 @@ void SetPaper(QPrinter& printer, const QPageSize& size, QPageLayout::Orientation
 // The values `printer` carries into its jobs, by option name: "sides" always (its two-sided
 // setting), and every CUPS job option it holds.
 QMap<QString, QString> HeldChoices(const QPrinter& printer);
+
+// The options, by name and value, that a job for `printer` goes to CUPS with, as Qt's CUPS engine
+// sends them: its paper ("media"), "sides" as its two-sided setting, "landscape" on a landscape
+// page, then every CUPS job option it holds.
+QList<std::pair<QByteArray, QByteArray>> JobOptions(const QPrinter& printer);
 
 // Makes `printer` carry the values `chosen` (by name) for `options` into its jobs, in place of
 // those it held: "sides" as its two-sided setting, every other value that differs from the

@@ -1,9 +1,30 @@
 #include "SheetWriter.h"
 
+#include "CupsJobs.h"
 #include "Names.h"
+#include "PrinterOptions.h"
+#include "RasterPdf.h"
 #include "SheetImages.h"
 
+#include <QPageLayout>
 #include <QPrinter>
+#include <QTemporaryFile>
+
+namespace {
+
+// Where Qt's engine would put the printer's device pixels on its pages.
+RasterPdfLayout LayoutOf(const QPrinter& printer)
+{
+    const QPageLayout layout = printer.pageLayout();
+    RasterPdfLayout pdf;
+    pdf.pagePoints = layout.fullRectPoints().size();
+    pdf.dpi = printer.resolution();
+    if (layout.mode() != QPageLayout::FullPageMode)
+        pdf.paintAt = layout.paintRectPixels(pdf.dpi).topLeft();
+    return pdf;
+}
+
+} // namespace
 
 CSheetWriter::CSheetWriter(QPrinter* printer) : m_printer(printer)
 {
@@ -120,28 +141,40 @@ void CSheetWriter::Run()
 
 bool CSheetWriter::Write(const SheetImages& sheet)
 {
-    if (!m_painter.isActive()) {
-        if (!m_painter.begin(m_printer)) {
-            return false;
+    if (!m_pdf) {
+        if (m_printer->outputFormat() == QPrinter::PdfFormat) {
+            m_file = std::make_unique<QFile>(m_printer->outputFileName());
+            if (!m_file->open(QIODevice::WriteOnly | QIODevice::Truncate))
+                return false;
+        } else {
+            auto spool = std::make_unique<QTemporaryFile>();
+            if (!spool->open())
+                return false;
+            m_file = std::move(spool);
         }
-        // Colour settings would otherwise have the pages stored as JPEG, which blurs the
-        // one-pixel grid.
-        m_painter.setRenderHint(QPainter::LosslessImageRendering);
-    } else if (!m_printer->newPage()) {
-        m_painter.end();
-        return false;
+        m_pdf = std::make_unique<CRasterPdf>(*m_file, LayoutOf(*m_printer), m_printer->docName());
     }
-    DrawSheet(m_painter, sheet);
-    return true;
+    return m_pdf->Add(sheet);
 }
 
 bool CSheetWriter::EndDocument(bool abandon)
 {
-    if (!m_painter.isActive()) {
+    if (!m_pdf) {
         return false;
     }
     if (abandon) {
-        m_printer->abort();
+        m_file->remove();
+        return false;
     }
-    return m_painter.end() && !abandon;
+    if (!m_pdf->Finish() || !m_file->flush()) {
+        m_file->remove();
+        return false;
+    }
+    m_file->close();
+    if (m_printer->outputFormat() == QPrinter::PdfFormat) {
+        return true;
+    }
+    // The queue reads the file before it is removed with the writer.
+    return SubmitFile(m_printer->printerName(), m_file->fileName(), m_printer->docName(),
+                     JobOptions(*m_printer)) > 0;
 }

@@ -1,19 +1,23 @@
 #pragma once
 
-#include <QPainter>
+#include <QFile>
 #include <condition_variable>
 #include <exception>
 #include <memory>
 #include <mutex>
 #include <thread>
 
+class CRasterPdf;
 class QPrinter;
 struct SheetImages;
 
 // Writes the sheets of one document named kProgramName to a printer, in the order they are handed
-// over, on a thread of its own: Qt's engine encodes one sheet while the next page is drawn. The
-// printer must not be used elsewhere until the document is finished or abandoned. Where no
-// thread can be started, each sheet is written as it is handed over.
+// over, on a thread of its own: one sheet is encoded while the next page is drawn. The document
+// is a PDF of the sheets' images, laid out as Qt's engine lays out the printer's pages: into the
+// printer's output file, or for a CUPS queue into a file of its own that goes to the queue when
+// the document is finished. The printer must not be used elsewhere until the document is
+// finished or abandoned. Where no thread can be started, each sheet is written as it is handed
+// over.
 class CSheetWriter
 {
 public:
@@ -31,8 +35,7 @@ public:
     // of memory while the thread wrote ends the document and is thrown here (without a thread,
     // by the Add or Finish that was writing).
     bool Finish();
-    // Ends the document after the sheets handed over, as aborted. Qt's PDF and CUPS engines
-    // cannot abort: what has been written goes out. Nothing goes out when no sheet was begun.
+    // Ends the document as aborted: nothing goes out, and its file is removed.
     void Abandon();
 
 private:
@@ -46,13 +49,14 @@ private:
     void Run();
     // Begins the document or a new page and draws the sheet on it; false when the printer refuses.
     bool Write(const SheetImages& sheet);
-    // Ends a begun document: aborted first when `abandon`. True when the printer took it.
+    // Ends a begun document, aborted when `abandon`. True when the printer took it.
     bool EndDocument(bool abandon);
     // Tells the thread how to end, waits for it and returns whether the document was taken.
     bool End(Ending ending);
 
     QPrinter* m_printer;
-    QPainter m_painter;
+    std::unique_ptr<QFile> m_file; // the document's, once begun
+    std::unique_ptr<CRasterPdf> m_pdf;
     std::mutex m_mutex;
     std::condition_variable m_changed;
     std::shared_ptr<const SheetImages> m_next; // handed over, not yet taken up

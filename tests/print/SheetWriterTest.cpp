@@ -1,5 +1,5 @@
-// The writer of a document's sheets: every sheet handed over reaches the file in order, whether
-// the document is finished or abandoned, and a document without sheets leaves no file.
+// The writer of a document's sheets: every sheet handed over reaches the file in order when the
+// document is finished; an abandoned document, or one without sheets, leaves no file.
 
 #include "SheetWriter.h"
 
@@ -87,7 +87,7 @@ private Q_SLOTS:
             }
         }
         QCOMPARE(printer->docName(), u"새김틀"_s);
-        if (sheets == 0) {
+        if (!sent) {
             QVERIFY(!QFile::exists(pdf));
             return;
         }

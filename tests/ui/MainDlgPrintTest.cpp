@@ -723,8 +723,8 @@ private Q_SLOTS:
 
     // A long job shows its progress while the window goes on answering and takes no input (a
     // content choice clicked meanwhile is lost). Cancelled, it ends after the sheet in hand, and
-    // the job that the queue took of what was sent is cancelled in CUPS.
-    void aLongJobShowsItsProgressAndCancelsInCups()
+    // nothing of it reaches the queue.
+    void aLongJobShowsItsProgressAndCancelsBeforeTheQueue()
     {
         AppSettings settings;
         CMainDlg dialog(settings, m_long.toStdString());
@@ -761,9 +761,7 @@ private Q_SLOTS:
         QTRY_VERIFY_WITH_TIMEOUT(print->isEnabled(), 60000);
         QVERIFY(!progress->isVisible());
         QCOMPARE(Control<QLabel>(dialog, u"printLine"_s)->text(), u"인쇄를 취소했습니다"_s);
-        const int job = NewestJob(m_queue);
-        QVERIFY(job > before);
-        QCOMPARE(JobState(m_queue, job), int(IPP_JSTATE_CANCELED));
+        QCOMPARE(NewestJob(m_queue), before);
     }
 
     // A print server that falls silent mid-job (stopped with SIGSTOP) is told after a while in a

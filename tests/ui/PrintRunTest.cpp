@@ -57,8 +57,9 @@ private Q_SLOTS:
         connect(&timer, &QTimer::timeout, &owner, [&] { ++ticks; });
         timer.start(10);
 
+        // At 600 dpi most copies draw their pages again: the job lasts for seconds.
         const QString pdf = m_dir.filePath(u"cancelled.pdf"_s);
-        const auto printer = MakePdfPrinter(pdf, 150);
+        const auto printer = MakePdfPrinter(pdf, 600);
         std::optional<std::optional<PrintResult>> ended;
         CPrintRun run(&owner, printer.get(), ReadMetrics(printer.get()), m_list,
                       PageStyle{PrintContent::HanjaAndHangul, {}}, 20);

@@ -1,0 +1,242 @@
+#include "RasterPdf.h"
+
+#include "Bands.h"
+#include "SheetImages.h"
+
+#include <QIODevice>
+#include <QImage>
+#include <QTransform>
+#include <algorithm>
+#include <atomic>
+#include <cmath>
+#include <new>
+#include <zlib.h>
+
+namespace {
+
+// Rows deflated as one piece: large enough that a piece's own dictionary costs little, small
+// enough that a page's 1-bit image is shared among the threads.
+constexpr int64_t kPieceBytes = int64_t(256) << 10;
+// Each piece on whichever thread is free next; pieces differ widely in size.
+constexpr int32_t kWorkers = 8;
+
+// Rows [first, last) of an image whose rows hold `rowBytes` bytes each.
+struct Piece
+{
+    const QImage* image;
+    int32_t rowBytes;
+    int32_t first;
+    int32_t last;
+    QByteArray deflated; // raw deflate, flushed to a byte boundary; the image's last one finished
+    uLong adler = 1;     // of the piece's bytes
+};
+
+void Deflate(Piece& piece)
+{
+    z_stream stream{};
+    if (deflateInit2(&stream, Z_DEFAULT_COMPRESSION, Z_DEFLATED, -MAX_WBITS, 8,
+                     Z_DEFAULT_STRATEGY) != Z_OK)
+        throw std::bad_alloc();
+    const bool last = piece.last == piece.image->height();
+    const uLong bound = deflateBound(&stream, uLong(piece.rowBytes) * uLong(piece.last - piece.first));
+    piece.deflated.resize(qsizetype(bound) + 16); // room for the sync flush's marker
+    stream.next_out = reinterpret_cast<Bytef*>(piece.deflated.data());
+    stream.avail_out = uInt(piece.deflated.size());
+    for (int32_t y = piece.first; y < piece.last; ++y) {
+        const auto* row = piece.image->constScanLine(y);
+        piece.adler = adler32(piece.adler, row, uInt(piece.rowBytes));
+        stream.next_in = const_cast<Bytef*>(row);
+        stream.avail_in = uInt(piece.rowBytes);
+        const int flush = y + 1 < piece.last ? Z_NO_FLUSH : last ? Z_FINISH : Z_SYNC_FLUSH;
+        deflate(&stream, flush);
+    }
+    piece.deflated.resize(qsizetype(stream.total_out));
+    deflateEnd(&stream);
+}
+
+// `images` as zlib streams, what a PDF's FlateDecode reads: the rows of each cut into pieces that
+// are deflated side by side and joined.
+std::vector<QByteArray> DeflateImages(const std::vector<const QImage*>& images)
+{
+    std::vector<Piece> pieces;
+    for (const QImage* image : images) {
+        const int32_t rowBytes = (image->width() * image->depth() + 7) / 8;
+        const int32_t rows = int32_t(std::max<int64_t>(1, kPieceBytes / std::max(rowBytes, 1)));
+        for (int32_t first = 0; first < image->height(); first += rows)
+            pieces.push_back({image, rowBytes, first, std::min(image->height(), first + rows), {}});
+    }
+    std::atomic<size_t> next = 0;
+    ForEachBand(kWorkers, 1, [&](int32_t, int32_t) {
+        for (size_t i = next++; i < pieces.size(); i = next++)
+            Deflate(pieces[i]);
+    });
+    std::vector<QByteArray> streams;
+    streams.reserve(images.size());
+    auto piece = pieces.begin();
+    for (const QImage* image : images) {
+        QByteArray stream("\x78\x9c", 2); // deflate with a 32 KB window, the default level
+        uLong adler = 1;
+        for (; piece != pieces.end() && piece->image == image; ++piece) {
+            stream += piece->deflated;
+            adler = adler32_combine(adler, piece->adler,
+                                    z_off_t(piece->rowBytes) * (piece->last - piece->first));
+        }
+        for (int shift = 24; shift >= 0; shift -= 8)
+            stream += char((adler >> shift) & 0xFF);
+        streams.push_back(std::move(stream));
+    }
+    return streams;
+}
+
+// A number as Qt's engine writes it: whole ones without a fraction.
+QByteArray Number(double value)
+{
+    if (value == std::round(value))
+        return QByteArray::number(qint64(value));
+    return QByteArray::number(value, 'f', 9);
+}
+
+QByteArray Matrix(const QTransform& m)
+{
+    return Number(m.m11()) + ' ' + Number(m.m12()) + ' ' + Number(m.m21()) + ' ' +
+           Number(m.m22()) + ' ' + Number(m.dx()) + ' ' + Number(m.dy()) + " cm\n";
+}
+
+// `text` as a PDF text string: UTF-16, big-endian, after its byte order mark.
+QByteArray TextString(const QString& text)
+{
+    QByteArray bytes("(\xfe\xff", 3);
+    for (const QChar c : text) {
+        for (const char byte : {char(c.unicode() >> 8), char(c.unicode() & 0xFF)}) {
+            if (byte == '(' || byte == ')' || byte == '\\')
+                bytes += '\\';
+            bytes += byte;
+        }
+    }
+    return bytes + ')';
+}
+
+} // namespace
+
+CRasterPdf::CRasterPdf(QIODevice& file, const RasterPdfLayout& layout, const QString& title)
+    : m_file(file), m_layout(layout), m_title(title)
+{
+    m_offsets.resize(3); // the catalog, the page tree and the document's information, at the end
+    Write("%PDF-1.4\n%\xe2\xe3\xcf\xd3\n");
+}
+
+int32_t CRasterPdf::BeginObject()
+{
+    m_offsets.push_back(m_written);
+    const auto number = int32_t(m_offsets.size());
+    Write(QByteArray::number(number) + " 0 obj\n");
+    return number;
+}
+
+void CRasterPdf::WriteStream(const QByteArray& dictionary, const QByteArray& deflated)
+{
+    Write("<<\n" + dictionary + "/Length " + QByteArray::number(deflated.size()) +
+          "\n/Filter /FlateDecode\n>>\nstream\n");
+    Write(deflated);
+    Write("\nendstream\nendobj\n");
+}
+
+void CRasterPdf::Write(const QByteArray& bytes)
+{
+    if (m_failed)
+        return;
+    if (m_file.write(bytes) != bytes.size()) {
+        m_failed = true;
+        return;
+    }
+    m_written += bytes.size();
+}
+
+bool CRasterPdf::Add(const SheetImages& sheet)
+{
+    struct Placed
+    {
+        const QImage* image;
+        QPoint at;
+    };
+    std::vector<Placed> placed;
+    if (!sheet.blackWhite.isNull())
+        placed.push_back({&sheet.blackWhite, sheet.origin + sheet.blackWhiteAt});
+    for (const SheetImages::Patch& patch : sheet.patches)
+        placed.push_back({&patch.grey, sheet.origin + patch.at});
+
+    std::vector<const QImage*> fresh;
+    for (const Placed& p : placed) {
+        if (!m_images.contains(p.image->cacheKey()) &&
+            std::find_if(fresh.begin(), fresh.end(), [&](const QImage* f) {
+                return f->cacheKey() == p.image->cacheKey();
+            }) == fresh.end())
+            fresh.push_back(p.image);
+    }
+    const std::vector<QByteArray> streams = DeflateImages(fresh);
+    for (size_t i = 0; i < fresh.size(); ++i) {
+        const QImage& image = *fresh[i];
+        const int32_t number = BeginObject();
+        WriteStream("/Type /XObject\n/Subtype /Image\n/Width " + QByteArray::number(image.width()) +
+                        "\n/Height " + QByteArray::number(image.height()) +
+                        "\n/BitsPerComponent " + QByteArray::number(image.depth()) +
+                        "\n/ColorSpace /DeviceGray\n",
+                    streams[i]);
+        m_images.insert(image.cacheKey(), number);
+    }
+
+    // Device pixels from the page's top-left corner, y downwards, onto points from its
+    // bottom-left corner, as Qt's engine puts them.
+    const double scale = 72.0 / m_layout.dpi;
+    QTransform page(scale, 0, 0, -scale, 0, m_layout.pagePoints.height());
+    page.translate(m_layout.paintAt.x(), m_layout.paintAt.y());
+    QByteArray contents = "q\n" + Matrix(page);
+    QByteArray resources;
+    for (const Placed& p : placed) {
+        const QByteArray name = "/Im" + QByteArray::number(m_images.value(p.image->cacheKey()));
+        const QByteArray w = QByteArray::number(p.image->width());
+        const QByteArray h = QByteArray::number(p.image->height());
+        contents += "q\n" + Matrix(QTransform::fromTranslate(p.at.x(), p.at.y())) + w +
+                    " 0 0 -" + h + " 0 " + h + " cm " + name + " Do\nQ\n";
+        if (!resources.contains(name + ' '))
+            resources += name + ' ' + name.sliced(3) + " 0 R\n";
+    }
+    contents += "Q\n";
+
+    const int32_t contentNumber = BeginObject();
+    WriteStream({}, qCompress(contents).sliced(4));
+    m_pages.push_back(BeginObject());
+    Write("<<\n/Type /Page\n/Parent 2 0 R\n/Contents " + QByteArray::number(contentNumber) +
+          " 0 R\n/Resources <<\n/XObject <<\n" + resources + ">>\n>>\n/MediaBox [0 0 " +
+          QByteArray::number(m_layout.pagePoints.width()) + ' ' +
+          QByteArray::number(m_layout.pagePoints.height()) + "]\n>>\nendobj\n");
+    return !m_failed;
+}
+
+bool CRasterPdf::Finish()
+{
+    const auto begin = [this](int32_t number) {
+        m_offsets[size_t(number - 1)] = m_written;
+        Write(QByteArray::number(number) + " 0 obj\n");
+    };
+    begin(1);
+    Write("<<\n/Type /Catalog\n/Pages 2 0 R\n>>\nendobj\n");
+    begin(2);
+    QByteArray kids;
+    for (const int32_t page : m_pages)
+        kids += QByteArray::number(page) + " 0 R\n";
+    Write("<<\n/Type /Pages\n/Kids [\n" + kids + "]\n/Count " +
+          QByteArray::number(qsizetype(m_pages.size())) + "\n>>\nendobj\n");
+    begin(3);
+    Write("<<\n/Title " + TextString(m_title) + "\n>>\nendobj\n");
+
+    const int64_t xref = m_written;
+    QByteArray table = "xref\n0 " + QByteArray::number(qsizetype(m_offsets.size() + 1)) +
+                       "\n0000000000 65535 f \n";
+    for (const int64_t offset : m_offsets)
+        table += QByteArray::number(offset).rightJustified(10, '0') + " 00000 n \n";
+    Write(table);
+    Write("trailer\n<<\n/Size " + QByteArray::number(qsizetype(m_offsets.size() + 1)) +
+          "\n/Info 3 0 R\n/Root 1 0 R\n>>\nstartxref\n" + QByteArray::number(xref) + "\n%%EOF\n");
+    return !m_failed;
+}
