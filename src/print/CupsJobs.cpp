@@ -101,16 +101,7 @@ JobFate FateOfJob(const QString& queue, int after, const QString& title)
     return StateOf(name).accepting ? JobFate::Accepted : JobFate::Missing;
 }
 
-void CancelJob(const QString& queue, int after, const QString& title)
+void CancelJob(const QString& queue, int id)
 {
-    const QByteArray name = queue.toUtf8();
-    const QByteArray wanted = title.toUtf8();
-    const CJobs jobs(name);
-    for (const cups_job_t& job : jobs) {
-        if (job.id > after && job.state < IPP_JSTATE_CANCELED && job.title != nullptr &&
-            wanted == job.title) {
-            cupsCancelJob2(CUPS_HTTP_DEFAULT, name.constData(), job.id, 0);
-            return;
-        }
-    }
+    cupsCancelJob2(CUPS_HTTP_DEFAULT, queue.section(u'/', 0, 0).toUtf8().constData(), id, 0);
 }

@@ -27,6 +27,5 @@ enum class JobFate
 };
 JobFate FateOfJob(const QString& queue, int after, const QString& title);
 
-// Cancels the job titled `title` that this user sent to `queue` after job `after`, where the
-// queue still holds it unfinished; nothing when there is none or CUPS cannot be asked.
-void CancelJob(const QString& queue, int after, const QString& title);
+// Cancels job `id` on `queue` where the queue still holds it unfinished.
+void CancelJob(const QString& queue, int id);

@@ -8,7 +8,7 @@
 struct SheetImages;
 
 // The sheets of a job's first copy, kept for its later copies as far as a memory budget allows:
-// drawn again, the same images become references to what the engine wrote the first time, so a
+// drawn again, the same images become references to what the document holds already, so a
 // later copy costs neither drawing nor encoding. Pages are kept from the first one on without a
 // gap, so that the kept ones are always pages 0 … n − 1.
 class CKeptSheets

@@ -87,9 +87,8 @@ bool PrinterGone(const QPrinter& printer)
     return IsQueue(printer) && QPrinterInfo::printerInfo(printer.printerName()).isNull();
 }
 
-// How a document that the engine finished went to its queue. Qt's CUPS engine hands the document
-// over only once it is complete and says nothing of what the server answered, so the server is
-// asked for the job: a queue gone, disabled or rejecting jobs has none, or holds it stopped.
+// How a finished document went to its queue: the server is asked for the job, since a queue gone,
+// disabled or rejecting jobs has none, or holds it stopped.
 PrintResult FateOnQueue(const QPrinter& printer, const std::optional<int>& jobBefore)
 {
     if (PrinterGone(printer))
@@ -106,15 +105,6 @@ PrintResult FateOnQueue(const QPrinter& printer, const std::optional<int>& jobBe
         break;
     }
     return PrintResult::Refused;
-}
-
-// Withdraws what a queue took of an abandoned document (the job sent after `jobBefore`). A PDF
-// file needs nothing: its staging file (CStagedPdf) is never put in place.
-PrintResult Withdraw(const QPrinter& printer, const std::optional<int>& jobBefore)
-{
-    if (IsQueue(printer) && jobBefore)
-        CancelJob(printer.printerName(), *jobBefore, QString::fromUtf16(kProgramName));
-    return PrintResult::Cancelled;
 }
 
 // Where a page pixel lands for a painter whose origin is the printable area's corner and whose
@@ -181,7 +171,7 @@ PrintResult PrintVectors(QPrinter& printer, const PrinterMetrics& metrics, const
 }
 
 // The memory the pages kept for later copies may take: a 600 dpi page holds 6 to 8 MB of images,
-// and beside the two canvases of a quarter turn and the sheets on their way to the engine a job
+// and beside the two canvases of a quarter turn and the sheets on their way to the writer a job
 // then stays within 2.5 canvases.
 constexpr size_t kKeptBytes = size_t(32) << 20;
 
@@ -211,7 +201,7 @@ PrintResult PrintImages(QPrinter& printer, const PrinterMetrics& metrics, const 
                 PrepareFace(draw, metrics, s, canvas, face) &&
                 MakeSheetImages(canvas, ShiftedMetrics(metrics, PageShift(offsets, face.side, s)),
                                 *fresh);
-            canvas.Destroy(); // the engine needs only the images
+            canvas.Destroy(); // the writer needs only the images
             if (!made) {
                 writer.Abandon();
                 return PrintResult::PageNotPrepared;
@@ -226,15 +216,19 @@ PrintResult PrintImages(QPrinter& printer, const PrinterMetrics& metrics, const 
             return PrintResult::Refused;
         }
         if (!goOn(sheet + 1)) {
-            writer.Abandon();
-            return Withdraw(printer, jobBefore);
+            writer.Abandon(); // nothing goes out
+            return PrintResult::Cancelled;
         }
     }
     if (!writer.Finish()) {
         return PrintResult::Refused;
     }
     if (!goOn(last)) {
-        return Withdraw(printer, jobBefore);
+        // Given up as it went out: a PDF file's staging file is never put in place, and the job
+        // a queue took is withdrawn.
+        if (writer.SentJob() > 0)
+            CancelJob(printer.printerName(), writer.SentJob());
+        return PrintResult::Cancelled;
     }
     return IsQueue(printer) ? FateOnQueue(printer, jobBefore) : PrintResult::Sent;
 }

@@ -79,19 +79,19 @@ double SheetScale(const PrinterMetrics& metrics);
 // the texts as searchable text, with the faces embedded as subsets, on pages of the sheet's exact
 // size in points (Qt's own are whole points: 842 × 595 for A4). Otherwise images go out
 // losslessly. One page's canvas exists at a time; a later copy of a page draws the first copy's
-// images again, as far as they fit in a few dozen megabytes, which the engine stores once. Each
-// page is drawn while the engine encodes the sheet before it. A first page that cannot be drawn
+// images again, as far as they fit in a few dozen megabytes, which the document stores once. Each
+// page is drawn while the sheet before it is encoded (CSheetWriter). A first page that cannot be drawn
 // sends nothing; a later one ends the document where it stands. Sent to a CUPS queue, the
 // document counts as sent only once the queue holds its job. A PDF file is put in place only once
 // the document is complete (see CStagedPdf); a Refused job into one leaves errno at the
 // system's reason when the file could not be put in place, else at 0.
 //
 // `progress`, when given, hears of the job as it goes, as (sheets so far, sheets in all): with 0
-// once the printer has been found, after each sheet handed to the engine, and once more when the
-// document has gone out. Its answer false gives the job up there, after the sheet in hand, with
-// the result Cancelled: the document is abandoned, and as Qt's engines cannot abort one, the PDF
-// file it began is never put in place and the job that a CUPS queue took of it is cancelled
-// (what the printer has already printed stays printed).
+// once the printer has been found, after each sheet handed over to be encoded, and once more when
+// the document has gone out. Its answer false gives the job up there, after the sheet in hand,
+// with the result Cancelled: the document is abandoned, so that a PDF file it began is never put
+// in place and nothing of it reaches a queue; one that a queue took already (the answer came as
+// it was sent) is cancelled there, and what the printer has already printed stays printed.
 PrintResult PrintAll(QPrinter* printer, const PrinterMetrics& metrics, const CWordList& list,
                      const PageStyle& style, int32_t copies,
                      const std::function<bool(int64_t, int64_t)>& progress = {},

@@ -19,6 +19,8 @@ namespace {
 constexpr int64_t kPieceBytes = int64_t(256) << 10;
 // Each piece on whichever thread is free next; pieces differ widely in size.
 constexpr int32_t kWorkers = 8;
+// The images are mostly paper: zlib's default level takes twice as long for a tenth less.
+constexpr int kLevel = 3;
 
 // Rows [first, last) of an image whose rows hold `rowBytes` bytes each.
 struct Piece
@@ -31,28 +33,43 @@ struct Piece
     uLong adler = 1;     // of the piece's bytes
 };
 
-void Deflate(Piece& piece)
+// A deflate stream of one thread's own, reset for each piece: setting one up takes a quarter of
+// a megabyte, more than most grey patches hold.
+class CDeflater
 {
-    z_stream stream{};
-    if (deflateInit2(&stream, Z_DEFAULT_COMPRESSION, Z_DEFLATED, -MAX_WBITS, 8,
-                     Z_DEFAULT_STRATEGY) != Z_OK)
-        throw std::bad_alloc();
-    const bool last = piece.last == piece.image->height();
-    const uLong bound = deflateBound(&stream, uLong(piece.rowBytes) * uLong(piece.last - piece.first));
-    piece.deflated.resize(qsizetype(bound) + 16); // room for the sync flush's marker
-    stream.next_out = reinterpret_cast<Bytef*>(piece.deflated.data());
-    stream.avail_out = uInt(piece.deflated.size());
-    for (int32_t y = piece.first; y < piece.last; ++y) {
-        const auto* row = piece.image->constScanLine(y);
-        piece.adler = adler32(piece.adler, row, uInt(piece.rowBytes));
-        stream.next_in = const_cast<Bytef*>(row);
-        stream.avail_in = uInt(piece.rowBytes);
-        const int flush = y + 1 < piece.last ? Z_NO_FLUSH : last ? Z_FINISH : Z_SYNC_FLUSH;
-        deflate(&stream, flush);
+public:
+    CDeflater()
+    {
+        if (deflateInit2(&m_stream, kLevel, Z_DEFLATED, -MAX_WBITS, 8, Z_DEFAULT_STRATEGY) != Z_OK)
+            throw std::bad_alloc();
     }
-    piece.deflated.resize(qsizetype(stream.total_out));
-    deflateEnd(&stream);
-}
+    ~CDeflater() { deflateEnd(&m_stream); }
+    CDeflater(const CDeflater&) = delete;
+    CDeflater& operator=(const CDeflater&) = delete;
+
+    void Deflate(Piece& piece)
+    {
+        deflateReset(&m_stream);
+        const bool last = piece.last == piece.image->height();
+        const uLong bound =
+            deflateBound(&m_stream, uLong(piece.rowBytes) * uLong(piece.last - piece.first));
+        piece.deflated.resize(qsizetype(bound) + 16); // room for the sync flush's marker
+        m_stream.next_out = reinterpret_cast<Bytef*>(piece.deflated.data());
+        m_stream.avail_out = uInt(piece.deflated.size());
+        for (int32_t y = piece.first; y < piece.last; ++y) {
+            const auto* row = piece.image->constScanLine(y);
+            piece.adler = adler32(piece.adler, row, uInt(piece.rowBytes));
+            m_stream.next_in = const_cast<Bytef*>(row);
+            m_stream.avail_in = uInt(piece.rowBytes);
+            const int flush = y + 1 < piece.last ? Z_NO_FLUSH : last ? Z_FINISH : Z_SYNC_FLUSH;
+            deflate(&m_stream, flush);
+        }
+        piece.deflated.resize(qsizetype(m_stream.total_out));
+    }
+
+private:
+    z_stream m_stream{};
+};
 
 // `images` as zlib streams, what a PDF's FlateDecode reads: the rows of each cut into pieces that
 // are deflated side by side and joined.
@@ -67,14 +84,15 @@ std::vector<QByteArray> DeflateImages(const std::vector<const QImage*>& images)
     }
     std::atomic<size_t> next = 0;
     ForEachBand(kWorkers, 1, [&](int32_t, int32_t) {
+        CDeflater deflater;
         for (size_t i = next++; i < pieces.size(); i = next++)
-            Deflate(pieces[i]);
+            deflater.Deflate(pieces[i]);
     });
     std::vector<QByteArray> streams;
     streams.reserve(images.size());
     auto piece = pieces.begin();
     for (const QImage* image : images) {
-        QByteArray stream("\x78\x9c", 2); // deflate with a 32 KB window, the default level
+        QByteArray stream("\x78\x5e", 2); // deflate with a 32 KB window, a fast level
         uLong adler = 1;
         for (; piece != pieces.end() && piece->image == image; ++piece) {
             stream += piece->deflated;

@@ -4,7 +4,6 @@
 #include "PageCanvas.h"
 #include "PrinterMetrics.h"
 
-#include <QPainter>
 #include <QRect>
 #include <algorithm>
 #include <bit>
@@ -19,7 +18,7 @@ namespace {
 constexpr uint8_t kSquare = 32;
 constexpr uint32_t kColour = 0x00FFFFFF;
 
-// The grey Qt's PDF engine writes for a pixel on a grey page.
+// A pixel's grey on a grey page, as Qt gives it.
 uint8_t GreyOf(uint32_t pixel)
 {
     return uint8_t(qGray(pixel));
@@ -66,8 +65,7 @@ struct SquareGrey
 };
 
 // Squares side by side with grey among them count as one run when no more than this many squares
-// without grey lie between two of them: the paper or ink in the gap costs the engine less than an
-// image more.
+// without grey lie between two of them: the paper or ink in the gap costs less than an image more.
 constexpr int32_t kRunGap = 4;
 // A patch grows down onto the run below it as long as what that adds beside the grey (in squares)
 // stays within this: cheaper than another image.
@@ -174,7 +172,7 @@ bool MakeImages(const CPageCanvas& canvas, const PrinterMetrics& metrics, SheetI
     if (blackWhite.isNull()) {
         return false;
     }
-    // The engine takes this colour table, and no other, as black and white.
+    // Black 0 and white 1, as a PDF's 1-bit grey image has them.
     blackWhite.setColorTable({qRgb(0, 0, 0), qRgb(255, 255, 255)});
     uchar* const bits = blackWhite.bits();
     const qsizetype bytesPerLine = blackWhite.bytesPerLine();
@@ -211,7 +209,7 @@ bool MakeImages(const CPageCanvas& canvas, const PrinterMetrics& metrics, SheetI
         }
     });
 
-    // Each image costs the engine about as much as a few thousand of its pixels, so grey squares
+    // Each image costs a document about as much as a few thousand of its pixels, so grey squares
     // close together in a row go out as one image, and such a run grows on down onto the runs
     // below it while it holds little besides grey: the edges of upright strokes become one tall
     // image each. Each patch is then cut down to the grey it holds.
@@ -219,8 +217,8 @@ bool MakeImages(const CPageCanvas& canvas, const PrinterMetrics& metrics, SheetI
     const auto addPatch = [&](const Block& block, int32_t endRow) {
         const QRect area = GreyBounds(squares, columns, block.start, block.end, block.top, endRow);
         areas.push_back(area);
-        // What the patch covers needs no detail in the 1-bit image, and plain rows are what the
-        // engine's deflate gets through fastest.
+        // What the patch covers needs no detail in the 1-bit image, and plain rows are what
+        // deflate gets through fastest.
         for (int32_t row = area.top(); row <= area.bottom(); ++row) {
             Whiten(bits + row * bytesPerLine, area.left(), area.right() + 1);
         }
@@ -343,14 +341,4 @@ size_t SheetImages::Bytes() const
         bytes += size_t(patch.grey.sizeInBytes());
     }
     return bytes;
-}
-
-void DrawSheet(QPainter& painter, const SheetImages& images)
-{
-    if (!images.blackWhite.isNull()) {
-        painter.drawImage(images.origin + images.blackWhiteAt, images.blackWhite);
-    }
-    for (const SheetImages::Patch& patch : images.patches) {
-        painter.drawImage(images.origin + patch.at, patch.grey);
-    }
 }

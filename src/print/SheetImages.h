@@ -6,18 +6,15 @@
 #include <vector>
 
 class CPageCanvas;
-class QPainter;
 struct PrinterMetrics;
 
 // The part of a page canvas that lies in the printable area, as the images a sheet goes out as.
-// Qt's PDF engine (behind both CUPS and PDF files) stores a 1-bit image of black and white by
-// copying its rows, but takes any other image apart pixel by pixel and deflates eight times the
-// data. Nearly all of a page is pure black or pure white (the grid, the insides of the glyphs,
-// the paper), so the page becomes one such image of the part that holds ink, with only the places
-// that hold other greys (the smoothed edges of the text) laid over it as grey images, each at its
-// own pixels and unscaled: every pixel reaches the sheet with the grey that Qt would have written
-// for it. The images own their pixels and outlive the canvas; drawn again, the engine writes them
-// only once.
+// Nearly all of a page is pure black or pure white (the grid, the insides of the glyphs, the
+// paper), which a 1-bit image holds in an eighth of the bytes of a grey one, so the page becomes
+// one such image of the part that holds ink, with only the places that hold other greys (the
+// smoothed edges of the text) laid over it as grey images, each at its own pixels and unscaled:
+// every pixel reaches the sheet with its grey (qGray). The images own their pixels and outlive the
+// canvas; drawn again, a document stores them only once.
 struct SheetImages
 {
     struct Patch
@@ -39,7 +36,3 @@ struct SheetImages
 // is the sheet's pixel (x, y), and the printable area starts offsetX, offsetY pixels into the
 // sheet. False when their memory cannot be had.
 bool MakeSheetImages(const CPageCanvas& canvas, const PrinterMetrics& metrics, SheetImages& images);
-
-// Draws the sheet's images with a painter whose origin is the printable area's corner and whose
-// unit is one device pixel.
-void DrawSheet(QPainter& painter, const SheetImages& images);

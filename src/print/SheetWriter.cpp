@@ -6,6 +6,7 @@
 #include "RasterPdf.h"
 #include "SheetImages.h"
 
+#include <QFileInfo>
 #include <QPageLayout>
 #include <QPrinter>
 #include <QTemporaryFile>
@@ -43,7 +44,7 @@ CSheetWriter::~CSheetWriter()
         try {
             Abandon();
         } catch (...) {
-            // Only the engine's end of a document written without a thread can throw; the
+            // Only the end of a document written without a thread can throw; the
             // document is over either way.
         }
     }
@@ -119,7 +120,7 @@ void CSheetWriter::Run()
     } catch (...) {
         m_error = std::current_exception();
     }
-    // The painter and the engine stay on this thread up to the document's end.
+    // The document stays on this thread up to its end.
     Ending ending = Ending::None;
     {
         std::unique_lock lock(m_mutex);
@@ -131,7 +132,7 @@ void CSheetWriter::Run()
     try {
         m_sent = EndDocument(ending == Ending::Abandon || m_error) && !refused;
     } catch (...) {
-        // The engine writes the end of the file here too.
+        // The end of the document is written here too.
         m_sent = false;
         if (!m_error) {
             m_error = std::current_exception();
@@ -162,12 +163,11 @@ bool CSheetWriter::EndDocument(bool abandon)
     if (!m_pdf) {
         return false;
     }
-    if (abandon) {
-        m_file->remove();
-        return false;
-    }
-    if (!m_pdf->Finish() || !m_file->flush()) {
-        m_file->remove();
+    if (abandon || !m_pdf->Finish() || !m_file->flush()) {
+        // A part of a document is no document; a device or a FIFO is left as it is.
+        m_file->close();
+        if (QFileInfo(m_file->fileName()).isFile())
+            QFile::remove(m_file->fileName());
         return false;
     }
     m_file->close();
@@ -175,6 +175,7 @@ bool CSheetWriter::EndDocument(bool abandon)
         return true;
     }
     // The queue reads the file before it is removed with the writer.
-    return SubmitFile(m_printer->printerName(), m_file->fileName(), m_printer->docName(),
-                     JobOptions(*m_printer)) > 0;
+    m_job = SubmitFile(m_printer->printerName(), m_file->fileName(), m_printer->docName(),
+                       JobOptions(*m_printer));
+    return m_job > 0;
 }

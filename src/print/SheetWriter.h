@@ -37,6 +37,8 @@ public:
     bool Finish();
     // Ends the document as aborted: nothing goes out, and its file is removed.
     void Abandon();
+    // The id of the job that a finished document became on a CUPS queue; 0 when none.
+    int SentJob() const { return m_job; }
 
 private:
     enum class Ending
@@ -63,6 +65,7 @@ private:
     Ending m_ending = Ending::None;
     bool m_stopped = false; // the thread writes no more
     bool m_sent = false;
+    int m_job = 0;
     std::exception_ptr m_error;
     std::thread m_thread;
 };

@@ -66,7 +66,10 @@ QImage Composite(const SheetImages& images, const PrinterMetrics& metrics)
     QImage sheet(metrics.printableWidth, metrics.printableHeight, QImage::Format_RGB32);
     sheet.fill(Qt::white);
     QPainter painter(&sheet);
-    DrawSheet(painter, images);
+    if (!images.blackWhite.isNull())
+        painter.drawImage(images.origin + images.blackWhiteAt, images.blackWhite);
+    for (const SheetImages::Patch& patch : images.patches)
+        painter.drawImage(images.origin + patch.at, patch.grey);
     painter.end();
     return sheet;
 }

@@ -97,6 +97,39 @@ private Q_SLOTS:
         }
     }
 
+    // A sheet handed over again (a later copy) is drawn again from the images already in the
+    // file.
+    void aSheetHandedOverAgainIsWrittenOnce()
+    {
+        const QString pdf = m_dir.filePath(u"copies.pdf"_s);
+        const auto printer = MakePdfPrinter(pdf, 150);
+        const std::shared_ptr<const SheetImages> sheet = Sheet(30);
+        {
+            CSheetWriter writer(printer.get());
+            QVERIFY(writer.Add(sheet) && writer.Add(Sheet(50)) && writer.Add(sheet));
+            QVERIFY(writer.Finish());
+        }
+        QCOMPARE(PdfPageCount(pdf).value_or(-1), 3);
+        QCOMPARE(MarkOn(pdf, 1), 30);
+        QCOMPARE(MarkOn(pdf, 2), 50);
+        QCOMPARE(MarkOn(pdf, 3), 30);
+        QFile file(pdf);
+        QVERIFY(file.open(QIODevice::ReadOnly));
+        QCOMPARE(file.readAll().count("/Subtype /Image"), 2);
+    }
+
+    // A file that fills up as it is written: the document is refused, not reported as written.
+    void aFileThatFillsUpIsRefused()
+    {
+        if (!QFile::exists(u"/dev/full"_s))
+            QSKIP("the system has no /dev/full");
+        const auto printer = MakePdfPrinter(u"/dev/full"_s, 150);
+        CSheetWriter writer(printer.get());
+        for (int i = 0; i < 3; ++i)
+            writer.Add(Sheet(10 + 20 * i));
+        QVERIFY(!writer.Finish());
+    }
+
     // A file that cannot be written: the document is refused and nothing more is taken.
     void aRefusedDocumentTakesNoMoreSheets()
     {
