@@ -1,19 +1,31 @@
 #include "BoxText.h"
 
+#include <QCoreApplication>
 #include <QFont>
+#include <QHash>
 #include <QPainter>
 #include <QPainterPath>
 #include <QRawFont>
 #include <QString>
 #include <QTextLayout>
 #include <QTextOption>
+#include <QThread>
+#include <utility>
 
-CBoxText::CBoxText(const QFont& font, const QRectF& box, Qt::Alignment alignment,
-                   const QString& text)
-    : m_box(box.toAlignedRect()), m_large(font.pixelSize() >= kLargeText)
+namespace {
+
+// What CBoxText keeps of Qt's layout of one line.
+struct LaidOutLine
 {
-    if (text.isEmpty())
-        return;
+    QList<QGlyphRun> runs;
+    qreal width = 0;
+    qreal ascent = 0;
+    qreal descent = 0;
+    bool valid = false;
+};
+
+LaidOutLine LayOut(const QFont& font, const QString& text)
+{
     // A line separator would end the one line early; like every other character of the
     // text it stays on the line.
     QString line = text;
@@ -27,14 +39,62 @@ CBoxText::CBoxText(const QFont& font, const QRectF& box, Qt::Alignment alignment
     const QTextLine textLine = layout.createLine();
     layout.endLayout();
     if (!textLine.isValid())
+        return {};
+    return {layout.glyphRuns(), textLine.naturalTextWidth(), textLine.ascent(), textLine.descent(),
+            true};
+}
+
+// The lines laid out on this thread, by font and text. The preview draws the same texts again at
+// each change of a setting, and Qt shapes every line anew, which takes most of a small page's
+// time. Glyph runs hold fonts of the thread that made them, so each thread keeps its own lines;
+// the main thread's are let go with the application, before Qt's fonts are.
+class CLineCache
+{
+public:
+    static CLineCache& OfThisThread()
+    {
+        thread_local CLineCache cache;
+        return cache;
+    }
+
+    LaidOutLine Line(const QFont& font, const QString& text)
+    {
+        const std::pair key(font, text);
+        if (const auto found = m_lines.constFind(key); found != m_lines.cend())
+            return *found;
+        if (m_lines.isEmpty() && QCoreApplication::instance() != nullptr &&
+            QThread::currentThread() == QCoreApplication::instance()->thread())
+            qAddPostRoutine([] { OfThisThread().m_lines.clear(); });
+        if (m_lines.size() >= kMaxLines)
+            m_lines.clear();
+        return *m_lines.insert(key, LayOut(font, text));
+    }
+
+private:
+    // Some hundred kilobytes: the texts of many pages.
+    static constexpr qsizetype kMaxLines = 4096;
+
+    QHash<std::pair<QFont, QString>, LaidOutLine> m_lines;
+};
+
+} // namespace
+
+CBoxText::CBoxText(const QFont& font, const QRectF& box, Qt::Alignment alignment,
+                   const QString& text)
+    : m_box(box.toAlignedRect()), m_large(font.pixelSize() >= kLargeText)
+{
+    if (text.isEmpty())
         return;
-    m_width = textLine.naturalTextWidth();
+    const LaidOutLine line = CLineCache::OfThisThread().Line(font, text);
+    if (!line.valid)
+        return;
+    m_width = line.width;
     m_origin = box.topLeft();
     if (alignment & Qt::AlignHCenter)
         m_origin.rx() += (box.width() - m_width) / 2;
     if (alignment & Qt::AlignVCenter) // the line's own height, not the whole pixels of height()
-        m_origin.ry() += (box.height() - textLine.ascent() - textLine.descent()) / 2;
-    m_runs = layout.glyphRuns();
+        m_origin.ry() += (box.height() - line.ascent - line.descent) / 2;
+    m_runs = line.runs;
 }
 
 QRect CBoxText::GlyphArea() const

@@ -728,6 +728,11 @@ void CMainDlg::OnPrintClicked()
         ShowMessage(Text(kNoListLoaded));
         return;
     }
+    // Until the print server answers there is no printer, not even a PDF file's.
+    if (!m_printer) {
+        ShowMessage(Text(kPrintServerSilent));
+        return;
+    }
     // What the job is, told when it has ended; nothing goes out when no file was named.
     const std::optional<JobDestination> destination = ChooseDestination();
     if (!destination) {

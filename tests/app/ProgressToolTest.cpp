@@ -8,7 +8,7 @@
 
 namespace {
 
-constexpr int kPages = 100;
+constexpr int kPages = 150;
 
 // Everything from `fd` until its other end is closed; a pseudo-terminal then says EIO.
 std::string ReadToClose(int fd)
@@ -28,14 +28,14 @@ std::string ReadToClose(int fd)
 class ProgressToolTest : public ToolTest
 {
 protected:
-    // A hundred pages at 300 dpi into a PDF file of images: seconds of work, where progress shows
-    // after one.
+    // 150 pages at 600 dpi into a PDF file of images: seconds of work, where progress shows after
+    // one.
     std::vector<std::string> LongJob()
     {
         std::string cards = "[data]\n";
         for (int i = 0; i < 50 * kPages; ++i)
             cards += "天 하늘 천\n";
-        return {"--pdf-raster", (m_dir / "long.pdf").string(), "--dpi", "300",
+        return {"--pdf-raster", (m_dir / "long.pdf").string(), "--dpi", "600",
                 List("long.txt", cards).string()};
     }
 };
@@ -58,7 +58,7 @@ TEST_F(ProgressToolTest, ATerminalSeesThePagesCountedInPlace)
     close(terminal);
     ASSERT_EQ(Wait(pid), 0) << shown;
 
-    // "\rpage N/60" for a rising N up to the last page, then one line end; nothing else.
+    // "\rpage N/150" for a rising N up to the last page, then one line end; nothing else.
     const std::regex count("\rpage ([0-9]+)/" + std::to_string(kPages));
     std::string rebuilt;
     int last = 0;

@@ -219,6 +219,12 @@ class MainDlgPrintTest : public QObject
         return {};
     }
 
+    // The printers listed, which a busy print server may answer with only after the window shows.
+    static void WaitForPrinters(const QWidget& dialog)
+    {
+        QTRY_VERIFY_WITH_TIMEOUT(Combo(dialog, 1004)->count() > 1, 30000);
+    }
+
     void ClearOutput() const
     {
         for (const QString& file : QDir(m_out).entryList(QDir::Files)) {
@@ -276,6 +282,7 @@ private Q_SLOTS:
         AppSettings settings;
         CMainDlg dialog(settings, m_data.toStdString());
         dialog.show();
+        WaitForPrinters(dialog);
         QComboBox* printers = Combo(dialog, 1004);
         QVERIFY(printers->findText(m_queue) >= 0 && printers->findText(m_letter) >= 0);
         QCOMPARE(printers->findText(u"PDF 파일로 저장"_s), printers->count() - 1);
@@ -310,6 +317,7 @@ private Q_SLOTS:
         AppSettings settings;
         CMainDlg dialog(settings, m_data.toStdString());
         dialog.show();
+        WaitForPrinters(dialog);
         auto* calibrate = Control<QPushButton>(dialog, u"calibrate"_s);
         QVERIFY(calibrate != nullptr);
         QCOMPARE(calibrate->text(), u"보정"_s);
@@ -350,6 +358,7 @@ private Q_SLOTS:
         AppSettings settings;
         CMainDlg dialog(settings, m_data.toStdString());
         dialog.show();
+        WaitForPrinters(dialog);
         QComboBox* printers = Combo(dialog, 1004);
         const QString queue = m_twoSided->Name();
         Choose(printers, printers->findText(queue));
@@ -384,6 +393,7 @@ private Q_SLOTS:
         AppSettings settings;
         CMainDlg dialog(settings, m_data.toStdString());
         dialog.show();
+        WaitForPrinters(dialog);
         const PrinterMetrics portrait = dialog.Metrics();
         const int renders = dialog.PreviewRenderCount();
 
@@ -428,6 +438,7 @@ private Q_SLOTS:
         AppSettings settings;
         CMainDlg dialog(settings, m_data.toStdString());
         dialog.show();
+        WaitForPrinters(dialog);
         QComboBox* printers = Combo(dialog, 1004);
         const QString queue = m_twoSided->Name();
         Choose(printers, printers->findText(queue));
@@ -522,6 +533,7 @@ private Q_SLOTS:
         AppSettings settings;
         CMainDlg dialog(settings, m_data.toStdString());
         dialog.show();
+        WaitForPrinters(dialog);
         QVERIFY(dialog.Printer() != nullptr);
         const PrinterMetrics metrics = dialog.Metrics();
 
@@ -545,6 +557,7 @@ private Q_SLOTS:
         AppSettings settings;
         CMainDlg dialog(settings, m_data.toStdString());
         dialog.show();
+        WaitForPrinters(dialog);
         QCOMPARE(PageCountText(dialog), u"인쇄할 페이지수: 2"_s);
         ClearOutput();
         const int jobs = JobCount();
@@ -570,6 +583,7 @@ private Q_SLOTS:
         settings.toPrint = 3;
         CMainDlg dialog(settings, m_data.toStdString());
         dialog.show();
+        WaitForPrinters(dialog);
         ClearOutput();
         const int jobs = JobCount();
         QVERIFY(jobs >= 0);
@@ -595,6 +609,7 @@ private Q_SLOTS:
         settings.toPrint = 3;
         CMainDlg dialog(settings, m_data.toStdString());
         dialog.show();
+        WaitForPrinters(dialog);
         QComboBox* printers = Combo(dialog, 1004);
         const QString queue = m_twoSided->Name();
         Choose(printers, printers->findText(queue));
@@ -616,6 +631,7 @@ private Q_SLOTS:
         AppSettings settings;
         CMainDlg dialog(settings, m_data.toStdString());
         dialog.show();
+        WaitForPrinters(dialog);
         ClearOutput();
         const int jobs = JobCount();
         QVERIFY(jobs >= 0);
@@ -663,6 +679,7 @@ private Q_SLOTS:
         AppSettings settings;
         CMainDlg dialog(settings, m_data.toStdString());
         dialog.show();
+        WaitForPrinters(dialog);
         const SeenBox failure =
             RunDismissingBoxes([&] { dialog.LoadWordList(m_damaged.toStdString()); });
         QCOMPARE(failure.count, 1);
@@ -704,6 +721,10 @@ private Q_SLOTS:
         QCOMPARE(PageCountText(dialog), u"인쇄할 페이지수: 2"_s);
         auto* line = Control<QLabel>(dialog, u"printLine"_s);
         QTRY_COMPARE_WITH_TIMEOUT(line->text(), u"인쇄 서버가 응답하지 않습니다"_s, 15000);
+        // Printing before there is a printer says why nothing goes out.
+        VerifyProgramMessage(RunDismissingBoxes([&] { Click(dialog, 1000); }), &dialog,
+                             u"인쇄 서버가 응답하지 않습니다"_s);
+        QVERIFY(Control<QPushButton>(dialog, u"control1000"_s)->isEnabled());
         // A second dialog, on which the user picks the PDF entry, the one there is, meanwhile.
         CMainDlg chosen(settings, m_data.toStdString());
         chosen.show();
@@ -729,6 +750,7 @@ private Q_SLOTS:
         AppSettings settings;
         CMainDlg dialog(settings, m_long.toStdString());
         dialog.show();
+        WaitForPrinters(dialog);
         QCOMPARE(PageCountText(dialog), u"인쇄할 페이지수: 20"_s);
         Choose(Combo(dialog, 1049), 4);
         const CHeldQueue held(m_queue);
@@ -773,6 +795,7 @@ private Q_SLOTS:
         AppSettings settings;
         CMainDlg dialog(settings, m_long.toStdString());
         dialog.show();
+        WaitForPrinters(dialog);
         const CHeldQueue held(m_queue);
         QVERIFY(held.Held());
         const int before = NewestJob(m_queue);
@@ -817,6 +840,7 @@ private Q_SLOTS:
         AppSettings settings;
         CMainDlg dialog(settings, m_data.toStdString());
         dialog.show();
+        WaitForPrinters(dialog);
         const int jobs = JobCount();
         QVERIFY(jobs >= 0);
 
