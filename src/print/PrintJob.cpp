@@ -55,16 +55,6 @@ QRectF SheetOnPage(const PrinterMetrics& metrics, double s)
     return QRectF(0, 0, metrics.sheetWidth, metrics.sheetHeight);
 }
 
-// The face drawn on a page canvas made anew and, on a portrait sheet, the quarter turn.
-bool PrepareFace(const DrawFace& draw, const PrinterMetrics& metrics, double s, CPageCanvas& canvas,
-                 const SheetFace& face)
-{
-    if (!MakePageCanvas(s, canvas))
-        return false;
-    draw(s, SheetOnPage(metrics, s), canvas, face);
-    return !Portrait(metrics) || canvas.Rotate90();
-}
-
 bool IsQueue(const QPrinter& printer)
 {
     return printer.outputFormat() == QPrinter::NativeFormat;
@@ -134,6 +124,19 @@ PrinterMetrics ShiftedMetrics(PrinterMetrics metrics, QPoint shift)
     return metrics;
 }
 
+// The images of a face: drawn on a page canvas made anew and taken, on a portrait sheet, as the
+// canvas turned a quarter.
+bool MakeFaceImages(const DrawFace& draw, const PrinterMetrics& metrics, double s,
+                    CPageCanvas& canvas, const SheetFace& face, const PrinterOffsets& offsets,
+                    SheetImages& images)
+{
+    if (!MakePageCanvas(s, canvas))
+        return false;
+    draw(s, SheetOnPage(metrics, s), canvas, face);
+    return MakeSheetImages(canvas, ShiftedMetrics(metrics, PageShift(offsets, face.side, s)),
+                           images, Portrait(metrics) ? CanvasTurn::Quarter : CanvasTurn::None);
+}
+
 // The job into a PDF file as vector graphics, every face drawn straight onto the printer.
 PrintResult PrintVectors(QPrinter& printer, const PrinterMetrics& metrics, const DrawFace& draw,
                          const CSheetOrder& order, const PrinterOffsets& offsets,
@@ -171,8 +174,8 @@ PrintResult PrintVectors(QPrinter& printer, const PrinterMetrics& metrics, const
 }
 
 // The memory the pages kept for later copies may take: a 600 dpi page holds 6 to 8 MB of images,
-// and beside the two canvases of a quarter turn and the sheets on their way to the writer a job
-// then stays within 2.5 canvases.
+// and beside the page's canvas and the sheets on their way to the writer a job then stays within
+// 1.5 canvases, on an upright sheet too.
 constexpr size_t kKeptBytes = size_t(32) << 20;
 
 // One document of images: the faces [first, last) of `order`, counted among all with `goOn`.
@@ -197,10 +200,7 @@ PrintResult PrintImages(QPrinter& printer, const PrinterMetrics& metrics, const 
             // Each face is drawn before its sheet is begun, so that a page that cannot be made at
             // this resolution never leaves a blank sheet behind.
             auto fresh = std::make_shared<SheetImages>();
-            const bool made =
-                PrepareFace(draw, metrics, s, canvas, face) &&
-                MakeSheetImages(canvas, ShiftedMetrics(metrics, PageShift(offsets, face.side, s)),
-                                *fresh);
+            const bool made = MakeFaceImages(draw, metrics, s, canvas, face, offsets, *fresh);
             canvas.Destroy(); // the writer needs only the images
             if (!made) {
                 writer.Abandon();

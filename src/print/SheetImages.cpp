@@ -146,27 +146,69 @@ struct InkSpan
     int32_t last = -1;
 };
 
+// A 32-bit canvas as its sheet sees it.
+class CSheetView
+{
+public:
+    CSheetView(const CPageCanvas& canvas, CanvasTurn turn) : m_canvas(canvas), m_turn(turn) {}
+
+    int32_t Width() const { return Turned() ? m_canvas.Height() : m_canvas.Width(); }
+    int32_t Height() const { return Turned() ? m_canvas.Width() : m_canvas.Height(); }
+
+    // Rows of pixels, `stride` pixels apart.
+    struct Rows
+    {
+        const uint32_t* first;
+        qsizetype stride;
+    };
+
+    // The sheet's pixels [x, x + width) of rows [y, y + n): the canvas's own rows, or on a turned
+    // canvas gathered into `tile`. A sheet's row is a canvas column; gathered a tile at a time,
+    // each canvas row gives n pixels at once instead of one, and far fewer pages of memory are
+    // looked up.
+    Rows Area(int32_t x, int32_t y, int32_t width, int32_t n, std::vector<uint32_t>& tile) const
+    {
+        const uint8_t* bits = m_canvas.Bits();
+        const qsizetype stride = m_canvas.Stride();
+        if (!Turned())
+            return {reinterpret_cast<const uint32_t*>(bits + y * stride + qsizetype(x) * 4),
+                    stride / 4};
+        tile.resize(size_t(width) * size_t(n));
+        for (int32_t i = 0; i < width; ++i) {
+            const auto* column = reinterpret_cast<const uint32_t*>(
+                                     bits + qsizetype(m_canvas.Height() - 1 - x - i) * stride) +
+                                 y;
+            for (int32_t row = 0; row < n; ++row)
+                tile[size_t(row) * size_t(width) + size_t(i)] = column[row];
+        }
+        return {tile.data(), width};
+    }
+
+private:
+    bool Turned() const { return m_turn == CanvasTurn::Quarter; }
+
+    const CPageCanvas& m_canvas;
+    CanvasTurn m_turn;
+};
+
 // MakeSheetImages, but throwing std::bad_alloc when the bookkeeping cannot be had.
-bool MakeImages(const CPageCanvas& canvas, const PrinterMetrics& metrics, SheetImages& images)
+bool MakeImages(const CPageCanvas& canvas, const PrinterMetrics& metrics, SheetImages& images,
+                CanvasTurn turn)
 {
     images = SheetImages();
     if (canvas.BitsPerPixel() != 32) {
         return false;
     }
-    const int32_t x = std::clamp(metrics.offsetX, 0, canvas.Width());
-    const int32_t y = std::clamp(metrics.offsetY, 0, canvas.Height());
+    const CSheetView view(canvas, turn);
+    const int32_t x = std::clamp(metrics.offsetX, 0, view.Width());
+    const int32_t y = std::clamp(metrics.offsetY, 0, view.Height());
     images.origin = QPoint(x - metrics.offsetX, y - metrics.offsetY);
-    const int32_t width = std::min(canvas.Width() - x, metrics.printableWidth - images.origin.x());
+    const int32_t width = std::min(view.Width() - x, metrics.printableWidth - images.origin.x());
     const int32_t height =
-        std::min(canvas.Height() - y, metrics.printableHeight - images.origin.y());
+        std::min(view.Height() - y, metrics.printableHeight - images.origin.y());
     if (width <= 0 || height <= 0) {
         return true;
     }
-    // The canvas's rows are whole 32-bit words, the pixels' own type.
-    const auto pixelRow = [&, first = canvas.Bits() + qsizetype(y) * canvas.Stride() +
-                                      x * 4](int32_t row) {
-        return reinterpret_cast<const uint32_t*>(first + qsizetype(row) * canvas.Stride());
-    };
 
     QImage blackWhite(width, height, QImage::Format_Mono);
     if (blackWhite.isNull()) {
@@ -181,8 +223,12 @@ bool MakeImages(const CPageCanvas& canvas, const PrinterMetrics& metrics, SheetI
     const int32_t rows = height / kSquare + (height % kSquare != 0);
     std::vector<SquareGrey> squares(size_t(columns) * size_t(rows));
     ForEachBand(height, kSquare, [&](int32_t first, int32_t last) {
+        std::vector<uint32_t> tile;
+        CSheetView::Rows block{};
         for (int32_t row = first; row < last; ++row) {
-            const uint32_t* pixels = pixelRow(row);
+            if ((row - first) % kSquare == 0)
+                block = view.Area(x, y + row, width, std::min<int32_t>(kSquare, last - row), tile);
+            const uint32_t* pixels = block.first + ((row - first) % kSquare) * block.stride;
             uchar* packed = bits + row * bytesPerLine;
             SquareGrey* rowSquares = squares.data() + size_t(row / kSquare) * size_t(columns);
             const auto down = uint8_t(row % kSquare);
@@ -274,11 +320,14 @@ bool MakeImages(const CPageCanvas& canvas, const PrinterMetrics& metrics, SheetI
         }
     }
     ForEachBand(int32_t(areas.size()), 1, [&](int32_t first, int32_t last) {
+        std::vector<uint32_t> tile;
         for (int32_t i = first; i < last; ++i) {
             const QRect& area = areas[size_t(i)];
             QImage& grey = images.patches[size_t(i)].grey;
+            const CSheetView::Rows patch =
+                view.Area(x + area.left(), y + area.top(), area.width(), area.height(), tile);
             for (int32_t line = 0; line < area.height(); ++line) {
-                const uint32_t* pixels = pixelRow(area.top() + line) + area.left();
+                const uint32_t* pixels = patch.first + line * patch.stride;
                 std::transform(pixels, pixels + area.width(), grey.scanLine(line), GreyOf);
             }
         }
@@ -324,10 +373,11 @@ bool MakeImages(const CPageCanvas& canvas, const PrinterMetrics& metrics, SheetI
 
 } // namespace
 
-bool MakeSheetImages(const CPageCanvas& canvas, const PrinterMetrics& metrics, SheetImages& images)
+bool MakeSheetImages(const CPageCanvas& canvas, const PrinterMetrics& metrics, SheetImages& images,
+                     CanvasTurn turn)
 {
     try {
-        return MakeImages(canvas, metrics, images);
+        return MakeImages(canvas, metrics, images, turn);
     } catch (const std::bad_alloc&) {
         images = SheetImages();
         return false;

@@ -32,7 +32,17 @@ struct SheetImages
     size_t Bytes() const;
 };
 
-// The images of the canvas's pixels inside the printable area of `metrics`: canvas pixel (x, y)
-// is the sheet's pixel (x, y), and the printable area starts offsetX, offsetY pixels into the
-// sheet. False when their memory cannot be had.
-bool MakeSheetImages(const CPageCanvas& canvas, const PrinterMetrics& metrics, SheetImages& images);
+// How a page canvas lies on its sheet.
+enum class CanvasTurn
+{
+    None,    // canvas pixel (x, y) is the sheet's pixel (x, y)
+    Quarter, // turned clockwise, as CPageCanvas::Rotate90 turns it: canvas pixel (x, y) of a
+             // canvas `height` pixels high is the sheet's pixel (height − 1 − y, x)
+};
+
+// The images of the canvas's pixels inside the printable area of `metrics`, the canvas lying on
+// the sheet as `turn` says; the printable area starts offsetX, offsetY pixels into the sheet. A
+// turned canvas gives the images of the same canvas after Rotate90, without a second canvas.
+// False when their memory cannot be had.
+bool MakeSheetImages(const CPageCanvas& canvas, const PrinterMetrics& metrics, SheetImages& images,
+                     CanvasTurn turn = CanvasTurn::None);

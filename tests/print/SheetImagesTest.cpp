@@ -271,6 +271,55 @@ private Q_SLOTS:
         QCOMPARE(images.Bytes(), size_t(0));
     }
 
+    // The images of a canvas taken as turned a quarter are those of the canvas turned.
+    void aTurnedCanvasGivesTheImagesOfItsTurn_data()
+    {
+        QTest::addColumn<bool>("drawnPage");
+        QTest::addColumn<PrinterMetrics>("metrics");
+        QTest::newRow("the whole pattern") << false << Printable(0, 0, 61, 83);
+        QTest::newRow("margins on every side") << false << Printable(3, 5, 50, 70);
+        QTest::newRow("a printable area beyond the canvas") << false << Printable(-3, -2, 70, 90);
+        QTest::newRow("a drawn page") << true << Printable(7, 3, 830, 1180);
+    }
+
+    void aTurnedCanvasGivesTheImagesOfItsTurn()
+    {
+        QFETCH(bool, drawnPage);
+        QFETCH(PrinterMetrics, metrics);
+        CWordList list;
+        QTemporaryDir dir;
+        if (drawnPage) {
+            const QString path = dir.filePath(QStringLiteral("cards.txt"));
+            QVERIFY(WriteWordList(path, 50));
+            QCOMPARE(list.LoadWordList(path.toStdU16String(), 0), LoadResult::Ok);
+            RegisterFontSubstitutions();
+        }
+        const auto draw = [&](CPageCanvas& canvas) {
+            if (drawnPage)
+                return RenderPrintPage(list, PageStyle{PrintContent::HanjaAndHangul, {}}, 4.0,
+                                       canvas, 0);
+            DrawPattern(canvas);
+            return true;
+        };
+        CPageCanvas canvas;
+        CPageCanvas turned;
+        QVERIFY(draw(canvas) && draw(turned) && turned.Rotate90());
+        SheetImages fromCanvas;
+        SheetImages fromTurned;
+        QVERIFY(MakeSheetImages(canvas, metrics, fromCanvas, CanvasTurn::Quarter));
+        QVERIFY(MakeSheetImages(turned, metrics, fromTurned));
+        QVERIFY(!fromTurned.blackWhite.isNull());
+        QCOMPARE(fromCanvas.origin, fromTurned.origin);
+        QCOMPARE(fromCanvas.blackWhiteAt, fromTurned.blackWhiteAt);
+        QCOMPARE(fromCanvas.blackWhite, fromTurned.blackWhite);
+        QCOMPARE(fromCanvas.patches.size(), fromTurned.patches.size());
+        QVERIFY(!fromTurned.patches.empty());
+        for (size_t i = 0; i < fromTurned.patches.size(); ++i) {
+            QCOMPARE(fromCanvas.patches[i].at, fromTurned.patches[i].at);
+            QCOMPARE(fromCanvas.patches[i].grey, fromTurned.patches[i].grey);
+        }
+    }
+
     // A page as the print job draws it, with the text's own smoothing.
     void aDrawnPageComesBackWhole()
     {

@@ -45,7 +45,9 @@ bool WriteAt(int fd, const std::string& bytes, off_t offset)
 
 // Changes `path`, which holds kA, from one version to the next until it is killed, through the
 // states a change passes through on its way (empty, half written), with a pause of 0 to 8 ms
-// after each change. Runs in a child process.
+// after each change. After four seconds every other round pauses 250 ms after each change, so
+// that a slow load (a sanitizer's build on a busy machine) also finds each version whole. Runs in
+// a child process.
 int KeepChanging(const fs::path& path)
 {
     const fs::path spare = path.string() + ".new";
@@ -77,12 +79,15 @@ int KeepChanging(const fs::path& path)
     };
     unsigned seed = 1;
     const auto start = std::chrono::steady_clock::now();
-    while (fd >= 0 && std::chrono::steady_clock::now() - start < std::chrono::minutes(1)) {
+    for (int round = 0;
+         fd >= 0 && std::chrono::steady_clock::now() - start < std::chrono::minutes(1); ++round) {
         for (const auto& step : steps) {
             if (!step())
                 return 1;
             seed = seed * 1103515245 + 12345;
-            ::usleep((seed >> 16) % 9 * 1000);
+            const bool patient = round % 2 == 1 &&
+                                 std::chrono::steady_clock::now() - start > std::chrono::seconds(4);
+            ::usleep(patient ? 250'000 : (seed >> 16) % 9 * 1000);
         }
     }
     return fd >= 0 ? 0 : 1;
