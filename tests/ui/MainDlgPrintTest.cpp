@@ -752,7 +752,8 @@ private Q_SLOTS:
         dialog.show();
         WaitForPrinters(dialog);
         QCOMPARE(PageCountText(dialog), u"인쇄할 페이지수: 20"_s);
-        Choose(Combo(dialog, 1049), 4);
+        // Ten copies, so that the job lasts seconds on a fast machine too.
+        Choose(Combo(dialog, 1049), 9);
         const CHeldQueue held(m_queue);
         QVERIFY(held.Held());
         const int before = NewestJob(m_queue);
@@ -768,7 +769,7 @@ private Q_SLOTS:
         QVERIFY(progress != nullptr);
         QTRY_VERIFY_WITH_TIMEOUT(progress->isVisible() && progress->value() > 0, 60000);
         QVERIFY2(
-            QRegularExpression(u"^인쇄 중… \\d+/100 쪽$"_s).match(progress->labelText()).hasMatch(),
+            QRegularExpression(u"^인쇄 중… \\d+/200 쪽$"_s).match(progress->labelText()).hasMatch(),
             qPrintable(progress->labelText()));
         const int ticksSeen = ticks;
         QTRY_VERIFY(ticks > ticksSeen + 2);

@@ -19,7 +19,10 @@
 #include <QTemporaryDir>
 #include <QTest>
 #include <QTimer>
+#include <atomic>
+#include <chrono>
 #include <optional>
+#include <thread>
 
 using namespace Qt::StringLiterals;
 
@@ -42,9 +45,10 @@ private Q_SLOTS:
         QCOMPARE(m_list.PageCount(), 20);
     }
 
-    // 20 copies of 20 pages: the progress shows and counts the sheets while a timer of the window
-    // goes on firing and a click on the window is lost; cancelled, the job ends after the sheet
-    // in hand and no PDF file is left. The window takes clicks again after.
+    // 20 copies of 20 pages, held after the first sheet until cancelled, however fast the machine:
+    // the progress shows and counts the sheets while a timer of the window goes on firing and a
+    // click on the window is lost; cancelled, the job ends after the sheet in hand and no PDF file
+    // is left. The window takes clicks again after.
     void aCancelledJobLeavesNoPdf()
     {
         QWidget owner;
@@ -57,12 +61,27 @@ private Q_SLOTS:
         connect(&timer, &QTimer::timeout, &owner, [&] { ++ticks; });
         timer.start(10);
 
-        // At 600 dpi most copies draw their pages again: the job lasts for seconds.
         const QString pdf = m_dir.filePath(u"cancelled.pdf"_s);
-        const auto printer = MakePdfPrinter(pdf, 600);
+        const auto printer = MakePdfPrinter(pdf, 150);
+        const PrinterMetrics metrics = ReadMetrics(printer.get());
+        std::atomic<int64_t> lastSheet = -1;
+        const auto job = [&](const std::function<bool(int64_t, int64_t)>& progress,
+                             const SheetSetup& setup) {
+            const auto holding = [&](int64_t done, int64_t all) {
+                lastSheet = done;
+                bool goOn = progress(done, all);
+                while (goOn && done > 0 && done < all) {
+                    std::this_thread::sleep_for(std::chrono::milliseconds(20));
+                    goOn = progress(done, all);
+                }
+                return goOn;
+            };
+            return PrintAll(printer.get(), metrics, m_list,
+                            PageStyle{PrintContent::HanjaAndHangul, {}}, 20, holding,
+                            PdfDrawing::Vector, setup);
+        };
         std::optional<std::optional<PrintResult>> ended;
-        CPrintRun run(&owner, printer.get(), ReadMetrics(printer.get()), m_list,
-                      PageStyle{PrintContent::HanjaAndHangul, {}}, 20);
+        CPrintRun run(&owner, printer.get(), 400, job);
         connect(&run, &CPrintRun::Ended, &owner,
                 [&](std::optional<PrintResult> result) { ended = result; });
 
@@ -94,6 +113,7 @@ private Q_SLOTS:
         QCOMPARE(*ended, std::optional(PrintResult::Cancelled));
         QVERIFY(!QFile::exists(pdf));
         QVERIFY(run.Wait(std::chrono::milliseconds(0)));
+        QCOMPARE(lastSheet.load(), 1);
 
         QTest::mouseClick(button, Qt::LeftButton);
         QCOMPARE(clicks, 1);
