@@ -55,13 +55,13 @@ void BM_Print6(benchmark::State& state)
 {
     PrintPdf(state, g_list, kCopies, g_pdf, PdfDrawing::Raster);
 }
-BENCHMARK(BM_Print6)->Unit(benchmark::kSecond)->Iterations(1)->Repetitions(3);
+BENCHMARK(BM_Print6)->Unit(benchmark::kSecond)->Iterations(1)->Repetitions(11);
 
 void BM_Print6Pages(benchmark::State& state)
 {
     PrintPdf(state, g_sixPages, 1, g_sixPagesPdf, PdfDrawing::Raster);
 }
-BENCHMARK(BM_Print6Pages)->Unit(benchmark::kSecond)->Iterations(1)->Repetitions(3);
+BENCHMARK(BM_Print6Pages)->Unit(benchmark::kSecond)->Iterations(1)->Repetitions(11);
 
 void BM_PdfVector(benchmark::State& state)
 {
@@ -88,7 +88,7 @@ void BM_Render6(benchmark::State& state)
         benchmark::DoNotOptimize(canvas.Bits());
     }
 }
-BENCHMARK(BM_Render6)->Unit(benchmark::kSecond)->Iterations(1)->Repetitions(3);
+BENCHMARK(BM_Render6)->Unit(benchmark::kSecond)->Iterations(1)->Repetitions(11);
 
 double PeakOverBaseMb()
 {
