@@ -53,6 +53,17 @@ uint8_t PackEight(const uint32_t* pixels, int32_t n, uint8_t& grey)
     return uint8_t(byte << (8 - n));
 }
 
+// Whether a square's row of pixels is all paper: most of a page is, and this way is checked
+// several pixels at a time.
+bool IsPaper(const uint32_t* pixels)
+{
+    uint32_t ink = 0;
+    for (int32_t i = 0; i < kSquare; ++i) {
+        ink |= (pixels[i] & kColour) ^ kColour;
+    }
+    return ink == 0;
+}
+
 // Where in a square its grey pixels lie, from its top-left corner; none while left > right.
 struct SquareGrey
 {
@@ -234,6 +245,10 @@ bool MakeImages(const CPageCanvas& canvas, const PrinterMetrics& metrics, SheetI
             const auto down = uint8_t(row % kSquare);
             for (int32_t column = 0; column < columns; ++column) {
                 const int32_t end = std::min(width, (column + 1) * kSquare);
+                if (end - column * kSquare == kSquare && IsPaper(pixels + column * kSquare)) {
+                    std::fill_n(packed + column * kSquare / 8, kSquare / 8, uchar(0xFF));
+                    continue;
+                }
                 for (int32_t px = column * kSquare; px < end; px += 8) {
                     uint8_t grey = 0;
                     packed[px / 8] = PackEight(pixels + px, std::min(8, end - px), grey);
