@@ -78,12 +78,13 @@ QImage Composite(const SheetImages& images, const PrinterMetrics& metrics)
 // beyond the canvas), otherwise the first one that is not.
 QString Mismatch(const CPageCanvas& canvas, const PrinterMetrics& metrics, const QImage& sheet)
 {
+    const QImage pixels = canvas.Image();
     for (int y = 0; y < sheet.height(); ++y) {
         for (int x = 0; x < sheet.width(); ++x) {
             const int cx = x + metrics.offsetX;
             const int cy = y + metrics.offsetY;
             const bool onCanvas = cx >= 0 && cy >= 0 && cx < canvas.Width() && cy < canvas.Height();
-            const int expected = onCanvas ? qGray(canvas.Image().pixel(cx, cy)) : 255;
+            const int expected = onCanvas ? qGray(pixels.pixel(cx, cy)) : 255;
             if (qGray(sheet.pixel(x, y)) != expected) {
                 return QStringLiteral("(%1, %2) is %3, not %4")
                     .arg(x)
@@ -320,9 +321,18 @@ private Q_SLOTS:
         }
     }
 
-    // A page as the print job draws it, with the text's own smoothing.
+    // A page as the print job draws it, with the text's own smoothing: through the painter at 4
+    // pixels a millimetre, the Hanja filled from their outlines at 8.
+    void aDrawnPageComesBackWhole_data()
+    {
+        QTest::addColumn<double>("scale");
+        QTest::newRow("painted") << 4.0;
+        QTest::newRow("filled") << 8.0;
+    }
+
     void aDrawnPageComesBackWhole()
     {
+        QFETCH(double, scale);
         QTemporaryDir dir;
         const QString path = dir.filePath(QStringLiteral("cards.txt"));
         QVERIFY(WriteWordList(path, 50));
@@ -330,7 +340,8 @@ private Q_SLOTS:
         QCOMPARE(list.LoadWordList(path.toStdU16String(), 0), LoadResult::Ok);
         RegisterFontSubstitutions();
         CPageCanvas canvas;
-        QVERIFY(RenderPrintPage(list, PageStyle{PrintContent::HanjaAndHangul, {}}, 4.0, canvas, 0));
+        QVERIFY(
+            RenderPrintPage(list, PageStyle{PrintContent::HanjaAndHangul, {}}, scale, canvas, 0));
         const PrinterMetrics metrics = Printable(7, 3, canvas.Width() - 7, canvas.Height() - 9);
         SheetImages images;
         QVERIFY(MakeSheetImages(canvas, metrics, images));
