@@ -55,6 +55,13 @@ QueueState StateOf(const QByteArray& queue)
     return state;
 }
 
+// The queue the server knows: a queue's instance ("queue/instance") is a set of options on this
+// side only.
+QByteArray ServerQueue(const QString& queue)
+{
+    return queue.section(u'/', 0, 0).toUtf8();
+}
+
 } // namespace
 
 int SubmitFile(const QString& queue, const QString& file, const QString& title,
@@ -64,35 +71,21 @@ int SubmitFile(const QString& queue, const QString& file, const QString& title,
     int count = 0;
     for (const auto& [name, value] : options)
         count = cupsAddOption(name.constData(), value.constData(), count, &cupsOptions);
-    // A queue's instance ("queue/instance") is a set of options on this side; the server knows
-    // the queue.
-    const int job = cupsPrintFile2(CUPS_HTTP_DEFAULT, queue.section(u'/', 0, 0).toUtf8().constData(),
+    const int job = cupsPrintFile2(CUPS_HTTP_DEFAULT, ServerQueue(queue).constData(),
                                    QFile::encodeName(file).constData(), title.toUtf8().constData(),
                                    count, cupsOptions);
     cupsFreeOptions(count, cupsOptions);
     return job;
 }
 
-std::optional<int> LatestJobId(const QString& queue)
-{
-    const CJobs jobs(queue.toUtf8());
-    if (!jobs.Answered())
-        return std::nullopt;
-    int latest = 0;
-    for (const cups_job_t& job : jobs)
-        latest = std::max(latest, job.id);
-    return latest;
-}
-
-JobFate FateOfJob(const QString& queue, int after, const QString& title)
+JobFate FateOfJob(const QString& queue, int id)
 {
     const QByteArray name = queue.toUtf8();
-    const QByteArray wanted = title.toUtf8();
-    const CJobs jobs(name);
+    const CJobs jobs(ServerQueue(queue));
     if (!jobs.Answered())
         return JobFate::Unknown;
     for (const cups_job_t& job : jobs) {
-        if (job.id > after && job.title != nullptr && wanted == job.title)
+        if (job.id == id)
             return StateOf(name).stopped && job.state <= IPP_JSTATE_HELD ? JobFate::Stopped
                                                                          : JobFate::Accepted;
     }
@@ -103,5 +96,5 @@ JobFate FateOfJob(const QString& queue, int after, const QString& title)
 
 void CancelJob(const QString& queue, int id)
 {
-    cupsCancelJob2(CUPS_HTTP_DEFAULT, queue.section(u'/', 0, 0).toUtf8().constData(), id, 0);
+    cupsCancelJob2(CUPS_HTTP_DEFAULT, ServerQueue(queue).constData(), id, 0);
 }

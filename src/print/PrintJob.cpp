@@ -77,17 +77,15 @@ bool PrinterGone(const QPrinter& printer)
     return IsQueue(printer) && QPrinterInfo::printerInfo(printer.printerName()).isNull();
 }
 
-// How a finished document went to its queue: the server is asked for the job, since a queue gone,
-// disabled or rejecting jobs has none, or holds it stopped.
-PrintResult FateOnQueue(const QPrinter& printer, const std::optional<int>& jobBefore)
+// How a finished document, job `job` on its queue, went: the server is asked for it, since a queue
+// gone, disabled or rejecting jobs has none, or holds it stopped.
+PrintResult FateOnQueue(const QPrinter& printer, int job)
 {
     if (PrinterGone(printer))
         return PrintResult::NoPrinter;
-    if (!jobBefore)
-        return PrintResult::Sent; // the server could not be asked before: as far as is known
-    switch (FateOfJob(printer.printerName(), *jobBefore, QString::fromUtf16(kProgramName))) {
+    switch (FateOfJob(printer.printerName(), job)) {
     case JobFate::Accepted:
-    case JobFate::Unknown:
+    case JobFate::Unknown: // as far as is known
         return PrintResult::Sent;
     case JobFate::Stopped:
         return PrintResult::Stopped;
@@ -184,8 +182,6 @@ PrintResult PrintImages(QPrinter& printer, const PrinterMetrics& metrics, const 
                         const PrinterOffsets& offsets, const std::function<bool(int64_t)>& goOn)
 {
     const double s = SheetScale(metrics);
-    const std::optional<int> jobBefore =
-        IsQueue(printer) ? LatestJobId(printer.printerName()) : std::nullopt;
     const bool again = order.Count() > order.FacesPerCopy(); // a later copy draws them again
 
     CPageCanvas canvas;
@@ -230,7 +226,7 @@ PrintResult PrintImages(QPrinter& printer, const PrinterMetrics& metrics, const 
             CancelJob(printer.printerName(), writer.SentJob());
         return PrintResult::Cancelled;
     }
-    return IsQueue(printer) ? FateOnQueue(printer, jobBefore) : PrintResult::Sent;
+    return IsQueue(printer) ? FateOnQueue(printer, writer.SentJob()) : PrintResult::Sent;
 }
 
 // The duplex mode that prints the back of a sheet turned over `edge`. The page's 297 mm side

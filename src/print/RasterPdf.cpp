@@ -183,12 +183,9 @@ bool CRasterPdf::Add(const SheetImages& sheet)
     for (const SheetImages::Patch& patch : sheet.patches)
         placed.push_back({&patch.grey, sheet.origin + patch.at});
 
-    std::vector<const QImage*> fresh;
+    std::vector<const QImage*> fresh; // a sheet's own images are all distinct
     for (const Placed& p : placed) {
-        if (!m_images.contains(p.image->cacheKey()) &&
-            std::find_if(fresh.begin(), fresh.end(), [&](const QImage* f) {
-                return f->cacheKey() == p.image->cacheKey();
-            }) == fresh.end())
+        if (!m_images.contains(p.image->cacheKey()))
             fresh.push_back(p.image);
     }
     const std::vector<QByteArray> streams = DeflateImages(fresh);

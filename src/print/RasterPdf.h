@@ -22,7 +22,8 @@ struct RasterPdfLayout
 // A PDF document whose pages are sheets of images, written into `file` sheet by sheet. Each
 // image is deflated once, on several threads, and every later sheet that holds the same image
 // (a later copy) draws it again. Qt's engine deflates every image on one thread; the pages this
-// writes show the same pixels as the ones it would write for DrawSheet.
+// writes show the same pixels as the ones it writes for the images drawn by a QPainter at their
+// places.
 class CRasterPdf
 {
 public:

@@ -49,7 +49,8 @@ private:
     };
 
     void Run();
-    // Begins the document or a new page and draws the sheet on it; false when the printer refuses.
+    // Begins the document if need be and writes the sheet into it; false when its file cannot be
+    // opened or written.
     bool Write(const SheetImages& sheet);
     // Ends a begun document, aborted when `abandon`. True when the printer took it.
     bool EndDocument(bool abandon);

@@ -6,7 +6,6 @@
 
 #include "AllocationFailure.h"
 #include "AppSettings.h"
-#include "CupsJobs.h"
 #include "CupsTestSupport.h"
 #include "DeviceSettings.h"
 #include "DialogTestSupport.h"
@@ -379,7 +378,7 @@ private Q_SLOTS:
         const QString pdf = WaitForOutput(queue);
         QVERIFY2(!pdf.isEmpty(), "the queue wrote no file");
         QCOMPARE(ReadPdfInfo(pdf).pages, 2);
-        QCOMPARE(JobAttributes(LatestJobId(queue).value_or(0)).value(u"sides"_s),
+        QCOMPARE(JobAttributes(NewestJob(queue)).value(u"sides"_s),
                  u"two-sided-long-edge"_s);
         PrinterOffsets stored;
         stored.Load(queue.toStdU16String());
@@ -447,7 +446,7 @@ private Q_SLOTS:
             ClearOutput();
             const SeenBox seen = RunDismissingBoxes([&] { PrintAndWait(dialog); });
             const QString pdf = WaitForOutput(queue);
-            return seen.count == 0 && !pdf.isEmpty() ? JobAttributes(LatestJobId(queue).value_or(0))
+            return seen.count == 0 && !pdf.isEmpty() ? JobAttributes(NewestJob(queue))
                                                      : QMap<QString, QString>();
         };
         const QMap<QString, QString> plain = print();
@@ -620,7 +619,7 @@ private Q_SLOTS:
         const QString pdf = WaitForOutput(queue);
         QVERIFY2(!pdf.isEmpty(), "the queue wrote no file");
         QCOMPARE(ReadPdfInfo(pdf).pages, 4);
-        QCOMPARE(JobAttributes(LatestJobId(queue).value_or(0)).value(u"sides"_s),
+        QCOMPARE(JobAttributes(NewestJob(queue)).value(u"sides"_s),
                  u"two-sided-long-edge"_s);
     }
 
