@@ -1,16 +1,72 @@
 #include "Bands.h"
 
+#include <QThreadPool>
 #include <algorithm>
+#include <atomic>
+#include <condition_variable>
 #include <exception>
+#include <memory>
 #include <mutex>
 #include <thread>
-#include <utility>
-#include <vector>
 
 namespace {
 
 // A page's pixels are passed over once, so more threads only wait for memory.
 constexpr int32_t kMaxThreads = 8;
+
+// The bands of one call, each taken by whoever asks first: the caller or a thread of the pool
+// that came to help. A helper that starts once every band is taken leaves without touching the
+// work, so the caller only ever waits for bands already begun, never for a thread the pool has
+// yet to start: calls nest, and calls from several threads at once share the pool, without
+// deadlock.
+class CBands
+{
+public:
+    CBands(int32_t count, int64_t bandRows, const std::function<void(int32_t, int32_t)>& work)
+        : m_count(count), m_bandRows(bandRows), m_bands((count + bandRows - 1) / bandRows),
+          m_work(work)
+    {
+    }
+
+    // Works the bands not yet taken, then returns.
+    void Work()
+    {
+        for (int64_t band = m_next++; band < m_bands; band = m_next++) {
+            const int64_t first = band * m_bandRows;
+            try {
+                m_work(int32_t(first), int32_t(std::min<int64_t>(m_count, first + m_bandRows)));
+            } catch (...) {
+                const std::lock_guard lock(m_mutex);
+                if (!m_failure)
+                    m_failure = std::current_exception();
+            }
+            const std::lock_guard lock(m_mutex);
+            if (++m_done == m_bands)
+                m_finished.notify_all();
+        }
+    }
+
+    // Waits for every band, then throws what the first failing one threw.
+    void Wait()
+    {
+        std::unique_lock lock(m_mutex);
+        m_finished.wait(lock, [this] { return m_done == m_bands; });
+        if (m_failure)
+            std::rethrow_exception(m_failure);
+    }
+
+private:
+    const int32_t m_count;
+    const int64_t m_bandRows;
+    const int64_t m_bands;
+    // Valid until Wait returns, and only reached by whoever has taken a band before that.
+    const std::function<void(int32_t, int32_t)>& m_work;
+    std::atomic<int64_t> m_next = 0;
+    std::mutex m_mutex;
+    std::condition_variable m_finished;
+    int64_t m_done = 0;
+    std::exception_ptr m_failure;
+};
 
 } // namespace
 
@@ -25,40 +81,15 @@ void ForEachBand(int32_t count, int32_t grain, const std::function<void(int32_t,
     static const int64_t cores = std::thread::hardware_concurrency();
     const int64_t threads = std::clamp<int64_t>(cores, 1, std::min<int64_t>(kMaxThreads, grains));
     const int64_t bandRows = (grains / threads + (grains % threads != 0)) * grain;
-    const auto band = [&](int64_t first) {
-        return std::pair(int32_t(first), int32_t(std::min<int64_t>(count, first + bandRows)));
-    };
-    // What a band throws is thrown here once every band is done, the first of it.
-    std::mutex mutex;
-    std::exception_ptr failure;
-    const auto guarded = [&](int32_t from, int32_t to) {
-        try {
-            work(from, to);
-        } catch (...) {
-            const std::lock_guard lock(mutex);
-            if (!failure)
-                failure = std::current_exception();
-        }
-    };
-    int64_t first = bandRows; // the first band is this thread's own
-    {
-        std::vector<std::jthread> helpers;
-        try {
-            helpers.reserve(size_t(threads));
-            for (; first < count; first += bandRows) {
-                const auto [from, to] = band(first);
-                helpers.emplace_back(guarded, from, to);
-            }
-        } catch (const std::exception&) {
-            // No thread to be had (no memory, or the system's limit): the rest is done here.
-        }
-        for (; first < count; first += bandRows) {
-            const auto [from, to] = band(first);
-            guarded(from, to);
-        }
-        const auto [from, to] = band(0);
-        guarded(from, to);
-    } // the helpers are joined here
-    if (failure)
-        std::rethrow_exception(failure);
+    // The pool's threads live on between calls: starting threads afresh costs a quarter of a
+    // millisecond a call, as much as a pass over a preview's page.
+    const auto bands = std::make_shared<CBands>(count, bandRows, work);
+    try {
+        for (int64_t helper = 1; helper < threads; ++helper)
+            QThreadPool::globalInstance()->start([bands] { bands->Work(); });
+    } catch (const std::exception&) {
+        // No helper to be had (no memory): the rest is done here.
+    }
+    bands->Work();
+    bands->Wait();
 }

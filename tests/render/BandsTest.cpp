@@ -8,6 +8,7 @@
 #include <memory>
 #include <stdexcept>
 #include <string>
+#include <thread>
 #include <vector>
 
 namespace {
@@ -64,6 +65,28 @@ TEST(Bands, WhatABandThrowsIsThrownToTheCaller)
             EXPECT_EQ(error.what(), "row " + std::to_string(failing));
         }
     }
+}
+
+// Passes run side by side from several threads, and passes within a band, share the same helper
+// threads: each ends, with every row visited once, however busy the helpers are.
+TEST(Bands, PassesSideBySideAndWithinBandsAllEnd)
+{
+    constexpr int32_t kCallers = 12;
+    constexpr int32_t kOuter = 64;
+    constexpr int32_t kInner = 100;
+    std::atomic<int64_t> rows = 0;
+    {
+        std::vector<std::jthread> callers;
+        for (int32_t i = 0; i < kCallers; ++i) {
+            callers.emplace_back([&] {
+                ForEachBand(kOuter, 1, [&](int32_t first, int32_t last) {
+                    for (int32_t outer = first; outer < last; ++outer)
+                        ForEachBand(kInner, 10, [&](int32_t from, int32_t to) { rows += to - from; });
+                });
+            });
+        }
+    }
+    EXPECT_EQ(rows, int64_t(kCallers) * kOuter * kInner);
 }
 
 } // namespace
