@@ -9,7 +9,9 @@
 #include <algorithm>
 #include <atomic>
 #include <cmath>
+#include <cstring>
 #include <new>
+#include <vector>
 #include <zlib.h>
 
 namespace {
@@ -17,10 +19,17 @@ namespace {
 // Rows deflated as one piece: large enough that a piece's own dictionary costs little, small
 // enough that a page's 1-bit image is shared among the threads.
 constexpr int64_t kPieceBytes = int64_t(256) << 10;
-// Each piece on whichever thread is free next; pieces differ widely in size.
 constexpr int32_t kWorkers = 8;
 // The images are mostly paper: zlib's default level takes twice as long for a tenth less.
 constexpr int kLevel = 3;
+
+// How an image's bytes deflate best. The 1-bit image repeats whole rows of grid and paper, which
+// only matches reach; a grey patch is runs of paper and ink around the smoothed edges, which
+// run-lengths alone take in less space, at twice the speed.
+int StrategyFor(const QImage& image)
+{
+    return image.depth() == 1 ? Z_DEFAULT_STRATEGY : Z_RLE;
+}
 
 // Rows [first, last) of an image whose rows hold `rowBytes` bytes each.
 struct Piece
@@ -31,6 +40,8 @@ struct Piece
     int32_t last;
     QByteArray deflated; // raw deflate, flushed to a byte boundary; the image's last one finished
     uLong adler = 1;     // of the piece's bytes
+
+    int64_t Bytes() const { return int64_t(rowBytes) * (last - first); }
 };
 
 // A deflate stream of one thread's own, reset for each piece: setting one up takes a quarter of
@@ -49,26 +60,29 @@ public:
 
     void Deflate(Piece& piece)
     {
+        // The rows without their padding, in one run: a narrow patch would otherwise cost a call
+        // of deflate for every few dozen bytes.
+        m_rows.resize(size_t(piece.Bytes()));
+        for (int32_t y = piece.first; y < piece.last; ++y)
+            std::memcpy(m_rows.data() + size_t(y - piece.first) * size_t(piece.rowBytes),
+                        piece.image->constScanLine(y), size_t(piece.rowBytes));
+        piece.adler = adler32_z(1, m_rows.data(), m_rows.size());
+
         deflateReset(&m_stream);
-        const bool last = piece.last == piece.image->height();
-        const uLong bound =
-            deflateBound(&m_stream, uLong(piece.rowBytes) * uLong(piece.last - piece.first));
+        deflateParams(&m_stream, kLevel, StrategyFor(*piece.image)); // nothing is pending
+        const uLong bound = deflateBound(&m_stream, uLong(m_rows.size()));
         piece.deflated.resize(qsizetype(bound) + 16); // room for the sync flush's marker
+        m_stream.next_in = m_rows.data();
+        m_stream.avail_in = uInt(m_rows.size());
         m_stream.next_out = reinterpret_cast<Bytef*>(piece.deflated.data());
         m_stream.avail_out = uInt(piece.deflated.size());
-        for (int32_t y = piece.first; y < piece.last; ++y) {
-            const auto* row = piece.image->constScanLine(y);
-            piece.adler = adler32(piece.adler, row, uInt(piece.rowBytes));
-            m_stream.next_in = const_cast<Bytef*>(row);
-            m_stream.avail_in = uInt(piece.rowBytes);
-            const int flush = y + 1 < piece.last ? Z_NO_FLUSH : last ? Z_FINISH : Z_SYNC_FLUSH;
-            deflate(&m_stream, flush);
-        }
+        deflate(&m_stream, piece.last == piece.image->height() ? Z_FINISH : Z_SYNC_FLUSH);
         piece.deflated.resize(qsizetype(m_stream.total_out));
     }
 
 private:
     z_stream m_stream{};
+    std::vector<Bytef> m_rows;
 };
 
 // `images` as zlib streams, what a PDF's FlateDecode reads: the rows of each cut into pieces that
@@ -82,11 +96,17 @@ std::vector<QByteArray> DeflateImages(const std::vector<const QImage*>& images)
         for (int32_t first = 0; first < image->height(); first += rows)
             pieces.push_back({image, rowBytes, first, std::min(image->height(), first + rows), {}});
     }
+    // The largest first, each on whichever thread is free next: no thread is left with a large
+    // piece when the others are done.
+    std::vector<Piece*> order(pieces.size());
+    std::transform(pieces.begin(), pieces.end(), order.begin(), [](Piece& p) { return &p; });
+    std::stable_sort(order.begin(), order.end(),
+                     [](const Piece* a, const Piece* b) { return a->Bytes() > b->Bytes(); });
     std::atomic<size_t> next = 0;
     ForEachBand(kWorkers, 1, [&](int32_t, int32_t) {
         CDeflater deflater;
-        for (size_t i = next++; i < pieces.size(); i = next++)
-            deflater.Deflate(pieces[i]);
+        for (size_t i = next++; i < order.size(); i = next++)
+            deflater.Deflate(*order[i]);
     });
     std::vector<QByteArray> streams;
     streams.reserve(images.size());
@@ -96,8 +116,7 @@ std::vector<QByteArray> DeflateImages(const std::vector<const QImage*>& images)
         uLong adler = 1;
         for (; piece != pieces.end() && piece->image == image; ++piece) {
             stream += piece->deflated;
-            adler = adler32_combine(adler, piece->adler,
-                                    z_off_t(piece->rowBytes) * (piece->last - piece->first));
+            adler = adler32_combine(adler, piece->adler, z_off_t(piece->Bytes()));
         }
         for (int shift = 24; shift >= 0; shift -= 8)
             stream += char((adler >> shift) & 0xFF);
