@@ -288,7 +288,7 @@ PrintResult PrintFaces(QPrinter* printer, const PrinterMetrics& metrics, const D
         return PrintFacesAsSet(printer, metrics, draw, pages, copies, twoSided, edge, progress,
                                pdfDrawing, setup);
     }
-    const CStagedPdf staged(*printer);
+    CStagedPdf staged(*printer);
     if (!staged.Ready()) {
         return PrintResult::Refused;
     }

@@ -59,8 +59,20 @@ int WriteThrough(int from, const QByteArray& target)
     return CopyRest(from, to.Get());
 }
 
+// Gives the finished file `fd`, named `from`, the permissions of the file it replaces (or a new
+// file's), makes it durable and renames it over `target`; 0 or errno.
+int PutInPlace(int fd, const QByteArray& from, const QByteArray& target,
+               const struct stat* existing)
+{
+    const mode_t mode = existing ? existing->st_mode & 07777 : 0666 & ~CurrentUmask();
+    if (::fchmod(fd, mode) != 0 || ::fsync(fd) != 0 ||
+        ::rename(from.constData(), target.constData()) != 0)
+        return errno;
+    return 0;
+}
+
 // Replaces the regular file at `target` (or makes it) with the bytes of `from`, through a file
-// beside it that is renamed over it once complete; an existing file's permissions stay.
+// beside it that is renamed over it once complete.
 int Replace(int from, const QByteArray& target, const struct stat* existing)
 {
     const QFileInfo where(QFile::decodeName(target));
@@ -69,24 +81,41 @@ int Replace(int from, const QByteArray& target, const struct stat* existing)
     const CFileDescriptor to(::mkostemp(pattern.data(), O_CLOEXEC));
     if (to.Get() < 0)
         return errno;
-    const mode_t mode = existing ? existing->st_mode & 07777 : 0666 & ~CurrentUmask();
-    int error = ::fchmod(to.Get(), mode) == 0 ? CopyRest(from, to.Get()) : errno;
-    if (error == 0 && ::fsync(to.Get()) != 0)
-        error = errno;
-    if (error == 0 && ::rename(pattern.constData(), target.constData()) != 0)
-        error = errno;
+    int error = CopyRest(from, to.Get());
+    if (error == 0)
+        error = PutInPlace(to.Get(), pattern, target, existing);
     if (error != 0)
         ::unlink(pattern.constData());
     return error;
 }
 
+// Where the document goes: a link is followed, so that a linked file stays a link; a new file has
+// no canonical path.
+QString TargetOf(const QString& destination)
+{
+    const QString canonical = QFileInfo(destination).canonicalFilePath();
+    return canonical.isEmpty() ? destination : canonical;
+}
+
 } // namespace
 
 CStagedPdf::CStagedPdf(QPrinter& printer)
-    : m_printer(printer), m_destination(printer.outputFileName()),
-      m_staging(QDir::tempPath() + QStringLiteral("/saegimteul-XXXXXX.pdf"))
+    : m_printer(printer), m_destination(printer.outputFileName())
 {
-    m_ready = m_staging.open();
+    // Beside the regular file it replaces (or the new one), the finished document is put in place
+    // by a rename alone; anything else, or a folder that takes no file, gets the temporary folder's.
+    const QString target = TargetOf(m_destination);
+    struct stat existing;
+    const QByteArray name = QFile::encodeName(target);
+    if (::stat(name.constData(), &existing) == 0 ? S_ISREG(existing.st_mode) : errno == ENOENT) {
+        const QFileInfo where(target);
+        m_staging.setFileTemplate(where.absolutePath() + QStringLiteral("/.") + where.fileName() +
+                                  QStringLiteral(".XXXXXX"));
+        m_beside = m_staging.open();
+    }
+    if (!m_beside)
+        m_staging.setFileTemplate(QDir::tempPath() + QStringLiteral("/saegimteul-XXXXXX.pdf"));
+    m_ready = m_beside || m_staging.open();
     if (m_ready)
         m_printer.setOutputFileName(m_staging.fileName());
 }
@@ -96,20 +125,25 @@ CStagedPdf::~CStagedPdf()
     m_printer.setOutputFileName(m_destination);
 }
 
-int CStagedPdf::Deliver() const
+int CStagedPdf::Deliver()
 {
     const QByteArray staged = QFile::encodeName(m_staging.fileName());
     const CFileDescriptor from(::open(staged.constData(), O_RDONLY | O_CLOEXEC));
     if (from.Get() < 0)
         return errno;
-    // A link is followed, so that a linked file stays a link; a new file has no canonical path.
-    const QString canonical = QFileInfo(m_destination).canonicalFilePath();
-    const QByteArray target = QFile::encodeName(canonical.isEmpty() ? m_destination : canonical);
+    const QByteArray target = QFile::encodeName(TargetOf(m_destination));
     struct stat existing;
-    if (::stat(target.constData(), &existing) != 0)
-        return errno == ENOENT ? Replace(from.Get(), target, nullptr) : errno;
-    if (S_ISDIR(existing.st_mode))
+    const bool exists = ::stat(target.constData(), &existing) == 0;
+    if (!exists && errno != ENOENT)
+        return errno;
+    if (exists && S_ISDIR(existing.st_mode))
         return EISDIR;
-    return S_ISREG(existing.st_mode) ? Replace(from.Get(), target, &existing)
-                                     : WriteThrough(from.Get(), target);
+    if (exists && !S_ISREG(existing.st_mode))
+        return WriteThrough(from.Get(), target);
+    if (!m_beside)
+        return Replace(from.Get(), target, exists ? &existing : nullptr);
+    const int error = PutInPlace(from.Get(), staged, target, exists ? &existing : nullptr);
+    if (error == 0)
+        m_staging.setAutoRemove(false); // it is the document now
+    return error;
 }

@@ -7,8 +7,8 @@ class QPrinter;
 
 // A PDF job's file while it is made. Qt's PDF engine reports no failed write, and its vector file
 // is read back to be mended, which a device or a FIFO cannot take; and a file left half written
-// by a cancelled or failed job is no document. So the job writes into a staging file of the
-// temporary folder, and only a finished document is put where it was asked for.
+// by a cancelled or failed job is no document. So the job writes into a staging file, beside the
+// file it replaces where it can, and only a finished document is put where it was asked for.
 // Destroyed, it gives the printer its own file name back and removes the staging file.
 class CStagedPdf
 {
@@ -25,11 +25,12 @@ public:
     // Puts the finished document in place: a regular file (or a new one) is replaced whole, so a
     // failure leaves what was there; anything else (a FIFO with its reader, a device) is written
     // to as it is. 0, or the system's reason (an errno value) for a failure.
-    int Deliver() const;
+    int Deliver();
 
 private:
     QPrinter& m_printer;
     QString m_destination;
     QTemporaryFile m_staging;
+    bool m_beside = false; // made in the folder of the file it replaces
     bool m_ready = false;
 };

@@ -12,6 +12,7 @@
 #include "PrinterOffsets.h"
 #include "WordList.h"
 
+#include <QDir>
 #include <QFile>
 #include <QImageReader>
 #include <QMarginsF>
@@ -392,6 +393,8 @@ private Q_SLOTS:
     // The progress hears of the printer found, of each sheet and of the document gone out; an
     // answer false gives the job up there and hears nothing after it. A job given up before its
     // first sheet leaves a file of that name as it was; any later one removes the file it wrote.
+    // A finished document takes the place of the file with its permissions; either way, nothing
+    // is left beside it.
     void aJobGivenUpLeavesTheFileAsItWas_data()
     {
         QTest::addColumn<int>("stopAt"); // the call that answers false; −1 for none
@@ -413,6 +416,9 @@ private Q_SLOTS:
         QVERIFY(before.open(QIODevice::WriteOnly | QIODevice::Truncate) &&
                 before.write("before") == 6);
         before.close();
+        const QFile::Permissions permissions = QFile::ReadOwner | QFile::WriteOwner |
+                                               QFile::ReadGroup;
+        QVERIFY(before.setPermissions(permissions));
         const auto printer = MakePdfPrinter(pdf, 150);
         CWordList list;
         Load(list, m_twoPages);
@@ -434,6 +440,11 @@ private Q_SLOTS:
             QVERIFY(before.open(QIODevice::ReadOnly));
             QCOMPARE(before.readAll(), QByteArray("before"));
         }
+        // (Qt adds the flags of what this process may do with the file to its permissions.)
+        const QFile::Permissions others = QFile::ReadUser | QFile::WriteUser | QFile::ExeUser;
+        QCOMPARE(QFile::permissions(pdf) & ~others, permissions);
+        QCOMPARE(QDir(m_dir.path()).entryList({u"*given-up*"_s}, QDir::Files | QDir::Hidden),
+                 QStringList{u"given-up.pdf"_s});
     }
 };
 
