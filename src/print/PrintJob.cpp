@@ -27,9 +27,11 @@
 #include <algorithm>
 #include <cerrno>
 #include <cmath>
+#include <future>
 #include <limits>
 #include <memory>
 #include <optional>
+#include <system_error>
 
 namespace {
 
@@ -122,17 +124,35 @@ PrinterMetrics ShiftedMetrics(PrinterMetrics metrics, QPoint shift)
     return metrics;
 }
 
-// The images of a face: drawn on a page canvas made anew and taken, on a portrait sheet, as the
-// canvas turned a quarter.
-bool MakeFaceImages(const DrawFace& draw, const PrinterMetrics& metrics, double s,
-                    CPageCanvas& canvas, const SheetFace& face, const PrinterOffsets& offsets,
-                    SheetImages& images)
+// A face drawn on a page canvas made anew and scanned, on a portrait sheet as the canvas turned a
+// quarter.
+bool ScanFace(const DrawFace& draw, const PrinterMetrics& metrics, double s, CPageCanvas& canvas,
+              const SheetFace& face, const PrinterOffsets& offsets, SheetScan& scan)
 {
     if (!MakePageCanvas(s, canvas))
         return false;
     draw(s, SheetOnPage(metrics, s), canvas, face);
-    return MakeSheetImages(canvas, ShiftedMetrics(metrics, PageShift(offsets, face.side, s)),
-                           images, Portrait(metrics) ? CanvasTurn::Quarter : CanvasTurn::None);
+    return ScanSheet(canvas, ShiftedMetrics(metrics, PageShift(offsets, face.side, s)), scan,
+                     Portrait(metrics) ? CanvasTurn::Quarter : CanvasTurn::None);
+}
+
+using SheetFuture = std::future<std::shared_ptr<const SheetImages>>;
+
+// The images of a scan, made on a thread of their own; null when their memory cannot be had.
+SheetFuture ImagesOf(SheetScan scan)
+{
+    const auto kept = std::make_shared<SheetScan>(std::move(scan));
+    const auto make = [kept]() -> std::shared_ptr<const SheetImages> {
+        auto images = std::make_shared<SheetImages>();
+        return MakeSheetImages(std::move(*kept), *images) ? std::move(images) : nullptr;
+    };
+    try {
+        return std::async(std::launch::async, make);
+    } catch (const std::system_error&) {
+        std::promise<std::shared_ptr<const SheetImages>> here; // no thread to be had
+        here.set_value(make());
+        return here.get_future();
+    }
 }
 
 // The job into a PDF file as vector graphics, every face drawn straight onto the printer.
@@ -177,6 +197,7 @@ PrintResult PrintVectors(QPrinter& printer, const PrinterMetrics& metrics, const
 constexpr size_t kKeptBytes = size_t(32) << 20;
 
 // One document of images: the faces [first, last) of `order`, counted among all with `goOn`.
+// A sheet's images are made while the next page is drawn, and handed to the writer after it.
 PrintResult PrintImages(QPrinter& printer, const PrinterMetrics& metrics, const DrawFace& draw,
                         const CSheetOrder& order, int64_t first, int64_t last,
                         const PrinterOffsets& offsets, const std::function<bool(int64_t)>& goOn)
@@ -187,34 +208,73 @@ PrintResult PrintImages(QPrinter& printer, const PrinterMetrics& metrics, const 
     CPageCanvas canvas;
     CSheetWriter writer(&printer);
     CKeptSheets kept(kKeptBytes);
-    for (int64_t sheet = first; sheet < last; ++sheet) {
-        const SheetFace face = order.At(sheet);
-        std::shared_ptr<const SheetImages> images =
-            face.key <= std::numeric_limits<int32_t>::max() ? kept.Find(int32_t(face.key))
-                                                            : nullptr;
+    // The sheet before the one at hand, its images kept ones or still being made.
+    struct Pending
+    {
+        int64_t sheet;
+        std::optional<int32_t> keepAs; // the page a later copy finds it by
+        SheetFuture images;
+    };
+    std::optional<Pending> pending;
+    const auto handOver = [&]() {
+        Pending sheet = std::move(*pending);
+        pending.reset();
+        std::shared_ptr<const SheetImages> images = sheet.images.get();
         if (!images) {
-            // Each face is drawn before its sheet is begun, so that a page that cannot be made at
-            // this resolution never leaves a blank sheet behind.
-            auto fresh = std::make_shared<SheetImages>();
-            const bool made = MakeFaceImages(draw, metrics, s, canvas, face, offsets, *fresh);
-            canvas.Destroy(); // the writer needs only the images
-            if (!made) {
-                writer.Abandon();
-                return PrintResult::PageNotPrepared;
-            }
-            if (again && face.firstCopy && face.key <= std::numeric_limits<int32_t>::max()) {
-                kept.Offer(int32_t(face.key), fresh);
-            }
-            images = std::move(fresh);
+            writer.Abandon();
+            return PrintResult::PageNotPrepared;
         }
+        if (sheet.keepAs)
+            kept.Offer(*sheet.keepAs, images);
         if (!writer.Add(std::move(images))) {
             writer.Finish();
             return PrintResult::Refused;
         }
-        if (!goOn(sheet + 1)) {
+        if (!goOn(sheet.sheet + 1)) {
             writer.Abandon(); // nothing goes out
             return PrintResult::Cancelled;
         }
+        return PrintResult::Sent;
+    };
+    for (int64_t sheet = first; sheet < last; ++sheet) {
+        const SheetFace face = order.At(sheet);
+        const std::optional<int32_t> page =
+            face.key <= std::numeric_limits<int32_t>::max() ? std::optional(int32_t(face.key))
+                                                            : std::nullopt;
+        std::shared_ptr<const SheetImages> images = page ? kept.Find(*page) : nullptr;
+        if (!images && page && pending && pending->keepAs == page) {
+            // The copy right after the only page of its kind: that page's images are kept first.
+            if (const PrintResult result = handOver(); result != PrintResult::Sent)
+                return result;
+            images = kept.Find(*page);
+        }
+        Pending next{sheet, {}, {}};
+        if (images) {
+            std::promise<std::shared_ptr<const SheetImages>> ready;
+            ready.set_value(std::move(images));
+            next.images = ready.get_future();
+        } else {
+            // Each face is drawn before its sheet is begun, so that a page that cannot be made at
+            // this resolution never leaves a blank sheet behind.
+            SheetScan scan;
+            if (!ScanFace(draw, metrics, s, canvas, face, offsets, scan)) {
+                writer.Abandon();
+                return PrintResult::PageNotPrepared;
+            }
+            next.images = ImagesOf(std::move(scan));
+            if (again && face.firstCopy)
+                next.keepAs = page;
+        }
+        if (pending) {
+            if (const PrintResult result = handOver(); result != PrintResult::Sent)
+                return result;
+        }
+        pending = std::move(next);
+    }
+    canvas.Destroy(); // the writer needs only the images
+    if (pending) {
+        if (const PrintResult result = handOver(); result != PrintResult::Sent)
+            return result;
     }
     if (!writer.Finish()) {
         return PrintResult::Refused;

@@ -71,6 +71,8 @@ struct SquareGrey
     uint8_t right = 0;
     uint8_t top = kSquare;
     uint8_t bottom = 0;
+    uint32_t rows = 0; // the rows that hold grey, the first in the lowest bit
+    int32_t slot = -1; // where those rows are kept
 
     bool Any() const { return left <= right; }
 };
@@ -202,21 +204,56 @@ private:
     CanvasTurn m_turn;
 };
 
-// MakeSheetImages, but throwing std::bad_alloc when the bookkeeping cannot be had.
-bool MakeImages(const CPageCanvas& canvas, const PrinterMetrics& metrics, SheetImages& images,
-                CanvasTurn turn)
+// The bytes a square keeps of its rows that hold grey, a grey byte a pixel.
+constexpr size_t kSlotBytes = size_t(kSquare) * kSquare;
+
+} // namespace
+
+// The 1-bit image of the printable part of a canvas and where its greys lie, with the greys
+// themselves: of every square, the rows that hold grey, in a slot of the square's row of squares.
+// Every other pixel of a square is black or white, as its bit says.
+struct SheetScan::Data
 {
-    images = SheetImages();
+    QPoint origin;
+    QImage blackWhite; // the whole printable part
+    int32_t columns = 0;
+    std::vector<SquareGrey> squares; // row by row of squares
+    std::vector<std::vector<uint8_t>> slots; // of each row of squares
+
+    // The sheet's greys of the pixels [from, to) of a row, which lie within one square, into `out`.
+    void ReadGreys(int32_t row, int32_t from, int32_t to, uint8_t* out) const
+    {
+        const int32_t column = from / kSquare;
+        const SquareGrey& square = squares[size_t(row / kSquare) * size_t(columns) + size_t(column)];
+        if (square.rows >> (row % kSquare) & 1) {
+            const uint8_t* kept = slots[size_t(row / kSquare)].data() +
+                                  size_t(square.slot) * kSlotBytes +
+                                  size_t(row % kSquare) * kSquare + size_t(from - column * kSquare);
+            std::copy(kept, kept + (to - from), out);
+            return;
+        }
+        const uchar* packed = blackWhite.constScanLine(row);
+        for (int32_t px = from; px < to; ++px)
+            *out++ = (packed[px / 8] >> (7 - px % 8) & 1) != 0 ? 0xFF : 0;
+    }
+};
+
+namespace {
+
+// ScanSheet, but throwing std::bad_alloc when the bookkeeping cannot be had.
+bool Scan(const CPageCanvas& canvas, const PrinterMetrics& metrics, SheetScan::Data& scan,
+          CanvasTurn turn)
+{
     if (canvas.BitsPerPixel() != 32) {
         return false;
     }
     const CSheetView view(canvas, turn);
     const int32_t x = std::clamp(metrics.offsetX, 0, view.Width());
     const int32_t y = std::clamp(metrics.offsetY, 0, view.Height());
-    images.origin = QPoint(x - metrics.offsetX, y - metrics.offsetY);
-    const int32_t width = std::min(view.Width() - x, metrics.printableWidth - images.origin.x());
+    scan.origin = QPoint(x - metrics.offsetX, y - metrics.offsetY);
+    const int32_t width = std::min(view.Width() - x, metrics.printableWidth - scan.origin.x());
     const int32_t height =
-        std::min(view.Height() - y, metrics.printableHeight - images.origin.y());
+        std::min(view.Height() - y, metrics.printableHeight - scan.origin.y());
     if (width <= 0 || height <= 0) {
         return true;
     }
@@ -233,6 +270,7 @@ bool MakeImages(const CPageCanvas& canvas, const PrinterMetrics& metrics, SheetI
     const int32_t columns = width / kSquare + (width % kSquare != 0);
     const int32_t rows = height / kSquare + (height % kSquare != 0);
     std::vector<SquareGrey> squares(size_t(columns) * size_t(rows));
+    std::vector<std::vector<uint8_t>> slots(static_cast<size_t>(rows));
     ForEachBand(height, kSquare, [&](int32_t first, int32_t last) {
         std::vector<uint32_t> tile;
         CSheetView::Rows block{};
@@ -242,6 +280,7 @@ bool MakeImages(const CPageCanvas& canvas, const PrinterMetrics& metrics, SheetI
             const uint32_t* pixels = block.first + ((row - first) % kSquare) * block.stride;
             uchar* packed = bits + row * bytesPerLine;
             SquareGrey* rowSquares = squares.data() + size_t(row / kSquare) * size_t(columns);
+            std::vector<uint8_t>& rowSlots = slots[size_t(row / kSquare)];
             const auto down = uint8_t(row % kSquare);
             for (int32_t column = 0; column < columns; ++column) {
                 const int32_t end = std::min(width, (column + 1) * kSquare);
@@ -249,19 +288,32 @@ bool MakeImages(const CPageCanvas& canvas, const PrinterMetrics& metrics, SheetI
                     std::fill_n(packed + column * kSquare / 8, kSquare / 8, uchar(0xFF));
                     continue;
                 }
+                SquareGrey& square = rowSquares[column];
+                bool anyGrey = false;
                 for (int32_t px = column * kSquare; px < end; px += 8) {
                     uint8_t grey = 0;
                     packed[px / 8] = PackEight(pixels + px, std::min(8, end - px), grey);
                     if (grey != 0) {
                         const auto across = uint8_t(px % kSquare);
-                        SquareGrey& square = rowSquares[column];
                         square.left =
                             std::min(square.left, uint8_t(across + std::countl_zero(grey)));
                         square.right =
                             std::max(square.right, uint8_t(across + 7 - std::countr_zero(grey)));
                         square.top = std::min(square.top, down);
                         square.bottom = down;
+                        anyGrey = true;
                     }
+                }
+                if (anyGrey) {
+                    if (square.slot < 0) {
+                        square.slot = int32_t(rowSlots.size() / kSlotBytes);
+                        rowSlots.resize(rowSlots.size() + kSlotBytes);
+                    }
+                    square.rows |= uint32_t(1) << down;
+                    std::transform(pixels + column * kSquare, pixels + end,
+                                   rowSlots.data() + size_t(square.slot) * kSlotBytes +
+                                       size_t(down) * kSquare,
+                                   GreyOf);
                 }
             }
             if (width % 8 != 0) {
@@ -269,6 +321,26 @@ bool MakeImages(const CPageCanvas& canvas, const PrinterMetrics& metrics, SheetI
             }
         }
     });
+    scan.blackWhite = std::move(blackWhite);
+    scan.columns = columns;
+    scan.squares = std::move(squares);
+    scan.slots = std::move(slots);
+    return true;
+}
+
+// MakeSheetImages of a scan, but throwing std::bad_alloc when the bookkeeping cannot be had.
+bool MakeImages(SheetScan::Data& scan, SheetImages& images)
+{
+    images = SheetImages();
+    images.origin = scan.origin;
+    if (scan.blackWhite.isNull()) {
+        return true; // the printable area misses the canvas
+    }
+    const int32_t width = scan.blackWhite.width();
+    const int32_t height = scan.blackWhite.height();
+    const int32_t columns = scan.columns;
+    const int32_t rows = height / kSquare + (height % kSquare != 0);
+    const std::vector<SquareGrey>& squares = scan.squares;
 
     // Each image costs a document about as much as a few thousand of its pixels, so grey squares
     // close together in a row go out as one image, and such a run grows on down onto the runs
@@ -276,13 +348,7 @@ bool MakeImages(const CPageCanvas& canvas, const PrinterMetrics& metrics, SheetI
     // image each. Each patch is then cut down to the grey it holds.
     std::vector<QRect> areas; // where the patches go
     const auto addPatch = [&](const Block& block, int32_t endRow) {
-        const QRect area = GreyBounds(squares, columns, block.start, block.end, block.top, endRow);
-        areas.push_back(area);
-        // What the patch covers needs no detail in the 1-bit image, and plain rows are what
-        // deflate gets through fastest.
-        for (int32_t row = area.top(); row <= area.bottom(); ++row) {
-            Whiten(bits + row * bytesPerLine, area.left(), area.right() + 1);
-        }
+        areas.push_back(GreyBounds(squares, columns, block.start, block.end, block.top, endRow));
     };
     std::vector<Block> open; // the blocks the rows above end in, left to right
     std::vector<Block> grown;
@@ -335,18 +401,29 @@ bool MakeImages(const CPageCanvas& canvas, const PrinterMetrics& metrics, SheetI
         }
     }
     ForEachBand(int32_t(areas.size()), 1, [&](int32_t first, int32_t last) {
-        std::vector<uint32_t> tile;
         for (int32_t i = first; i < last; ++i) {
             const QRect& area = areas[size_t(i)];
             QImage& grey = images.patches[size_t(i)].grey;
-            const CSheetView::Rows patch =
-                view.Area(x + area.left(), y + area.top(), area.width(), area.height(), tile);
             for (int32_t line = 0; line < area.height(); ++line) {
-                const uint32_t* pixels = patch.first + line * patch.stride;
-                std::transform(pixels, pixels + area.width(), grey.scanLine(line), GreyOf);
+                uint8_t* out = grey.scanLine(line);
+                for (int32_t px = area.left(); px <= area.right();) {
+                    const int32_t to = std::min(area.right() + 1, (px / kSquare + 1) * kSquare);
+                    scan.ReadGreys(area.top() + line, px, to, out + (px - area.left()));
+                    px = to;
+                }
             }
         }
     });
+
+    // What a patch covers needs no detail in the 1-bit image, and plain rows are what deflate
+    // gets through fastest.
+    uchar* const bits = scan.blackWhite.bits();
+    const qsizetype bytesPerLine = scan.blackWhite.bytesPerLine();
+    for (const QRect& area : areas) {
+        for (int32_t row = area.top(); row <= area.bottom(); ++row) {
+            Whiten(bits + row * bytesPerLine, area.left(), area.right() + 1);
+        }
+    }
 
     // The paper around the ink goes out as nothing: the sheet is white there already.
     std::vector<InkSpan> spans(static_cast<size_t>(height));
@@ -382,21 +459,54 @@ bool MakeImages(const CPageCanvas& canvas, const PrinterMetrics& metrics, SheetI
                       std::min(width, (columnsInked.last + 1) * 8) - columnsInked.first * 8,
                       bottom - top + 1);
     images.blackWhiteAt = inked.topLeft();
-    images.blackWhite = inked == blackWhite.rect() ? std::move(blackWhite) : blackWhite.copy(inked);
+    images.blackWhite = inked == scan.blackWhite.rect() ? std::move(scan.blackWhite)
+                                                        : scan.blackWhite.copy(inked);
     return !images.blackWhite.isNull();
 }
 
 } // namespace
 
+SheetScan::SheetScan() = default;
+SheetScan::~SheetScan() = default;
+SheetScan::SheetScan(SheetScan&&) noexcept = default;
+SheetScan& SheetScan::operator=(SheetScan&&) noexcept = default;
+
+bool ScanSheet(const CPageCanvas& canvas, const PrinterMetrics& metrics, SheetScan& scan,
+               CanvasTurn turn)
+{
+    scan.data.reset();
+    try {
+        auto data = std::make_unique<SheetScan::Data>();
+        if (!Scan(canvas, metrics, *data, turn))
+            return false;
+        scan.data = std::move(data);
+        return true;
+    } catch (const std::bad_alloc&) {
+        return false;
+    }
+}
+
+bool MakeSheetImages(SheetScan&& scan, SheetImages& images)
+{
+    const std::unique_ptr<SheetScan::Data> data = std::move(scan.data);
+    try {
+        if (data && MakeImages(*data, images))
+            return true;
+    } catch (const std::bad_alloc&) {
+    }
+    images = SheetImages();
+    return false;
+}
+
 bool MakeSheetImages(const CPageCanvas& canvas, const PrinterMetrics& metrics, SheetImages& images,
                      CanvasTurn turn)
 {
-    try {
-        return MakeImages(canvas, metrics, images, turn);
-    } catch (const std::bad_alloc&) {
+    SheetScan scan;
+    if (!ScanSheet(canvas, metrics, scan, turn)) {
         images = SheetImages();
         return false;
     }
+    return MakeSheetImages(std::move(scan), images);
 }
 
 size_t SheetImages::Bytes() const

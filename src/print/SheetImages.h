@@ -3,6 +3,7 @@
 #include <QImage>
 #include <QPoint>
 #include <cstddef>
+#include <memory>
 #include <vector>
 
 class CPageCanvas;
@@ -40,9 +41,27 @@ enum class CanvasTurn
              // canvas `height` pixels high is the sheet's pixel (height − 1 − y, x)
 };
 
-// The images of the canvas's pixels inside the printable area of `metrics`, the canvas lying on
-// the sheet as `turn` says; the printable area starts offsetX, offsetY pixels into the sheet. A
-// turned canvas gives the images of the same canvas after Rotate90, without a second canvas.
-// False when their memory cannot be had.
+// A canvas read once for the images of its sheet: all that they are made of, so that the canvas
+// can take the next page while they are made.
+struct SheetScan
+{
+    SheetScan();
+    ~SheetScan();
+    SheetScan(SheetScan&&) noexcept;
+    SheetScan& operator=(SheetScan&&) noexcept;
+
+    struct Data;
+    std::unique_ptr<Data> data; // null until a scan succeeds
+};
+
+// Reads the canvas's pixels inside the printable area of `metrics`, the canvas lying on the
+// sheet as `turn` says; the printable area starts offsetX, offsetY pixels into the sheet. A
+// turned canvas reads as the same canvas after Rotate90, without a second canvas. False when the
+// memory for what it keeps cannot be had.
+bool ScanSheet(const CPageCanvas& canvas, const PrinterMetrics& metrics, SheetScan& scan,
+               CanvasTurn turn = CanvasTurn::None);
+// The images of a scanned canvas, the scan used up; false when their memory cannot be had.
+bool MakeSheetImages(SheetScan&& scan, SheetImages& images);
+// Both at once.
 bool MakeSheetImages(const CPageCanvas& canvas, const PrinterMetrics& metrics, SheetImages& images,
                      CanvasTurn turn = CanvasTurn::None);

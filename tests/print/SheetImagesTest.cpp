@@ -322,7 +322,8 @@ private Q_SLOTS:
     }
 
     // A page as the print job draws it, with the text's own smoothing: through the painter at 4
-    // pixels a millimetre, the Hanja filled from their outlines at 8.
+    // pixels a millimetre, the Hanja filled from their outlines at 8. Its images are made from
+    // the scan alone, once the canvas is white again for the next page.
     void aDrawnPageComesBackWhole_data()
     {
         QTest::addColumn<double>("scale");
@@ -343,9 +344,14 @@ private Q_SLOTS:
         QVERIFY(
             RenderPrintPage(list, PageStyle{PrintContent::HanjaAndHangul, {}}, scale, canvas, 0));
         const PrinterMetrics metrics = Printable(7, 3, canvas.Width() - 7, canvas.Height() - 9);
+        SheetScan scan;
+        QVERIFY(ScanSheet(canvas, metrics, scan));
+        QVERIFY(canvas.Clear());
         SheetImages images;
-        QVERIFY(MakeSheetImages(canvas, metrics, images));
+        QVERIFY(MakeSheetImages(std::move(scan), images));
         QVERIFY(!images.patches.empty());
+        QVERIFY(
+            RenderPrintPage(list, PageStyle{PrintContent::HanjaAndHangul, {}}, scale, canvas, 0));
         const QString shape = ShapeFault(images);
         QVERIFY2(shape.isEmpty(), qPrintable(shape));
         const QString mismatch = Mismatch(canvas, metrics, Composite(images, metrics));
