@@ -23,14 +23,6 @@ constexpr int32_t kWorkers = 8;
 // The images are mostly paper: zlib's default level takes twice as long for a tenth less.
 constexpr int kLevel = 3;
 
-// How an image's bytes deflate best. The 1-bit image repeats whole rows of grid and paper, which
-// only matches reach; a grey patch is runs of paper and ink around the smoothed edges, which
-// run-lengths alone take in less space, at twice the speed.
-int StrategyFor(const QImage& image)
-{
-    return image.depth() == 1 ? Z_DEFAULT_STRATEGY : Z_RLE;
-}
-
 // Rows [first, last) of an image whose rows hold `rowBytes` bytes each.
 struct Piece
 {
@@ -69,7 +61,6 @@ public:
         piece.adler = adler32_z(1, m_rows.data(), m_rows.size());
 
         deflateReset(&m_stream);
-        deflateParams(&m_stream, kLevel, StrategyFor(*piece.image)); // nothing is pending
         const uLong bound = deflateBound(&m_stream, uLong(m_rows.size()));
         piece.deflated.resize(qsizetype(bound) + 16); // room for the sync flush's marker
         m_stream.next_in = m_rows.data();
