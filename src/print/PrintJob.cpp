@@ -216,7 +216,10 @@ PrintResult PrintImages(QPrinter& printer, const PrinterMetrics& metrics, const 
         SheetFuture images;
     };
     std::optional<Pending> pending;
+    // Hands the pending sheet, if any, to the writer once its images are made.
     const auto handOver = [&]() {
+        if (!pending)
+            return PrintResult::Sent;
         Pending sheet = std::move(*pending);
         pending.reset();
         std::shared_ptr<const SheetImages> images = sheet.images.get();
@@ -265,17 +268,13 @@ PrintResult PrintImages(QPrinter& printer, const PrinterMetrics& metrics, const 
             if (again && face.firstCopy)
                 next.keepAs = page;
         }
-        if (pending) {
-            if (const PrintResult result = handOver(); result != PrintResult::Sent)
-                return result;
-        }
+        if (const PrintResult result = handOver(); result != PrintResult::Sent)
+            return result;
         pending = std::move(next);
     }
     canvas.Destroy(); // the writer needs only the images
-    if (pending) {
-        if (const PrintResult result = handOver(); result != PrintResult::Sent)
-            return result;
-    }
+    if (const PrintResult result = handOver(); result != PrintResult::Sent)
+        return result;
     if (!writer.Finish()) {
         return PrintResult::Refused;
     }

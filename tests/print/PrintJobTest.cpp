@@ -183,6 +183,26 @@ private Q_SLOTS:
                          first.y())));
     }
 
+    // Each copy of a one-page list follows the one before it at once, and still draws the first
+    // copy's images again.
+    void copiesOfOnePageShareItsImages()
+    {
+        const QString path = Output("one-page.txt");
+        QVERIFY(WriteWordList(path, 10));
+        CWordList list;
+        Load(list, path);
+        const QString pdf = Output("one-page.pdf");
+        const auto printer = MakePdfPrinter(pdf, 150);
+        QCOMPARE(PrintAll(printer.get(), ReadMetrics(printer.get()), list, kStyle, 3, {},
+                          PdfDrawing::Raster),
+                 PrintResult::Sent);
+        QCOMPARE(PdfPageCount(pdf).value_or(-1), 3);
+        const QList<PdfImage> images = PdfImages(pdf);
+        QVERIFY(!PageObjects(images, 1).isEmpty());
+        QCOMPARE(PageObjects(images, 2), PageObjects(images, 1));
+        QCOMPARE(PageObjects(images, 3), PageObjects(images, 1));
+    }
+
     // Grey settings never make JPEG; device settings turned to colour must not either.
     void colourSettingsStayLossless()
     {
