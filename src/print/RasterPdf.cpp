@@ -61,19 +61,21 @@ public:
         piece.adler = adler32_z(1, m_rows.data(), m_rows.size());
 
         deflateReset(&m_stream);
-        const uLong bound = deflateBound(&m_stream, uLong(m_rows.size()));
-        piece.deflated.resize(qsizetype(bound) + 16); // room for the sync flush's marker
+        // Deflated into a buffer of the thread's, the piece then holds only the bytes it takes.
+        m_out.resize(deflateBound(&m_stream, uLong(m_rows.size())) + 16); // and the flush marker
         m_stream.next_in = m_rows.data();
         m_stream.avail_in = uInt(m_rows.size());
-        m_stream.next_out = reinterpret_cast<Bytef*>(piece.deflated.data());
-        m_stream.avail_out = uInt(piece.deflated.size());
+        m_stream.next_out = m_out.data();
+        m_stream.avail_out = uInt(m_out.size());
         deflate(&m_stream, piece.last == piece.image->height() ? Z_FINISH : Z_SYNC_FLUSH);
-        piece.deflated.resize(qsizetype(m_stream.total_out));
+        piece.deflated = QByteArray(reinterpret_cast<const char*>(m_out.data()),
+                                    qsizetype(m_stream.total_out));
     }
 
 private:
     z_stream m_stream{};
     std::vector<Bytef> m_rows;
+    std::vector<Bytef> m_out;
 };
 
 // `images` as zlib streams, what a PDF's FlateDecode reads: the rows of each cut into pieces that
@@ -103,9 +105,16 @@ std::vector<QByteArray> DeflateImages(const std::vector<const QImage*>& images)
     streams.reserve(images.size());
     auto piece = pieces.begin();
     for (const QImage* image : images) {
-        QByteArray stream("\x78\x5e", 2); // deflate with a 32 KB window, a fast level
+        const auto end = std::find_if(piece, pieces.end(),
+                                      [image](const Piece& p) { return p.image != image; });
+        qsizetype bytes = 2 + 4; // the zlib header and the checksum
+        for (auto p = piece; p != end; ++p)
+            bytes += p->deflated.size();
+        QByteArray stream;
+        stream.reserve(bytes);
+        stream.append("\x78\x5e", 2); // deflate with a 32 KB window, a fast level
         uLong adler = 1;
-        for (; piece != pieces.end() && piece->image == image; ++piece) {
+        for (; piece != end; ++piece) {
             stream += piece->deflated;
             adler = adler32_combine(adler, piece->adler, z_off_t(piece->Bytes()));
         }
