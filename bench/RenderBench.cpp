@@ -64,7 +64,7 @@ void BM_Page600(benchmark::State& state)
         benchmark::DoNotOptimize(canvas.Bits());
     }
 }
-BENCHMARK(BM_Page600)->Unit(benchmark::kMillisecond)->Iterations(5)->Repetitions(3);
+BENCHMARK(BM_Page600)->Unit(benchmark::kMillisecond)->Iterations(5)->Repetitions(11);
 
 void BM_Memset600(benchmark::State& state)
 {
@@ -78,7 +78,7 @@ void BM_Memset600(benchmark::State& state)
         benchmark::ClobberMemory();
     }
 }
-BENCHMARK(BM_Memset600)->Unit(benchmark::kMillisecond)->Iterations(5)->Repetitions(3);
+BENCHMARK(BM_Memset600)->Unit(benchmark::kMillisecond)->Iterations(5)->Repetitions(11);
 
 void BM_Preview(benchmark::State& state, PreviewList* preview)
 {

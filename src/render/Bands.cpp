@@ -11,8 +11,10 @@
 
 namespace {
 
-// A page's pixels are passed over once, so more threads only wait for memory.
-constexpr int32_t kMaxThreads = 8;
+// A page's pass is over in milliseconds, and fresh memory is zeroed by the kernel on whichever
+// thread first touches it, so a pass gains from every core up to about this many; beyond it,
+// threads only wait for memory.
+constexpr int32_t kMaxThreads = 16;
 
 // The bands of one call, each taken by whoever asks first: the caller or a thread of the pool
 // that came to help. A helper that starts once every band is taken leaves without touching the
