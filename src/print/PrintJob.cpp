@@ -26,6 +26,7 @@
 #include <QTransform>
 #include <algorithm>
 #include <cerrno>
+#include <chrono>
 #include <cmath>
 #include <future>
 #include <limits>
@@ -124,18 +125,6 @@ PrinterMetrics ShiftedMetrics(PrinterMetrics metrics, QPoint shift)
     return metrics;
 }
 
-// A face drawn on a page canvas made anew and scanned, on a portrait sheet as the canvas turned a
-// quarter.
-bool ScanFace(const DrawFace& draw, const PrinterMetrics& metrics, double s, CPageCanvas& canvas,
-              const SheetFace& face, const PrinterOffsets& offsets, SheetScan& scan)
-{
-    if (!MakePageCanvas(s, canvas))
-        return false;
-    draw(s, SheetOnPage(metrics, s), canvas, face);
-    return ScanSheet(canvas, ShiftedMetrics(metrics, PageShift(offsets, face.side, s)), scan,
-                     Portrait(metrics) ? CanvasTurn::Quarter : CanvasTurn::None);
-}
-
 using SheetFuture = std::future<std::shared_ptr<const SheetImages>>;
 
 // The images of a scan, made on a thread of their own; null when their memory cannot be had.
@@ -197,7 +186,9 @@ PrintResult PrintVectors(QPrinter& printer, const PrinterMetrics& metrics, const
 constexpr size_t kKeptBytes = size_t(32) << 20;
 
 // One document of images: the faces [first, last) of `order`, counted among all with `goOn`.
-// A sheet's images are made while the next page is drawn, and handed to the writer after it.
+// A sheet's images are made while the next page is drawn, and go to the writer once made. A face
+// is drawn on a page canvas made anew and scanned, on a portrait sheet as the canvas turned a
+// quarter.
 PrintResult PrintImages(QPrinter& printer, const PrinterMetrics& metrics, const DrawFace& draw,
                         const CSheetOrder& order, int64_t first, int64_t last,
                         const PrinterOffsets& offsets, const std::function<bool(int64_t)>& goOn)
@@ -216,9 +207,11 @@ PrintResult PrintImages(QPrinter& printer, const PrinterMetrics& metrics, const 
         SheetFuture images;
     };
     std::optional<Pending> pending;
-    // Hands the pending sheet, if any, to the writer once its images are made.
-    const auto handOver = [&]() {
-        if (!pending)
+    // Hands the pending sheet, if any, to the writer once its images are made, or, unless `wait`,
+    // only if they are made already.
+    const auto handOver = [&](bool wait) {
+        if (!pending ||
+            (!wait && pending->images.wait_for(std::chrono::seconds(0)) != std::future_status::ready))
             return PrintResult::Sent;
         Pending sheet = std::move(*pending);
         pending.reset();
@@ -247,7 +240,7 @@ PrintResult PrintImages(QPrinter& printer, const PrinterMetrics& metrics, const 
         std::shared_ptr<const SheetImages> images = page ? kept.Find(*page) : nullptr;
         if (!images && page && pending && pending->keepAs == page) {
             // The copy right after the only page of its kind: that page's images are kept first.
-            if (const PrintResult result = handOver(); result != PrintResult::Sent)
+            if (const PrintResult result = handOver(true); result != PrintResult::Sent)
                 return result;
             images = kept.Find(*page);
         }
@@ -259,8 +252,19 @@ PrintResult PrintImages(QPrinter& printer, const PrinterMetrics& metrics, const 
         } else {
             // Each face is drawn before its sheet is begun, so that a page that cannot be made at
             // this resolution never leaves a blank sheet behind.
+            if (!MakePageCanvas(s, canvas)) {
+                writer.Abandon();
+                return PrintResult::PageNotPrepared;
+            }
+            // The sheet before goes to the writer as soon as its images are made.
+            if (const PrintResult result = handOver(false); result != PrintResult::Sent)
+                return result;
+            draw(s, SheetOnPage(metrics, s), canvas, face);
+            if (const PrintResult result = handOver(true); result != PrintResult::Sent)
+                return result;
             SheetScan scan;
-            if (!ScanFace(draw, metrics, s, canvas, face, offsets, scan)) {
+            if (!ScanSheet(canvas, ShiftedMetrics(metrics, PageShift(offsets, face.side, s)), scan,
+                           Portrait(metrics) ? CanvasTurn::Quarter : CanvasTurn::None)) {
                 writer.Abandon();
                 return PrintResult::PageNotPrepared;
             }
@@ -268,12 +272,12 @@ PrintResult PrintImages(QPrinter& printer, const PrinterMetrics& metrics, const 
             if (again && face.firstCopy)
                 next.keepAs = page;
         }
-        if (const PrintResult result = handOver(); result != PrintResult::Sent)
+        if (const PrintResult result = handOver(true); result != PrintResult::Sent)
             return result;
         pending = std::move(next);
     }
     canvas.Destroy(); // the writer needs only the images
-    if (const PrintResult result = handOver(); result != PrintResult::Sent)
+    if (const PrintResult result = handOver(true); result != PrintResult::Sent)
         return result;
     if (!writer.Finish()) {
         return PrintResult::Refused;
