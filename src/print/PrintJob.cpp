@@ -31,6 +31,7 @@
 #include <future>
 #include <limits>
 #include <memory>
+#include <new>
 #include <optional>
 #include <system_error>
 
@@ -130,10 +131,14 @@ using SheetFuture = std::future<std::shared_ptr<const SheetImages>>;
 // The images of a scan, made on a thread of their own; null when their memory cannot be had.
 SheetFuture ImagesOf(SheetScan scan)
 {
-    const auto kept = std::make_shared<SheetScan>(std::move(scan));
-    const auto make = [kept]() -> std::shared_ptr<const SheetImages> {
-        auto images = std::make_shared<SheetImages>();
-        return MakeSheetImages(std::move(*kept), *images) ? std::move(images) : nullptr;
+    const auto owned = std::make_shared<SheetScan>(std::move(scan));
+    const auto make = [owned]() -> std::shared_ptr<const SheetImages> {
+        try {
+            auto images = std::make_shared<SheetImages>();
+            return MakeSheetImages(std::move(*owned), *images) ? std::move(images) : nullptr;
+        } catch (const std::bad_alloc&) {
+            return nullptr;
+        }
     };
     try {
         return std::async(std::launch::async, make);
@@ -142,6 +147,11 @@ SheetFuture ImagesOf(SheetScan scan)
         here.set_value(make());
         return here.get_future();
     }
+}
+
+bool Made(const SheetFuture& images)
+{
+    return images.wait_for(std::chrono::seconds(0)) == std::future_status::ready;
 }
 
 // The job into a PDF file as vector graphics, every face drawn straight onto the printer.
@@ -181,14 +191,13 @@ PrintResult PrintVectors(QPrinter& printer, const PrinterMetrics& metrics, const
 }
 
 // The memory the pages kept for later copies may take: a 600 dpi page holds 6 to 8 MB of images,
-// and beside the page's canvas and the sheets on their way to the writer a job then stays within
-// 1.5 canvases, on an upright sheet too.
+// and beside the page's canvas, the scan of the page before and the sheets on their way to the
+// writer a job then stays within 1.5 canvases, on an upright sheet too.
 constexpr size_t kKeptBytes = size_t(32) << 20;
 
 // One document of images: the faces [first, last) of `order`, counted among all with `goOn`.
-// A sheet's images are made while the next page is drawn, and go to the writer once made. A face
-// is drawn on a page canvas made anew and scanned, on a portrait sheet as the canvas turned a
-// quarter.
+// A face is drawn on a page canvas made anew and scanned, on a portrait sheet as the canvas turned
+// a quarter; its images are made from the scan while the next page is drawn.
 PrintResult PrintImages(QPrinter& printer, const PrinterMetrics& metrics, const DrawFace& draw,
                         const CSheetOrder& order, int64_t first, int64_t last,
                         const PrinterOffsets& offsets, const std::function<bool(int64_t)>& goOn)
@@ -207,19 +216,20 @@ PrintResult PrintImages(QPrinter& printer, const PrinterMetrics& metrics, const 
         SheetFuture images;
     };
     std::optional<Pending> pending;
+    const auto notPrepared = [&] {
+        writer.Abandon();
+        return PrintResult::PageNotPrepared;
+    };
     // Hands the pending sheet, if any, to the writer once its images are made, or, unless `wait`,
     // only if they are made already.
     const auto handOver = [&](bool wait) {
-        if (!pending ||
-            (!wait && pending->images.wait_for(std::chrono::seconds(0)) != std::future_status::ready))
+        if (!pending || (!wait && !Made(pending->images)))
             return PrintResult::Sent;
         Pending sheet = std::move(*pending);
         pending.reset();
         std::shared_ptr<const SheetImages> images = sheet.images.get();
-        if (!images) {
-            writer.Abandon();
-            return PrintResult::PageNotPrepared;
-        }
+        if (!images)
+            return notPrepared();
         if (sheet.keepAs)
             kept.Offer(*sheet.keepAs, images);
         if (!writer.Add(std::move(images))) {
@@ -234,9 +244,9 @@ PrintResult PrintImages(QPrinter& printer, const PrinterMetrics& metrics, const 
     };
     for (int64_t sheet = first; sheet < last; ++sheet) {
         const SheetFace face = order.At(sheet);
-        const std::optional<int32_t> page =
-            face.key <= std::numeric_limits<int32_t>::max() ? std::optional(int32_t(face.key))
-                                                            : std::nullopt;
+        const std::optional<int32_t> page = face.key <= std::numeric_limits<int32_t>::max()
+                                                ? std::optional(int32_t(face.key))
+                                                : std::nullopt;
         std::shared_ptr<const SheetImages> images = page ? kept.Find(*page) : nullptr;
         if (!images && page && pending && pending->keepAs == page) {
             // The copy right after the only page of its kind: that page's images are kept first.
@@ -246,17 +256,18 @@ PrintResult PrintImages(QPrinter& printer, const PrinterMetrics& metrics, const 
         }
         Pending next{sheet, {}, {}};
         if (images) {
+            if (const PrintResult result = handOver(true); result != PrintResult::Sent)
+                return result;
             std::promise<std::shared_ptr<const SheetImages>> ready;
             ready.set_value(std::move(images));
             next.images = ready.get_future();
         } else {
             // Each face is drawn before its sheet is begun, so that a page that cannot be made at
             // this resolution never leaves a blank sheet behind.
-            if (!MakePageCanvas(s, canvas)) {
-                writer.Abandon();
-                return PrintResult::PageNotPrepared;
-            }
-            // The sheet before goes to the writer as soon as its images are made.
+            if (!MakePageCanvas(s, canvas))
+                return notPrepared();
+            // The sheet before goes to the writer now if its images are made, else once this
+            // page is drawn.
             if (const PrintResult result = handOver(false); result != PrintResult::Sent)
                 return result;
             draw(s, SheetOnPage(metrics, s), canvas, face);
@@ -264,19 +275,15 @@ PrintResult PrintImages(QPrinter& printer, const PrinterMetrics& metrics, const 
                 return result;
             SheetScan scan;
             if (!ScanSheet(canvas, ShiftedMetrics(metrics, PageShift(offsets, face.side, s)), scan,
-                           Portrait(metrics) ? CanvasTurn::Quarter : CanvasTurn::None)) {
-                writer.Abandon();
-                return PrintResult::PageNotPrepared;
-            }
+                           Portrait(metrics) ? CanvasTurn::Quarter : CanvasTurn::None))
+                return notPrepared();
             next.images = ImagesOf(std::move(scan));
+            canvas.Destroy(); // the images are made from the scan
             if (again && face.firstCopy)
                 next.keepAs = page;
         }
-        if (const PrintResult result = handOver(true); result != PrintResult::Sent)
-            return result;
         pending = std::move(next);
     }
-    canvas.Destroy(); // the writer needs only the images
     if (const PrintResult result = handOver(true); result != PrintResult::Sent)
         return result;
     if (!writer.Finish()) {

@@ -11,6 +11,7 @@
 #include <cmath>
 #include <cstring>
 #include <new>
+#include <optional>
 #include <vector>
 #include <zlib.h>
 
@@ -68,8 +69,8 @@ public:
         m_stream.next_out = m_out.data();
         m_stream.avail_out = uInt(m_out.size());
         deflate(&m_stream, piece.last == piece.image->height() ? Z_FINISH : Z_SYNC_FLUSH);
-        piece.deflated = QByteArray(reinterpret_cast<const char*>(m_out.data()),
-                                    qsizetype(m_stream.total_out));
+        piece.deflated =
+            QByteArray(reinterpret_cast<const char*>(m_out.data()), qsizetype(m_stream.total_out));
     }
 
 private:
@@ -97,16 +98,19 @@ std::vector<QByteArray> DeflateImages(const std::vector<const QImage*>& images)
                      [](const Piece* a, const Piece* b) { return a->Bytes() > b->Bytes(); });
     std::atomic<size_t> next = 0;
     ForEachBand(kWorkers, 1, [&](int32_t, int32_t) {
-        CDeflater deflater;
-        for (size_t i = next++; i < order.size(); i = next++)
-            deflater.Deflate(*order[i]);
+        std::optional<CDeflater> deflater; // made only by a thread that finds a piece left
+        for (size_t i = next++; i < order.size(); i = next++) {
+            if (!deflater)
+                deflater.emplace();
+            deflater->Deflate(*order[i]);
+        }
     });
     std::vector<QByteArray> streams;
     streams.reserve(images.size());
     auto piece = pieces.begin();
     for (const QImage* image : images) {
-        const auto end = std::find_if(piece, pieces.end(),
-                                      [image](const Piece& p) { return p.image != image; });
+        const auto end =
+            std::find_if(piece, pieces.end(), [image](const Piece& p) { return p.image != image; });
         qsizetype bytes = 2 + 4; // the zlib header and the checksum
         for (auto p = piece; p != end; ++p)
             bytes += p->deflated.size();

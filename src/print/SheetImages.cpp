@@ -206,6 +206,7 @@ private:
 
 // The bytes a square keeps of its rows that hold grey, a grey byte a pixel.
 constexpr size_t kSlotBytes = size_t(kSquare) * kSquare;
+static_assert(kSquare <= 32, "a square's rows are told apart by the bits of 32");
 
 } // namespace
 
@@ -217,14 +218,15 @@ struct SheetScan::Data
     QPoint origin;
     QImage blackWhite; // the whole printable part
     int32_t columns = 0;
-    std::vector<SquareGrey> squares; // row by row of squares
+    std::vector<SquareGrey> squares;         // row by row of squares
     std::vector<std::vector<uint8_t>> slots; // of each row of squares
 
     // The sheet's greys of the pixels [from, to) of a row, which lie within one square, into `out`.
     void ReadGreys(int32_t row, int32_t from, int32_t to, uint8_t* out) const
     {
         const int32_t column = from / kSquare;
-        const SquareGrey& square = squares[size_t(row / kSquare) * size_t(columns) + size_t(column)];
+        const SquareGrey& square =
+            squares[size_t(row / kSquare) * size_t(columns) + size_t(column)];
         if (square.rows >> (row % kSquare) & 1) {
             const uint8_t* kept = slots[size_t(row / kSquare)].data() +
                                   size_t(square.slot) * kSlotBytes +
@@ -252,8 +254,7 @@ bool Scan(const CPageCanvas& canvas, const PrinterMetrics& metrics, SheetScan::D
     const int32_t y = std::clamp(metrics.offsetY, 0, view.Height());
     scan.origin = QPoint(x - metrics.offsetX, y - metrics.offsetY);
     const int32_t width = std::min(view.Width() - x, metrics.printableWidth - scan.origin.x());
-    const int32_t height =
-        std::min(view.Height() - y, metrics.printableHeight - scan.origin.y());
+    const int32_t height = std::min(view.Height() - y, metrics.printableHeight - scan.origin.y());
     if (width <= 0 || height <= 0) {
         return true;
     }
@@ -459,8 +460,8 @@ bool MakeImages(SheetScan::Data& scan, SheetImages& images)
                       std::min(width, (columnsInked.last + 1) * 8) - columnsInked.first * 8,
                       bottom - top + 1);
     images.blackWhiteAt = inked.topLeft();
-    images.blackWhite = inked == scan.blackWhite.rect() ? std::move(scan.blackWhite)
-                                                        : scan.blackWhite.copy(inked);
+    images.blackWhite =
+        inked == scan.blackWhite.rect() ? std::move(scan.blackWhite) : scan.blackWhite.copy(inked);
     return !images.blackWhite.isNull();
 }
 
@@ -502,10 +503,7 @@ bool MakeSheetImages(const CPageCanvas& canvas, const PrinterMetrics& metrics, S
                      CanvasTurn turn)
 {
     SheetScan scan;
-    if (!ScanSheet(canvas, metrics, scan, turn)) {
-        images = SheetImages();
-        return false;
-    }
+    ScanSheet(canvas, metrics, scan, turn); // a failed scan makes no images
     return MakeSheetImages(std::move(scan), images);
 }
 

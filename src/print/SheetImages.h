@@ -60,7 +60,8 @@ struct SheetScan
 // memory for what it keeps cannot be had.
 bool ScanSheet(const CPageCanvas& canvas, const PrinterMetrics& metrics, SheetScan& scan,
                CanvasTurn turn = CanvasTurn::None);
-// The images of a scanned canvas, the scan used up; false when their memory cannot be had.
+// The images of a scanned canvas, the scan used up; false for a scan that failed, or when their
+// memory cannot be had.
 bool MakeSheetImages(SheetScan&& scan, SheetImages& images);
 // Both at once.
 bool MakeSheetImages(const CPageCanvas& canvas, const PrinterMetrics& metrics, SheetImages& images,

@@ -103,7 +103,8 @@ CStagedPdf::CStagedPdf(QPrinter& printer)
     : m_printer(printer), m_destination(printer.outputFileName())
 {
     // Beside the regular file it replaces (or the new one), the finished document is put in place
-    // by a rename alone; anything else, or a folder that takes no file, gets the temporary folder's.
+    // by a rename alone; anything else, or a folder that takes no file, gets one in the temporary
+    // folder.
     const QString target = TargetOf(m_destination);
     struct stat existing;
     const QByteArray name = QFile::encodeName(target);
@@ -140,7 +141,9 @@ int CStagedPdf::Deliver()
         return EISDIR;
     if (exists && !S_ISREG(existing.st_mode))
         return WriteThrough(from.Get(), target);
-    if (!m_beside)
+    // A link turned elsewhere while the job ran may have taken the target to another folder.
+    if (!m_beside || QFileInfo(m_staging.fileName()).absolutePath() !=
+                         QFileInfo(QFile::decodeName(target)).absolutePath())
         return Replace(from.Get(), target, exists ? &existing : nullptr);
     const int error = PutInPlace(from.Get(), staged, target, exists ? &existing : nullptr);
     if (error == 0)

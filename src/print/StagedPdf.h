@@ -8,7 +8,8 @@ class QPrinter;
 // A PDF job's file while it is made. Qt's PDF engine reports no failed write, and its vector file
 // is read back to be mended, which a device or a FIFO cannot take; and a file left half written
 // by a cancelled or failed job is no document. So the job writes into a staging file, beside the
-// file it replaces where it can, and only a finished document is put where it was asked for.
+// file it replaces where it can (a hidden one, which a crash leaves there), and only a finished
+// document is put where it was asked for.
 // Destroyed, it gives the printer its own file name back and removes the staging file.
 class CStagedPdf
 {

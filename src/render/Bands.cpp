@@ -83,12 +83,18 @@ void ForEachBand(int32_t count, int32_t grain, const std::function<void(int32_t,
     static const int64_t cores = std::thread::hardware_concurrency();
     const int64_t threads = std::clamp<int64_t>(cores, 1, std::min<int64_t>(kMaxThreads, grains));
     const int64_t bandRows = (grains / threads + (grains % threads != 0)) * grain;
+    const int64_t bandCount = (count + bandRows - 1) / bandRows;
+    QThreadPool* const pool = QThreadPool::globalInstance(); // none once the program is ending
+    if (bandCount == 1 || !pool) {
+        work(0, count);
+        return;
+    }
     // The pool's threads live on between calls: starting threads afresh costs a quarter of a
     // millisecond a call, as much as a pass over a preview's page.
     const auto bands = std::make_shared<CBands>(count, bandRows, work);
     try {
-        for (int64_t helper = 1; helper < threads; ++helper)
-            QThreadPool::globalInstance()->start([bands] { bands->Work(); });
+        for (int64_t helper = 1; helper < bandCount; ++helper)
+            pool->start([bands] { bands->Work(); });
     } catch (const std::exception&) {
         // No helper to be had (no memory): the rest is done here.
     }

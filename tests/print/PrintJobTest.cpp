@@ -417,17 +417,23 @@ private Q_SLOTS:
     // is left beside it.
     void aJobGivenUpLeavesTheFileAsItWas_data()
     {
+        QTest::addColumn<PdfDrawing>("drawing");
         QTest::addColumn<int>("stopAt"); // the call that answers false; −1 for none
         QTest::addColumn<PrintResult>("result");
-        QTest::newRow("going through") << -1 << PrintResult::Sent;
-        QTest::newRow("before the first sheet") << 0 << PrintResult::Cancelled;
-        QTest::newRow("after the first sheet") << 1 << PrintResult::Cancelled;
-        QTest::newRow("after the last sheet") << 4 << PrintResult::Cancelled;
-        QTest::newRow("after the document went out") << 5 << PrintResult::Cancelled;
+        for (const PdfDrawing drawing : {PdfDrawing::Raster, PdfDrawing::Vector}) {
+            const char* const as = drawing == PdfDrawing::Raster ? "images: " : "vectors: ";
+            QTest::addRow("%sgoing through", as) << drawing << -1 << PrintResult::Sent;
+            QTest::addRow("%sbefore the first sheet", as) << drawing << 0 << PrintResult::Cancelled;
+            QTest::addRow("%safter the first sheet", as) << drawing << 1 << PrintResult::Cancelled;
+            QTest::addRow("%safter the last sheet", as) << drawing << 4 << PrintResult::Cancelled;
+            QTest::addRow("%safter the document went out", as)
+                << drawing << 5 << PrintResult::Cancelled;
+        }
     }
 
     void aJobGivenUpLeavesTheFileAsItWas()
     {
+        QFETCH(PdfDrawing, drawing);
         QFETCH(int, stopAt);
         QFETCH(PrintResult, result);
 
@@ -436,19 +442,21 @@ private Q_SLOTS:
         QVERIFY(before.open(QIODevice::WriteOnly | QIODevice::Truncate) &&
                 before.write("before") == 6);
         before.close();
-        const QFile::Permissions permissions = QFile::ReadOwner | QFile::WriteOwner |
-                                               QFile::ReadGroup;
+        const QFile::Permissions permissions =
+            QFile::ReadOwner | QFile::WriteOwner | QFile::ReadGroup;
         QVERIFY(before.setPermissions(permissions));
         const auto printer = MakePdfPrinter(pdf, 150);
         CWordList list;
         Load(list, m_twoPages);
 
         QList<std::pair<int64_t, int64_t>> heard;
-        QCOMPARE(PrintAll(printer.get(), ReadMetrics(printer.get()), list, kStyle, 2,
-                          [&](int64_t done, int64_t all) {
-                              heard.append({done, all});
-                              return heard.size() - 1 != stopAt;
-                          }),
+        QCOMPARE(PrintAll(
+                     printer.get(), ReadMetrics(printer.get()), list, kStyle, 2,
+                     [&](int64_t done, int64_t all) {
+                         heard.append({done, all});
+                         return heard.size() - 1 != stopAt;
+                     },
+                     drawing),
                  result);
         const QList<std::pair<int64_t, int64_t>> all{{0, 4}, {1, 4}, {2, 4},
                                                      {3, 4}, {4, 4}, {4, 4}};

@@ -68,25 +68,33 @@ TEST(Bands, WhatABandThrowsIsThrownToTheCaller)
 }
 
 // Passes run side by side from several threads, and passes within a band, share the same helper
-// threads: each ends, with every row visited once, however busy the helpers are.
+// threads: each ends, with every row of every pass visited once, however busy the helpers are.
 TEST(Bands, PassesSideBySideAndWithinBandsAllEnd)
 {
     constexpr int32_t kCallers = 12;
     constexpr int32_t kOuter = 64;
     constexpr int32_t kInner = 100;
-    std::atomic<int64_t> rows = 0;
+    const auto visits = std::make_unique<std::atomic<int>[]>(size_t(kCallers) * kOuter * kInner);
     {
         std::vector<std::jthread> callers;
-        for (int32_t i = 0; i < kCallers; ++i) {
-            callers.emplace_back([&] {
+        for (int32_t caller = 0; caller < kCallers; ++caller) {
+            callers.emplace_back([&, caller] {
                 ForEachBand(kOuter, 1, [&](int32_t first, int32_t last) {
-                    for (int32_t outer = first; outer < last; ++outer)
-                        ForEachBand(kInner, 10, [&](int32_t from, int32_t to) { rows += to - from; });
+                    for (int32_t outer = first; outer < last; ++outer) {
+                        std::atomic<int>* rows =
+                            visits.get() + (size_t(caller) * kOuter + size_t(outer)) * kInner;
+                        ForEachBand(kInner, 10, [&](int32_t from, int32_t to) {
+                            for (int32_t row = from; row < to; ++row)
+                                ++rows[row];
+                        });
+                    }
                 });
             });
         }
     }
-    EXPECT_EQ(rows, int64_t(kCallers) * kOuter * kInner);
+    for (size_t i = 0; i < size_t(kCallers) * kOuter * kInner; ++i) {
+        ASSERT_EQ(visits[i], 1) << "row " << i % kInner << " of pass " << i / kInner;
+    }
 }
 
 } // namespace
