@@ -256,6 +256,7 @@ PrintResult PrintImages(QPrinter& printer, const PrinterMetrics& metrics, const 
         }
         Pending next{sheet, {}, {}};
         if (images) {
+            canvas.Destroy(); // until a page is drawn again
             if (const PrintResult result = handOver(true); result != PrintResult::Sent)
                 return result;
             std::promise<std::shared_ptr<const SheetImages>> ready;
@@ -264,7 +265,8 @@ PrintResult PrintImages(QPrinter& printer, const PrinterMetrics& metrics, const 
         } else {
             // Each face is drawn before its sheet is begun, so that a page that cannot be made at
             // this resolution never leaves a blank sheet behind.
-            if (!MakePageCanvas(s, canvas))
+            // The scan of the page before leaves the canvas white for this one.
+            if (!canvas.Bits() && !MakePageCanvas(s, canvas))
                 return notPrepared();
             // The sheet before goes to the writer now if its images are made, else once this
             // page is drawn.
@@ -274,16 +276,17 @@ PrintResult PrintImages(QPrinter& printer, const PrinterMetrics& metrics, const 
             if (const PrintResult result = handOver(true); result != PrintResult::Sent)
                 return result;
             SheetScan scan;
-            if (!ScanSheet(canvas, ShiftedMetrics(metrics, PageShift(offsets, face.side, s)), scan,
-                           Portrait(metrics) ? CanvasTurn::Quarter : CanvasTurn::None))
+            if (!ScanAndClearSheet(canvas,
+                                   ShiftedMetrics(metrics, PageShift(offsets, face.side, s)), scan,
+                                   Portrait(metrics) ? CanvasTurn::Quarter : CanvasTurn::None))
                 return notPrepared();
             next.images = ImagesOf(std::move(scan));
-            canvas.Destroy(); // the images are made from the scan
             if (again && face.firstCopy)
                 next.keepAs = page;
         }
         pending = std::move(next);
     }
+    canvas.Destroy(); // the writer needs only the images
     if (const PrintResult result = handOver(true); result != PrintResult::Sent)
         return result;
     if (!writer.Finish()) {

@@ -197,6 +197,14 @@ public:
         return {tile.data(), width};
     }
 
+    // The canvas's pixels that Area(x, y, width, n) reads, in the canvas's own columns and rows.
+    QRect CanvasRect(int32_t x, int32_t y, int32_t width, int32_t n) const
+    {
+        if (!Turned())
+            return QRect(x, y, width, n);
+        return QRect(y, m_canvas.Height() - x - width, n, width);
+    }
+
 private:
     bool Turned() const { return m_turn == CanvasTurn::Quarter; }
 
@@ -242,9 +250,29 @@ struct SheetScan::Data
 
 namespace {
 
-// ScanSheet, but throwing std::bad_alloc when the bookkeeping cannot be had.
+// Makes the pixels of `rect` white.
+void Whiten(CPageCanvas& canvas, const QRect& rect)
+{
+    for (int32_t row = rect.top(); row <= rect.bottom(); ++row)
+        std::fill_n(reinterpret_cast<uint32_t*>(canvas.Bits() + qsizetype(row) * canvas.Stride()) +
+                        rect.left(),
+                    rect.width(), kColour);
+}
+
+// Makes the pixels of the canvas outside `rect`, which lies in it, white.
+void WhitenAround(CPageCanvas& canvas, const QRect& rect)
+{
+    const int32_t width = canvas.Width();
+    Whiten(canvas, QRect(0, 0, width, rect.top()));
+    Whiten(canvas, QRect(0, rect.top(), rect.left(), rect.height()));
+    Whiten(canvas, QRect(rect.right() + 1, rect.top(), width - rect.right() - 1, rect.height()));
+    Whiten(canvas, QRect(0, rect.bottom() + 1, width, canvas.Height() - rect.bottom() - 1));
+}
+
+// ScanSheet, but throwing std::bad_alloc when the bookkeeping cannot be had; with `clear`, the
+// canvas, made white again as it is read.
 bool Scan(const CPageCanvas& canvas, const PrinterMetrics& metrics, SheetScan::Data& scan,
-          CanvasTurn turn)
+          CanvasTurn turn, CPageCanvas* clear)
 {
     if (canvas.BitsPerPixel() != 32) {
         return false;
@@ -256,6 +284,8 @@ bool Scan(const CPageCanvas& canvas, const PrinterMetrics& metrics, SheetScan::D
     const int32_t width = std::min(view.Width() - x, metrics.printableWidth - scan.origin.x());
     const int32_t height = std::min(view.Height() - y, metrics.printableHeight - scan.origin.y());
     if (width <= 0 || height <= 0) {
+        if (clear)
+            clear->Clear();
         return true;
     }
 
@@ -320,8 +350,15 @@ bool Scan(const CPageCanvas& canvas, const PrinterMetrics& metrics, SheetScan::D
             if (width % 8 != 0) {
                 packed[width / 8] |= uchar(0xFF >> (width % 8)); // the row's end is paper
             }
+            // A block read, it is made white while still in the cache.
+            if (clear && ((row + 1 - first) % kSquare == 0 || row + 1 == last)) {
+                const int32_t top = row - (row - first) % kSquare;
+                Whiten(*clear, view.CanvasRect(x, y + top, width, row + 1 - top));
+            }
         }
     });
+    if (clear)
+        WhitenAround(*clear, view.CanvasRect(x, y, width, height));
     scan.blackWhite = std::move(blackWhite);
     scan.columns = columns;
     scan.squares = std::move(squares);
@@ -472,19 +509,35 @@ SheetScan::~SheetScan() = default;
 SheetScan::SheetScan(SheetScan&&) noexcept = default;
 SheetScan& SheetScan::operator=(SheetScan&&) noexcept = default;
 
-bool ScanSheet(const CPageCanvas& canvas, const PrinterMetrics& metrics, SheetScan& scan,
-               CanvasTurn turn)
+namespace {
+
+bool ScanInto(const CPageCanvas& canvas, const PrinterMetrics& metrics, SheetScan& scan,
+              CanvasTurn turn, CPageCanvas* clear)
 {
     scan.data.reset();
     try {
         auto data = std::make_unique<SheetScan::Data>();
-        if (!Scan(canvas, metrics, *data, turn))
+        if (!Scan(canvas, metrics, *data, turn, clear))
             return false;
         scan.data = std::move(data);
         return true;
     } catch (const std::bad_alloc&) {
         return false;
     }
+}
+
+} // namespace
+
+bool ScanSheet(const CPageCanvas& canvas, const PrinterMetrics& metrics, SheetScan& scan,
+               CanvasTurn turn)
+{
+    return ScanInto(canvas, metrics, scan, turn, nullptr);
+}
+
+bool ScanAndClearSheet(CPageCanvas& canvas, const PrinterMetrics& metrics, SheetScan& scan,
+                       CanvasTurn turn)
+{
+    return ScanInto(canvas, metrics, scan, turn, &canvas);
 }
 
 bool MakeSheetImages(SheetScan&& scan, SheetImages& images)

@@ -60,6 +60,11 @@ struct SheetScan
 // memory for what it keeps cannot be had.
 bool ScanSheet(const CPageCanvas& canvas, const PrinterMetrics& metrics, SheetScan& scan,
                CanvasTurn turn = CanvasTurn::None);
+// ScanSheet, leaving the 32-bit canvas white for the next page: each part is made white as soon as
+// it is read, while still in the cache, which costs far less than clearing the canvas afresh.
+// False as ScanSheet is, the canvas then as it may be.
+bool ScanAndClearSheet(CPageCanvas& canvas, const PrinterMetrics& metrics, SheetScan& scan,
+                       CanvasTurn turn = CanvasTurn::None);
 // The images of a scanned canvas, the scan used up; false for a scan that failed, or when their
 // memory cannot be had.
 bool MakeSheetImages(SheetScan&& scan, SheetImages& images);

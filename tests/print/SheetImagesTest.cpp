@@ -136,6 +136,19 @@ QString ShapeFault(const SheetImages& images)
     return {};
 }
 
+// Where the canvas holds a pixel that is not white (with its 0 fourth byte); empty when none.
+QString NotWhite(const CPageCanvas& canvas)
+{
+    for (int32_t y = 0; y < canvas.Height(); ++y) {
+        const auto* row = reinterpret_cast<const uint32_t*>(canvas.Bits() + y * canvas.Stride());
+        for (int32_t x = 0; x < canvas.Width(); ++x) {
+            if (row[x] != 0x00FFFFFF)
+                return QStringLiteral("pixel (%1, %2) is %3").arg(x).arg(y).arg(row[x], 8, 16);
+        }
+    }
+    return {};
+}
+
 } // namespace
 
 class SheetImagesTest : public QObject
@@ -272,7 +285,8 @@ private Q_SLOTS:
         QCOMPARE(images.Bytes(), size_t(0));
     }
 
-    // The images of a canvas taken as turned a quarter are those of the canvas turned.
+    // The images of a canvas taken as turned a quarter are those of the canvas turned; scanned so,
+    // the canvas is left white for the next page.
     void aTurnedCanvasGivesTheImagesOfItsTurn_data()
     {
         QTest::addColumn<bool>("drawnPage");
@@ -307,7 +321,11 @@ private Q_SLOTS:
         QVERIFY(draw(canvas) && draw(turned) && turned.Rotate90());
         SheetImages fromCanvas;
         SheetImages fromTurned;
-        QVERIFY(MakeSheetImages(canvas, metrics, fromCanvas, CanvasTurn::Quarter));
+        SheetScan scan;
+        QVERIFY(ScanAndClearSheet(canvas, metrics, scan, CanvasTurn::Quarter));
+        const QString left = NotWhite(canvas);
+        QVERIFY2(left.isEmpty(), qPrintable(left));
+        QVERIFY(MakeSheetImages(std::move(scan), fromCanvas));
         QVERIFY(MakeSheetImages(turned, metrics, fromTurned));
         QVERIFY(!fromTurned.blackWhite.isNull());
         QCOMPARE(fromCanvas.origin, fromTurned.origin);
@@ -323,7 +341,7 @@ private Q_SLOTS:
 
     // A page as the print job draws it, with the text's own smoothing: through the painter at 4
     // pixels a millimetre, the Hanja filled from their outlines at 8. Its images are made from
-    // the scan alone, once the canvas is white again for the next page.
+    // the scan alone, which leaves the canvas white for the next page.
     void aDrawnPageComesBackWhole_data()
     {
         QTest::addColumn<double>("scale");
@@ -345,8 +363,9 @@ private Q_SLOTS:
             RenderPrintPage(list, PageStyle{PrintContent::HanjaAndHangul, {}}, scale, canvas, 0));
         const PrinterMetrics metrics = Printable(7, 3, canvas.Width() - 7, canvas.Height() - 9);
         SheetScan scan;
-        QVERIFY(ScanSheet(canvas, metrics, scan));
-        QVERIFY(canvas.Clear());
+        QVERIFY(ScanAndClearSheet(canvas, metrics, scan));
+        const QString left = NotWhite(canvas);
+        QVERIFY2(left.isEmpty(), qPrintable(left));
         SheetImages images;
         QVERIFY(MakeSheetImages(std::move(scan), images));
         QVERIFY(!images.patches.empty());
