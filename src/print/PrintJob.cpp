@@ -196,8 +196,9 @@ PrintResult PrintVectors(QPrinter& printer, const PrinterMetrics& metrics, const
 constexpr size_t kKeptBytes = size_t(32) << 20;
 
 // One document of images: the faces [first, last) of `order`, counted among all with `goOn`.
-// A face is drawn on a page canvas made anew and scanned, on a portrait sheet as the canvas turned
-// a quarter; its images are made from the scan while the next page is drawn.
+// A face is drawn on the page canvas and scanned, on a portrait sheet as the canvas turned a
+// quarter; the scan leaves the canvas white for the next page, which is drawn while the images
+// are made from the scan.
 PrintResult PrintImages(QPrinter& printer, const PrinterMetrics& metrics, const DrawFace& draw,
                         const CSheetOrder& order, int64_t first, int64_t last,
                         const PrinterOffsets& offsets, const std::function<bool(int64_t)>& goOn)
@@ -264,8 +265,7 @@ PrintResult PrintImages(QPrinter& printer, const PrinterMetrics& metrics, const 
             next.images = ready.get_future();
         } else {
             // Each face is drawn before its sheet is begun, so that a page that cannot be made at
-            // this resolution never leaves a blank sheet behind.
-            // The scan of the page before leaves the canvas white for this one.
+            // this resolution never leaves a blank sheet behind. A canvas still held is white.
             if (!canvas.Bits() && !MakePageCanvas(s, canvas))
                 return notPrepared();
             // The sheet before goes to the writer now if its images are made, else once this
