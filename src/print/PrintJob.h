@@ -80,11 +80,12 @@ double SheetScale(const PrinterMetrics& metrics);
 // size in points (Qt's own are whole points: 842 × 595 for A4). Otherwise images go out
 // losslessly. One page's canvas exists at a time; a later copy of a page draws the first copy's
 // images again, as far as they fit in a few dozen megabytes, which the document stores once.
-// Each page is drawn while the sheet before it is encoded (CSheetWriter). A first page that
-// cannot be drawn sends nothing; a later one ends the document where it stands. Sent to a CUPS queue, the
-// document counts as sent only once the queue holds its job. A PDF file is put in place only once
-// the document is complete (see CStagedPdf); a Refused job into one leaves errno at the
-// system's reason when the file could not be put in place, else at 0.
+// Each page is drawn while the images of the one before are made and the sheet before is encoded
+// (CSheetWriter). A first page that cannot be drawn sends nothing; a later one ends the document
+// where it stands. Sent to a CUPS queue, the document counts as sent only once the queue holds
+// its job. A PDF file is put in place only once the document is complete (see CStagedPdf); a
+// Refused job into one leaves errno at the system's reason when the file could not be put in
+// place, else at 0.
 //
 // `progress`, when given, hears of the job as it goes, as (sheets so far, sheets in all): with 0
 // once the printer has been found, after each sheet handed over to be encoded, and once more when

@@ -236,8 +236,7 @@ bool CRasterPdf::Add(const SheetImages& sheet)
         const QByteArray h = QByteArray::number(p.image->height());
         contents += "q\n" + Matrix(QTransform::fromTranslate(p.at.x(), p.at.y())) + w +
                     " 0 0 -" + h + " 0 " + h + " cm " + name + " Do\nQ\n";
-        if (!resources.contains(name + ' '))
-            resources += name + ' ' + name.sliced(3) + " 0 R\n";
+        resources += name + ' ' + name.sliced(3) + " 0 R\n";
     }
     contents += "Q\n";
 

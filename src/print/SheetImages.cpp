@@ -269,8 +269,8 @@ void WhitenAround(CPageCanvas& canvas, const QRect& rect)
     Whiten(canvas, QRect(0, rect.bottom() + 1, width, canvas.Height() - rect.bottom() - 1));
 }
 
-// ScanSheet, but throwing std::bad_alloc when the bookkeeping cannot be had; with `clear`, the
-// canvas, made white again as it is read.
+// The scan of ScanAndClearSheet, but throwing std::bad_alloc when the bookkeeping cannot be had;
+// the canvas is made white as it is read only with `clear`, which is the canvas itself.
 bool Scan(const CPageCanvas& canvas, const PrinterMetrics& metrics, SheetScan::Data& scan,
           CanvasTurn turn, CPageCanvas* clear)
 {
@@ -511,6 +511,7 @@ SheetScan& SheetScan::operator=(SheetScan&&) noexcept = default;
 
 namespace {
 
+// ScanAndClearSheet, the canvas made white only with `clear`.
 bool ScanInto(const CPageCanvas& canvas, const PrinterMetrics& metrics, SheetScan& scan,
               CanvasTurn turn, CPageCanvas* clear)
 {
@@ -527,12 +528,6 @@ bool ScanInto(const CPageCanvas& canvas, const PrinterMetrics& metrics, SheetSca
 }
 
 } // namespace
-
-bool ScanSheet(const CPageCanvas& canvas, const PrinterMetrics& metrics, SheetScan& scan,
-               CanvasTurn turn)
-{
-    return ScanInto(canvas, metrics, scan, turn, nullptr);
-}
 
 bool ScanAndClearSheet(CPageCanvas& canvas, const PrinterMetrics& metrics, SheetScan& scan,
                        CanvasTurn turn)
@@ -556,7 +551,7 @@ bool MakeSheetImages(const CPageCanvas& canvas, const PrinterMetrics& metrics, S
                      CanvasTurn turn)
 {
     SheetScan scan;
-    ScanSheet(canvas, metrics, scan, turn); // a failed scan makes no images
+    ScanInto(canvas, metrics, scan, turn, nullptr); // a failed scan makes no images
     return MakeSheetImages(std::move(scan), images);
 }
 

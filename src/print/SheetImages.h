@@ -56,18 +56,15 @@ struct SheetScan
 
 // Reads the canvas's pixels inside the printable area of `metrics`, the canvas lying on the
 // sheet as `turn` says; the printable area starts offsetX, offsetY pixels into the sheet. A
-// turned canvas reads as the same canvas after Rotate90, without a second canvas. False when the
-// memory for what it keeps cannot be had.
-bool ScanSheet(const CPageCanvas& canvas, const PrinterMetrics& metrics, SheetScan& scan,
-               CanvasTurn turn = CanvasTurn::None);
-// ScanSheet, leaving the 32-bit canvas white for the next page: each part is made white as soon as
-// it is read, while still in the cache, which costs far less than clearing the canvas afresh.
-// False as ScanSheet is, the canvas then as it may be.
+// turned canvas reads as the same canvas after Rotate90, without a second canvas. The 32-bit
+// canvas is left white for the next page: each part is made white as soon as it is read, while
+// still in the cache, which costs far less than clearing the canvas afresh. False, the canvas then
+// as it may be, for another depth or when the memory for what the scan keeps cannot be had.
 bool ScanAndClearSheet(CPageCanvas& canvas, const PrinterMetrics& metrics, SheetScan& scan,
                        CanvasTurn turn = CanvasTurn::None);
 // The images of a scanned canvas, the scan used up; false for a scan that failed, or when their
 // memory cannot be had.
 bool MakeSheetImages(SheetScan&& scan, SheetImages& images);
-// Both at once.
+// The images of the canvas as ScanAndClearSheet reads it, the canvas left as it is.
 bool MakeSheetImages(const CPageCanvas& canvas, const PrinterMetrics& metrics, SheetImages& images,
                      CanvasTurn turn = CanvasTurn::None);
