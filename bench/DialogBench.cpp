@@ -4,9 +4,9 @@
 
 #include "Figures.h"
 
-#include "AppSettings.h"
-#include "Fonts.h"
-#include "MainDlg.h"
+#include "render/Fonts.h"
+#include "settings/AppSettings.h"
+#include "ui/MainDlg.h"
 
 #include <QApplication>
 #include <QTest>

@@ -4,7 +4,7 @@
 
 #include "Figures.h"
 
-#include "WordList.h"
+#include "wordlist/WordList.h"
 
 #include <benchmark/benchmark.h>
 #include <ini.h>

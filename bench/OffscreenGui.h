@@ -1,6 +1,6 @@
 #pragma once
 
-#include "Fonts.h"
+#include "render/Fonts.h"
 
 #include <QGuiApplication>
 #include <memory>

@@ -3,17 +3,17 @@
 // where no copy can reuse the images of another. Then a list of 1,000 cards, each Hanja once (20
 // pages), into a vector PDF against the same into one of images.
 
-#include "DeviceSettings.h"
 #include "Figures.h"
-#include "HanjaReadings.h"
-#include "ListMaker.h"
 #include "OffscreenGui.h"
-#include "PageCanvas.h"
-#include "PageRenderer.h"
-#include "PosixFile.h"
-#include "PrintJob.h"
-#include "PrinterMetrics.h"
-#include "WordList.h"
+#include "print/DeviceSettings.h"
+#include "print/PrintJob.h"
+#include "print/PrinterMetrics.h"
+#include "render/PageCanvas.h"
+#include "render/PageRenderer.h"
+#include "toolkit/PosixFile.h"
+#include "wordlist/HanjaReadings.h"
+#include "wordlist/ListMaker.h"
+#include "wordlist/WordList.h"
 
 #include <QPrinter>
 #include <algorithm>

@@ -3,10 +3,10 @@
 
 #include "Figures.h"
 #include "OffscreenGui.h"
-#include "PageCanvas.h"
-#include "PageLayout.h"
-#include "PageRenderer.h"
-#include "WordList.h"
+#include "render/PageCanvas.h"
+#include "render/PageLayout.h"
+#include "render/PageRenderer.h"
+#include "wordlist/WordList.h"
 
 #include <algorithm>
 #include <benchmark/benchmark.h>

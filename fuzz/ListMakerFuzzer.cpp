@@ -6,13 +6,13 @@
 // with a reading that a line of the list can hold, in order, with that reading, and to nothing
 // else, the other Hanja counted as without a reading.
 
-#include "CodePoints.h"
 #include "FuzzCheck.h"
-#include "HanjaReadings.h"
-#include "IniFile.h"
-#include "ListMaker.h"
-#include "Trim.h"
-#include "Utf8.h"
+#include "toolkit/CodePoints.h"
+#include "toolkit/Trim.h"
+#include "toolkit/Utf8.h"
+#include "wordlist/HanjaReadings.h"
+#include "wordlist/IniFile.h"
+#include "wordlist/ListMaker.h"
 
 #include <cstddef>
 #include <cstdint>

@@ -5,7 +5,7 @@
 // options.
 
 #include "FuzzCheck.h"
-#include "PrintOptions.h"
+#include "app/PrintOptions.h"
 
 #include <QString>
 #include <algorithm>

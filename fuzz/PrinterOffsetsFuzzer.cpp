@@ -6,14 +6,14 @@
 // is a tenth of a millimetre within ±10.0. The printers are the ones whose keys the text holds,
 // one from a table of awkward names and one made of the input's last bytes.
 
-#include "AsciiCase.h"
 #include "FuzzCheck.h"
-#include "Names.h"
-#include "PrinterKey.h"
-#include "PrinterOffsets.h"
-#include "RegStore.h"
-#include "Trim.h"
-#include "Utf8.h"
+#include "settings/Names.h"
+#include "settings/PrinterKey.h"
+#include "settings/PrinterOffsets.h"
+#include "settings/RegStore.h"
+#include "toolkit/AsciiCase.h"
+#include "toolkit/Trim.h"
+#include "toolkit/Utf8.h"
 
 #include <algorithm>
 #include <array>

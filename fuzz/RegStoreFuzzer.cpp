@@ -4,8 +4,8 @@
 // three the program saves plus one chosen by the input.
 
 #include "FuzzCheck.h"
-#include "RegStore.h"
-#include "Trim.h"
+#include "settings/RegStore.h"
+#include "toolkit/Trim.h"
 
 #include <algorithm>
 #include <cstddef>

@@ -6,14 +6,14 @@
 // that the entries of "data" make, leaving the list in the state its contract names after every
 // outcome.
 
-#include "AsciiCase.h"
-#include "CodePoints.h"
 #include "FuzzCheck.h"
-#include "IniFile.h"
-#include "NumberedLines.h"
-#include "Trim.h"
-#include "Utf8.h"
-#include "WordList.h"
+#include "toolkit/AsciiCase.h"
+#include "toolkit/CodePoints.h"
+#include "toolkit/Trim.h"
+#include "toolkit/Utf8.h"
+#include "wordlist/IniFile.h"
+#include "wordlist/NumberedLines.h"
+#include "wordlist/WordList.h"
 
 #include <algorithm>
 #include <cerrno>

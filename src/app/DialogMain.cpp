@@ -2,10 +2,10 @@
 // user closes it, then stores the choices. Takes no arguments of its own (Qt's are not acted on
 // either) and always exits 0; where no display can be opened it says so instead of the dialog.
 
-#include "AppSettings.h"
-#include "Fonts.h"
-#include "MainDlg.h"
-#include "Translation.h"
+#include "render/Fonts.h"
+#include "settings/AppSettings.h"
+#include "ui/MainDlg.h"
+#include "ui/Translation.h"
 
 #include <QApplication>
 #include <QByteArray>

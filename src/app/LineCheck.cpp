@@ -1,8 +1,8 @@
-#include "LineCheck.h"
+#include "app/LineCheck.h"
 
-#include "CodePoints.h"
-#include "Names.h"
-#include "Utf8Bytes.h"
+#include "app/Utf8Bytes.h"
+#include "settings/Names.h"
+#include "toolkit/CodePoints.h"
 
 #include <algorithm>
 

@@ -1,7 +1,7 @@
 #pragma once
 
-#include "GlyphCheck.h"
-#include "NumberedLines.h"
+#include "render/GlyphCheck.h"
+#include "wordlist/NumberedLines.h"
 
 #include <QByteArray>
 #include <QString>

@@ -1,4 +1,4 @@
-#include "PrintOptions.h"
+#include "app/PrintOptions.h"
 
 #include <QCommandLineOption>
 #include <QCommandLineParser>

@@ -1,7 +1,7 @@
 #pragma once
 
-#include "PageStyle.h"
-#include "PrinterOffsets.h"
+#include "render/PageStyle.h"
+#include "settings/PrinterOffsets.h"
 
 #include <cstdint>
 #include <optional>

@@ -1,4 +1,4 @@
-#include "ServerWatchdog.h"
+#include "app/ServerWatchdog.h"
 
 #include <cstdio>
 #include <unistd.h>

@@ -1,4 +1,4 @@
-#include "TerminalProgress.h"
+#include "app/TerminalProgress.h"
 
 #include <cstdio>
 #include <unistd.h>

@@ -1,4 +1,4 @@
-#include "CupsJobs.h"
+#include "print/CupsJobs.h"
 
 #include <QByteArray>
 #include <QFile>

@@ -1,4 +1,4 @@
-#include "DeviceSettings.h"
+#include "print/DeviceSettings.h"
 
 #include <QMarginsF>
 #include <QPageLayout>

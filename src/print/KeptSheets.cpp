@@ -1,6 +1,6 @@
-#include "KeptSheets.h"
+#include "print/KeptSheets.h"
 
-#include "SheetImages.h"
+#include "print/SheetImages.h"
 
 std::shared_ptr<const SheetImages> CKeptSheets::Find(int32_t p) const
 {

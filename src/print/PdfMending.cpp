@@ -1,6 +1,6 @@
-#include "PdfMending.h"
+#include "print/PdfMending.h"
 
-#include "Bands.h"
+#include "render/Bands.h"
 
 #include <QByteArray>
 #include <QFile>

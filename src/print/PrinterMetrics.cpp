@@ -1,4 +1,4 @@
-#include "PrinterMetrics.h"
+#include "print/PrinterMetrics.h"
 
 #include <QPageLayout>
 #include <QPrinter>

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "PageLayout.h"
+#include "render/PageLayout.h"
 
 #include <cstdint>
 

@@ -1,4 +1,4 @@
-#include "PrinterOptions.h"
+#include "print/PrinterOptions.h"
 
 #include <QByteArray>
 #include <QPrintEngine>

@@ -1,7 +1,7 @@
-#include "RasterPdf.h"
+#include "print/RasterPdf.h"
 
-#include "Bands.h"
-#include "SheetImages.h"
+#include "print/SheetImages.h"
+#include "render/Bands.h"
 
 #include <QIODevice>
 #include <QImage>

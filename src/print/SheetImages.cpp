@@ -1,8 +1,8 @@
-#include "SheetImages.h"
+#include "print/SheetImages.h"
 
-#include "Bands.h"
-#include "PageCanvas.h"
-#include "PrinterMetrics.h"
+#include "print/PrinterMetrics.h"
+#include "render/Bands.h"
+#include "render/PageCanvas.h"
 
 #include <QRect>
 #include <algorithm>

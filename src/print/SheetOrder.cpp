@@ -1,4 +1,4 @@
-#include "SheetOrder.h"
+#include "print/SheetOrder.h"
 
 CSheetOrder::CSheetOrder(int32_t pages, int32_t copies, FaceOrder order, bool backsReversed)
     : m_pages(pages), m_copies(copies), m_order(order), m_backsReversed(backsReversed)

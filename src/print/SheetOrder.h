@@ -1,6 +1,6 @@
 #pragma once
 
-#include "PageRenderer.h"
+#include "render/PageRenderer.h"
 
 #include <cstdint>
 

@@ -1,10 +1,10 @@
-#include "SheetWriter.h"
+#include "print/SheetWriter.h"
 
-#include "CupsJobs.h"
-#include "Names.h"
-#include "PrinterOptions.h"
-#include "RasterPdf.h"
-#include "SheetImages.h"
+#include "print/CupsJobs.h"
+#include "print/PrinterOptions.h"
+#include "print/RasterPdf.h"
+#include "print/SheetImages.h"
+#include "settings/Names.h"
 
 #include <QFileInfo>
 #include <QPageLayout>

@@ -1,6 +1,6 @@
-#include "StagedPdf.h"
+#include "print/StagedPdf.h"
 
-#include "PosixFile.h"
+#include "toolkit/PosixFile.h"
 
 #include <QDir>
 #include <QFile>

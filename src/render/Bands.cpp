@@ -1,4 +1,4 @@
-#include "Bands.h"
+#include "render/Bands.h"
 
 #include <QThreadPool>
 #include <algorithm>

@@ -1,4 +1,4 @@
-#include "BoxText.h"
+#include "render/BoxText.h"
 
 #include <QCoreApplication>
 #include <QFont>

@@ -1,9 +1,9 @@
-#include "CalibrationSheet.h"
+#include "render/CalibrationSheet.h"
 
-#include "BoxText.h"
-#include "Fonts.h"
-#include "Names.h"
-#include "PageSurface.h"
+#include "render/BoxText.h"
+#include "render/Fonts.h"
+#include "render/PageSurface.h"
+#include "settings/Names.h"
 
 #include <QRect>
 #include <QRectF>

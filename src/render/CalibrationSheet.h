@@ -1,7 +1,7 @@
 #pragma once
 
-#include "PageLayout.h"
-#include "PageRenderer.h"
+#include "render/PageLayout.h"
+#include "render/PageRenderer.h"
 
 class CPageSurface;
 

@@ -1,7 +1,7 @@
-#include "Fonts.h"
+#include "render/Fonts.h"
 
-#include "Names.h"
-#include "PageStyle.h"
+#include "render/PageStyle.h"
+#include "settings/Names.h"
 
 #include <QByteArray>
 #include <QFont>

@@ -1,10 +1,10 @@
-#include "GlyphCheck.h"
+#include "render/GlyphCheck.h"
 
-#include "CodePoints.h"
-#include "Fonts.h"
-#include "Names.h"
-#include "PageStyle.h"
-#include "WordList.h"
+#include "render/Fonts.h"
+#include "render/PageStyle.h"
+#include "settings/Names.h"
+#include "toolkit/CodePoints.h"
+#include "wordlist/WordList.h"
 
 #include <QFontMetrics>
 #include <vector>

@@ -1,9 +1,9 @@
-#include "PageCanvas.h"
+#include "render/PageCanvas.h"
 
-#include "Bands.h"
-#include "BoxText.h"
-#include "OutlineFill.h"
-#include "Trace.h"
+#include "render/Bands.h"
+#include "render/BoxText.h"
+#include "render/OutlineFill.h"
+#include "render/Trace.h"
 
 #include <QImage>
 #include <QPainter>

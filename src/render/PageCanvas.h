@@ -1,6 +1,6 @@
 #pragma once
 
-#include "PageSurface.h"
+#include "render/PageSurface.h"
 
 #include <cstdint>
 #include <memory>

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "WordList.h"
+#include "wordlist/WordList.h"
 
 #include <cstdint>
 

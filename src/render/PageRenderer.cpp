@@ -1,11 +1,11 @@
-#include "PageRenderer.h"
+#include "render/PageRenderer.h"
 
-#include "BoxText.h"
-#include "Fonts.h"
-#include "Names.h"
-#include "PageCanvas.h"
-#include "PageLayout.h"
-#include "WordList.h"
+#include "render/BoxText.h"
+#include "render/Fonts.h"
+#include "render/PageCanvas.h"
+#include "render/PageLayout.h"
+#include "settings/Names.h"
+#include "wordlist/WordList.h"
 
 #include <QFont>
 #include <QPoint>

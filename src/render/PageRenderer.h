@@ -1,6 +1,6 @@
 #pragma once
 
-#include "PageStyle.h"
+#include "render/PageStyle.h"
 
 #include <QRectF>
 #include <cstdint>

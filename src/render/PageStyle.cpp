@@ -1,6 +1,6 @@
-#include "PageStyle.h"
+#include "render/PageStyle.h"
 
-#include "AppSettings.h"
+#include "settings/AppSettings.h"
 
 PrintContent ContentFromSetting(uint32_t toPrint)
 {

@@ -1,4 +1,4 @@
-#include "Trace.h"
+#include "render/Trace.h"
 
 #include <QString>
 #include <algorithm>

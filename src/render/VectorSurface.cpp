@@ -1,6 +1,6 @@
-#include "VectorSurface.h"
+#include "render/VectorSurface.h"
 
-#include "BoxText.h"
+#include "render/BoxText.h"
 
 #include <QPainter>
 #include <QRect>

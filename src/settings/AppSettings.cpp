@@ -1,8 +1,8 @@
-#include "AppSettings.h"
+#include "settings/AppSettings.h"
 
-#include "StoreFile.h"
-#include "StoreValues.h"
-#include "XdgFolder.h"
+#include "settings/StoreFile.h"
+#include "settings/StoreValues.h"
+#include "toolkit/XdgFolder.h"
 
 #include <array>
 #include <optional>

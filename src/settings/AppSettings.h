@@ -1,6 +1,6 @@
 #pragma once
 
-#include "Names.h"
+#include "settings/Names.h"
 
 #include <cstdint>
 #include <filesystem>

@@ -1,7 +1,7 @@
-#include "PrinterKey.h"
+#include "settings/PrinterKey.h"
 
-#include "Names.h"
-#include "Utf8.h"
+#include "settings/Names.h"
+#include "toolkit/Utf8.h"
 
 namespace {
 

@@ -1,10 +1,10 @@
-#include "PrinterOffsets.h"
+#include "settings/PrinterOffsets.h"
 
-#include "AppSettings.h"
-#include "PrinterKey.h"
-#include "RegStore.h"
-#include "StoreFile.h"
-#include "StoreValues.h"
+#include "settings/AppSettings.h"
+#include "settings/PrinterKey.h"
+#include "settings/RegStore.h"
+#include "settings/StoreFile.h"
+#include "settings/StoreValues.h"
 
 #include <algorithm>
 #include <cmath>

@@ -1,9 +1,9 @@
-#include "RegStore.h"
+#include "settings/RegStore.h"
 
-#include "AsciiCase.h"
-#include "Trim.h"
-#include "Utf16Le.h"
-#include "Utf8.h"
+#include "toolkit/AsciiCase.h"
+#include "toolkit/Trim.h"
+#include "toolkit/Utf16Le.h"
+#include "toolkit/Utf8.h"
 
 #include <algorithm>
 #include <cstdio>

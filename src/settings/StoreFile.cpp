@@ -1,6 +1,6 @@
-#include "StoreFile.h"
+#include "settings/StoreFile.h"
 
-#include "PosixFile.h"
+#include "toolkit/PosixFile.h"
 
 #include <algorithm>
 #include <cctype>

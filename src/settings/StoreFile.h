@@ -1,6 +1,6 @@
 #pragma once
 
-#include "RegStore.h"
+#include "settings/RegStore.h"
 
 #include <filesystem>
 #include <functional>

@@ -1,6 +1,6 @@
-#include "StoreValues.h"
+#include "settings/StoreValues.h"
 
-#include "Utf16Le.h"
+#include "toolkit/Utf16Le.h"
 
 std::optional<uint32_t> NumberFrom(const std::optional<RegValue>& value)
 {

@@ -1,4 +1,4 @@
-#include "Cp949.h"
+#include "toolkit/Cp949.h"
 
 #include <algorithm>
 #include <bit>

@@ -3,7 +3,7 @@
 // CP949, the Windows code page for Korean (a superset of EUC-KR), to UTF-16 through the C
 // library's iconv: the encoding of word lists saved by older Windows programs.
 
-#include "DecodedPiece.h"
+#include "toolkit/DecodedPiece.h"
 
 #include <iconv.h>
 #include <memory>

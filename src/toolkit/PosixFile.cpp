@@ -1,4 +1,4 @@
-#include "PosixFile.h"
+#include "toolkit/PosixFile.h"
 
 #include <cerrno>
 #include <ctime>

@@ -1,4 +1,4 @@
-#include "Utf16Le.h"
+#include "toolkit/Utf16Le.h"
 
 std::vector<uint8_t> PackUtf16Le(std::u16string_view text)
 {

@@ -1,6 +1,6 @@
-#include "Utf8.h"
+#include "toolkit/Utf8.h"
 
-#include "Utf8Blocks.h"
+#include "toolkit/Utf8Blocks.h"
 
 #include <array>
 #include <bit>

@@ -4,7 +4,7 @@
 // byte string a text, and a strict decoder and encoder for the settings store, which refuse
 // anything that would not read back the same.
 
-#include "DecodedPiece.h"
+#include "toolkit/DecodedPiece.h"
 
 #include <cstddef>
 #include <optional>

@@ -1,4 +1,4 @@
-#include "Utf8Blocks.h"
+#include "toolkit/Utf8Blocks.h"
 
 #if defined(__x86_64__) && defined(__GNUC__)
 

@@ -1,7 +1,7 @@
-#include "CalibrationDlg.h"
+#include "ui/CalibrationDlg.h"
 
-#include "Messages.h"
-#include "Names.h"
+#include "settings/Names.h"
+#include "ui/Messages.h"
 
 #include <QDialogButtonBox>
 #include <QDoubleSpinBox>

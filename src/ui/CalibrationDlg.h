@@ -1,6 +1,6 @@
 #pragma once
 
-#include "PrinterOffsets.h"
+#include "settings/PrinterOffsets.h"
 
 #include <QDialog>
 #include <QString>

@@ -1,4 +1,4 @@
-#include "CentreWindow.h"
+#include "ui/CentreWindow.h"
 
 QPoint CentredTopLeft(const QSize& size, const QRect& centreOn, const QRect& workArea)
 {

@@ -1,6 +1,6 @@
-#include "FontNameList.h"
+#include "ui/FontNameList.h"
 
-#include "Names.h"
+#include "settings/Names.h"
 
 #include <QFont>
 #include <QFontDatabase>

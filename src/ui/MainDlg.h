@@ -1,10 +1,10 @@
 #pragma once
 
-#include "PageCanvas.h"
-#include "PrintJob.h"
-#include "PrinterList.h"
-#include "PrinterMetrics.h"
-#include "WordList.h"
+#include "print/PrintJob.h"
+#include "print/PrinterList.h"
+#include "print/PrinterMetrics.h"
+#include "render/PageCanvas.h"
+#include "wordlist/WordList.h"
 
 #include <QDialog>
 #include <QIcon>

@@ -1,7 +1,7 @@
 #pragma once
 
-#include "PrintJob.h"
-#include "WordList.h"
+#include "print/PrintJob.h"
+#include "wordlist/WordList.h"
 
 #include <algorithm>
 #include <iterator>

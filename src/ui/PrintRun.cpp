@@ -1,10 +1,10 @@
-#include "PrintRun.h"
+#include "ui/PrintRun.h"
 
-#include "Messages.h"
-#include "Names.h"
-#include "PageStyle.h"
-#include "PrinterMetrics.h"
-#include "WordList.h"
+#include "print/PrinterMetrics.h"
+#include "render/PageStyle.h"
+#include "settings/Names.h"
+#include "ui/Messages.h"
+#include "wordlist/WordList.h"
 
 #include <QCoreApplication>
 #include <QInputEvent>

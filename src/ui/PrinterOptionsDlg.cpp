@@ -1,6 +1,6 @@
-#include "PrinterOptionsDlg.h"
+#include "ui/PrinterOptionsDlg.h"
 
-#include "Messages.h"
+#include "ui/Messages.h"
 
 #include <QComboBox>
 #include <QDialogButtonBox>

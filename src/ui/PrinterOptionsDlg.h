@@ -1,6 +1,6 @@
 #pragma once
 
-#include "PrinterOptions.h"
+#include "print/PrinterOptions.h"
 
 #include <QDialog>
 #include <QList>

@@ -1,8 +1,8 @@
-#include "DataFolder.h"
+#include "wordlist/DataFolder.h"
 
-#include "AsciiCase.h"
-#include "Utf8.h"
-#include "XdgFolder.h"
+#include "toolkit/AsciiCase.h"
+#include "toolkit/Utf8.h"
+#include "toolkit/XdgFolder.h"
 
 #include <system_error>
 

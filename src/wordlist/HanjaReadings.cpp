@@ -1,9 +1,9 @@
-#include "HanjaReadings.h"
+#include "wordlist/HanjaReadings.h"
 
-#include "CodePoints.h"
-#include "PosixFile.h"
-#include "Trim.h"
-#include "Utf8.h"
+#include "toolkit/CodePoints.h"
+#include "toolkit/PosixFile.h"
+#include "toolkit/Trim.h"
+#include "toolkit/Utf8.h"
 
 #include <algorithm>
 #include <optional>

@@ -1,7 +1,7 @@
 #pragma once
 
-#include "TextSpans.h"
-#include "Trim.h"
+#include "toolkit/Trim.h"
+#include "wordlist/TextSpans.h"
 
 #include <cstddef>
 #include <cstdint>

@@ -1,8 +1,8 @@
-#include "AsciiCase.h"
-#include "HugePages.h"
-#include "IniFile.h"
-#include "IniTextDecoder.h"
-#include "Trim.h"
+#include "toolkit/AsciiCase.h"
+#include "toolkit/Trim.h"
+#include "wordlist/HugePages.h"
+#include "wordlist/IniFile.h"
+#include "wordlist/IniTextDecoder.h"
 
 #include <algorithm>
 #include <bit>

@@ -1,6 +1,6 @@
-#include "IniFile.h"
-#include "IniTextDecoder.h"
-#include "PosixFile.h"
+#include "toolkit/PosixFile.h"
+#include "wordlist/IniFile.h"
+#include "wordlist/IniTextDecoder.h"
 
 #include <algorithm>
 #include <cerrno>

@@ -1,8 +1,8 @@
-#include "IniTextDecoder.h"
+#include "wordlist/IniTextDecoder.h"
 
-#include "HugePages.h"
-#include "Utf16Le.h"
-#include "Utf8.h"
+#include "toolkit/Utf16Le.h"
+#include "toolkit/Utf8.h"
+#include "wordlist/HugePages.h"
 
 #include <algorithm>
 #include <cstdlib>

@@ -1,7 +1,7 @@
 #pragma once
 
-#include "Cp949.h"
-#include "IniFile.h"
+#include "toolkit/Cp949.h"
+#include "wordlist/IniFile.h"
 
 #include <cstddef>
 #include <cstdint>

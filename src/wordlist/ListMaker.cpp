@@ -1,8 +1,8 @@
-#include "ListMaker.h"
+#include "wordlist/ListMaker.h"
 
-#include "CodePoints.h"
-#include "Trim.h"
-#include "Utf8.h"
+#include "toolkit/CodePoints.h"
+#include "toolkit/Trim.h"
+#include "toolkit/Utf8.h"
 
 #include <optional>
 

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "HanjaReadings.h"
+#include "wordlist/HanjaReadings.h"
 
 #include <cstddef>
 #include <string>

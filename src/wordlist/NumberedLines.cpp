@@ -1,6 +1,6 @@
-#include "NumberedLines.h"
+#include "wordlist/NumberedLines.h"
 
-#include "Trim.h"
+#include "toolkit/Trim.h"
 
 #include <algorithm>
 

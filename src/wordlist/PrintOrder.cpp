@@ -1,6 +1,6 @@
-#include "PrintOrder.h"
+#include "wordlist/PrintOrder.h"
 
-#include "HugePages.h"
+#include "wordlist/HugePages.h"
 
 #include <cstddef>
 #include <utility>

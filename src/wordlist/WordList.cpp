@@ -1,8 +1,8 @@
-#include "WordList.h"
+#include "wordlist/WordList.h"
 
-#include "CodePoints.h"
-#include "HugePages.h"
-#include "Utf8.h"
+#include "toolkit/CodePoints.h"
+#include "toolkit/Utf8.h"
+#include "wordlist/HugePages.h"
 
 namespace {
 

@@ -1,9 +1,9 @@
 #pragma once
 
-#include "CodePoints.h"
-#include "IniFile.h"
-#include "PrintOrder.h"
-#include "Trim.h"
+#include "toolkit/CodePoints.h"
+#include "toolkit/Trim.h"
+#include "wordlist/IniFile.h"
+#include "wordlist/PrintOrder.h"
 
 #include <cstddef>
 #include <cstdint>

@@ -1,6 +1,6 @@
 // The printers the device settings are made for: a CUPS queue by its name, or a PDF file.
 
-#include "DeviceSettings.h"
+#include "print/DeviceSettings.h"
 
 #include "PrintTestSupport.h"
 

@@ -2,14 +2,14 @@
 // (cups-fixture.sh), through the printer list, the device settings, the metrics and the print
 // job as the dialog uses them; what the queue writes is read back with poppler.
 
-#include "DeviceSettings.h"
-#include "Fonts.h"
-#include "PageRenderer.h"
-#include "PrintJob.h"
 #include "PrintTestSupport.h"
-#include "PrinterList.h"
-#include "PrinterMetrics.h"
-#include "WordList.h"
+#include "print/DeviceSettings.h"
+#include "print/PrintJob.h"
+#include "print/PrinterList.h"
+#include "print/PrinterMetrics.h"
+#include "render/Fonts.h"
+#include "render/PageRenderer.h"
+#include "wordlist/WordList.h"
 
 #include <QDeadlineTimer>
 #include <QDir>

@@ -1,16 +1,16 @@
 // Print jobs without a printer: nothing sent without one, the scale of a sheet, and whole jobs
 // into PDF files, read back with poppler.
 
-#include "PrintJob.h"
+#include "print/PrintJob.h"
 
-#include "DeviceSettings.h"
-#include "Fonts.h"
-#include "PageCanvas.h"
-#include "PageRenderer.h"
 #include "PrintTestSupport.h"
-#include "PrinterMetrics.h"
-#include "PrinterOffsets.h"
-#include "WordList.h"
+#include "print/DeviceSettings.h"
+#include "print/PrinterMetrics.h"
+#include "render/Fonts.h"
+#include "render/PageCanvas.h"
+#include "render/PageRenderer.h"
+#include "settings/PrinterOffsets.h"
+#include "wordlist/WordList.h"
 
 #include <QDir>
 #include <QFile>

@@ -1,6 +1,6 @@
 #include "PrintTestSupport.h"
 
-#include "PageLayout.h"
+#include "render/PageLayout.h"
 
 #include <QFile>
 #include <QProcess>

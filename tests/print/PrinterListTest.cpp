@@ -1,6 +1,6 @@
 // The printer list: its order, and what is left when the print system has no printers.
 
-#include "PrinterList.h"
+#include "print/PrinterList.h"
 
 #include "PrintTestSupport.h"
 

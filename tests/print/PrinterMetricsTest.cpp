@@ -1,9 +1,9 @@
 // The metrics of a printer's sheet: the defaults without a printer, and how they follow the
 // paper, orientation, margins and resolution.
 
-#include "PrinterMetrics.h"
+#include "print/PrinterMetrics.h"
 
-#include "DeviceSettings.h"
+#include "print/DeviceSettings.h"
 
 #include <QMarginsF>
 #include <QPageLayout>

@@ -2,7 +2,7 @@
 // and a queue whose driver prints on both sides (tests/data/print/two-sided.ppd), and what a
 // server that does not answer gives.
 
-#include "PrinterOptions.h"
+#include "print/PrinterOptions.h"
 
 #include "CupsTestSupport.h"
 

@@ -1,15 +1,15 @@
 // The images a sheet goes out as: drawn one over the other, they give back every pixel of the
 // printable part of the canvas, in the grey Qt's PDF engine writes for it.
 
-#include "SheetImages.h"
+#include "print/SheetImages.h"
 
-#include "Fonts.h"
-#include "PageCanvas.h"
-#include "PageRenderer.h"
-#include "PrintJob.h"
 #include "PrintTestSupport.h"
-#include "PrinterMetrics.h"
-#include "WordList.h"
+#include "print/PrintJob.h"
+#include "print/PrinterMetrics.h"
+#include "render/Fonts.h"
+#include "render/PageCanvas.h"
+#include "render/PageRenderer.h"
+#include "wordlist/WordList.h"
 
 #include <QPainter>
 #include <QTemporaryDir>

@@ -1,6 +1,6 @@
 // The order in which a job's faces go out, for each kind of job.
 
-#include "SheetOrder.h"
+#include "print/SheetOrder.h"
 
 #include <QMap>
 #include <QSet>

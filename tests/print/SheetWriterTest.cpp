@@ -1,13 +1,13 @@
 // The writer of a document's sheets: every sheet handed over reaches the file in order when the
 // document is finished; an abandoned document, or one without sheets, leaves no file.
 
-#include "SheetWriter.h"
+#include "print/SheetWriter.h"
 
-#include "DeviceSettings.h"
-#include "PageCanvas.h"
 #include "PrintTestSupport.h"
-#include "PrinterMetrics.h"
-#include "SheetImages.h"
+#include "print/DeviceSettings.h"
+#include "print/PrinterMetrics.h"
+#include "print/SheetImages.h"
+#include "render/PageCanvas.h"
 
 #include <QFile>
 #include <QPrinter>

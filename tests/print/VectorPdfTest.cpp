@@ -1,15 +1,15 @@
 // PDF files drawn as vector graphics, read back with poppler: the same page as the raster one at
 // 600 dpi, the texts findable in embedded font subsets, and the sheets as on paper.
 
-#include "DeviceSettings.h"
-#include "Fonts.h"
-#include "PageCanvas.h"
-#include "PageLayout.h"
-#include "PageRenderer.h"
-#include "PrintJob.h"
 #include "PrintTestSupport.h"
-#include "PrinterMetrics.h"
-#include "WordList.h"
+#include "print/DeviceSettings.h"
+#include "print/PrintJob.h"
+#include "print/PrinterMetrics.h"
+#include "render/Fonts.h"
+#include "render/PageCanvas.h"
+#include "render/PageLayout.h"
+#include "render/PageRenderer.h"
+#include "wordlist/WordList.h"
 
 #include <QFile>
 #include <QImageReader>

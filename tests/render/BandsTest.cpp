@@ -1,7 +1,7 @@
 // The bands a pass over a page's rows is cut into: every row once, each band on a multiple of
 // the grain.
 
-#include "Bands.h"
+#include "render/Bands.h"
 
 #include <atomic>
 #include <gtest/gtest.h>

@@ -1,6 +1,6 @@
-#include "BoxText.h"
+#include "render/BoxText.h"
 
-#include "Fonts.h"
+#include "render/Fonts.h"
 
 #include <QFont>
 #include <QImage>

@@ -1,7 +1,7 @@
-#include "CalibrationSheet.h"
+#include "render/CalibrationSheet.h"
 
-#include "PageCanvas.h"
-#include "PageLayout.h"
+#include "render/PageCanvas.h"
+#include "render/PageLayout.h"
 
 #include <QImage>
 #include <cmath>

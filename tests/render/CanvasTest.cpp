@@ -1,7 +1,7 @@
-#include "BoxText.h"
-#include "Fonts.h"
-#include "PageCanvas.h"
 #include "TraceReceiver.h"
+#include "render/BoxText.h"
+#include "render/Fonts.h"
+#include "render/PageCanvas.h"
 
 #include <QDir>
 #include <QFile>

@@ -2,13 +2,13 @@
 // drawn from the nearest installed face of its kind, small and large alike, and the glyph check
 // tells which characters a face draws itself, which another face draws, and which none can.
 
-#include "GlyphCheck.h"
+#include "render/GlyphCheck.h"
 
-#include "Fonts.h"
-#include "PageCanvas.h"
-#include "PageLayout.h"
-#include "PageRenderer.h"
-#include "WordList.h"
+#include "render/Fonts.h"
+#include "render/PageCanvas.h"
+#include "render/PageLayout.h"
+#include "render/PageRenderer.h"
+#include "wordlist/WordList.h"
 
 #include <QFontDatabase>
 #include <QGlyphRun>

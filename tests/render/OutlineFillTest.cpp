@@ -1,6 +1,6 @@
-#include "OutlineFill.h"
+#include "render/OutlineFill.h"
 
-#include "PageCanvas.h"
+#include "render/PageCanvas.h"
 
 #include <QPainterPath>
 #include <QPolygonF>

@@ -1,9 +1,9 @@
-#include "PageRenderer.h"
+#include "render/PageRenderer.h"
 
-#include "Fonts.h"
-#include "PageCanvas.h"
-#include "PageLayout.h"
-#include "WordList.h"
+#include "render/Fonts.h"
+#include "render/PageCanvas.h"
+#include "render/PageLayout.h"
+#include "wordlist/WordList.h"
 
 #include <QDir>
 #include <QFile>

@@ -2,7 +2,7 @@
 // substitutions registered as the programs register them, and their own runtime folder, so
 // that no trace line reaches a receiver of the user's.
 
-#include "Fonts.h"
+#include "render/Fonts.h"
 
 #include <QGuiApplication>
 #include <QTemporaryDir>

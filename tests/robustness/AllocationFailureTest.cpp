@@ -7,8 +7,8 @@
 // reach the counter through the linker's --wrap.
 
 #include "ProcessSupport.h"
-#include "Utf8.h"
-#include "WordList.h"
+#include "toolkit/Utf8.h"
+#include "wordlist/WordList.h"
 
 #include <cstdio>
 #include <cstdlib>

@@ -4,7 +4,7 @@
 // one of the versions the writer writes, or fail; never a mix of two.
 
 #include "ProcessSupport.h"
-#include "WordList.h"
+#include "wordlist/WordList.h"
 
 #include <algorithm>
 #include <chrono>

@@ -5,7 +5,7 @@
 // out-of-memory killer. The files are removed as soon as they have been read.
 
 #include "ProcessSupport.h"
-#include "WordList.h"
+#include "wordlist/WordList.h"
 
 #include <algorithm>
 #include <chrono>

@@ -3,10 +3,10 @@
 // peer or the end of an endless device. And files at the size limit, refused before they are
 // read whole.
 
-#include "DataFolder.h"
-#include "IniFile.h"
 #include "ProcessSupport.h"
-#include "WordList.h"
+#include "wordlist/DataFolder.h"
+#include "wordlist/IniFile.h"
+#include "wordlist/WordList.h"
 
 #include <gtest/gtest.h>
 #include <set>

@@ -3,13 +3,13 @@
 // that says so, without hanging or crashing. The test runs a CUPS server of its own with one
 // cups-pdf queue (tests/print/cups-fixture.sh), so the servers of other tests are left alone.
 
-#include "DeviceSettings.h"
-#include "Fonts.h"
-#include "PageRenderer.h"
-#include "PrintJob.h"
-#include "PrinterMetrics.h"
 #include "ProcessSupport.h"
-#include "WordList.h"
+#include "print/DeviceSettings.h"
+#include "print/PrintJob.h"
+#include "print/PrinterMetrics.h"
+#include "render/Fonts.h"
+#include "render/PageRenderer.h"
+#include "wordlist/WordList.h"
 
 #include <QGuiApplication>
 #include <QPrinter>

@@ -2,8 +2,8 @@
 // on a read-only one. Every time the store must read back as the old values or as the new ones,
 // with everything else in it as it was: nothing already saved is ever lost.
 
-#include "AppSettings.h"
 #include "ProcessSupport.h"
+#include "settings/AppSettings.h"
 
 #include <algorithm>
 #include <chrono>

@@ -1,4 +1,4 @@
-#include "AppSettings.h"
+#include "settings/AppSettings.h"
 
 #include "ConfigFolder.h"
 

@@ -1,7 +1,7 @@
-#include "PrinterOffsets.h"
+#include "settings/PrinterOffsets.h"
 
-#include "AppSettings.h"
 #include "ConfigFolder.h"
+#include "settings/AppSettings.h"
 
 #include <cmath>
 #include <gtest/gtest.h>

@@ -1,4 +1,4 @@
-#include "RegStore.h"
+#include "settings/RegStore.h"
 
 #include <gtest/gtest.h>
 #include <optional>

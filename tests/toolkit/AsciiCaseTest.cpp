@@ -1,4 +1,4 @@
-#include "AsciiCase.h"
+#include "toolkit/AsciiCase.h"
 
 #include <gtest/gtest.h>
 

@@ -1,4 +1,4 @@
-#include "CodePoints.h"
+#include "toolkit/CodePoints.h"
 
 #include <gtest/gtest.h>
 #include <string>

@@ -1,4 +1,4 @@
-#include "PosixFile.h"
+#include "toolkit/PosixFile.h"
 
 #include "TestOutput.h"
 

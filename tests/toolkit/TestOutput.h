@@ -2,7 +2,7 @@
 
 // How the tests name the rows of their tables and show texts in their messages.
 
-#include "Utf8.h"
+#include "toolkit/Utf8.h"
 
 #include <cstdio>
 #include <gtest/gtest.h>

@@ -1,4 +1,4 @@
-#include "Trim.h"
+#include "toolkit/Trim.h"
 
 #include <gtest/gtest.h>
 #include <set>

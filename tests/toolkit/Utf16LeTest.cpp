@@ -1,4 +1,4 @@
-#include "Utf16Le.h"
+#include "toolkit/Utf16Le.h"
 
 #include "TestOutput.h"
 

@@ -1,4 +1,4 @@
-#include "XdgFolder.h"
+#include "toolkit/XdgFolder.h"
 
 #include <cstdlib>
 #include <gtest/gtest.h>

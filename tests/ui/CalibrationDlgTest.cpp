@@ -2,11 +2,11 @@
 // printer's offsets read and stored under its own name, values beyond the range refused as they
 // are typed, and a store that cannot be written told without losing what was typed.
 
-#include "CalibrationDlg.h"
+#include "ui/CalibrationDlg.h"
 
-#include "AppSettings.h"
 #include "DialogTestSupport.h"
-#include "PrinterOffsets.h"
+#include "settings/AppSettings.h"
+#include "settings/PrinterOffsets.h"
 
 #include <QDir>
 #include <QDoubleSpinBox>

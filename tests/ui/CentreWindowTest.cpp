@@ -1,6 +1,6 @@
 // Where the dialog goes when it is centred.
 
-#include "CentreWindow.h"
+#include "ui/CentreWindow.h"
 
 #include <QTest>
 

@@ -1,6 +1,6 @@
 // The file list's own behaviour: how it shows the keyboard focus.
 
-#include "FileListView.h"
+#include "ui/FileListView.h"
 
 #include <QApplication>
 #include <QImage>

@@ -1,11 +1,11 @@
 // The font list: which faces are offered, in which order, and how the dialog's font combo box
 // selects the saved face.
 
-#include "FontNameList.h"
+#include "ui/FontNameList.h"
 
-#include "AppSettings.h"
-#include "Fonts.h"
-#include "MainDlg.h"
+#include "render/Fonts.h"
+#include "settings/AppSettings.h"
+#include "ui/MainDlg.h"
 
 #include <QComboBox>
 #include <QFontDatabase>

@@ -5,16 +5,16 @@
 // jobs were asked for, and what became of a cancelled one, from CUPS.
 
 #include "AllocationFailure.h"
-#include "AppSettings.h"
 #include "CupsTestSupport.h"
-#include "DeviceSettings.h"
 #include "DialogTestSupport.h"
-#include "Fonts.h"
-#include "MainDlg.h"
-#include "Messages.h"
-#include "PrinterMetrics.h"
-#include "PrinterOffsets.h"
-#include "PrinterOptionsDlg.h"
+#include "print/DeviceSettings.h"
+#include "print/PrinterMetrics.h"
+#include "render/Fonts.h"
+#include "settings/AppSettings.h"
+#include "settings/PrinterOffsets.h"
+#include "ui/MainDlg.h"
+#include "ui/Messages.h"
+#include "ui/PrinterOptionsDlg.h"
 
 #include <QApplication>
 #include <QComboBox>

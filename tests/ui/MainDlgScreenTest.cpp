@@ -2,12 +2,12 @@
 // proportion kept, and its preview drawn at the screen's own device pixels. The same program runs
 // on a laptop's 1366 × 768 screen and on one of two device pixels to a pixel.
 
-#include "AppSettings.h"
 #include "DialogTestSupport.h"
-#include "Fonts.h"
-#include "MainDlg.h"
-#include "PageLayout.h"
-#include "PageRenderer.h"
+#include "render/Fonts.h"
+#include "render/PageLayout.h"
+#include "render/PageRenderer.h"
+#include "settings/AppSettings.h"
+#include "ui/MainDlg.h"
 
 #include <QApplication>
 #include <QDir>

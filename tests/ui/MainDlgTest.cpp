@@ -3,18 +3,18 @@
 // them), the preview, the user's own folder of lists, and the printer controls on a print system
 // without a server: the PDF entry, its paper and the PDF file written.
 
-#include "MainDlg.h"
+#include "ui/MainDlg.h"
 
 #include "AllocationFailure.h"
-#include "AppSettings.h"
-#include "DeviceSettings.h"
 #include "DialogTestSupport.h"
-#include "Fonts.h"
-#include "PageCanvas.h"
-#include "PageLayout.h"
-#include "PageRenderer.h"
-#include "PrintOrder.h"
-#include "PrinterMetrics.h"
+#include "print/DeviceSettings.h"
+#include "print/PrinterMetrics.h"
+#include "render/Fonts.h"
+#include "render/PageCanvas.h"
+#include "render/PageLayout.h"
+#include "render/PageRenderer.h"
+#include "settings/AppSettings.h"
+#include "wordlist/PrintOrder.h"
 
 #include <QAbstractButton>
 #include <QApplication>

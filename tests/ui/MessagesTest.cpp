@@ -1,7 +1,7 @@
 // What the program says for each outcome of a load and of a print job, and how it names a
 // printer's IPP settings.
 
-#include "Messages.h"
+#include "ui/Messages.h"
 
 #include <QTest>
 

@@ -2,14 +2,14 @@
 // its progress shows while the window goes on answering and takes no input, and cancelling it
 // leaves no file.
 
-#include "PrintRun.h"
+#include "ui/PrintRun.h"
 
-#include "DeviceSettings.h"
 #include "DialogTestSupport.h"
-#include "Fonts.h"
-#include "PageStyle.h"
-#include "PrinterMetrics.h"
-#include "WordList.h"
+#include "print/DeviceSettings.h"
+#include "print/PrinterMetrics.h"
+#include "render/Fonts.h"
+#include "render/PageStyle.h"
+#include "wordlist/WordList.h"
 
 #include <QFile>
 #include <QPrinter>

@@ -1,6 +1,6 @@
 // Qt's own texts in Korean, beside the program's.
 
-#include "Translation.h"
+#include "ui/Translation.h"
 
 #include <QMessageBox>
 #include <QPushButton>

@@ -1,4 +1,4 @@
-#include "DataFolder.h"
+#include "wordlist/DataFolder.h"
 
 #include "TestSupport.h"
 

@@ -1,6 +1,6 @@
 // Against libhangul's own table, as installed by the package libhangul-data.
 
-#include "HanjaReadings.h"
+#include "wordlist/HanjaReadings.h"
 
 #include "TestSupport.h"
 

@@ -1,8 +1,8 @@
-#include "IniFile.h"
+#include "wordlist/IniFile.h"
 
-#include "AsciiCase.h"
 #include "TestSupport.h"
-#include "Utf8.h"
+#include "toolkit/AsciiCase.h"
+#include "toolkit/Utf8.h"
 
 #include <algorithm>
 #include <fstream>

@@ -1,7 +1,7 @@
-#include "ListMaker.h"
+#include "wordlist/ListMaker.h"
 
 #include "TestSupport.h"
-#include "WordList.h"
+#include "wordlist/WordList.h"
 
 #include <gtest/gtest.h>
 #include <string>

@@ -1,4 +1,4 @@
-#include "NumberedLines.h"
+#include "wordlist/NumberedLines.h"
 
 #include "TestSupport.h"
 

@@ -1,4 +1,4 @@
-#include "PrintOrder.h"
+#include "wordlist/PrintOrder.h"
 
 #include <gtest/gtest.h>
 #include <vector>

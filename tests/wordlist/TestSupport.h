@@ -2,8 +2,8 @@
 
 // Helpers shared by the wordlist tests: a scratch folder, files from bytes, readable dumps.
 
-#include "IniFile.h"
 #include "TestOutput.h"
+#include "wordlist/IniFile.h"
 
 #include <bit>
 #include <cstdlib>

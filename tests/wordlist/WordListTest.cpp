@@ -1,7 +1,7 @@
-#include "WordList.h"
+#include "wordlist/WordList.h"
 
 #include "TestSupport.h"
-#include "Utf8.h"
+#include "toolkit/Utf8.h"
 
 #include <gtest/gtest.h>
 #include <string>
