@@ -27,6 +27,8 @@
 #include <unistd.h>
 #include <vector>
 
+using namespace saegimteul;
+
 extern char** environ;
 
 namespace fs = std::filesystem;

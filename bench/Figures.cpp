@@ -7,6 +7,8 @@
 #include <stdexcept>
 #include <vector>
 
+namespace saegimteul {
+
 namespace {
 
 class CollectingReporter : public benchmark::BenchmarkReporter
@@ -95,3 +97,5 @@ void ResetPeakRss()
     // Writing 5 to clear_refs resets the peak resident set to the current one.
     std::ofstream("/proc/self/clear_refs") << "5";
 }
+
+} // namespace saegimteul

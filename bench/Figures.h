@@ -3,6 +3,8 @@
 #include <map>
 #include <string>
 
+namespace saegimteul {
+
 // Runs the benchmarks registered in this program without Google Benchmark's own table and
 // keeps each one's real time per iteration, so that the program can print its figures as
 // `NAME VALUE UNIT` lines, ratios included, for scripts to read.
@@ -24,3 +26,5 @@ private:
 long long PeakRssBytes();
 long long CurrentRssBytes();
 void ResetPeakRss();
+
+} // namespace saegimteul

@@ -24,6 +24,8 @@
 #include <unistd.h>
 #include <vector>
 
+using namespace saegimteul;
+
 namespace fs = std::filesystem;
 
 namespace {

@@ -5,6 +5,8 @@
 #include <QGuiApplication>
 #include <memory>
 
+namespace saegimteul {
+
 // The drawing benchmarks need Qt's text machinery but no display: the offscreen platform unless
 // one is chosen, and the Korean faces registered as the programs register them.
 inline std::unique_ptr<QGuiApplication> StartOffscreenGui(int& argc, char** argv)
@@ -15,3 +17,5 @@ inline std::unique_ptr<QGuiApplication> StartOffscreenGui(int& argc, char** argv
     RegisterFontSubstitutions();
     return app;
 }
+
+} // namespace saegimteul

@@ -24,6 +24,8 @@
 #include <iterator>
 #include <unistd.h>
 
+using namespace saegimteul;
+
 namespace fs = std::filesystem;
 
 namespace {

@@ -25,6 +25,8 @@
 #include <unordered_set>
 #include <vector>
 
+using namespace saegimteul;
+
 namespace {
 
 // The maker decodes its text in pieces of this many bytes.

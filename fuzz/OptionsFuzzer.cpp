@@ -18,6 +18,8 @@
 #include <string_view>
 #include <vector>
 
+using namespace saegimteul;
+
 namespace {
 
 // More arguments than this only repeat what fewer show.

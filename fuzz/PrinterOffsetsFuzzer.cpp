@@ -25,6 +25,8 @@
 #include <string_view>
 #include <vector>
 
+using namespace saegimteul;
+
 using namespace std::string_literals;
 
 namespace {

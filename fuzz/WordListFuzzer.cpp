@@ -27,6 +27,8 @@
 #include <unistd.h>
 #include <vector>
 
+using namespace saegimteul;
+
 using namespace std::string_literals;
 
 namespace {

@@ -14,6 +14,8 @@
 #include <cstdio>
 #include <cstdlib>
 
+namespace saegimteul {
+
 namespace {
 
 // The choices of this run, live while the dialog changes them.
@@ -41,6 +43,10 @@ void QuietOnPlatforms(QtMsgType type, const QMessageLogContext& context, const Q
 }
 
 } // namespace
+
+} // namespace saegimteul
+
+using namespace saegimteul;
 
 int main(int argc, char** argv)
 {

@@ -6,6 +6,8 @@
 
 #include <algorithm>
 
+namespace saegimteul {
+
 CLineCheck::CLineCheck(const QString& hanjaFace)
     : m_hanja(hanjaFace), m_hangul(QString::fromUtf16(kHangulFace))
 {
@@ -36,3 +38,5 @@ void CLineCheck::Check(const NumberedLine& line, QByteArray& out)
     check(m_hanja, line.card->hanja);
     check(m_hangul, line.card->hangul);
 }
+
+} // namespace saegimteul

@@ -7,6 +7,8 @@
 #include <QString>
 #include <vector>
 
+namespace saegimteul {
+
 // Tells what on a line of a word list will not print as written: "LINE<TAB>kind<TAB>text" for
 // a line that begins with "[" but has no "]" (header: a broken section header, most likely; the
 // text is the trimmed line), for an entry that makes no card (single), and for each character of
@@ -27,3 +29,5 @@ private:
     CGlyphCheck m_hangul;
     std::vector<char32_t> m_told; // the characters of the line told of so far
 };
+
+} // namespace saegimteul

@@ -44,6 +44,8 @@
 #include <unistd.h>
 #include <vector>
 
+namespace saegimteul {
+
 namespace {
 
 constexpr int kExitFailure = 1;
@@ -464,6 +466,10 @@ int RunMakeList(const PrintOptions& options)
 }
 
 } // namespace
+
+} // namespace saegimteul
+
+using namespace saegimteul;
 
 int main(int argc, char** argv)
 {

@@ -9,6 +9,8 @@
 #include <cmath>
 #include <limits>
 
+namespace saegimteul {
+
 const char* const kPrintUsage =
     "usage: saegimteul-print --list [--shuffle N] FILE\n"
     "       saegimteul-print --check [--font FACE] FILE\n"
@@ -356,3 +358,5 @@ std::string PrintHelp()
     help += "\nexit codes: 0 done, 1 failed (the reason on standard error), 2 bad usage\n";
     return help;
 }
+
+} // namespace saegimteul

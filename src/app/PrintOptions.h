@@ -8,6 +8,8 @@
 #include <string>
 #include <vector>
 
+namespace saegimteul {
+
 // What one run of saegimteul-print is asked to do. Options left out take the saved settings.
 struct PrintOptions
 {
@@ -57,3 +59,5 @@ extern const char* const kPrintUsage;
 
 // What --help shows: the usage lines, then every option on a line of its own.
 std::string PrintHelp();
+
+} // namespace saegimteul

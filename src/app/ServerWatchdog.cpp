@@ -3,6 +3,8 @@
 #include <cstdio>
 #include <unistd.h>
 
+namespace saegimteul {
+
 CServerWatchdog::CServerWatchdog(std::chrono::seconds limit)
     : m_limit(limit), m_last(std::chrono::steady_clock::now()),
       m_thread(&CServerWatchdog::Watch, this)
@@ -41,3 +43,5 @@ void CServerWatchdog::Watch()
         }
     }
 }
+
+} // namespace saegimteul

@@ -5,6 +5,8 @@
 #include <mutex>
 #include <thread>
 
+namespace saegimteul {
+
 // Ends the tool when the print server stops answering: every CUPS call can wait without a limit
 // on a server that is alive but does not answer. While watched, work that goes on calls
 // Progress(); when `limit` passes without it, the reason is said on standard error and the process
@@ -29,3 +31,5 @@ private:
     bool m_done = false;
     std::thread m_thread;
 };
+
+} // namespace saegimteul

@@ -3,6 +3,8 @@
 #include <cstdio>
 #include <unistd.h>
 
+namespace saegimteul {
+
 namespace {
 
 // How long a job runs before its progress is shown.
@@ -33,3 +35,5 @@ void CTerminalProgress::End()
         std::fputc('\n', stderr);
     m_shown = false;
 }
+
+} // namespace saegimteul

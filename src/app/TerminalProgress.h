@@ -3,6 +3,8 @@
 #include <chrono>
 #include <cstdint>
 
+namespace saegimteul {
+
 // A long job's progress on standard error, as "page 12/400" rewritten in place, when standard
 // error is a terminal: from a second into the job on, so that a short job says nothing, and never
 // into a file or a pipe, whose reader wants the messages alone.
@@ -26,3 +28,5 @@ private:
     bool m_shown = false;
     int64_t m_done = -1; // the count shown last
 };
+
+} // namespace saegimteul

@@ -6,6 +6,8 @@
 #include <QString>
 #include <string_view>
 
+namespace saegimteul {
+
 inline QByteArray Utf8(std::u16string_view text)
 {
     return QString::fromUtf16(text.data(), qsizetype(text.size())).toUtf8();
@@ -15,3 +17,5 @@ inline QByteArray Utf8(char32_t c)
 {
     return QString::fromUcs4(&c, 1).toUtf8();
 }
+
+} // namespace saegimteul

@@ -7,6 +7,8 @@
 #include <cstring>
 #include <cups/cups.h>
 
+namespace saegimteul {
+
 namespace {
 
 // This user's jobs on the queue, all of them, while in scope.
@@ -98,3 +100,5 @@ void CancelJob(const QString& queue, int id)
 {
     cupsCancelJob2(CUPS_HTTP_DEFAULT, ServerQueue(queue).constData(), id, 0);
 }
+
+} // namespace saegimteul

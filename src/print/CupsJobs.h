@@ -5,6 +5,8 @@
 #include <QString>
 #include <utility>
 
+namespace saegimteul {
+
 // This user's jobs on CUPS: sending one, and what the server holds of them.
 
 // Sends the file `file` to `queue` as a job titled `title` with `options` (names and values):
@@ -24,3 +26,5 @@ JobFate FateOfJob(const QString& queue, int id);
 
 // Cancels job `id` on `queue` where the queue still holds it unfinished.
 void CancelJob(const QString& queue, int id);
+
+} // namespace saegimteul

@@ -7,6 +7,8 @@
 #include <QPrinterInfo>
 #include <algorithm>
 
+namespace saegimteul {
+
 namespace {
 
 // Above this the pages grow without getting any better to read: a 600-dpi A4 page is already
@@ -69,3 +71,5 @@ std::unique_ptr<QPrinter> MakePdfPrinter(const QString& path, int32_t dpi)
     PrintInGrey(*printer);
     return printer;
 }
+
+} // namespace saegimteul

@@ -6,6 +6,8 @@
 
 class QPrinter;
 
+namespace saegimteul {
+
 // The printer named `printerName` with its settings as the printer has them now: its paper and
 // orientation, at the finest resolution it offers up to 600 dpi (600 dpi when it names none up to
 // that), with margins no wider than the printer needs (so that the printable area is all that the
@@ -16,3 +18,5 @@ std::unique_ptr<QPrinter> MakePrinter(const QString& printerName);
 // A printer that prints into the PDF file `path`: an A4 sheet in landscape orientation, as the
 // page lies, at `dpi` dots per inch, with no margins, in grey.
 std::unique_ptr<QPrinter> MakePdfPrinter(const QString& path, int32_t dpi);
+
+} // namespace saegimteul

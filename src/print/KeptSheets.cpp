@@ -2,6 +2,8 @@
 
 #include "print/SheetImages.h"
 
+namespace saegimteul {
+
 std::shared_ptr<const SheetImages> CKeptSheets::Find(int32_t p) const
 {
     return p >= 0 && size_t(p) < m_sheets.size() ? m_sheets[size_t(p)] : nullptr;
@@ -15,3 +17,5 @@ void CKeptSheets::Offer(int32_t p, const std::shared_ptr<const SheetImages>& she
     m_bytes += sheet->Bytes();
     m_sheets.push_back(sheet);
 }
+
+} // namespace saegimteul

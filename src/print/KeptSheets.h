@@ -5,6 +5,8 @@
 #include <memory>
 #include <vector>
 
+namespace saegimteul {
+
 struct SheetImages;
 
 // The sheets of a job's first copy, kept for its later copies as far as a memory budget allows:
@@ -26,3 +28,5 @@ private:
     size_t m_bytes = 0;
     std::vector<std::shared_ptr<const SheetImages>> m_sheets;
 };
+
+} // namespace saegimteul

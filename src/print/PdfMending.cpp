@@ -20,6 +20,8 @@
 #include <string>
 #include <vector>
 
+namespace saegimteul {
+
 namespace {
 
 // A glyph of a Kangxi radical is the glyph of its ideograph, which is what the text said.
@@ -250,3 +252,5 @@ bool MendPdf(const QString& path, const QSizeF& sheet)
         return false;
     }
 }
+
+} // namespace saegimteul

@@ -3,6 +3,8 @@
 class QSizeF;
 class QString;
 
+namespace saegimteul {
+
 // Mends what Qt's PDF engine writes in the PDF file at `path`, so that readers see the sheets at
 // their size, the faces as the subsets they are, the text as it was written and its glyphs where
 // they were drawn:
@@ -18,3 +20,5 @@ class QString;
 // The images and fonts stay as they are. The file is replaced as a whole or not
 // at all. False when it cannot be read as a PDF or be written again.
 bool MendPdf(const QString& path, const QSizeF& sheet);
+
+} // namespace saegimteul

@@ -35,6 +35,8 @@
 #include <optional>
 #include <system_error>
 
+namespace saegimteul {
+
 namespace {
 
 // What a job draws on one face of a sheet at s pixels per millimetre, the sheet lying at `sheet`
@@ -437,3 +439,5 @@ PrintResult PrintCalibrationSheet(QPrinter* printer, const PrinterMetrics& metri
     };
     return PrintFaces(printer, metrics, draw, 1, 1, true, edge, progress, pdfDrawing, setup);
 }
+
+} // namespace saegimteul

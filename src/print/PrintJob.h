@@ -6,8 +6,11 @@
 #include <cstdint>
 #include <functional>
 
-class CWordList;
 class QPrinter;
+
+namespace saegimteul {
+
+class CWordList;
 enum class FlipEdge : uint32_t;
 enum class PageSide;
 struct PageStyle;
@@ -105,3 +108,5 @@ PrintResult PrintCalibrationSheet(QPrinter* printer, const PrinterMetrics& metri
                                   const std::function<bool(int64_t, int64_t)>& progress = {},
                                   PdfDrawing pdfDrawing = PdfDrawing::Vector,
                                   const SheetSetup& setup = {});
+
+} // namespace saegimteul

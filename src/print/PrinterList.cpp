@@ -2,6 +2,8 @@
 
 #include <QPrinterInfo>
 
+namespace saegimteul {
+
 PrinterList OrderPrinterList(const QList<PrinterEntry>& printers, const QString& defaultName)
 {
     PrinterList list;
@@ -32,3 +34,5 @@ PrinterList ListPrinters()
     }
     return OrderPrinterList(printers, QPrinterInfo::defaultPrinterName());
 }
+
+} // namespace saegimteul

@@ -5,6 +5,8 @@
 #include <QStringList>
 #include <cstdint>
 
+namespace saegimteul {
+
 // One print queue as the print system reports it.
 struct PrinterEntry
 {
@@ -27,3 +29,5 @@ PrinterList OrderPrinterList(const QList<PrinterEntry>& printers, const QString&
 // The printers the user can print to, as CUPS reports them, in the order above and with the
 // default printer's entry. Empty, with no entry to select, when there are no printers.
 PrinterList ListPrinters();
+
+} // namespace saegimteul

@@ -4,6 +4,8 @@
 #include <QPrinter>
 #include <QRectF>
 
+namespace saegimteul {
+
 PrinterMetrics ReadMetrics(const QPrinter* printer)
 {
     PrinterMetrics metrics;
@@ -30,3 +32,5 @@ PrinterMetrics ReadMetrics(const QPrinter* printer)
     metrics.sheetHeight = sheetMm.height() * pixelsPerMm;
     return metrics;
 }
+
+} // namespace saegimteul

@@ -6,6 +6,8 @@
 
 class QPrinter;
 
+namespace saegimteul {
+
 // The page of the selected printer under its current settings, in device pixels unless named
 // otherwise. The defaults describe the page's own A4 sheet upright at 10 pixels
 // per millimetre with no unprintable margin; they stand when there is no printer.
@@ -35,3 +37,5 @@ struct PrinterMetrics
 // stand now; the defaults when `printer` is null. A zero millimetre size is taken as it comes and
 // makes the matching ratio not finite.
 PrinterMetrics ReadMetrics(const QPrinter* printer);
+
+} // namespace saegimteul

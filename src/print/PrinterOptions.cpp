@@ -16,6 +16,8 @@
 #include <unistd.h>
 #include <utility>
 
+namespace saegimteul {
+
 namespace {
 
 using Clock = std::chrono::steady_clock;
@@ -311,3 +313,5 @@ void HoldChoices(QPrinter& printer, const QList<PrinterOption>& options,
     printer.setDuplex(duplex);
     printer.printEngine()->setProperty(kCupsOptionsKey, cupsOptions);
 }
+
+} // namespace saegimteul

@@ -13,6 +13,8 @@
 
 class QPrinter;
 
+namespace saegimteul {
+
 // A printer's own settings beyond the paper and its orientation, as CUPS reports them, and how
 // a QPrinter carries the ones chosen into its jobs.
 
@@ -66,3 +68,5 @@ QList<std::pair<QByteArray, QByteArray>> JobOptions(const QPrinter& printer);
 // own choice.
 void HoldChoices(QPrinter& printer, const QList<PrinterOption>& options,
                  const QMap<QString, QString>& chosen);
+
+} // namespace saegimteul

@@ -15,6 +15,8 @@
 #include <vector>
 #include <zlib.h>
 
+namespace saegimteul {
+
 namespace {
 
 // Rows deflated as one piece: large enough that a piece's own dictionary costs little, small
@@ -277,3 +279,5 @@ bool CRasterPdf::Finish()
           "\n/Info 3 0 R\n/Root 1 0 R\n>>\nstartxref\n" + QByteArray::number(xref) + "\n%%EOF\n");
     return !m_failed;
 }
+
+} // namespace saegimteul

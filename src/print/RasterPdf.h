@@ -8,6 +8,9 @@
 #include <vector>
 
 class QIODevice;
+
+namespace saegimteul {
+
 struct SheetImages;
 
 // Where a PDF's pages put the device pixels of a sheet: as Qt's PDF engine lays out a page that a
@@ -52,3 +55,5 @@ private:
     std::vector<int32_t> m_pages;     // the page objects
     QHash<qint64, int32_t> m_images;  // the image object of each QImage::cacheKey written
 };
+
+} // namespace saegimteul

@@ -11,6 +11,8 @@
 #include <limits>
 #include <new>
 
+namespace saegimteul {
+
 namespace {
 
 // The side of the squares searched for grey: a multiple of 8, so that each starts on a byte of
@@ -563,3 +565,5 @@ size_t SheetImages::Bytes() const
     }
     return bytes;
 }
+
+} // namespace saegimteul

@@ -6,6 +6,8 @@
 #include <memory>
 #include <vector>
 
+namespace saegimteul {
+
 class CPageCanvas;
 struct PrinterMetrics;
 
@@ -68,3 +70,5 @@ bool MakeSheetImages(SheetScan&& scan, SheetImages& images);
 // The images of the canvas as ScanAndClearSheet reads it, the canvas left as it is.
 bool MakeSheetImages(const CPageCanvas& canvas, const PrinterMetrics& metrics, SheetImages& images,
                      CanvasTurn turn = CanvasTurn::None);
+
+} // namespace saegimteul

@@ -1,5 +1,7 @@
 #include "print/SheetOrder.h"
 
+namespace saegimteul {
+
 CSheetOrder::CSheetOrder(int32_t pages, int32_t copies, FaceOrder order, bool backsReversed)
     : m_pages(pages), m_copies(copies), m_order(order), m_backsReversed(backsReversed)
 {
@@ -41,3 +43,5 @@ SheetFace CSheetOrder::At(int64_t i) const
     return {int32_t(k % m_pages), PageSide::Back, m_pages + k % m_pages,
             m_backsReversed ? k >= fronts - m_pages : k < m_pages};
 }
+
+} // namespace saegimteul

@@ -4,6 +4,8 @@
 
 #include <cstdint>
 
+namespace saegimteul {
+
 // The order in which a job prints the faces of its sheets.
 enum class FaceOrder
 {
@@ -51,3 +53,5 @@ private:
     FaceOrder m_order;
     bool m_backsReversed;
 };
+
+} // namespace saegimteul

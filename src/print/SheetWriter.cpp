@@ -11,6 +11,8 @@
 #include <QPrinter>
 #include <QTemporaryFile>
 
+namespace saegimteul {
+
 namespace {
 
 // Where Qt's engine would put the printer's device pixels on its pages.
@@ -179,3 +181,5 @@ bool CSheetWriter::EndDocument(bool abandon)
                        JobOptions(*m_printer));
     return m_job > 0;
 }
+
+} // namespace saegimteul

@@ -7,8 +7,11 @@
 #include <mutex>
 #include <thread>
 
-class CRasterPdf;
 class QPrinter;
+
+namespace saegimteul {
+
+class CRasterPdf;
 struct SheetImages;
 
 // Writes the sheets of one document named kProgramName to a printer, in the order they are handed
@@ -70,3 +73,5 @@ private:
     std::exception_ptr m_error;
     std::thread m_thread;
 };
+
+} // namespace saegimteul

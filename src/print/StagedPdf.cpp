@@ -13,6 +13,8 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+namespace saegimteul {
+
 namespace {
 
 constexpr size_t kCopyBytes = size_t(1) << 20;
@@ -150,3 +152,5 @@ int CStagedPdf::Deliver()
         m_staging.setAutoRemove(false); // it is the document now
     return error;
 }
+
+} // namespace saegimteul

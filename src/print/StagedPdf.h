@@ -5,6 +5,8 @@
 
 class QPrinter;
 
+namespace saegimteul {
+
 // A PDF job's file while it is made. Qt's PDF engine reports no failed write, and its vector file
 // is read back to be mended, which a device or a FIFO cannot take; and a file left half written
 // by a cancelled or failed job is no document. So the job writes into a staging file, beside the
@@ -35,3 +37,5 @@ private:
     bool m_beside = false; // made in the folder of the file it replaces
     bool m_ready = false;
 };
+
+} // namespace saegimteul

@@ -9,6 +9,8 @@
 #include <mutex>
 #include <thread>
 
+namespace saegimteul {
+
 namespace {
 
 // A page's pass is over in milliseconds, and fresh memory is zeroed by the kernel on whichever
@@ -101,3 +103,5 @@ void ForEachBand(int32_t count, int32_t grain, const std::function<void(int32_t,
     bands->Work();
     bands->Wait();
 }
+
+} // namespace saegimteul

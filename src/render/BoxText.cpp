@@ -12,6 +12,8 @@
 #include <QThread>
 #include <utility>
 
+namespace saegimteul {
+
 namespace {
 
 // What CBoxText keeps of Qt's layout of one line.
@@ -142,3 +144,5 @@ QPainterPath CBoxText::Outlines() const
     }
     return outlines;
 }
+
+} // namespace saegimteul

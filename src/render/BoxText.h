@@ -11,6 +11,8 @@ class QPainter;
 class QPainterPath;
 class QString;
 
+namespace saegimteul {
+
 // One line of text laid out for a box: centred in it or from its top-left corner, never
 // wrapped, and cut at the box's edges when drawn, in black. Small text goes through the
 // canvas's painter and Qt's glyph cache; text from kLargeText pixels up is filled from its
@@ -49,3 +51,5 @@ private:
     qreal m_width = 0;
     bool m_large;
 };
+
+} // namespace saegimteul

@@ -11,6 +11,8 @@
 #include <algorithm>
 #include <cmath>
 
+namespace saegimteul {
+
 namespace {
 
 constexpr double kLineMm = 0.2;      // the width of every mark
@@ -93,3 +95,5 @@ void DrawCalibrationSheet(double s, CPageSurface& surface, PageSide side, FlipEd
         }
     }
 }
+
+} // namespace saegimteul

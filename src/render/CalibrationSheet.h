@@ -3,6 +3,8 @@
 #include "render/PageLayout.h"
 #include "render/PageRenderer.h"
 
+namespace saegimteul {
+
 class CPageSurface;
 
 // The sheet a printer's offsets are found with, both sides alike: a crosshair through the page's
@@ -20,3 +22,5 @@ inline constexpr int kCalibrationRulerMm = 20;
 // ScaleFits refuses.
 void DrawCalibrationSheet(double s, CPageSurface& surface, PageSide side, FlipEdge edge,
                           const QRectF& sheet = {});
+
+} // namespace saegimteul

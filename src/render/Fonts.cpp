@@ -14,6 +14,8 @@
 #include <mutex>
 #include <optional>
 
+namespace saegimteul {
+
 namespace {
 
 // The Korean faces of each kind in the order they stand in for one another, nearest first.
@@ -151,3 +153,5 @@ QFont PageFont(const QString& face, int32_t emHeight)
         QFont::StyleStrategy(QFont::PreferAntialias | QFont::NoSubpixelAntialias));
     return font;
 }
+
+} // namespace saegimteul

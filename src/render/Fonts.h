@@ -4,6 +4,9 @@
 
 class QFont;
 class QString;
+
+namespace saegimteul {
+
 struct PageStyle;
 
 // Makes kHangulFace and kHanjaFace draw in the Korean faces installed here: a sans face (Noto Sans
@@ -38,3 +41,5 @@ QString HanjaFace(const PageStyle& style);
 // glyphs on whole pixels, grey antialiasing. A character the face lacks comes from the nearest
 // installed Korean face of its kind, and only then from whatever Qt finds.
 QFont PageFont(const QString& face, int32_t emHeight);
+
+} // namespace saegimteul

@@ -9,6 +9,8 @@
 #include <QFontMetrics>
 #include <vector>
 
+namespace saegimteul {
+
 namespace {
 
 // The em height the faces are asked at; which glyphs a face has does not depend on it.
@@ -75,3 +77,5 @@ GlyphReport CheckGlyphs(const CWordList& list, const PageStyle& style)
     }
     return report;
 }
+
+} // namespace saegimteul

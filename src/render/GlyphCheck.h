@@ -6,6 +6,8 @@
 #include <unordered_map>
 #include <vector>
 
+namespace saegimteul {
+
 class CWordList;
 struct PageStyle;
 
@@ -46,3 +48,5 @@ struct GlyphReport
 };
 
 GlyphReport CheckGlyphs(const CWordList& list, const PageStyle& style);
+
+} // namespace saegimteul

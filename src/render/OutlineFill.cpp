@@ -10,6 +10,8 @@
 #include <cmath>
 #include <vector>
 
+namespace saegimteul {
+
 namespace {
 
 // Largest distance, in pixels, between a curve and the lines that stand for it.
@@ -284,3 +286,5 @@ void FillOutline(CPageCanvas& canvas, const QPainterPath& path, const QRect& cli
     AddPath(coverage, path, window.topLeft());
     coverage.Darken(canvas, window.left(), window.top());
 }
+
+} // namespace saegimteul

@@ -19,6 +19,8 @@
 #include <sys/mman.h>
 #include <vector>
 
+namespace saegimteul {
+
 // Format_RGB32 is a native 32-bit word 0xAARRGGBB: only on a little-endian machine do its
 // bytes run blue, green, red, fourth byte.
 static_assert(std::endian::native == std::endian::little);
@@ -455,3 +457,5 @@ bool WritePng(const CPageCanvas& canvas, QIODevice& device)
     const QImage image = canvas.Image();
     return !image.isNull() && image.save(&device, "PNG");
 }
+
+} // namespace saegimteul

@@ -11,6 +11,8 @@ class QPainter;
 class QRect;
 class QRegion;
 
+namespace saegimteul {
+
 // The off-screen surface every page is drawn on, for the screen and the printer alike.
 // It owns its pixel memory: top-down rows of blue, green, red and, at 32 bits per pixel, a
 // fourth byte that always reads 0, each row padded to a multiple of 4 bytes. The grid is
@@ -130,3 +132,5 @@ private:
 // green, blue; the fourth byte is not written). The caller flushes and closes the device, and so
 // learns why a write failed. False for an empty canvas or when the device does not take it.
 bool WritePng(const CPageCanvas& canvas, QIODevice& device);
+
+} // namespace saegimteul

@@ -4,6 +4,8 @@
 
 #include <cstdint>
 
+namespace saegimteul {
+
 // The page every output shows, in whole millimetres from its top-left corner (x to the right, y
 // downward): an A4 sheet in landscape, a one-line header, and the cards in rows and columns, each
 // card a box for the Hanja above a box for the reading, the two sharing an edge. A position of m
@@ -45,3 +47,5 @@ constexpr int32_t PagePixels(int32_t mm, double s)
 inline constexpr double kPreviewScale = 2.6;
 inline constexpr int32_t kPreviewWidth = PagePixels(kPageWidthMm, kPreviewScale);
 inline constexpr int32_t kPreviewHeight = PagePixels(kPageHeightMm, kPreviewScale);
+
+} // namespace saegimteul

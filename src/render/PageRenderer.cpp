@@ -16,6 +16,8 @@
 #include <cmath>
 #include <limits>
 
+namespace saegimteul {
+
 namespace {
 
 // A box given by its left, top, right and bottom pixel, right and bottom exclusive.
@@ -269,3 +271,5 @@ bool RenderPrintPage(const CWordList& list, const PageStyle& style, double s, CP
     RenderPage(list, style, s, canvas, p, side);
     return true;
 }
+
+} // namespace saegimteul

@@ -5,11 +5,14 @@
 #include <QRectF>
 #include <cstdint>
 
+class QFont;
+class QRect;
+
+namespace saegimteul {
+
 class CPageCanvas;
 class CPageSurface;
 class CWordList;
-class QFont;
-class QRect;
 
 // The two faces of a sheet.
 enum class PageSide
@@ -79,3 +82,5 @@ bool RenderPrintPage(const CWordList& list, const PageStyle& style, double s, CP
 bool DrawCell(const CWordList& list, const PageStyle& style, CPageSurface& surface,
               const QRect& upperBox, const QRect& lowerBox, int32_t q, const QFont& hanjaFont,
               const QFont& hangulFont);
+
+} // namespace saegimteul

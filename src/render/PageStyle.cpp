@@ -2,6 +2,8 @@
 
 #include "settings/AppSettings.h"
 
+namespace saegimteul {
+
 PrintContent ContentFromSetting(uint32_t toPrint)
 {
     switch (toPrint) {
@@ -26,3 +28,5 @@ PageStyle StyleFromSettings(const AppSettings& settings)
                      settings.thickLines != 0, settings.fitReadings != 0,
                      FlipEdgeFromSetting(settings.flipEdge)};
 }
+
+} // namespace saegimteul

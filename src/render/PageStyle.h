@@ -3,6 +3,8 @@
 #include <cstdint>
 #include <string>
 
+namespace saegimteul {
+
 struct AppSettings;
 
 // What each card shows. The first four are the values of the stored setting `toPrint`, which
@@ -45,3 +47,5 @@ inline constexpr double kThickLineMm = 0.2;
 
 // The style of the remembered settings.
 PageStyle StyleFromSettings(const AppSettings& settings);
+
+} // namespace saegimteul

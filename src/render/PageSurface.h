@@ -2,8 +2,11 @@
 
 #include <initializer_list>
 
-class CBoxText;
 class QRect;
+
+namespace saegimteul {
+
+class CBoxText;
 
 // What RenderPage draws a page on, in the page's pixels at the scale it is drawn at: black
 // rectangles for the outlines and laid-out lines of text. The raster canvas (CPageCanvas) writes
@@ -26,3 +29,5 @@ public:
 protected:
     ~CPageSurface() = default;
 };
+
+} // namespace saegimteul

@@ -10,6 +10,8 @@
 #include <sys/un.h>
 #include <unistd.h>
 
+namespace saegimteul {
+
 namespace {
 
 constexpr qsizetype kMaxUnits = 4096;
@@ -66,3 +68,5 @@ void SendTrace(const char* format, ...)
     }
     ::close(socket);
 }
+
+} // namespace saegimteul

@@ -5,6 +5,8 @@
 #include <QPainter>
 #include <QRect>
 
+namespace saegimteul {
+
 void CVectorSurface::FillBlack(const QRect& pixels)
 {
     m_painter.fillRect(pixels, Qt::black);
@@ -17,3 +19,5 @@ void CVectorSurface::DrawTexts(std::initializer_list<const CBoxText*> texts)
             text->Paint(m_painter);
     }
 }
+
+} // namespace saegimteul

@@ -4,6 +4,8 @@
 
 class QPainter;
 
+namespace saegimteul {
+
 // The page as vector graphics on an active painter whose unit is one page pixel: each outline a
 // filled black rectangle on exactly the pixels the raster canvas blackens, each text its glyphs
 // in the page's fonts where the canvas has them, to a fraction of a pixel, cut at its box. On a
@@ -20,3 +22,5 @@ public:
 private:
     QPainter& m_painter;
 };
+
+} // namespace saegimteul

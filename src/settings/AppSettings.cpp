@@ -9,6 +9,8 @@
 #include <span>
 #include <utility>
 
+namespace saegimteul {
+
 namespace fs = std::filesystem;
 
 namespace {
@@ -68,3 +70,5 @@ fs::path AppSettings::StorePath()
     const fs::path config = XdgFolder("XDG_CONFIG_HOME", ".config");
     return config.empty() ? fs::path() : config / "Saegimteul" / "settings.reg";
 }
+
+} // namespace saegimteul

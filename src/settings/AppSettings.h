@@ -6,6 +6,8 @@
 #include <filesystem>
 #include <string>
 
+namespace saegimteul {
+
 // The remembered choices: the three of the dialog's steps, the two options beside the preview and
 // how two-sided cards are printed. Read once at start and written once after the dialog has
 // ended, from and to the per-user store `Saegimteul/settings.reg` in the configuration folder.
@@ -39,3 +41,5 @@ struct AppSettings
     // relative XDG_CONFIG_HOME or HOME is ignored); empty when there is no home folder.
     static std::filesystem::path StorePath();
 };
+
+} // namespace saegimteul

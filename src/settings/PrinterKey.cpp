@@ -3,6 +3,8 @@
 #include "settings/Names.h"
 #include "toolkit/Utf8.h"
 
+namespace saegimteul {
+
 namespace {
 
 bool IsHexDigit(char16_t c)
@@ -40,3 +42,5 @@ std::optional<std::string> PrinterKeyPath(std::u16string_view printerName)
         return std::nullopt;
     return std::string(kProgramKey) + "\\" + *utf8;
 }
+
+} // namespace saegimteul

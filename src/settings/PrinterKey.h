@@ -4,6 +4,8 @@
 #include <string>
 #include <string_view>
 
+namespace saegimteul {
+
 // The key of a printer's own values in the settings store: a subkey of the program's key named
 // after the printer, `HKEY_CURRENT_USER\SOFTWARE\Saegimteul\<name>`. A name that a registry key
 // name or a line of the store cannot hold as it stands is escaped: a `\` (the registry's path
@@ -15,3 +17,5 @@
 //
 // None for a name no key can be made of: an empty one, or one that is not well-formed UTF-16.
 std::optional<std::string> PrinterKeyPath(std::u16string_view printerName);
+
+} // namespace saegimteul

@@ -12,6 +12,8 @@
 #include <optional>
 #include <string>
 
+namespace saegimteul {
+
 namespace {
 
 constexpr std::u16string_view kValueNames[] = {u"frontOffsetX", u"frontOffsetY", u"backOffsetX",
@@ -118,3 +120,5 @@ bool PrinterOffsets::Write(CRegStore& store, std::u16string_view printerName) co
         store.Set(*key, kValueNames[i], SzValue(MillimetreText(m_tenths[i])));
     return true;
 }
+
+} // namespace saegimteul

@@ -4,6 +4,8 @@
 #include <cstddef>
 #include <string_view>
 
+namespace saegimteul {
+
 class CRegStore;
 
 // One printer's calibration: how far the page is moved on the sheet, in millimetres across (x)
@@ -64,3 +66,5 @@ struct PrinterOffsets
 private:
     std::array<int, 4> m_tenths{};
 };
+
+} // namespace saegimteul

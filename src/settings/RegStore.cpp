@@ -9,6 +9,8 @@
 #include <cstdio>
 #include <utility>
 
+namespace saegimteul {
+
 namespace {
 
 constexpr std::string_view kBom = "\xEF\xBB\xBF";
@@ -468,3 +470,5 @@ void CRegStore::InsertEntry(size_t at, Entry entry)
     entry.text += AddedLineEnd(before, entry.text, after);
     m_entries.insert(m_entries.begin() + static_cast<std::ptrdiff_t>(at), std::move(entry));
 }
+
+} // namespace saegimteul

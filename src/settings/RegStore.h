@@ -6,6 +6,8 @@
 #include <string_view>
 #include <vector>
 
+namespace saegimteul {
+
 // Registry value types, numbered as the registry numbers them (and as `hex(N):` names them).
 enum RegType : uint32_t
 {
@@ -99,3 +101,5 @@ private:
     std::vector<Entry> m_entries;
     std::string m_eol = "\n";
 };
+
+} // namespace saegimteul

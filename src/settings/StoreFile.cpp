@@ -13,6 +13,8 @@
 #include <time.h>
 #include <unistd.h>
 
+namespace saegimteul {
+
 namespace fs = std::filesystem;
 
 namespace {
@@ -160,3 +162,5 @@ bool UpdateStoreFile(const fs::path& path, const std::function<void(CRegStore&)>
     return ReplaceFile(target, store.Serialize(),
                        file->exists ? std::optional<mode_t>(file->mode) : std::nullopt, dir);
 }
+
+} // namespace saegimteul

@@ -6,6 +6,8 @@
 #include <functional>
 #include <optional>
 
+namespace saegimteul {
+
 // The one file every remembered setting lives in, read and changed as a whole. Every part of the
 // program that stores something changes it through UpdateStoreFile, so that what one part wrote
 // is never lost to another part's save.
@@ -23,3 +25,5 @@ std::optional<CRegStore> ReadStoreFile(const std::filesystem::path& path);
 // first. False, with the file as it was, when it cannot be read or written.
 bool UpdateStoreFile(const std::filesystem::path& path,
                      const std::function<void(CRegStore&)>& change);
+
+} // namespace saegimteul

@@ -2,6 +2,8 @@
 
 #include "toolkit/Utf16Le.h"
 
+namespace saegimteul {
+
 std::optional<uint32_t> NumberFrom(const std::optional<RegValue>& value)
 {
     if (!value || value->data.size() > 4)
@@ -32,3 +34,5 @@ RegValue SzValue(std::u16string_view text)
 {
     return RegValue{kRegSz, PackUtf16Le(text.substr(0, text.find(u'\0')))};
 }
+
+} // namespace saegimteul

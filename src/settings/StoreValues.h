@@ -7,6 +7,8 @@
 #include <string>
 #include <string_view>
 
+namespace saegimteul {
+
 // The settings' values as the store holds them: what a number or a text is written as, and what
 // is accepted as one when read, as the registry's queries accept it.
 
@@ -24,3 +26,5 @@ RegValue DwordValue(uint32_t n);
 
 // A REG_SZ of `text` up to its first null, with no terminating null.
 RegValue SzValue(std::u16string_view text);
+
+} // namespace saegimteul

@@ -8,6 +8,8 @@
 #include <string_view>
 #include <type_traits>
 
+namespace saegimteul {
+
 // `c` lowered when it is one of A to Z; every other character as it is. For char and char16_t.
 template<typename Char>
 constexpr Char LowerAsciiLetter(Char c)
@@ -32,3 +34,5 @@ inline std::u16string LowerAsciiLetters(std::u16string_view text)
     std::transform(lowered.begin(), lowered.end(), lowered.begin(), LowerAsciiLetter<char16_t>);
     return lowered;
 }
+
+} // namespace saegimteul

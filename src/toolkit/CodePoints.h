@@ -3,6 +3,8 @@
 #include <cstddef>
 #include <string_view>
 
+namespace saegimteul {
+
 // True for the first unit of a surrogate pair and for the second, each alone.
 constexpr bool IsHighSurrogate(char16_t unit)
 {
@@ -47,3 +49,5 @@ constexpr bool IsHanja(char32_t c)
 
 // The last code point IsHanja is true for, so that a table of the Hanja can stop there.
 inline constexpr char32_t kLastHanja = 0x323AF;
+
+} // namespace saegimteul

@@ -4,6 +4,8 @@
 #include <bit>
 #include <cerrno>
 
+namespace saegimteul {
+
 namespace {
 
 const iconv_t kNoConverter = reinterpret_cast<iconv_t>(-1);
@@ -49,3 +51,5 @@ DecodedPiece CCp949Decoder::Decode(std::string_view bytes, char16_t* out, bool m
     return {bytes.size() - inLeft, units, size_t(std::count(out, out + units, u'\n')), ended,
             invalid};
 }
+
+} // namespace saegimteul

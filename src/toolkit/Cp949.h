@@ -10,6 +10,8 @@
 #include <string_view>
 #include <type_traits>
 
+namespace saegimteul {
+
 class CCp949Decoder
 {
 public:
@@ -30,3 +32,5 @@ private:
     };
     std::unique_ptr<std::remove_pointer_t<iconv_t>, Closer> m_iconv; // none without a converter
 };
+
+} // namespace saegimteul

@@ -2,6 +2,8 @@
 
 #include <cstddef>
 
+namespace saegimteul {
+
 // What one call of a streaming decoder made of a piece of bytes.
 struct DecodedPiece
 {
@@ -12,3 +14,5 @@ struct DecodedPiece
     bool ended;       // a zero byte ended the text
     bool invalid;     // the bytes held a sequence that is no character of the encoding
 };
+
+} // namespace saegimteul

@@ -5,6 +5,8 @@
 #include <fcntl.h>
 #include <unistd.h>
 
+namespace saegimteul {
+
 namespace {
 
 // How many ticks AwaitClockTick waits at most for the coarse clock to move on.
@@ -117,3 +119,5 @@ void AwaitClockTick()
         ::clock_gettime(CLOCK_REALTIME_COARSE, &now);
     }
 }
+
+} // namespace saegimteul

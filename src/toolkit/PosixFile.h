@@ -12,6 +12,8 @@
 #include <sys/stat.h>
 #include <sys/types.h>
 
+namespace saegimteul {
+
 // Owns a file descriptor (or none, when negative) and closes it on every way out.
 class CFileDescriptor
 {
@@ -72,3 +74,5 @@ bool SameFileVersion(const struct stat& earlier, const struct stat& later);
 // Waits until the coarse clock has passed the time of the call (a tick, a few milliseconds), so
 // that a file changed before the call is settled after it.
 void AwaitClockTick();
+
+} // namespace saegimteul

@@ -5,6 +5,8 @@
 #include <cstddef>
 #include <string_view>
 
+namespace saegimteul {
+
 // `text` without the characters at its end for which `strip` is true.
 template<typename Char, typename Strip>
 constexpr std::basic_string_view<Char> TrimEndIf(std::basic_string_view<Char> text, Strip strip)
@@ -47,3 +49,5 @@ constexpr std::u16string_view Trim(std::u16string_view text)
 {
     return TrimIf(text, IsWhiteSpace);
 }
+
+} // namespace saegimteul

@@ -1,5 +1,7 @@
 #include "toolkit/Utf16Le.h"
 
+namespace saegimteul {
+
 std::vector<uint8_t> PackUtf16Le(std::u16string_view text)
 {
     std::vector<uint8_t> bytes;
@@ -21,3 +23,5 @@ std::u16string UnpackUtf16Le(std::span<const uint8_t> bytes)
         text.push_back(char16_t(bytes.back()));
     return text;
 }
+
+} // namespace saegimteul

@@ -9,6 +9,8 @@
 #include <string_view>
 #include <vector>
 
+namespace saegimteul {
+
 // The unit whose low byte is at `bytes` and whose high byte follows it.
 constexpr char16_t Utf16LeUnit(const unsigned char* bytes)
 {
@@ -20,3 +22,5 @@ std::vector<uint8_t> PackUtf16Le(std::u16string_view text);
 
 // The units of `bytes`, two bytes each; an odd last byte is the low byte of a last unit.
 std::u16string UnpackUtf16Le(std::span<const uint8_t> bytes);
+
+} // namespace saegimteul

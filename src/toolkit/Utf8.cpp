@@ -7,6 +7,8 @@
 #include <cstdint>
 #include <cstring>
 
+namespace saegimteul {
+
 namespace {
 
 constexpr char16_t kReplacement = 0xFFFD;
@@ -255,3 +257,5 @@ std::optional<std::string> EncodeUtf8(std::u16string_view text)
     }
     return bytes;
 }
+
+} // namespace saegimteul

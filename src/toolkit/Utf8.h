@@ -11,6 +11,8 @@
 #include <string>
 #include <string_view>
 
+namespace saegimteul {
+
 // Decodes UTF-8 up to the first zero byte or the end of `bytes`, whichever comes first, into
 // `out`, which must have room for bytes.size() code units (never more are written). Every
 // maximal invalid subpart (a stray or truncated sequence, an overlong form, an encoded
@@ -45,3 +47,5 @@ char* EncodeUtf8Lenient(std::u16string_view text, char* out);
 
 // The UTF-8 of well-formed UTF-16; none when it holds a lone surrogate.
 std::optional<std::string> EncodeUtf8(std::u16string_view text);
+
+} // namespace saegimteul

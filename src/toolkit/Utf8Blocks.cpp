@@ -7,6 +7,8 @@
 #include <cstdint>
 #include <immintrin.h>
 
+namespace saegimteul {
+
 namespace {
 
 // For the characters that start in 8 bytes (bit i of the index: one starts at byte i), where
@@ -148,3 +150,5 @@ void DecodeUtf8Blocks(const unsigned char*& p, const unsigned char* end, char16_
 void DecodeUtf8Blocks(const unsigned char*&, const unsigned char*, char16_t*&, size_t&) {}
 
 #endif
+
+} // namespace saegimteul

@@ -5,6 +5,8 @@
 
 #include <cstddef>
 
+namespace saegimteul {
+
 // Decodes from `p` on, while at least 16 bytes lie before `end`, and stops before anything it
 // does not take: a zero byte, a character of 4 bytes, an invalid sequence (all of which the
 // caller decodes one by one) or a character that may not end before `end`. Advances `p` and
@@ -12,3 +14,5 @@
 // units as there are bytes from `p` to `end`. Does nothing on a processor without SSSE3 and POPCNT.
 void DecodeUtf8Blocks(const unsigned char*& p, const unsigned char* end, char16_t*& out,
                       size_t& lineFeeds);
+
+} // namespace saegimteul

@@ -4,6 +4,8 @@
 #include <pwd.h>
 #include <unistd.h>
 
+namespace saegimteul {
+
 namespace fs = std::filesystem;
 
 fs::path XdgFolder(const char* variable, const char* homeRelative)
@@ -17,3 +19,5 @@ fs::path XdgFolder(const char* variable, const char* homeRelative)
         return fs::path(user->pw_dir) / homeRelative;
     return {};
 }
+
+} // namespace saegimteul

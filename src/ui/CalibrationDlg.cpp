@@ -12,6 +12,8 @@
 #include <string_view>
 #include <utility>
 
+namespace saegimteul {
+
 using namespace Qt::StringLiterals;
 
 namespace {
@@ -92,3 +94,5 @@ void CCalibrationDlg::accept()
     }
     QDialog::accept();
 }
+
+} // namespace saegimteul

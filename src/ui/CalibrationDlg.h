@@ -9,6 +9,8 @@
 
 class QDoubleSpinBox;
 
+namespace saegimteul {
+
 // One printer's calibration: its four offsets (PrinterOffsets), each in a box of millimetres
 // from −10.0 to +10.0 in steps of 0.1, named `frontOffsetX`, `frontOffsetY`, `backOffsetX` and
 // `backOffsetY`. It opens with what the settings store holds for the printer and, accepted,
@@ -35,3 +37,5 @@ private:
     QString m_printerName;
     std::array<QDoubleSpinBox*, 4> m_boxes{}; // by PrinterOffsets::Offset
 };
+
+} // namespace saegimteul

@@ -1,5 +1,7 @@
 #include "ui/CentreWindow.h"
 
+namespace saegimteul {
+
 QPoint CentredTopLeft(const QSize& size, const QRect& centreOn, const QRect& workArea)
 {
     // QRect's right() and bottom() are inclusive; the arithmetic below is in exclusive edges.
@@ -23,3 +25,5 @@ QPoint CentredTopLeft(const QSize& size, const QRect& centreOn, const QRect& wor
     }
     return {x, y};
 }
+
+} // namespace saegimteul

@@ -8,6 +8,8 @@
 #include <QStyleOptionViewItem>
 #include <utility>
 
+namespace saegimteul {
+
 CFileListView::CFileListView(QWidget* parent, std::function<void()> stateChanged)
     : QTreeWidget(parent), m_stateChanged(std::move(stateChanged))
 {
@@ -81,3 +83,5 @@ CFileListView::EventScope::~EventScope()
         m_view.m_stateChanged();
     }
 }
+
+} // namespace saegimteul

@@ -9,6 +9,8 @@ class QModelIndex;
 class QPainter;
 class QStyleOptionViewItem;
 
+namespace saegimteul {
+
 // The word-list file list: one column. Qt moves the current item and the selection in separate
 // steps of one click or key press; this view reports a change of either once, after the whole
 // event has been handled, so that a passing combination (a selected item made current a moment
@@ -49,3 +51,5 @@ private:
     bool m_changePending = false;
     bool m_buttonHeld = false;
 };
+
+} // namespace saegimteul

@@ -10,6 +10,8 @@
 #include <algorithm>
 #include <utility>
 
+namespace saegimteul {
+
 namespace {
 
 // Light to Medium: the regular styles, whatever a family calls them ("Book" among them).
@@ -132,3 +134,5 @@ void SortFontNames(std::vector<std::u16string>& names)
         }
     }
 }
+
+} // namespace saegimteul

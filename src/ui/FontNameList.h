@@ -3,6 +3,8 @@
 #include <string>
 #include <vector>
 
+namespace saegimteul {
+
 // One font family as the font database reports it, under any of its foundries, reduced to what
 // the list's filter reads.
 struct FontFace
@@ -40,3 +42,5 @@ void CollectFontFace(const FontFace& face, FontNameList& list);
 // Sorts in place by exchange: for every position p and every later q, the names at p and q
 // change places when the one at p compares greater, by UTF-16 code units (a prefix first).
 void SortFontNames(std::vector<std::u16string>& names);
+
+} // namespace saegimteul

@@ -59,6 +59,8 @@
 #include <optional>
 #include <thread>
 
+namespace saegimteul {
+
 using namespace Qt::StringLiterals;
 
 namespace {
@@ -1127,3 +1129,5 @@ void CMainDlg::OnFontChosen(int index)
     ShowGlyphCheck();
     RefreshPreview();
 }
+
+} // namespace saegimteul

@@ -19,9 +19,6 @@
 #include <string>
 #include <vector>
 
-struct AppSettings;
-class CFileListView;
-class CPrintRun;
 class QButtonGroup;
 class QCheckBox;
 class QEvent;
@@ -32,6 +29,12 @@ class QPaintEvent;
 class QPrinter;
 class QPushButton;
 class QRadioButton;
+
+namespace saegimteul {
+
+struct AppSettings;
+class CFileListView;
+class CPrintRun;
 
 // The program's one window: seven numbered steps across the top (file, printer, copies,
 // content, shuffle, font, print) and a page as it will print below them, page 1 unless the user
@@ -254,3 +257,5 @@ private:
     int32_t m_previewPage = 0;
     qreal m_previewRatio = 1; // the device pixels to a pixel the preview was drawn for
 };
+
+} // namespace saegimteul

@@ -7,6 +7,8 @@
 #include <iterator>
 #include <string_view>
 
+namespace saegimteul {
+
 // Every text the dialog shows, Korean by design: its steps and buttons, its lists' entries, the
 // page count and what its message boxes say (under the caption kProgramName). Free of Qt, so that
 // the command-line tool reports a failed load in the same words.
@@ -206,3 +208,5 @@ constexpr std::u16string_view PrintResultMessage(PrintResult result)
         return {};
     }
 }
+
+} // namespace saegimteul

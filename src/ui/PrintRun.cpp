@@ -17,6 +17,8 @@
 #include <new>
 #include <utility>
 
+namespace saegimteul {
+
 namespace {
 
 // How long a job may be expected to take before its progress shows, and how long a print server
@@ -183,3 +185,5 @@ void CPrintRun::End(std::optional<PrintResult> result)
     QCoreApplication::instance()->removeEventFilter(this);
     Q_EMIT Ended(result);
 }
+
+} // namespace saegimteul

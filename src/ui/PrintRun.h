@@ -14,12 +14,15 @@
 #include <optional>
 #include <thread>
 
-class CWordList;
 class QEvent;
 class QMessageBox;
 class QPrinter;
 class QProgressDialog;
 class QWidget;
+
+namespace saegimteul {
+
+class CWordList;
 struct PageStyle;
 struct PrinterMetrics;
 
@@ -84,3 +87,5 @@ private:
     bool m_workDone = false;
     std::thread m_thread;
 };
+
+} // namespace saegimteul

@@ -15,6 +15,8 @@
 #include <string_view>
 #include <utility>
 
+namespace saegimteul {
+
 using namespace Qt::StringLiterals;
 
 namespace {
@@ -151,3 +153,5 @@ void CPrinterOptionsDlg::accept()
     HoldChoices(m_printer, m_offer.options, chosen);
     QDialog::accept();
 }
+
+} // namespace saegimteul

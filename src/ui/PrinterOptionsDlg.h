@@ -9,6 +9,8 @@
 class QComboBox;
 class QPrinter;
 
+namespace saegimteul {
+
 // The settings of a printer of the print server in one window: its paper and orientation, then
 // its own options as CUPS reports them (the IPP settings, then its driver's, group by group),
 // each starting from what the printer holds now. Accepted, it sets the printer to what the user
@@ -34,3 +36,5 @@ private:
     QComboBox* m_orientation = nullptr;
     QList<QComboBox*> m_optionBoxes; // by place in m_offer.options
 };
+
+} // namespace saegimteul

@@ -4,6 +4,8 @@
 #include <QLibraryInfo>
 #include <QTranslator>
 
+namespace saegimteul {
+
 bool InstallKoreanTranslation(QCoreApplication& app)
 {
     auto* translator = new QTranslator(&app);
@@ -14,3 +16,5 @@ bool InstallKoreanTranslation(QCoreApplication& app)
     }
     return QCoreApplication::installTranslator(translator);
 }
+
+} // namespace saegimteul

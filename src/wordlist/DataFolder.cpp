@@ -6,6 +6,8 @@
 
 #include <system_error>
 
+namespace saegimteul {
+
 namespace fs = std::filesystem;
 
 namespace {
@@ -78,3 +80,5 @@ std::u16string NameFromPath(std::u16string_view path)
     const size_t separator = path.rfind(u'/');
     return std::u16string(separator == path.npos ? path : path.substr(separator + 1));
 }
+
+} // namespace saegimteul

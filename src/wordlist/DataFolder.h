@@ -8,6 +8,8 @@
 #include <string_view>
 #include <vector>
 
+namespace saegimteul {
+
 // The files the file list offers.
 inline constexpr std::u16string_view kWordListPattern = u"*.txt";
 
@@ -33,3 +35,5 @@ std::vector<std::filesystem::path> ListFilesMatching(const std::filesystem::path
 // The text after the last "/" of `path`; all of it when it holds none. "\" and "|" are ordinary
 // characters of a Linux file name.
 std::u16string NameFromPath(std::u16string_view path);
+
+} // namespace saegimteul

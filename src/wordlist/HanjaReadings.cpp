@@ -8,6 +8,8 @@
 #include <algorithm>
 #include <optional>
 
+namespace saegimteul {
+
 namespace {
 
 // The table is some 6 MB; anything near this is not the table.
@@ -73,3 +75,5 @@ std::string_view CHanjaReadings::ReadingOf(char32_t hanja) const
     const auto it = m_readings.find(hanja);
     return it == m_readings.end() ? std::string_view() : it->second;
 }
+
+} // namespace saegimteul

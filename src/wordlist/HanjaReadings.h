@@ -5,6 +5,8 @@
 #include <string_view>
 #include <unordered_map>
 
+namespace saegimteul {
+
 // Where Debian's libhangul-data puts libhangul's Hanja table.
 inline constexpr char kHanjaTablePath[] = "/usr/share/libhangul/hanja/hanja.txt";
 
@@ -32,3 +34,5 @@ private:
     std::string m_table;
     std::unordered_map<char32_t, std::string_view> m_readings;
 };
+
+} // namespace saegimteul

@@ -3,6 +3,8 @@
 #include <cstdint>
 #include <sys/mman.h>
 
+namespace saegimteul {
+
 void AdviseHugePages(void* data, size_t bytes)
 {
     constexpr uintptr_t kHugePage = uintptr_t(2) << 20;
@@ -15,3 +17,5 @@ void AdviseHugePages(void* data, size_t bytes)
     if (last > first)
         madvise(reinterpret_cast<void*>(first), last - first, MADV_HUGEPAGE);
 }
+
+} // namespace saegimteul

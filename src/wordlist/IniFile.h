@@ -15,6 +15,8 @@
 #include <unordered_map>
 #include <vector>
 
+namespace saegimteul {
+
 // The kinds of line of a word-list file, with their stored values.
 enum class IniLineKind : int32_t
 {
@@ -299,3 +301,5 @@ private:
     std::optional<std::unordered_map<std::u16string, uint32_t>> m_sectionIndex;
     static constexpr size_t kIndexedSections = 10;
 };
+
+} // namespace saegimteul

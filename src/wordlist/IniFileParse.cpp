@@ -8,6 +8,8 @@
 #include <bit>
 #include <cstring>
 
+namespace saegimteul {
+
 namespace {
 
 constexpr auto npos = std::u16string_view::npos;
@@ -287,3 +289,5 @@ IniText CIniFile::ReleaseText()
     Clear();
     return text;
 }
+
+} // namespace saegimteul

@@ -10,6 +10,8 @@
 #include <new>
 #include <sys/stat.h>
 
+namespace saegimteul {
+
 namespace {
 
 // How often a file that keeps changing is read before its load fails. A file saved a moment ago
@@ -179,3 +181,5 @@ EightBitOrder CIniFile::EightBitOrderOf() const
         return EightBitOrder::None;
     }
 }
+
+} // namespace saegimteul

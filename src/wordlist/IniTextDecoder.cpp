@@ -7,6 +7,8 @@
 #include <algorithm>
 #include <cstdlib>
 
+namespace saegimteul {
+
 namespace {
 
 IniText AllocateText(size_t units)
@@ -166,3 +168,5 @@ bool CIniTextDecoder::Reserve(size_t units)
     AdviseHugePages(m_text.get(), m_capacity * sizeof(char16_t));
     return true;
 }
+
+} // namespace saegimteul

@@ -8,6 +8,8 @@
 #include <optional>
 #include <string_view>
 
+namespace saegimteul {
+
 // The encodings a word list's text may be in.
 enum class TextEncoding : uint8_t
 {
@@ -87,3 +89,5 @@ private:
     size_t m_lineFeeds = 0;
     bool m_ended = false;
 };
+
+} // namespace saegimteul

@@ -6,6 +6,8 @@
 
 #include <optional>
 
+namespace saegimteul {
+
 namespace {
 
 // The text is decoded in pieces of this many bytes, so that a long one takes no UTF-16 copy of
@@ -70,3 +72,5 @@ MadeList MakeWordList(const std::vector<char32_t>& hanja, const CHanjaReadings& 
     }
     return list;
 }
+
+} // namespace saegimteul

@@ -7,6 +7,8 @@
 #include <string_view>
 #include <vector>
 
+namespace saegimteul {
+
 // The Hanja of a UTF-8 text, each once, in the order they first appear. Invalid bytes read as
 // U+FFFD and a zero byte as itself, so that whatever follows them still counts.
 std::vector<char32_t> HanjaOfText(std::string_view utf8);
@@ -23,3 +25,5 @@ struct MadeList
 // such a line reads back as (none at all, only white space, not UTF-8, or a ";", "=", CR or zero
 // byte within it), the comment "; 字 (no reading)".
 MadeList MakeWordList(const std::vector<char32_t>& hanja, const CHanjaReadings& readings);
+
+} // namespace saegimteul

@@ -4,6 +4,8 @@
 
 #include <algorithm>
 
+namespace saegimteul {
+
 std::vector<NumberedLine> NumberLines(const CWordList& list)
 {
     const CardList& cards = list.Words();
@@ -32,3 +34,5 @@ std::vector<NumberedLine> NumberLines(const CWordList& list)
     }
     return lines;
 }
+
+} // namespace saegimteul

@@ -7,6 +7,8 @@
 #include <string_view>
 #include <vector>
 
+namespace saegimteul {
+
 // A line of the section "data" that holds an entry, with the number it has in the file.
 struct NumberedLine
 {
@@ -19,3 +21,5 @@ struct NumberedLine
 // The cards and the singles of `list`, merged in file order, each on its line. The numbers and
 // the lines come from one pass over the list's text, counting the LFs before each entry.
 std::vector<NumberedLine> NumberLines(const CWordList& list);
+
+} // namespace saegimteul

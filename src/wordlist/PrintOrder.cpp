@@ -5,6 +5,8 @@
 #include <cstddef>
 #include <utility>
 
+namespace saegimteul {
+
 int32_t CShuffleRandom::NextRandom()
 {
     m_state = m_state * 214013u + 2531011u;
@@ -32,3 +34,5 @@ PrintOrder MakePrintOrder(int32_t n, uint32_t seed)
     }
     return order;
 }
+
+} // namespace saegimteul

@@ -3,6 +3,8 @@
 #include <cstdint>
 #include <vector>
 
+namespace saegimteul {
+
 // Entry q is the index of the card shown at layout position q; a permutation of 0 … n − 1.
 using PrintOrder = std::vector<int32_t>;
 
@@ -20,3 +22,5 @@ private:
 
 // The order of n cards: file order for seed 0, otherwise the exchange shuffle seeded with it.
 PrintOrder MakePrintOrder(int32_t n, uint32_t seed);
+
+} // namespace saegimteul

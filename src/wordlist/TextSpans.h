@@ -4,6 +4,8 @@
 #include <cstdint>
 #include <iterator>
 
+namespace saegimteul {
+
 // Where a piece of a kept text lies: 8 bytes in place of a 16-byte view (the text is under 2^31
 // units, so a length has a bit to spare for a mark of its own).
 struct TextSpan
@@ -45,3 +47,5 @@ private:
     const char16_t* m_text = nullptr;
     const TextSpan* m_at = nullptr;
 };
+
+} // namespace saegimteul

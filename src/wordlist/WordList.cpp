@@ -4,6 +4,8 @@
 #include "toolkit/Utf8.h"
 #include "wordlist/HugePages.h"
 
+namespace saegimteul {
+
 namespace {
 
 // The longest folder part, name or extension a title is taken from.
@@ -99,3 +101,5 @@ void CWordList::RebuildPrintOrder(uint32_t shuffle)
         return;
     m_shuffled = ShuffledOrder(m_words.size(), shuffle);
 }
+
+} // namespace saegimteul

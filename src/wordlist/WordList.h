@@ -14,6 +14,8 @@
 #include <string_view>
 #include <vector>
 
+namespace saegimteul {
+
 // One card: the reading shown in the small box and the Hanja of the large one, a single code point
 // (both units of a surrogate pair for a Hanja beyond U+FFFF). The texts are views into the text
 // that the owning CWordList keeps; they stay valid until that list loads again or is destroyed.
@@ -138,3 +140,5 @@ private:
     size_t m_textUnits = 0;
     int m_openError = 0;
 };
+
+} // namespace saegimteul

@@ -5,6 +5,8 @@
 
 #include <QString>
 
+using namespace saegimteul;
+
 namespace {
 
 using CheckToolTest = ToolTest;

@@ -3,6 +3,8 @@
 
 #include "ToolRun.h"
 
+using namespace saegimteul;
+
 namespace {
 
 using DialogProgramTest = ToolTest;

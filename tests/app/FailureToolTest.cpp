@@ -5,6 +5,8 @@
 
 #include <sys/stat.h>
 
+using namespace saegimteul;
+
 namespace {
 
 using FailureToolTest = ToolTest;

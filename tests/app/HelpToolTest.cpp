@@ -4,6 +4,8 @@
 
 #include <sstream>
 
+using namespace saegimteul;
+
 namespace {
 
 using HelpToolTest = ToolTest;

@@ -7,6 +7,8 @@
 #include <cstdlib>
 #include <thread>
 
+using namespace saegimteul;
+
 namespace {
 
 // The tests' queue, its output folder and its server, from the fixture; a skip where the machine

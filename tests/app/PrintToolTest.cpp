@@ -7,6 +7,8 @@
 #include <QImageReader>
 #include <QString>
 
+using namespace saegimteul;
+
 namespace {
 
 using PrintToolTest = ToolTest;

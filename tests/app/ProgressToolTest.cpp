@@ -6,6 +6,8 @@
 #include <regex>
 #include <termios.h>
 
+using namespace saegimteul;
+
 namespace {
 
 constexpr int kPages = 150;

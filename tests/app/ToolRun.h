@@ -14,6 +14,8 @@
 #include <unistd.h>
 #include <vector>
 
+namespace saegimteul {
+
 namespace fs = std::filesystem;
 
 struct ToolRun
@@ -126,3 +128,5 @@ private:
                                                                                               : -1;
     }
 };
+
+} // namespace saegimteul

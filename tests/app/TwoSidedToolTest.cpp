@@ -13,6 +13,8 @@
 #include <QStringList>
 #include <cmath>
 
+using namespace saegimteul;
+
 namespace {
 
 using TwoSidedToolTest = ToolTest;

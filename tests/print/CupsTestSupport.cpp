@@ -3,6 +3,8 @@
 #include <QProcess>
 #include <cups/cups.h>
 
+namespace saegimteul {
+
 CTwoSidedQueue::CTwoSidedQueue(const QString& fixtureQueue)
 {
     const QString name = fixtureQueue + QStringLiteral("-two-sided");
@@ -55,3 +57,5 @@ QMap<QString, QString> JobAttributes(int job)
     ippDelete(response);
     return attributes;
 }
+
+} // namespace saegimteul

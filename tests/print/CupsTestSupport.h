@@ -3,6 +3,8 @@
 #include <QMap>
 #include <QString>
 
+namespace saegimteul {
+
 // What the tests on the tests' CUPS server share beyond its fixture queue: a second queue whose
 // driver prints on both sides, and what CUPS keeps of a job.
 
@@ -27,3 +29,5 @@ private:
 // The attributes CUPS holds of job `job`, each value as ippAttributeString writes it, by name;
 // empty when the server cannot be asked or has no such job.
 QMap<QString, QString> JobAttributes(int job);
+
+} // namespace saegimteul

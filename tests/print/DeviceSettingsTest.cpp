@@ -11,6 +11,8 @@
 #include <QTemporaryDir>
 #include <QTest>
 
+using namespace saegimteul;
+
 using namespace Qt::StringLiterals;
 
 class DeviceSettingsTest : public QObject

@@ -6,6 +6,8 @@
 
 #include <QTest>
 
+using namespace saegimteul;
+
 namespace {
 
 // A sheet holding `kib` KiB of images.

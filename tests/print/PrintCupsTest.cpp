@@ -21,6 +21,8 @@
 #include <QTest>
 #include <QThread>
 
+using namespace saegimteul;
+
 using namespace Qt::StringLiterals;
 
 namespace {

@@ -24,6 +24,8 @@
 #include <cmath>
 #include <utility>
 
+using namespace saegimteul;
+
 using namespace Qt::StringLiterals;
 
 Q_DECLARE_METATYPE(PrintResult)

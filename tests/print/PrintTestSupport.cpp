@@ -9,6 +9,8 @@
 #include <algorithm>
 #include <cmath>
 
+namespace saegimteul {
+
 namespace {
 
 QString Run(const QString& program, const QStringList& arguments, bool* ok = nullptr)
@@ -278,3 +280,5 @@ QRect SecondCardInside(const SheetLayout& layout)
 {
     return layout.MmOnSheet(44, 27, 69, 49).adjusted(4, 4, -4, -4);
 }
+
+} // namespace saegimteul

@@ -8,6 +8,8 @@
 #include <cstdint>
 #include <optional>
 
+namespace saegimteul {
+
 // What the print tests share: a word list to print, reading the printed PDF files back with
 // poppler (pdfinfo, pdfimages, pdftocairo), and where the page drawing must have put its lines on
 // the sheet.
@@ -94,3 +96,5 @@ QString CheckFirstBox(const QImage& sheet, const SheetLayout& layout, Line line)
 QString CheckHeader(const QImage& sheet, const SheetLayout& layout);
 // The inside of the second card's upper box: ink on page 1 of a 51-card list, none on page 2.
 QRect SecondCardInside(const SheetLayout& layout);
+
+} // namespace saegimteul

@@ -6,6 +6,8 @@
 
 #include <QTest>
 
+using namespace saegimteul;
+
 using namespace Qt::StringLiterals;
 
 Q_DECLARE_METATYPE(QList<PrinterEntry>)

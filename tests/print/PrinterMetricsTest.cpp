@@ -12,6 +12,8 @@
 #include <QTemporaryDir>
 #include <QTest>
 
+using namespace saegimteul;
+
 Q_DECLARE_METATYPE(PrinterMetrics)
 
 // Field by field, for the failure messages.

@@ -12,6 +12,8 @@
 #include <csignal>
 #include <memory>
 
+using namespace saegimteul;
+
 using namespace Qt::StringLiterals;
 
 namespace {

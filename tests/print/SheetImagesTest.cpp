@@ -15,6 +15,8 @@
 #include <QTemporaryDir>
 #include <QTest>
 
+using namespace saegimteul;
+
 Q_DECLARE_METATYPE(PrinterMetrics)
 
 namespace {

@@ -6,6 +6,8 @@
 #include <QSet>
 #include <QTest>
 
+using namespace saegimteul;
+
 namespace {
 
 // "1F" for the front of page 1 (counted from 1), "2B*" for the back of page 2 in a later copy.

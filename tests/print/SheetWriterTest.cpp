@@ -14,6 +14,8 @@
 #include <QTemporaryDir>
 #include <QTest>
 
+using namespace saegimteul;
+
 using namespace Qt::StringLiterals;
 
 namespace {

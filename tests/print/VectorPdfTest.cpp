@@ -21,6 +21,8 @@
 #include <QTest>
 #include <cstdlib>
 
+using namespace saegimteul;
+
 using namespace Qt::StringLiterals;
 
 Q_DECLARE_METATYPE(PageStyle)

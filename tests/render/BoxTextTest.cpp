@@ -8,6 +8,8 @@
 #include <gtest/gtest.h>
 #include <thread>
 
+using namespace saegimteul;
+
 namespace {
 
 QImage Painted(const CBoxText& text)

@@ -8,6 +8,8 @@
 #include <gtest/gtest.h>
 #include <utility>
 
+using namespace saegimteul;
+
 namespace {
 
 // The first and the one after the last black pixel along a row (`across`) or a column of the

@@ -22,6 +22,8 @@
 #include <utility>
 #include <vector>
 
+using namespace saegimteul;
+
 namespace {
 
 using Pixel = std::array<uint8_t, 4>; // blue, green, red and, at 32 bits, the fourth byte

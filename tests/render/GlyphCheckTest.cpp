@@ -21,6 +21,8 @@
 #include <string>
 #include <vector>
 
+using namespace saegimteul;
+
 namespace {
 
 constexpr char32_t kZe = U'昃';       // in Noto CJK, in no Nanum or Un face

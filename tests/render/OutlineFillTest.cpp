@@ -9,6 +9,8 @@
 #include <gtest/gtest.h>
 #include <numbers>
 
+using namespace saegimteul;
+
 namespace {
 
 // The red byte of pixel (x, y); blue and green must match it on a page that is only ever grey.

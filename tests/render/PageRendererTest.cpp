@@ -24,6 +24,8 @@
 #include <string>
 #include <vector>
 
+using namespace saegimteul;
+
 namespace {
 
 const char* const kCards[] = {"天 하늘 천", "地 땅 지",   "玄 검을 현", "黃 누를 황", "宇 집 우",

@@ -4,6 +4,8 @@
 #include <optional>
 #include <string>
 
+namespace saegimteul {
+
 // A trace receiver for the length of a test: a datagram socket bound as LogTap in
 // $XDG_RUNTIME_DIR, removed again at the end.
 class CTraceReceiver
@@ -25,3 +27,5 @@ private:
     QByteArray m_path;
     int m_socket = -1;
 };
+
+} // namespace saegimteul

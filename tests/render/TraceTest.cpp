@@ -10,6 +10,8 @@
 #include <sys/un.h>
 #include <unistd.h>
 
+using namespace saegimteul;
+
 CTraceReceiver::CTraceReceiver() : m_path(qgetenv("XDG_RUNTIME_DIR") + "/LogTap")
 {
     sockaddr_un address{};

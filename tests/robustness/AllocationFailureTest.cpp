@@ -21,6 +21,8 @@
 #include <unistd.h>
 #include <vector>
 
+using namespace saegimteul;
+
 extern "C" {
 void* __real_malloc(size_t size);
 void* __real_calloc(size_t count, size_t size);

@@ -17,6 +17,8 @@
 #include <sys/resource.h>
 #include <unistd.h>
 
+using namespace saegimteul;
+
 namespace {
 
 namespace fs = std::filesystem;

@@ -16,6 +16,8 @@
 #include <unistd.h>
 #include <vector>
 
+using namespace saegimteul;
+
 namespace {
 
 namespace fs = std::filesystem;

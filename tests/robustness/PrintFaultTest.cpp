@@ -29,6 +29,8 @@
 #include <thread>
 #include <vector>
 
+using namespace saegimteul;
+
 namespace fs = std::filesystem;
 
 void PrintTo(PrintResult result, std::ostream* out)

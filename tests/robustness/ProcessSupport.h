@@ -18,6 +18,8 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+namespace saegimteul {
+
 // Names the rows of a table test after their `name` field.
 struct RowName
 {
@@ -166,3 +168,5 @@ inline void WriteSparse(const std::filesystem::path& path, std::string_view head
     WriteBytes(path, head);
     ASSERT_EQ(::truncate(path.c_str(), size), 0) << std::strerror(errno);
 }
+
+} // namespace saegimteul

@@ -20,6 +20,8 @@
 #include <tuple>
 #include <unistd.h>
 
+using namespace saegimteul;
+
 namespace {
 
 namespace fs = std::filesystem;

@@ -13,6 +13,8 @@
 #include <string>
 #include <string_view>
 
+namespace saegimteul {
+
 // Names each row of a table after its `name`.
 template<typename Row>
 std::string RowName(const testing::TestParamInfo<Row>& row)
@@ -92,3 +94,5 @@ private:
     std::optional<std::string> m_savedXdg;
     std::optional<std::string> m_savedHome;
 };
+
+} // namespace saegimteul

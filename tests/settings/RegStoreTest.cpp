@@ -5,6 +5,8 @@
 #include <string>
 #include <vector>
 
+using namespace saegimteul;
+
 namespace {
 
 // Names each row of a table after its `name`.

@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+using namespace saegimteul;
+
 namespace {
 
 TEST(AsciiCase, FoldsAToZOnly)

@@ -4,6 +4,8 @@
 #include <string>
 #include <vector>
 
+using namespace saegimteul;
+
 using namespace std::string_literals;
 
 namespace {

@@ -5,6 +5,8 @@
 #include <gtest/gtest.h>
 #include <string>
 
+using namespace saegimteul;
+
 using namespace std::string_literals;
 
 namespace {

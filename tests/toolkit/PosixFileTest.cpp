@@ -10,6 +10,8 @@
 #include <sys/mman.h>
 #include <unistd.h>
 
+using namespace saegimteul;
+
 namespace {
 
 // A descriptor, for the caller to own, of a file of `bytes` that lives in memory only, its

@@ -10,6 +10,8 @@
 #include <string>
 #include <string_view>
 
+namespace saegimteul {
+
 // Names the rows of a table test after their `name` field.
 struct RowName
 {
@@ -38,3 +40,5 @@ inline std::string Utf8(std::u16string_view text)
     }
     return out;
 }
+
+} // namespace saegimteul

@@ -3,6 +3,8 @@
 #include <gtest/gtest.h>
 #include <set>
 
+using namespace saegimteul;
+
 namespace {
 
 TEST(Trim, WhiteSpaceIsExactlyTheListedSet)

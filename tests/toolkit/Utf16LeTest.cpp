@@ -7,6 +7,8 @@
 #include <string>
 #include <vector>
 
+using namespace saegimteul;
+
 using namespace std::string_literals;
 
 namespace {

@@ -10,6 +10,8 @@
 #include <utility>
 #include <vector>
 
+using namespace saegimteul;
+
 using namespace std::string_literals;
 
 namespace {

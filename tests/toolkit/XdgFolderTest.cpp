@@ -7,6 +7,8 @@
 #include <string>
 #include <unistd.h>
 
+using namespace saegimteul;
+
 namespace fs = std::filesystem;
 
 namespace {

@@ -4,6 +4,8 @@
 #include <cstdlib>
 #include <new>
 
+namespace saegimteul {
+
 // The program's operator new and delete, replaced for the whole test binary: malloc and free,
 // with the one failure armed by CAllocationFailure. Every form that the sanitizers provide is
 // replaced, so that memory from these is never released by theirs.
@@ -77,6 +79,10 @@ bool CAllocationFailure::Failed() const
 {
     return m_threads == AnyThread ? g_failed.load() : t_failed;
 }
+
+} // namespace saegimteul
+
+using namespace saegimteul;
 
 void* operator new(size_t bytes)
 {

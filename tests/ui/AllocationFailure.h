@@ -2,6 +2,8 @@
 
 #include <cstddef>
 
+namespace saegimteul {
+
 // A machine running out of memory, for the tests of what the program does then. While an object
 // lives, the first allocation through operator new of at least `bytes` bytes on its thread (or,
 // for AnyThread, on whichever thread asks first) throws std::bad_alloc; every other allocation,
@@ -26,3 +28,5 @@ public:
 private:
     Threads m_threads;
 };
+
+} // namespace saegimteul

@@ -15,6 +15,8 @@
 #include <QTest>
 #include <array>
 
+using namespace saegimteul;
+
 using namespace Qt::StringLiterals;
 
 namespace {

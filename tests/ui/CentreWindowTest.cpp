@@ -4,6 +4,8 @@
 
 #include <QTest>
 
+using namespace saegimteul;
+
 class CentreWindowTest : public QObject
 {
     Q_OBJECT

@@ -14,6 +14,8 @@
 #include <QTimer>
 #include <QTreeWidget>
 
+namespace saegimteul {
+
 using namespace Qt::StringLiterals;
 
 QByteArray ListOf(int n)
@@ -188,3 +190,5 @@ void VerifyProgramMessage(const SeenBox& seen, const QWidget* dialog, const QStr
     QCOMPARE(seen.parent, dialog);
     QVERIFY(seen.modal);
 }
+
+} // namespace saegimteul

@@ -13,6 +13,8 @@ class QDialog;
 class QTreeWidget;
 class QWidget;
 
+namespace saegimteul {
+
 // What the dialog tests share: word lists to load, driving the controls the user's way, and
 // watching the message boxes and other dialogs that the dialog opens.
 
@@ -86,3 +88,5 @@ void PrintAndWait(const QWidget& dialog);
 void ClickRow(QTreeWidget* list, int row, Qt::KeyboardModifiers modifiers = {});
 // The row of the file list showing `name`, or −1.
 int RowOf(QTreeWidget* list, const QString& name);
+
+} // namespace saegimteul

@@ -9,6 +9,8 @@
 #include <QVBoxLayout>
 #include <QWidget>
 
+using namespace saegimteul;
+
 class FileListViewTest : public QObject
 {
     Q_OBJECT

@@ -13,6 +13,8 @@
 #include <QTest>
 #include <algorithm>
 
+using namespace saegimteul;
+
 using namespace Qt::StringLiterals;
 
 namespace {

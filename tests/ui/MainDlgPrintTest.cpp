@@ -45,6 +45,8 @@
 #include <memory>
 #include <optional>
 
+using namespace saegimteul;
+
 using namespace Qt::StringLiterals;
 
 namespace {

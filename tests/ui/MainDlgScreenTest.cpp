@@ -17,6 +17,8 @@
 #include <QTest>
 #include <cmath>
 
+using namespace saegimteul;
+
 using namespace Qt::StringLiterals;
 
 class MainDlgScreenTest : public QObject

@@ -49,6 +49,8 @@
 #include <numeric>
 #include <sys/stat.h>
 
+using namespace saegimteul;
+
 using namespace Qt::StringLiterals;
 
 namespace {

@@ -5,6 +5,8 @@
 
 #include <QTest>
 
+using namespace saegimteul;
+
 using namespace Qt::StringLiterals;
 
 Q_DECLARE_METATYPE(LoadResult)

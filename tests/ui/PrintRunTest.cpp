@@ -24,6 +24,8 @@
 #include <optional>
 #include <thread>
 
+using namespace saegimteul;
+
 using namespace Qt::StringLiterals;
 
 class PrintRunTest : public QObject

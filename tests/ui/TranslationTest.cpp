@@ -6,6 +6,8 @@
 #include <QPushButton>
 #include <QTest>
 
+using namespace saegimteul;
+
 using namespace Qt::StringLiterals;
 
 class TranslationTest : public QObject

@@ -11,6 +11,8 @@
 #include <sys/stat.h>
 #include <vector>
 
+using namespace saegimteul;
+
 namespace fs = std::filesystem;
 
 namespace {

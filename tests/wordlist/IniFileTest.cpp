@@ -14,6 +14,8 @@
 #include <unistd.h>
 #include <vector>
 
+using namespace saegimteul;
+
 using namespace std::string_literals;
 
 namespace {

@@ -14,6 +14,8 @@
 #include <string>
 #include <string_view>
 
+namespace saegimteul {
+
 // A fresh folder under the temp folder, removed with everything in it at the end of the test.
 class TempFolder
 {
@@ -96,3 +98,5 @@ inline std::string Dump(const CIniFile& reader)
         out += "[" + Utf8(section.name()) + "]\n" + DumpEntries(section);
     return out;
 }
+
+} // namespace saegimteul

@@ -8,6 +8,8 @@
 #include <sys/stat.h>
 #include <vector>
 
+using namespace saegimteul;
+
 using namespace std::string_literals;
 
 namespace {
