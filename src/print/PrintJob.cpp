@@ -39,10 +39,10 @@ namespace saegimteul {
 
 namespace {
 
-// What a job draws on one face of a sheet at s pixels per millimetre, the sheet lying at `sheet`
+// What a job draws on one side of a sheet at s pixels per millimetre, the sheet lying at `sheet`
 // in the page's pixels.
 using DrawFace = std::function<void(double s, const QRectF& sheet, CPageSurface& surface,
-                                    const SheetFace& face)>;
+                                    const SheetSide& side)>;
 
 bool Portrait(const PrinterMetrics& metrics)
 {
@@ -117,7 +117,7 @@ QTransform PagePlacement(const PrinterMetrics& metrics, double s, QPoint shift)
     return placement;
 }
 
-// The metrics under which the canvas of a face moved by `shift` page pixels lands where it
+// The metrics under which the canvas of a side moved by `shift` page pixels lands where it
 // should: the page's shift turned with it onto a portrait sheet, taken off the place of the
 // printable area.
 PrinterMetrics ShiftedMetrics(PrinterMetrics metrics, QPoint shift)
@@ -156,7 +156,7 @@ bool Made(const SheetFuture& images)
     return images.wait_for(std::chrono::seconds(0)) == std::future_status::ready;
 }
 
-// The job into a PDF file as vector graphics, every face drawn straight onto the printer.
+// The job into a PDF file as vector graphics, every side drawn straight onto the printer.
 PrintResult PrintVectors(QPrinter& printer, const PrinterMetrics& metrics, const DrawFace& draw,
                          const CSheetOrder& order, const PrinterOffsets& offsets,
                          const std::function<bool(int64_t)>& goOn)
@@ -176,11 +176,11 @@ PrintResult PrintVectors(QPrinter& printer, const PrinterMetrics& metrics, const
             painter.end();
             return PrintResult::Refused;
         }
-        const SheetFace face = order.At(sheet);
+        const SheetSide side = order.At(sheet);
         painter.resetTransform();
         painter.setClipRect(printable);
-        painter.setTransform(PagePlacement(metrics, s, PageShift(offsets, face.side, s)));
-        draw(s, SheetOnPage(metrics, s), surface, face);
+        painter.setTransform(PagePlacement(metrics, s, PageShift(offsets, side.side, s)));
+        draw(s, SheetOnPage(metrics, s), surface, side);
         if (!goOn(sheet + 1)) {
             painter.end(); // into the staging file, which is never put in place
             return PrintResult::Cancelled;
@@ -197,8 +197,8 @@ PrintResult PrintVectors(QPrinter& printer, const PrinterMetrics& metrics, const
 // writer a job then stays within 1.5 canvases, on an upright sheet too.
 constexpr size_t kKeptBytes = size_t(32) << 20;
 
-// One document of images: the faces [first, last) of `order`, counted among all with `goOn`.
-// A face is drawn on the page canvas and scanned, on a portrait sheet as the canvas turned a
+// One document of images: the sides [first, last) of `order`, counted among all with `goOn`.
+// A side is drawn on the page canvas and scanned, on a portrait sheet as the canvas turned a
 // quarter; the scan leaves the canvas white for the next page, which is drawn while the images
 // are made from the scan.
 PrintResult PrintImages(QPrinter& printer, const PrinterMetrics& metrics, const DrawFace& draw,
@@ -206,7 +206,7 @@ PrintResult PrintImages(QPrinter& printer, const PrinterMetrics& metrics, const 
                         const PrinterOffsets& offsets, const std::function<bool(int64_t)>& goOn)
 {
     const double s = SheetScale(metrics);
-    const bool again = order.Count() > order.FacesPerCopy(); // a later copy draws them again
+    const bool again = order.Count() > order.SidesPerCopy(); // a later copy draws them again
 
     CPageCanvas canvas;
     CSheetWriter writer(&printer);
@@ -246,9 +246,9 @@ PrintResult PrintImages(QPrinter& printer, const PrinterMetrics& metrics, const 
         return PrintResult::Sent;
     };
     for (int64_t sheet = first; sheet < last; ++sheet) {
-        const SheetFace face = order.At(sheet);
-        const std::optional<int32_t> page = face.key <= std::numeric_limits<int32_t>::max()
-                                                ? std::optional(int32_t(face.key))
+        const SheetSide side = order.At(sheet);
+        const std::optional<int32_t> page = side.key <= std::numeric_limits<int32_t>::max()
+                                                ? std::optional(int32_t(side.key))
                                                 : std::nullopt;
         std::shared_ptr<const SheetImages> images = page ? kept.Find(*page) : nullptr;
         if (!images && page && pending && pending->keepAs == page) {
@@ -266,7 +266,7 @@ PrintResult PrintImages(QPrinter& printer, const PrinterMetrics& metrics, const 
             ready.set_value(std::move(images));
             next.images = ready.get_future();
         } else {
-            // Each face is drawn before its sheet is begun, so that a page that cannot be made at
+            // Each side is drawn before its sheet is begun, so that a page that cannot be made at
             // this resolution never leaves a blank sheet behind. A canvas still held is white.
             if (!canvas.Bits() && !MakePageCanvas(s, canvas))
                 return notPrepared();
@@ -274,16 +274,16 @@ PrintResult PrintImages(QPrinter& printer, const PrinterMetrics& metrics, const 
             // page is drawn.
             if (const PrintResult result = handOver(false); result != PrintResult::Sent)
                 return result;
-            draw(s, SheetOnPage(metrics, s), canvas, face);
+            draw(s, SheetOnPage(metrics, s), canvas, side);
             if (const PrintResult result = handOver(true); result != PrintResult::Sent)
                 return result;
             SheetScan scan;
             if (!ScanAndClearSheet(canvas,
-                                   ShiftedMetrics(metrics, PageShift(offsets, face.side, s)), scan,
+                                   ShiftedMetrics(metrics, PageShift(offsets, side.side, s)), scan,
                                    Portrait(metrics) ? CanvasTurn::Quarter : CanvasTurn::None))
                 return notPrepared();
             next.images = ImagesOf(std::move(scan));
-            if (again && face.firstCopy)
+            if (again && side.firstCopy)
                 next.keepAs = page;
         }
         pending = std::move(next);
@@ -318,18 +318,18 @@ PrintResult PrintFacesAsSet(QPrinter* printer, const PrinterMetrics& metrics,
                             FlipEdge edge, const std::function<bool(int64_t, int64_t)>& progress,
                             PdfDrawing pdfDrawing, const SheetSetup& setup)
 {
-    FaceOrder faces = FaceOrder::FrontsOnly;
+    SideOrder sides = SideOrder::FrontsOnly;
     if (twoSided) {
         const bool pdf = printer->outputFormat() == QPrinter::PdfFormat;
-        faces = pdf || HasDuplexUnit(*printer, edge) ? FaceOrder::Interleaved
-                                                     : FaceOrder::FrontsThenBacks;
+        sides = pdf || HasDuplexUnit(*printer, edge) ? SideOrder::Interleaved
+                                                     : SideOrder::FrontsThenBacks;
         // The job's own order decides: a two-sided setting of the printer's would put a back on
         // the wrong sheet, or turn it over the wrong edge.
         if (!pdf)
-            printer->setDuplex(faces == FaceOrder::Interleaved ? DuplexFor(edge)
+            printer->setDuplex(sides == SideOrder::Interleaved ? DuplexFor(edge)
                                                                : QPrinter::DuplexNone);
     }
-    const CSheetOrder order(pages, copies, faces, setup.backsReversed);
+    const CSheetOrder order(pages, copies, sides, setup.backsReversed);
     const int64_t sheets = order.Count();
     const auto goOn = [&](int64_t done) { return !progress || progress(done, sheets); };
     if (!goOn(0)) {
@@ -418,8 +418,8 @@ PrintResult PrintAll(QPrinter* printer, const PrinterMetrics& metrics, const CWo
         return PrintResult::NothingToPrint;
     }
     const DrawFace draw = [&](double s, const QRectF& sheet, CPageSurface& surface,
-                              const SheetFace& face) {
-        RenderPage(list, style, s, surface, face.page, face.side, sheet);
+                              const SheetSide& side) {
+        RenderPage(list, style, s, surface, side.page, side.side, sheet);
     };
     return PrintFaces(printer, metrics, draw, pageCount, copies,
                       style.content == PrintContent::TwoSided, style.flipEdge, progress,
@@ -434,8 +434,8 @@ PrintResult PrintCalibrationSheet(QPrinter* printer, const PrinterMetrics& metri
         return PrintResult::NoPrinter;
     }
     const DrawFace draw = [edge](double s, const QRectF& sheet, CPageSurface& surface,
-                                 const SheetFace& face) {
-        DrawCalibrationSheet(s, surface, face.side, edge, sheet);
+                                 const SheetSide& side) {
+        DrawCalibrationSheet(s, surface, side.side, edge, sheet);
     };
     return PrintFaces(printer, metrics, draw, 1, 1, true, edge, progress, pdfDrawing, setup);
 }

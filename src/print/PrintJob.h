@@ -72,7 +72,7 @@ double SheetScale(const PrinterMetrics& metrics);
 // document, then `setup.turnStack`, then the backs in a second document (printed one-sided),
 // reversed when `setup.backsReversed`. One-sided cards print as the printer's own settings say.
 // A back lies behind its front on the sheet's own size (PrinterMetrics::sheetWidth and
-// sheetHeight) where the page lies on it. Each face is moved by PageShift of the setup's offsets,
+// sheetHeight) where the page lies on it. Each side is moved by PageShift of the setup's offsets,
 // on top of the printable area's place.
 // Each page is drawn at
 // SheetScale(metrics), turned a quarter turn clockwise on a sheet taller than wide, and placed

@@ -2,37 +2,37 @@
 
 namespace saegimteul {
 
-CSheetOrder::CSheetOrder(int32_t pages, int32_t copies, FaceOrder order, bool backsReversed)
+CSheetOrder::CSheetOrder(int32_t pages, int32_t copies, SideOrder order, bool backsReversed)
     : m_pages(pages), m_copies(copies), m_order(order), m_backsReversed(backsReversed)
 {
 }
 
-int64_t CSheetOrder::FacesPerCopy() const
+int64_t CSheetOrder::SidesPerCopy() const
 {
-    return m_pages * (m_order == FaceOrder::FrontsOnly ? 1 : 2);
+    return m_pages * (m_order == SideOrder::FrontsOnly ? 1 : 2);
 }
 
 int64_t CSheetOrder::Count() const
 {
-    return FacesPerCopy() * m_copies;
+    return SidesPerCopy() * m_copies;
 }
 
 int64_t CSheetOrder::FirstDocument() const
 {
-    return m_order == FaceOrder::FrontsThenBacks ? m_pages * m_copies : Count();
+    return m_order == SideOrder::FrontsThenBacks ? m_pages * m_copies : Count();
 }
 
-SheetFace CSheetOrder::At(int64_t i) const
+SheetSide CSheetOrder::At(int64_t i) const
 {
     switch (m_order) {
-    case FaceOrder::FrontsOnly:
+    case SideOrder::FrontsOnly:
         return {int32_t(i % m_pages), PageSide::Front, i % m_pages, i < m_pages};
-    case FaceOrder::Interleaved: {
+    case SideOrder::Interleaved: {
         const int64_t inCopy = i % (2 * m_pages);
         return {int32_t(inCopy / 2), inCopy % 2 == 0 ? PageSide::Front : PageSide::Back, inCopy,
                 i < 2 * m_pages};
     }
-    case FaceOrder::FrontsThenBacks:
+    case SideOrder::FrontsThenBacks:
         break;
     }
     const int64_t fronts = m_pages * m_copies;

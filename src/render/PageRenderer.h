@@ -14,7 +14,7 @@ class CPageCanvas;
 class CPageSurface;
 class CWordList;
 
-// The two faces of a sheet.
+// The two sides of a sheet.
 enum class PageSide
 {
     Front,

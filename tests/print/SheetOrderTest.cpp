@@ -1,4 +1,4 @@
-// The order in which a job's faces go out, for each kind of job.
+// The order in which a job's sides go out, for each kind of job.
 
 #include "print/SheetOrder.h"
 
@@ -11,10 +11,10 @@ using namespace saegimteul;
 namespace {
 
 // "1F" for the front of page 1 (counted from 1), "2B*" for the back of page 2 in a later copy.
-QString Shown(const SheetFace& face)
+QString Shown(const SheetSide& side)
 {
-    return QString::number(face.page + 1) + (face.side == PageSide::Front ? u'F' : u'B') +
-           (face.firstCopy ? QString() : QStringLiteral("*"));
+    return QString::number(side.page + 1) + (side.side == PageSide::Front ? u'F' : u'B') +
+           (side.firstCopy ? QString() : QStringLiteral("*"));
 }
 
 } // namespace
@@ -24,48 +24,48 @@ class SheetOrderTest : public QObject
     Q_OBJECT
 
 private Q_SLOTS:
-    void facesComeInTheirOrder_data()
+    void sidesComeInTheirOrder_data()
     {
-        QTest::addColumn<FaceOrder>("order");
+        QTest::addColumn<SideOrder>("order");
         QTest::addColumn<bool>("backsReversed");
-        QTest::addColumn<QString>("faces");
+        QTest::addColumn<QString>("sides");
         QTest::addColumn<int>("firstDocument");
         // Two pages, two copies each.
-        QTest::newRow("one-sided") << FaceOrder::FrontsOnly << false << u"1F 2F 1F* 2F*"_qs << 4;
+        QTest::newRow("one-sided") << SideOrder::FrontsOnly << false << u"1F 2F 1F* 2F*"_qs << 4;
         QTest::newRow("one-sided: no backs to reverse")
-            << FaceOrder::FrontsOnly << true << u"1F 2F 1F* 2F*"_qs << 4;
+            << SideOrder::FrontsOnly << true << u"1F 2F 1F* 2F*"_qs << 4;
         QTest::newRow("interleaved")
-            << FaceOrder::Interleaved << false << u"1F 1B 2F 2B 1F* 1B* 2F* 2B*"_qs << 8;
+            << SideOrder::Interleaved << false << u"1F 1B 2F 2B 1F* 1B* 2F* 2B*"_qs << 8;
         QTest::newRow("fronts, then backs")
-            << FaceOrder::FrontsThenBacks << false << u"1F 2F 1F* 2F* 1B 2B 1B* 2B*"_qs << 4;
+            << SideOrder::FrontsThenBacks << false << u"1F 2F 1F* 2F* 1B 2B 1B* 2B*"_qs << 4;
         // The stack turned over as a whole: the last front's back first. The copies are alike,
         // so the first copy's backs may come first.
         QTest::newRow("fronts, then backs reversed")
-            << FaceOrder::FrontsThenBacks << true << u"1F 2F 1F* 2F* 2B 1B 2B* 1B*"_qs << 4;
+            << SideOrder::FrontsThenBacks << true << u"1F 2F 1F* 2F* 2B 1B 2B* 1B*"_qs << 4;
     }
 
-    // Every face of every copy once, in the job's order; a face of a later copy has the key of
-    // the same face of the first, and no two faces of a copy share one.
-    void facesComeInTheirOrder()
+    // Every side of every copy once, in the job's order; a side of a later copy has the key of
+    // the same side of the first, and no two sides of a copy share one.
+    void sidesComeInTheirOrder()
     {
-        QFETCH(FaceOrder, order);
+        QFETCH(SideOrder, order);
         QFETCH(bool, backsReversed);
-        QFETCH(QString, faces);
+        QFETCH(QString, sides);
         QFETCH(int, firstDocument);
         const CSheetOrder sheets(2, 2, order, backsReversed);
         QStringList shown;
         QMap<QString, int64_t> keys;
         for (int64_t i = 0; i < sheets.Count(); ++i) {
-            const SheetFace face = sheets.At(i);
-            shown.append(Shown(face));
-            const QString which = Shown(face).remove(u'*');
-            QCOMPARE(keys.value(which, face.key), face.key);
-            keys.insert(which, face.key);
+            const SheetSide side = sheets.At(i);
+            shown.append(Shown(side));
+            const QString which = Shown(side).remove(u'*');
+            QCOMPARE(keys.value(which, side.key), side.key);
+            keys.insert(which, side.key);
         }
-        QCOMPARE(shown.join(u' '), faces);
+        QCOMPARE(shown.join(u' '), sides);
         QCOMPARE(QSet<int64_t>(keys.cbegin(), keys.cend()).size(), keys.size());
         QCOMPARE(sheets.FirstDocument(), firstDocument);
-        QCOMPARE(sheets.FacesPerCopy(), order == FaceOrder::FrontsOnly ? 2 : 4);
+        QCOMPARE(sheets.SidesPerCopy(), order == SideOrder::FrontsOnly ? 2 : 4);
     }
 };
 
