@@ -30,7 +30,7 @@ namespace {
 constexpr uint32_t kWhite32 = 0x00FFFFFF;
 constexpr uint32_t kColourMask = 0x00FFFFFF;
 constexpr uint32_t kOpaque = 0xFF000000;
-// The largest bitmap the canvas makes, as a 32-bit GDI bitmap could never be larger.
+// The largest image the canvas makes: its byte offsets fit a signed 32-bit number.
 constexpr int64_t kMaxBytes = std::numeric_limits<int32_t>::max();
 constexpr size_t kHugePage = size_t(2) << 20;
 // The least a thread of Clear is given to write: below it, starting the thread costs more than
@@ -101,14 +101,14 @@ struct CPageCanvas::Waiting
     }
 };
 
-// The painter of a locked canvas, on a QImage that wraps the canvas's pixels.
+// The painter the guards share, on a QImage that wraps the canvas's pixels.
 struct CPageCanvas::Painting
 {
     explicit Painting(const QImage& pixels) : image(pixels) {}
 
     QImage image;
     QPainter painter;
-    QRegion area; // every area asked for while locked, inside the canvas
+    QRegion area; // every area the guards asked for, inside the canvas
 };
 
 void CPageCanvas::PixelsDeleter::operator()(uint32_t* pixels) const
@@ -120,27 +120,27 @@ CPageCanvas::CPageCanvas() = default;
 
 CPageCanvas::~CPageCanvas() = default;
 
-bool CPageCanvas::Create(int32_t width, int32_t height, int32_t bitsPerPixel)
+CanvasError CPageCanvas::Create(int32_t width, int32_t height, int32_t bitsPerPixel)
 {
     if (width <= 0 || height <= 0)
-        return false;
+        return CanvasError::BadSize;
     Release();
     const bool depthOk = bitsPerPixel == 24 || bitsPerPixel == 32;
     const int64_t stride = (int64_t(width) * (depthOk ? bitsPerPixel : 0) + 31) / 32 * 4;
     const int64_t size = stride * height; // both factors below 2^35: no overflow
     uint32_t* pixels = nullptr;
+    int cause = 0; // the errno of the trace line
     if (!depthOk)
-        errno = EINVAL;
+        cause = EINVAL;
     else if (size > kMaxBytes)
-        errno = ENOMEM;
-    else
-        pixels = AllocatePixels(size_t(size));
+        cause = ENOMEM;
+    else if (!(pixels = AllocatePixels(size_t(size))))
+        cause = errno;
     if (!pixels) {
-        const int error = errno;
-        SendTrace("@@rMemoy 부족??? - err:%u", unsigned(error));
+        SendTrace("@@rMemoy 부족??? - err:%u", unsigned(cause));
         Destroy();
-        m_lastError = kErrorNoBitmap;
-        return false;
+        m_error = CanvasError::NoBitmap;
+        return m_error;
     }
     m_pixels.reset(pixels);
     m_bits = reinterpret_cast<uint8_t*>(pixels);
@@ -150,13 +150,13 @@ bool CPageCanvas::Create(int32_t width, int32_t height, int32_t bitsPerPixel)
     m_bytesPerPixel = bitsPerPixel / 8;
     m_stride = int32_t(stride);
     m_rowPadding = m_stride - m_width * m_bytesPerPixel;
-    return true;
+    return CanvasError::None;
 }
 
 void CPageCanvas::Release()
 {
     m_waiting.reset();
-    m_memDC.reset();
+    m_painting.reset();
     m_pixels.reset();
     m_bits = nullptr;
 }
@@ -170,15 +170,15 @@ void CPageCanvas::Destroy()
     m_height = 0;
     m_bitsPerPixel = 0;
     m_bytesPerPixel = 0;
-    m_lastError = 0;
-    m_lockCount = 0;
+    m_error = CanvasError::None;
+    m_paintGuards = 0;
 }
 
 bool CPageCanvas::Clear()
 {
     if (!m_bits)
         return false;
-    // A fresh bitmap is mapped as it is first written, and the kernel zeroes each page on the
+    // Fresh pixel memory is mapped as it is first written, and the kernel zeroes each page on the
     // thread that touches it: a printer page is cleared several times faster by several threads.
     const int32_t bandRows = std::max<int32_t>(1, int32_t(kClearBandBytes / size_t(m_stride)));
     ForEachBand(m_height, bandRows, [this](int32_t first, int32_t last) {
@@ -240,7 +240,8 @@ void CPageCanvas::DrawTexts(std::initializer_list<const CBoxText*> texts)
             area += text->PaintArea();
     }
     if (!area.isEmpty()) {
-        if (QPainter* painter = LockDC(area)) {
+        const PaintGuard guard(*this, area);
+        if (QPainter* painter = guard.Painter()) {
             for (const CBoxText* text : texts) {
                 if (text->NeedsPainter() && !text->IsEmpty()) {
                     // Its own area, which lies in its box, and a plain rectangle to the painter
@@ -249,9 +250,8 @@ void CPageCanvas::DrawTexts(std::initializer_list<const CBoxText*> texts)
                     text->Paint(*painter);
                 }
             }
-            painter->setClipRegion(m_memDC->area);
+            painter->setClipRegion(m_painting->area);
         }
-        UnlockDC();
     }
     // The outlines are taken from the fonts now, in the texts' order: what FreeType gives may
     // hang on what it was asked before. Only their filling waits for the page's end.
@@ -277,7 +277,7 @@ void CPageCanvas::EndPage()
 {
     // The page is over even when filling its texts throws.
     const std::unique_ptr<Waiting> waiting = std::move(m_waiting);
-    if (m_lockCount == 0 && m_memDC)
+    if (m_paintGuards == 0 && m_painting)
         EndPainting();
     if (waiting)
         FillOutlines(*waiting);
@@ -298,7 +298,23 @@ void CPageCanvas::FillOutlines(Waiting& fills)
     fills.windows.clear();
 }
 
-QPainter* CPageCanvas::LockDC(const QRegion& area)
+CPageCanvas::PaintGuard::PaintGuard(CPageCanvas& canvas, const QRegion& area)
+    : m_canvas(canvas), m_counted(canvas.m_bits != nullptr), m_painter(canvas.BeginGuard(area))
+{
+}
+
+CPageCanvas::PaintGuard::PaintGuard(CPageCanvas& canvas)
+    : PaintGuard(canvas, QRegion(0, 0, canvas.m_width, canvas.m_height))
+{
+}
+
+CPageCanvas::PaintGuard::~PaintGuard()
+{
+    if (m_counted)
+        m_canvas.EndGuard();
+}
+
+QPainter* CPageCanvas::BeginGuard(const QRegion& area)
 {
     if (!m_bits)
         return nullptr;
@@ -306,39 +322,35 @@ QPainter* CPageCanvas::LockDC(const QRegion& area)
     // A text blends into what lies under it: the fills under it come first.
     if (m_waiting && m_waiting->Touches(inside))
         FillOutlines(*m_waiting);
-    ++m_lockCount;
-    if (!m_memDC) {
+    ++m_paintGuards;
+    if (!m_painting) {
         auto painting = std::make_unique<Painting>(Image());
         if (!painting->painter.begin(&painting->image))
             return nullptr;
         painting->painter.setRenderHint(QPainter::TextAntialiasing);
-        m_memDC = std::move(painting);
+        m_painting = std::move(painting);
     }
     // Qt takes a pixel of Format_RGB32 for opaque and blends text into one whose fourth byte is 0
     // as into a transparent one, a shade off for some faces: while painted, the area is opaque.
     SetFourthByte(inside, kOpaque);
-    m_memDC->area |= inside;
-    m_memDC->painter.setClipRegion(m_memDC->area);
-    return &m_memDC->painter;
+    m_painting->area |= inside;
+    m_painting->painter.setClipRegion(m_painting->area);
+    return &m_painting->painter;
 }
 
-QPainter* CPageCanvas::LockDC()
+void CPageCanvas::EndGuard()
 {
-    return LockDC(QRegion(0, 0, m_width, m_height));
-}
-
-void CPageCanvas::UnlockDC()
-{
-    m_lockCount = std::max(m_lockCount - 1, 0);
-    if (m_lockCount == 0 && m_memDC && !m_waiting) // a page keeps its painter to its end
+    // Destroy, Create or Rotate90 may have ended the painter, and the count, under the guard.
+    m_paintGuards = std::max(m_paintGuards - 1, 0);
+    if (m_paintGuards == 0 && m_painting && !m_waiting) // a page keeps its painter to its end
         EndPainting();
 }
 
 void CPageCanvas::EndPainting()
 {
-    m_memDC->painter.end();
-    SetFourthByte(m_memDC->area, 0);
-    m_memDC.reset();
+    m_painting->painter.end();
+    SetFourthByte(m_painting->area, 0);
+    m_painting.reset();
 }
 
 void CPageCanvas::SetFourthByte(const QRegion& area, uint32_t fourthByte)
@@ -359,21 +371,18 @@ void CPageCanvas::SetFourthByte(const QRegion& area, uint32_t fourthByte)
     }
 }
 
-bool CPageCanvas::BlitTo(QPainter& destination, int32_t xDest, int32_t yDest, int32_t xSrc,
-                         int32_t ySrc, int32_t cx, int32_t cy) const
+bool CPageCanvas::DrawTo(QPainter& painter, QPoint target, QRect source) const
 {
-    if (cx == -1)
-        cx = m_width;
-    if (cy == -1)
-        cy = m_height;
-    if (cx <= 0 || cy <= 0 || !m_bits)
+    if (source.isNull())
+        source = QRect(0, 0, m_width, m_height);
+    if (source.width() <= 0 || source.height() <= 0 || !m_bits)
         return false;
-    const int64_t left = std::max<int64_t>(xSrc, 0);
-    const int64_t top = std::max<int64_t>(ySrc, 0);
-    const int64_t right = std::min<int64_t>(int64_t(xSrc) + cx, m_width);
-    const int64_t bottom = std::min<int64_t>(int64_t(ySrc) + cy, m_height);
-    const int64_t x = int64_t(xDest) + (left - xSrc);
-    const int64_t y = int64_t(yDest) + (top - ySrc);
+    const int64_t left = std::max<int64_t>(source.x(), 0);
+    const int64_t top = std::max<int64_t>(source.y(), 0);
+    const int64_t right = std::min<int64_t>(int64_t(source.x()) + source.width(), m_width);
+    const int64_t bottom = std::min<int64_t>(int64_t(source.y()) + source.height(), m_height);
+    const int64_t x = int64_t(target.x()) + (left - source.x());
+    const int64_t y = int64_t(target.y()) + (top - source.y());
     if (left >= right || top >= bottom || x > std::numeric_limits<int32_t>::max() ||
         y > std::numeric_limits<int32_t>::max())
         return false;
@@ -381,13 +390,13 @@ bool CPageCanvas::BlitTo(QPainter& destination, int32_t xDest, int32_t yDest, in
     // A copy with 0xFF in the fourth byte: Qt takes Format_RGB32 pixels to be opaque and may
     // pass the byte on as they are, which would make the page transparent on a destination
     // with an alpha channel.
-    const QImage source = Image();
-    QImage part(int(right - left), int(bottom - top), source.format());
+    const QImage pixels = Image();
+    QImage part(int(right - left), int(bottom - top), pixels.format());
     if (part.isNull())
         return false;
     const size_t rowBytes = size_t(part.width()) * size_t(m_bytesPerPixel);
     for (int row = 0; row < part.height(); ++row) {
-        const uint8_t* from = source.constScanLine(int(top) + row) + left * m_bytesPerPixel;
+        const uint8_t* from = pixels.constScanLine(int(top) + row) + left * m_bytesPerPixel;
         uint8_t* to = part.scanLine(row);
         std::memcpy(to, from, rowBytes);
         if (m_bitsPerPixel == 32) {
@@ -396,7 +405,7 @@ bool CPageCanvas::BlitTo(QPainter& destination, int32_t xDest, int32_t yDest, in
                 pixel[i] |= kOpaque;
         }
     }
-    destination.drawImage(QPoint(int(x), int(y)), part);
+    painter.drawImage(QPoint(int(x), int(y)), part);
     return true;
 }
 
@@ -410,27 +419,27 @@ void CPageCanvas::Swap(CPageCanvas& other) noexcept
     std::swap(m_bytesPerPixel, other.m_bytesPerPixel);
     std::swap(m_pixels, other.m_pixels);
     std::swap(m_bits, other.m_bits);
-    std::swap(m_lastError, other.m_lastError);
-    std::swap(m_lockCount, other.m_lockCount);
-    std::swap(m_memDC, other.m_memDC);
+    std::swap(m_error, other.m_error);
+    std::swap(m_paintGuards, other.m_paintGuards);
+    std::swap(m_painting, other.m_painting);
     std::swap(m_waiting, other.m_waiting);
 }
 
-bool CPageCanvas::Rotate90()
+CanvasError CPageCanvas::Rotate90()
 {
     if (m_bitsPerPixel != 24 && m_bitsPerPixel != 32) {
-        m_lastError = kErrorBadDepth;
-        return false;
+        m_error = CanvasError::BadDepth;
+        return m_error;
     }
-    if (m_memDC)
+    if (m_painting)
         EndPainting();
-    m_lockCount = 0;
+    m_paintGuards = 0;
 
     CPageCanvas old;
     old.Create(m_height, m_width, m_bitsPerPixel);
-    Swap(old); // this canvas takes the new bitmap (or the empty state of a failed Create)
+    Swap(old); // this canvas takes the new pixels (or the empty state of a failed Create)
     if (m_bitsPerPixel != old.m_bitsPerPixel)
-        return false;
+        return m_error;
     // A page at printer resolution is hundreds of megabytes, turned faster by several threads
     // than one can read and write it.
     ForEachBand(old.m_height, kRotateTile, [&](int32_t first, int32_t last) {
@@ -441,7 +450,7 @@ bool CPageCanvas::Rotate90()
             CopyRotated<3>(old.m_bits, old.m_stride, old.m_width, old.m_height, m_bits, m_stride,
                            first, last);
     });
-    return true;
+    return m_error;
 }
 
 QImage CPageCanvas::Image() const

@@ -257,7 +257,8 @@ void RenderPage(const CWordList& list, const PageStyle& style, double s, CPageSu
 bool MakePageCanvas(double s, CPageCanvas& canvas)
 {
     canvas.Destroy();
-    if (!canvas.Create(CanvasSide(kPageWidthMm, s), CanvasSide(kPageHeightMm, s), 32))
+    if (canvas.Create(CanvasSide(kPageWidthMm, s), CanvasSide(kPageHeightMm, s), 32) !=
+        CanvasError::None)
         return false;
     canvas.Clear();
     return true;

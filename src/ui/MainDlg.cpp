@@ -1025,7 +1025,7 @@ void CMainDlg::PaintPreview(QPainter& painter) const
     }
     painter.save();
     painter.scale(1 / ratio, 1 / ratio);
-    m_preview.BlitTo(painter, origin.x(), origin.y(), 0, 0, cx, cy);
+    m_preview.DrawTo(painter, origin, QRect(0, 0, cx, cy));
     painter.restore();
 }
 

@@ -163,7 +163,8 @@ private Q_SLOTS:
 
         // The sheet is the drawn page, pixel for pixel: every grey of the text too.
         CPageCanvas canvas;
-        QVERIFY(RenderPrintPage(list, kStyle, SheetScale(metrics), canvas, 0) && canvas.Rotate90());
+        QVERIFY(RenderPrintPage(list, kStyle, SheetScale(metrics), canvas, 0) &&
+                canvas.Rotate90() == CanvasError::None);
         // poppler rounds the sheet up to whole pixels; the printable area is the sheet's.
         QVERIFY(sheet.width() >= metrics.printableWidth &&
                 sheet.height() >= metrics.printableHeight);

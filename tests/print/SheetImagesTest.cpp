@@ -40,7 +40,7 @@ void SetPixel(CPageCanvas& canvas, int32_t x, int32_t y, uint32_t rgb)
 // last row too) and two colours, which go out as Qt's grey of them.
 void DrawPattern(CPageCanvas& canvas)
 {
-    QVERIFY(canvas.Create(83, 61, 32) && canvas.Clear());
+    QVERIFY(canvas.Create(83, 61, 32) == CanvasError::None && canvas.Clear());
     canvas.DrawHLine(0, 20, 82);
     canvas.DrawVLine(40, 0, 60);
     for (int32_t y = 30; y < 50; ++y) {
@@ -185,7 +185,7 @@ private Q_SLOTS:
     void blackAndWhiteNeedNoPatches()
     {
         CPageCanvas canvas;
-        QVERIFY(canvas.Create(70, 50, 32) && canvas.Clear());
+        QVERIFY(canvas.Create(70, 50, 32) == CanvasError::None && canvas.Clear());
         canvas.DrawHLine(0, 10, 69);
         canvas.DrawVLine(17, 0, 49);
         SheetImages images;
@@ -200,7 +200,7 @@ private Q_SLOTS:
     void anUprightGreyEdgeIsOnePatch()
     {
         CPageCanvas canvas;
-        QVERIFY(canvas.Create(70, 50, 32) && canvas.Clear());
+        QVERIFY(canvas.Create(70, 50, 32) == CanvasError::None && canvas.Clear());
         for (int32_t y = 0; y < 50; ++y) {
             SetPixel(canvas, 17, y, 0x909090);
         }
@@ -230,7 +230,7 @@ private Q_SLOTS:
         QFETCH(QPoint, second);
         QFETCH(int, patches);
         CPageCanvas canvas;
-        QVERIFY(canvas.Create(480, 480, 32) && canvas.Clear());
+        QVERIFY(canvas.Create(480, 480, 32) == CanvasError::None && canvas.Clear());
         SetPixel(canvas, 5, 3, 0x808080);
         SetPixel(canvas, second.x(), second.y(), 0x404040);
         const PrinterMetrics metrics = Printable(0, 0, 480, 480);
@@ -260,7 +260,7 @@ private Q_SLOTS:
         QFETCH(QRect, ink);
         QFETCH(QRect, expected);
         CPageCanvas canvas;
-        QVERIFY(canvas.Create(83, 61, 32) && canvas.Clear());
+        QVERIFY(canvas.Create(83, 61, 32) == CanvasError::None && canvas.Clear());
         for (int32_t y = ink.top(); y <= ink.bottom(); ++y) {
             for (int32_t x = ink.left(); x <= ink.right(); ++x) {
                 SetPixel(canvas, x, y, 0);
@@ -320,7 +320,7 @@ private Q_SLOTS:
         };
         CPageCanvas canvas;
         CPageCanvas turned;
-        QVERIFY(draw(canvas) && draw(turned) && turned.Rotate90());
+        QVERIFY(draw(canvas) && draw(turned) && turned.Rotate90() == CanvasError::None);
         SheetImages fromCanvas;
         SheetImages fromTurned;
         SheetScan scan;

@@ -29,7 +29,7 @@ std::shared_ptr<const SheetImages> Sheet(int32_t mark)
     PrinterMetrics metrics;
     metrics.printableWidth = 300;
     metrics.printableHeight = 200;
-    if (canvas.Create(300, 200, 32) && canvas.Clear()) {
+    if (canvas.Create(300, 200, 32) == CanvasError::None && canvas.Clear()) {
         canvas.DrawHLine(0, mark, 299);
         MakeSheetImages(canvas, metrics, *images);
     }

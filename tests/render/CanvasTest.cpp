@@ -80,7 +80,7 @@ TEST_P(CanvasLayout, CreateSetsStrideAndPadding)
 {
     const LayoutCase& c = GetParam();
     CPageCanvas canvas;
-    ASSERT_TRUE(canvas.Create(c.width, c.height, c.bitsPerPixel));
+    ASSERT_EQ(canvas.Create(c.width, c.height, c.bitsPerPixel), CanvasError::None);
     EXPECT_NE(canvas.Bits(), nullptr);
     EXPECT_EQ(canvas.Width(), c.width);
     EXPECT_EQ(canvas.Height(), c.height);
@@ -88,7 +88,7 @@ TEST_P(CanvasLayout, CreateSetsStrideAndPadding)
     EXPECT_EQ(canvas.BytesPerPixel(), c.bitsPerPixel / 8);
     EXPECT_EQ(canvas.Stride(), c.stride);
     EXPECT_EQ(canvas.RowPadding(), c.rowPadding);
-    EXPECT_EQ(canvas.LastError(), 0u);
+    EXPECT_EQ(canvas.Error(), CanvasError::None);
     // The memory covers every row: the last byte of the last row can be written.
     canvas.Bits()[size_t(c.stride) * size_t(c.height) - 1] = 0;
 
@@ -118,15 +118,15 @@ TEST(Canvas, CreateRefusesSizesAtOrBelowZeroAndChangesNothing)
     CTraceReceiver receiver;
     ASSERT_TRUE(receiver.IsBound());
     CPageCanvas canvas;
-    ASSERT_TRUE(canvas.Create(4, 3, 32));
+    ASSERT_EQ(canvas.Create(4, 3, 32), CanvasError::None);
     const uint8_t* bits = canvas.Bits();
     for (const auto& [width, height] :
          {std::pair{0, 10}, std::pair{10, 0}, std::pair{-1, 5}, std::pair{5, -7}}) {
-        EXPECT_FALSE(canvas.Create(width, height, 32));
+        EXPECT_EQ(canvas.Create(width, height, 32), CanvasError::BadSize);
         EXPECT_EQ(canvas.Bits(), bits);
         EXPECT_EQ(canvas.Width(), 4);
         EXPECT_EQ(canvas.Height(), 3);
-        EXPECT_EQ(canvas.LastError(), 0u);
+        EXPECT_EQ(canvas.Error(), CanvasError::None);
     }
     EXPECT_EQ(receiver.Next(), std::nullopt);
 }
@@ -148,14 +148,14 @@ TEST_P(CanvasRefused, LeavesAnEmptyCanvasTheErrorAndATraceLine)
     CTraceReceiver receiver;
     ASSERT_TRUE(receiver.IsBound());
     CPageCanvas canvas;
-    ASSERT_TRUE(canvas.Create(8, 8, 32));
-    EXPECT_FALSE(canvas.Create(c.width, c.height, c.bitsPerPixel));
+    ASSERT_EQ(canvas.Create(8, 8, 32), CanvasError::None);
+    EXPECT_EQ(canvas.Create(c.width, c.height, c.bitsPerPixel), CanvasError::NoBitmap);
     EXPECT_EQ(canvas.Bits(), nullptr);
     EXPECT_EQ(canvas.Width(), 0);
     EXPECT_EQ(canvas.Height(), 0);
     EXPECT_EQ(canvas.Stride(), 0);
     EXPECT_EQ(canvas.BitsPerPixel(), 0);
-    EXPECT_EQ(canvas.LastError(), CPageCanvas::kErrorNoBitmap);
+    EXPECT_EQ(canvas.Error(), CanvasError::NoBitmap);
     EXPECT_EQ(receiver.Next(),
               CTraceReceiver::Utf16Line(u"@@rMemoy 부족??? - err:" +
                                         QString::number(c.errorNumber).toStdU16String()));
@@ -163,9 +163,12 @@ TEST_P(CanvasRefused, LeavesAnEmptyCanvasTheErrorAndATraceLine)
     EXPECT_FALSE(canvas.Clear());
     canvas.DrawHLine(0, 0, 10);
     canvas.DrawVLine(0, 0, 10);
-    EXPECT_EQ(canvas.LockDC(), nullptr);
-    canvas.UnlockDC();
-    EXPECT_EQ(canvas.LockCount(), 0);
+    {
+        const CPageCanvas::PaintGuard guard(canvas);
+        EXPECT_EQ(guard.Painter(), nullptr);
+        EXPECT_EQ(canvas.PaintGuards(), 0);
+    }
+    EXPECT_EQ(canvas.PaintGuards(), 0);
 }
 
 INSTANTIATE_TEST_SUITE_P(
@@ -200,9 +203,9 @@ TEST(Canvas, CreateFailsCleanlyWhenTheMemoryIsNotThere)
         if (pages == 0 || setrlimit(RLIMIT_AS, &address) != 0)
             _exit(2);
         CPageCanvas canvas;
-        const bool created = canvas.Create(20000, 20000, 32);
-        _exit(!created && canvas.Bits() == nullptr &&
-                      canvas.LastError() == CPageCanvas::kErrorNoBitmap
+        const CanvasError created = canvas.Create(20000, 20000, 32);
+        _exit(created == CanvasError::NoBitmap && canvas.Bits() == nullptr &&
+                      canvas.Error() == CanvasError::NoBitmap
                   ? 0
                   : 1);
     }
@@ -220,7 +223,7 @@ TEST(Canvas, ClearMakesEveryPixelWhite)
     EXPECT_FALSE(empty.Clear());
 
     CPageCanvas canvas32;
-    ASSERT_TRUE(canvas32.Create(7, 5, 32));
+    ASSERT_EQ(canvas32.Create(7, 5, 32), CanvasError::None);
     std::memset(canvas32.Bits(), 0x5A, size_t(canvas32.Stride()) * 5);
     ASSERT_TRUE(canvas32.Clear());
     for (int32_t y = 0; y < 5; ++y) {
@@ -229,7 +232,7 @@ TEST(Canvas, ClearMakesEveryPixelWhite)
     }
 
     CPageCanvas canvas24;
-    ASSERT_TRUE(canvas24.Create(5, 3, 24));
+    ASSERT_EQ(canvas24.Create(5, 3, 24), CanvasError::None);
     std::memset(canvas24.Bits(), 0x5A, size_t(canvas24.Stride()) * 3);
     ASSERT_TRUE(canvas24.Clear());
     for (int32_t y = 0; y < 3; ++y) {
@@ -247,7 +250,8 @@ TEST(Canvas, ClearWhitensEveryBandOfALargeCanvas)
     for (const int32_t depth : {24, 32}) {
         SCOPED_TRACE(depth);
         CPageCanvas canvas;
-        ASSERT_TRUE(canvas.Create(1501, 2400, depth)); // 10.8 or 14.4 MB: more than one band
+        ASSERT_EQ(canvas.Create(1501, 2400, depth),
+                  CanvasError::None); // 10.8 or 14.4 MB: more than one band
         std::memset(canvas.Bits(), 0x5A, size_t(canvas.Stride()) * size_t(canvas.Height()));
         ASSERT_TRUE(canvas.Clear());
         const size_t colourBytes = size_t(canvas.Width()) * size_t(canvas.BytesPerPixel());
@@ -267,7 +271,7 @@ std::set<std::pair<int32_t, int32_t>> BlackAfter(int32_t width, int32_t height,
                                                  int32_t bitsPerPixel, Draw draw)
 {
     CPageCanvas canvas;
-    EXPECT_TRUE(canvas.Create(width, height, bitsPerPixel));
+    EXPECT_EQ(canvas.Create(width, height, bitsPerPixel), CanvasError::None);
     canvas.Clear();
     draw(canvas);
     std::set<std::pair<int32_t, int32_t>> black;
@@ -316,30 +320,33 @@ TEST(Canvas, LinesAreClampedToTheCanvas)
               772u);
 }
 
-TEST(Canvas, LockDcSharesOnePainterWhileNested)
+TEST(Canvas, PaintGuardsShareOnePainterWhileNested)
 {
     CPageCanvas empty;
-    EXPECT_EQ(empty.LockDC(), nullptr);
-    EXPECT_EQ(empty.LockCount(), 0);
-    empty.UnlockDC();
-    EXPECT_EQ(empty.LockCount(), 0);
+    {
+        const CPageCanvas::PaintGuard guard(empty);
+        EXPECT_EQ(guard.Painter(), nullptr);
+        EXPECT_EQ(empty.PaintGuards(), 0);
+    }
+    EXPECT_EQ(empty.PaintGuards(), 0);
 
     CPageCanvas canvas;
-    ASSERT_TRUE(canvas.Create(16, 8, 32));
+    ASSERT_EQ(canvas.Create(16, 8, 32), CanvasError::None);
     canvas.Clear();
-    QPainter* outer = canvas.LockDC();
-    ASSERT_NE(outer, nullptr);
-    EXPECT_EQ(canvas.LockDC(), outer);
-    EXPECT_EQ(canvas.LockCount(), 2);
-    canvas.UnlockDC();
-    EXPECT_TRUE(canvas.HasPainter());
-    EXPECT_EQ(canvas.LockCount(), 1);
-    outer->fillRect(QRect(2, 1, 3, 2), QColor(10, 20, 30));
-    canvas.UnlockDC();
+    {
+        const CPageCanvas::PaintGuard outer(canvas);
+        ASSERT_NE(outer.Painter(), nullptr);
+        {
+            const CPageCanvas::PaintGuard inner(canvas);
+            EXPECT_EQ(inner.Painter(), outer.Painter());
+            EXPECT_EQ(canvas.PaintGuards(), 2);
+        }
+        EXPECT_TRUE(canvas.HasPainter());
+        EXPECT_EQ(canvas.PaintGuards(), 1);
+        outer.Painter()->fillRect(QRect(2, 1, 3, 2), QColor(10, 20, 30));
+    }
     EXPECT_FALSE(canvas.HasPainter());
-    EXPECT_EQ(canvas.LockCount(), 0);
-    canvas.UnlockDC();
-    EXPECT_EQ(canvas.LockCount(), 0);
+    EXPECT_EQ(canvas.PaintGuards(), 0);
 
     // The painter drew on the canvas's own pixels, and the fourth byte reads 0 again.
     EXPECT_EQ(At(canvas, 2, 1), (Pixel{30, 20, 10, 0}));
@@ -347,11 +354,15 @@ TEST(Canvas, LockDcSharesOnePainterWhileNested)
     EXPECT_EQ(At(canvas, 5, 2), kWhite);
     EXPECT_TRUE(FourthBytesAreZero(canvas));
 
-    // Destroy ends a held painter.
-    ASSERT_NE(canvas.LockDC(), nullptr);
-    canvas.Destroy();
-    EXPECT_FALSE(canvas.HasPainter());
-    EXPECT_EQ(canvas.LockCount(), 0);
+    // Destroy ends a held painter, and the guard going afterwards counts nothing below 0.
+    {
+        const CPageCanvas::PaintGuard guard(canvas);
+        ASSERT_NE(guard.Painter(), nullptr);
+        canvas.Destroy();
+        EXPECT_FALSE(canvas.HasPainter());
+        EXPECT_EQ(canvas.PaintGuards(), 0);
+    }
+    EXPECT_EQ(canvas.PaintGuards(), 0);
 }
 
 // Within a page the large texts are filled at its end, side by side where they share no pixel:
@@ -377,7 +388,7 @@ TEST_P(CanvasPageTexts, ComeOutAsDrawnOneByOne)
     const PageTextsCase& c = GetParam();
     const auto draw = [&](bool asPage) {
         auto canvas = std::make_unique<CPageCanvas>();
-        EXPECT_TRUE(canvas->Create(420, 160, 32) && canvas->Clear());
+        EXPECT_TRUE(canvas->Create(420, 160, 32) == CanvasError::None && canvas->Clear());
         if (asPage)
             canvas->BeginPage();
         for (const PageTextsCase::Text& text : c.texts) {
@@ -425,14 +436,15 @@ INSTANTIATE_TEST_SUITE_P(
 TEST(Canvas, PainterIsClippedToTheAreasAskedFor)
 {
     CPageCanvas canvas;
-    ASSERT_TRUE(canvas.Create(20, 10, 32));
+    ASSERT_EQ(canvas.Create(20, 10, 32), CanvasError::None);
     canvas.Clear();
-    QPainter* painter = canvas.LockDC(QRect(1, 1, 3, 3));
-    ASSERT_NE(painter, nullptr);
-    canvas.LockDC(QRegion(10, 5, 2, 2)); // nested: the second area joins the first
-    painter->fillRect(QRect(0, 0, 20, 10), Qt::black);
-    canvas.UnlockDC();
-    canvas.UnlockDC();
+    {
+        const CPageCanvas::PaintGuard guard(canvas, QRect(1, 1, 3, 3));
+        ASSERT_NE(guard.Painter(), nullptr);
+        // Nested: the second area joins the first.
+        const CPageCanvas::PaintGuard nested(canvas, QRegion(10, 5, 2, 2));
+        guard.Painter()->fillRect(QRect(0, 0, 20, 10), Qt::black);
+    }
     for (int32_t y = 0; y < 10; ++y) {
         for (int32_t x = 0; x < 20; ++x) {
             const bool inside =
@@ -442,10 +454,10 @@ TEST(Canvas, PainterIsClippedToTheAreasAskedFor)
     }
 }
 
-TEST(Canvas, BlitToCopiesOpaquePixelsWithinTheCanvas)
+TEST(Canvas, DrawToCopiesOpaquePixelsWithinTheCanvas)
 {
     CPageCanvas canvas;
-    ASSERT_TRUE(canvas.Create(6, 4, 32));
+    ASSERT_EQ(canvas.Create(6, 4, 32), CanvasError::None);
     Paint(canvas);
     const auto destination = [] {
         QImage image(10, 8, QImage::Format_ARGB32);
@@ -460,7 +472,7 @@ TEST(Canvas, BlitToCopiesOpaquePixelsWithinTheCanvas)
     QImage whole = destination();
     {
         QPainter painter(&whole);
-        EXPECT_TRUE(canvas.BlitTo(painter, 1, 2, 0, 0, -1, -1));
+        EXPECT_TRUE(canvas.DrawTo(painter, QPoint(1, 2)));
     }
     for (int y = 0; y < 8; ++y) {
         for (int x = 0; x < 10; ++x) {
@@ -473,8 +485,9 @@ TEST(Canvas, BlitToCopiesOpaquePixelsWithinTheCanvas)
     QImage part = destination();
     {
         QPainter painter(&part);
-        EXPECT_TRUE(canvas.BlitTo(painter, 0, 0, 4, 1, 100, 100));
-        EXPECT_TRUE(canvas.BlitTo(painter, 5, 5, -1, -1, 2, 2)); // starts left of and above it
+        EXPECT_TRUE(canvas.DrawTo(painter, QPoint(0, 0), QRect(4, 1, 100, 100)));
+        EXPECT_TRUE(canvas.DrawTo(painter, QPoint(5, 5),
+                                  QRect(-1, -1, 2, 2))); // starts left of and above it
     }
     for (int y = 0; y < 8; ++y) {
         for (int x = 0; x < 10; ++x) {
@@ -490,10 +503,10 @@ TEST(Canvas, BlitToCopiesOpaquePixelsWithinTheCanvas)
     QImage none = destination();
     {
         QPainter painter(&none);
-        EXPECT_FALSE(canvas.BlitTo(painter, 0, 0, 0, 0, 0, 4));
-        EXPECT_FALSE(canvas.BlitTo(painter, 0, 0, 0, 0, 6, -5));
-        EXPECT_FALSE(canvas.BlitTo(painter, 0, 0, 6, 0, 3, 3)); // beside the canvas
-        EXPECT_FALSE(CPageCanvas().BlitTo(painter, 0, 0, 0, 0, -1, -1));
+        EXPECT_FALSE(canvas.DrawTo(painter, QPoint(0, 0), QRect(0, 0, 0, 4)));
+        EXPECT_FALSE(canvas.DrawTo(painter, QPoint(0, 0), QRect(0, 0, 6, -5)));
+        EXPECT_FALSE(canvas.DrawTo(painter, QPoint(0, 0), QRect(6, 0, 3, 3))); // beside the canvas
+        EXPECT_FALSE(CPageCanvas().DrawTo(painter, QPoint(0, 0)));
     }
     EXPECT_EQ(none, destination());
 }
@@ -503,13 +516,13 @@ TEST(Canvas, Rotate90TurnsClockwise)
     for (const int32_t depth : {24, 32}) {
         SCOPED_TRACE(depth);
         CPageCanvas canvas;
-        ASSERT_TRUE(canvas.Create(3, 2, depth));
+        ASSERT_EQ(canvas.Create(3, 2, depth), CanvasError::None);
         Paint(canvas);
         CPageCanvas original;
-        ASSERT_TRUE(original.Create(3, 2, depth));
+        ASSERT_EQ(original.Create(3, 2, depth), CanvasError::None);
         Paint(original);
 
-        ASSERT_TRUE(canvas.Rotate90());
+        ASSERT_EQ(canvas.Rotate90(), CanvasError::None);
         ASSERT_EQ(canvas.Width(), 2);
         ASSERT_EQ(canvas.Height(), 3);
         EXPECT_EQ(canvas.BitsPerPixel(), depth);
@@ -523,13 +536,13 @@ TEST(Canvas, Rotate90TurnsClockwise)
                 EXPECT_EQ(At(canvas, 1 - y, x), At(original, x, y));
         }
 
-        ASSERT_TRUE(canvas.Rotate90()); // a half turn
+        ASSERT_EQ(canvas.Rotate90(), CanvasError::None); // a half turn
         for (int32_t y = 0; y < 2; ++y) {
             for (int32_t x = 0; x < 3; ++x)
                 EXPECT_EQ(At(canvas, 2 - x, 1 - y), At(original, x, y));
         }
-        ASSERT_TRUE(canvas.Rotate90());
-        ASSERT_TRUE(canvas.Rotate90());
+        ASSERT_EQ(canvas.Rotate90(), CanvasError::None);
+        ASSERT_EQ(canvas.Rotate90(), CanvasError::None);
         ASSERT_EQ(canvas.Width(), 3);
         for (int32_t y = 0; y < 2; ++y) {
             for (int32_t x = 0; x < 3; ++x)
@@ -539,19 +552,19 @@ TEST(Canvas, Rotate90TurnsClockwise)
 
     // Four turns of a canvas larger than the tiles the turn works in.
     CPageCanvas large;
-    ASSERT_TRUE(large.Create(131, 70, 32));
+    ASSERT_EQ(large.Create(131, 70, 32), CanvasError::None);
     Paint(large);
     const std::vector<uint8_t> before(large.Bits(), large.Bits() + large.Stride() * 70);
     for (int i = 0; i < 4; ++i)
-        ASSERT_TRUE(large.Rotate90());
+        ASSERT_EQ(large.Rotate90(), CanvasError::None);
     EXPECT_EQ(std::vector<uint8_t>(large.Bits(), large.Bits() + large.Stride() * 70), before);
 }
 
 TEST(Canvas, Rotate90OfAnEmptyCanvasIsADepthError)
 {
     CPageCanvas canvas;
-    EXPECT_FALSE(canvas.Rotate90());
-    EXPECT_EQ(canvas.LastError(), CPageCanvas::kErrorBadDepth);
+    EXPECT_EQ(canvas.Rotate90(), CanvasError::BadDepth);
+    EXPECT_EQ(canvas.Error(), CanvasError::BadDepth);
     EXPECT_EQ(canvas.Bits(), nullptr);
 }
 
@@ -563,7 +576,7 @@ TEST(Canvas, WritePngKeepsTheColours)
     EXPECT_FALSE(WritePng(CPageCanvas(), file));
 
     CPageCanvas canvas;
-    ASSERT_TRUE(canvas.Create(9, 5, 32));
+    ASSERT_EQ(canvas.Create(9, 5, 32), CanvasError::None);
     Paint(canvas);
     ASSERT_TRUE(WritePng(canvas, file));
     file.close();

@@ -131,7 +131,8 @@ TEST_F(Glyphs, EveryCharacterAFaceHasIsDrawnTheRestShowTheMissingGlyph)
         std::vector<std::vector<uint8_t>> drawn;
         for (int32_t q = 0; q < 3; ++q) {
             CPageCanvas canvas;
-            ASSERT_TRUE(canvas.Create(upper.width(), upper.height() + lower.height(), 32) &&
+            ASSERT_TRUE(canvas.Create(upper.width(), upper.height() + lower.height(), 32) ==
+                            CanvasError::None &&
                         canvas.Clear());
             DrawCell(list, style, canvas, upper, lower, q, hanja, hangul);
             drawn.emplace_back(canvas.Bits(),

@@ -64,7 +64,7 @@ TEST_P(OutlineFillCoverage, EachPixelDarkensByItsCoveredShare)
     for (const int32_t depth : {24, 32}) {
         SCOPED_TRACE(depth);
         CPageCanvas canvas;
-        ASSERT_TRUE(canvas.Create(24, 12, depth));
+        ASSERT_EQ(canvas.Create(24, 12, depth), CanvasError::None);
         canvas.Clear();
         FillOutline(canvas, c.path, c.clip);
         for (int y = 0; y < 12; ++y) {
@@ -148,7 +148,7 @@ TEST(OutlineFill, DarkensTheColoursUnderItAndKeepsTheFourthByte)
     for (const int32_t depth : {24, 32}) {
         SCOPED_TRACE(depth);
         CPageCanvas canvas;
-        ASSERT_TRUE(canvas.Create(34, 10, depth));
+        ASSERT_EQ(canvas.Create(34, 10, depth), CanvasError::None);
         const int bytes = canvas.BytesPerPixel();
         for (int y = 0; y < 10; ++y) {
             uint8_t* row = canvas.Bits() + size_t(y) * size_t(canvas.Stride());
@@ -175,7 +175,7 @@ TEST(OutlineFill, DarkensTheColoursUnderItAndKeepsTheFourthByte)
 TEST(OutlineFill, CurvesCoverTheirArea)
 {
     CPageCanvas canvas;
-    ASSERT_TRUE(canvas.Create(120, 80, 32));
+    ASSERT_EQ(canvas.Create(120, 80, 32), CanvasError::None);
     canvas.Clear();
     QPainterPath ellipse;
     ellipse.addEllipse(QRectF(10.3, 10.7, 90.2, 60.9));
@@ -192,7 +192,7 @@ TEST(OutlineFill, NothingOutsideTheCanvasOrOnAnEmptyOne)
     FillOutline(empty, Polygon({{0, 0}, {5, 0}, {5, 5}}), QRect(0, 0, 5, 5));
 
     CPageCanvas canvas;
-    ASSERT_TRUE(canvas.Create(8, 8, 32));
+    ASSERT_EQ(canvas.Create(8, 8, 32), CanvasError::None);
     canvas.Clear();
     FillOutline(canvas, Polygon({{-20, -20}, {40, -20}, {40, 40}, {-20, 40}}),
                 QRect(-100, -100, 300, 300));

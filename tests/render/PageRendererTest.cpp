@@ -422,7 +422,7 @@ TEST_P(CellText, MatchesQtsOwnCentredLine)
     const QFont hangul = PageFont(QStringLiteral("맑은 고딕"), Px(4, s));
 
     CPageCanvas canvas;
-    ASSERT_TRUE(canvas.Create(boxes.right + 2, boxes.bottom + 2, 32));
+    ASSERT_EQ(canvas.Create(boxes.right + 2, boxes.bottom + 2, 32), CanvasError::None);
     canvas.Clear();
     EXPECT_FALSE(DrawCell(list, PageStyle{PrintContent::HanjaAndHangul, u"궁서"}, canvas, upper,
                           lower, 0, hanja, hangul));
@@ -516,7 +516,7 @@ TEST_F(PageTest, DrawCellDrawsTheCardAtItsPositionAndSaysWhetherOneFollows)
                           Row{3, false, false}, Row{-1, false, false}}) {
         SCOPED_TRACE(row.q);
         CPageCanvas canvas;
-        ASSERT_TRUE(canvas.Create(200, 200, 32));
+        ASSERT_EQ(canvas.Create(200, 200, 32), CanvasError::None);
         canvas.Clear();
         EXPECT_EQ(DrawCell(list, both, canvas, upper, lower, row.q, font, font), row.follows);
         bool inked = false;
@@ -537,7 +537,7 @@ TEST_F(PageTest, NothingIsDrawnOnAnEmptyCanvasOrAtAScaleThatCannotBe)
     EXPECT_EQ(empty.Bits(), nullptr);
 
     CPageCanvas canvas;
-    ASSERT_TRUE(canvas.Create(100, 100, 32));
+    ASSERT_EQ(canvas.Create(100, 100, 32), CanvasError::None);
     for (const double s : {0.0, -kPreviewScale, std::nan(""), 1e12}) {
         canvas.Clear();
         RenderPage(list, both, s, canvas, 0);
@@ -650,14 +650,15 @@ TEST_F(PageTest, RenderPrintPageMakesTheCanvasAnew)
     for (const Row& row : rows) {
         SCOPED_TRACE(row.name);
         CPageCanvas canvas;
-        ASSERT_TRUE(canvas.Create(100, 50, 24));
+        ASSERT_EQ(canvas.Create(100, 50, 24), CanvasError::None);
         EXPECT_EQ(RenderPrintPage(list, both, row.s, canvas, 0), row.width > 0);
         EXPECT_EQ(canvas.Width(), row.width);
         EXPECT_EQ(canvas.Height(), row.height);
         if (row.width > 0) {
             EXPECT_EQ(canvas.BitsPerPixel(), 32);
             CPageCanvas drawn;
-            ASSERT_TRUE(drawn.Create(row.width, row.height, 32) && drawn.Clear());
+            ASSERT_TRUE(drawn.Create(row.width, row.height, 32) == CanvasError::None &&
+                        drawn.Clear());
             RenderPage(list, both, row.s, drawn, 0);
             EXPECT_EQ(std::memcmp(canvas.Bits(), drawn.Bits(),
                                   size_t(drawn.Stride()) * size_t(drawn.Height())),
