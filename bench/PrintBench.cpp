@@ -106,9 +106,11 @@ double PeakOverBaseMb()
 // the table cannot be read.
 bool LoadThousand(const fs::path& folder)
 {
-    const std::optional<std::string> table = ReadWholeFile(kHanjaTablePath, size_t(64) << 20);
+    std::error_code cause;
+    const std::optional<std::string> table =
+        ReadWholeFile(kHanjaTablePath, size_t(64) << 20, cause);
     CHanjaReadings readings;
-    if (!table || !readings.Load(kHanjaTablePath))
+    if (!table || !readings.Load(kHanjaTablePath, cause))
         return false;
     std::vector<char32_t> hanja;
     for (const char32_t character : HanjaOfText(*table)) {

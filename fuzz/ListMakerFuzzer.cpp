@@ -194,7 +194,10 @@ std::string AcrossPieceBoundary(std::string_view text)
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
 {
     static CHanjaReadings libhangul;
-    static const bool loaded = libhangul.Load(kHanjaTablePath);
+    static const bool loaded = [] {
+        std::error_code cause;
+        return libhangul.Load(kHanjaTablePath, cause);
+    }();
     FUZZ_CHECK(loaded);
 
     const std::string_view bytes(reinterpret_cast<const char*>(data), size);
@@ -206,7 +209,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
         const std::string_view table = bytes.substr(0, split);
         const CTableFile file(table);
         CHanjaReadings readings;
-        FUZZ_CHECK(readings.Load(file.Path()));
+        std::error_code cause;
+        FUZZ_CHECK(readings.Load(file.Path(), cause));
         const std::unordered_map<char32_t, std::string> model = ModelReadings(table);
         CheckList(text, readings, &model);
     }

@@ -41,6 +41,7 @@
 #include <new>
 #include <optional>
 #include <string>
+#include <system_error>
 #include <unistd.h>
 #include <vector>
 
@@ -123,7 +124,7 @@ bool LoadList(CWordList& list, const PrintOptions& options, uint32_t shuffle)
     switch (result) {
     case LoadResult::OpenFailed:
         FailOn(kCannotOpen, file,
-               (list.OpenError() != 0 ? std::strerror(list.OpenError()) : kNotAWordList) +
+               (list.OpenError() ? std::strerror(list.OpenError().value()) : kNotAWordList) +
                    dialogSays);
         break;
     case LoadResult::NoData:
@@ -138,16 +139,26 @@ bool LoadList(CWordList& list, const PrintOptions& options, uint32_t shuffle)
 
 // Opens `path` to write to: created when missing, and emptied when `replace`, else only ever
 // created, even in a race. A FIFO without a reader fails at once (ENXIO) instead of waiting for
-// one. The descriptor, or -1 with errno set.
-int OpenOutput(const std::string& path, bool replace)
+// one. The descriptor, or -1 with the system's reason in `cause`.
+int OpenOutput(const std::string& path, bool replace, std::error_code& cause)
 {
     const int fd =
         open(path.c_str(),
              O_WRONLY | O_CREAT | O_NONBLOCK | O_NOCTTY | O_CLOEXEC | (replace ? O_TRUNC : O_EXCL),
              0666);
-    if (fd >= 0)
-        fcntl(fd, F_SETFL, fcntl(fd, F_GETFL) & ~O_NONBLOCK);
+    if (fd < 0) {
+        cause = std::error_code(errno, std::system_category());
+        return fd;
+    }
+    cause.clear();
+    fcntl(fd, F_SETFL, fcntl(fd, F_GETFL) & ~O_NONBLOCK);
     return fd;
+}
+
+// The system's words for `cause`.
+QByteArray SystemWords(const std::error_code& cause)
+{
+    return std::strerror(cause.value());
 }
 
 // Hands `out` to standard output once it holds a piece, so that a long listing needs no memory
@@ -254,18 +265,19 @@ int RunPng(const PrintOptions& options, const AppSettings& settings)
     }
     // Written through a descriptor of our own: Qt's image writer leaves flushing it, and so a
     // full disk, unchecked.
-    CFileDescriptor fd(OpenOutput(options.output, true));
+    std::error_code systemCause;
+    CFileDescriptor fd(OpenOutput(options.output, true, systemCause));
     QByteArray cause;
     if (fd.Get() < 0) {
-        cause = std::strerror(errno);
+        cause = SystemWords(systemCause);
     } else {
         QFile file;
         if (!file.open(fd.Get(), QIODevice::WriteOnly, QFileDevice::DontCloseHandle) ||
             !WritePng(canvas, file) || !file.flush())
             cause = file.error() != QFileDevice::NoError ? file.errorString().toUtf8()
                                                          : QByteArray(kImageNotMade);
-        else if (!fd.Close())
-            cause = std::strerror(errno);
+        else if (!fd.Close(systemCause))
+            cause = SystemWords(systemCause);
     }
     if (!cause.isEmpty()) {
         FailOn(kCannotWrite, Quoted(options.output), cause);
@@ -349,9 +361,10 @@ int RunPrint(const PrintOptions& options, const AppSettings& settings)
     // writes into it once complete.
     std::optional<CFileDescriptor> pdf;
     if (options.mode == PrintOptions::Mode::Pdf) {
-        pdf.emplace(OpenOutput(options.output, true));
+        std::error_code cause;
+        pdf.emplace(OpenOutput(options.output, true, cause));
         if (pdf->Get() < 0) {
-            FailOn(kCannotWrite, Quoted(options.output), std::strerror(errno));
+            FailOn(kCannotWrite, Quoted(options.output), SystemWords(cause));
             return kExitFailure;
         }
     }
@@ -413,27 +426,27 @@ bool IsStandardInput(const std::string& text)
 }
 
 // The bytes of the text a list is made from.
-std::optional<std::string> ReadText(const std::string& text)
+std::optional<std::string> ReadText(const std::string& text, std::error_code& cause)
 {
     if (IsStandardInput(text))
-        return ReadToEnd(STDIN_FILENO, kMaxTextBytes);
-    return ReadWholeFile(text.c_str(), kMaxTextBytes);
+        return ReadToEnd(STDIN_FILENO, kMaxTextBytes, cause);
+    return ReadWholeFile(text.c_str(), kMaxTextBytes, cause);
 }
 
-// Why a read just failed: the system's error, or, when no call failed, its limit.
-QByteArray ReadFailure()
+// Why a read failed: the system's error, or, when no call failed, its limit.
+QByteArray ReadFailure(const std::error_code& cause)
 {
-    return errno != 0 ? QByteArray(std::strerror(errno)) : QByteArray(kTooLarge);
+    return cause ? SystemWords(cause) : QByteArray(kTooLarge);
 }
 
 int RunMakeList(const PrintOptions& options)
 {
-    errno = 0; // for ReadFailure, as on each read below
-    const std::optional<std::string> text = ReadText(options.file);
+    std::error_code cause;
+    const std::optional<std::string> text = ReadText(options.file, cause);
     if (!text) {
         FailOn(kCannotRead,
                IsStandardInput(options.file) ? QByteArray(kStandardInput) : Quoted(options.file),
-               ReadFailure());
+               ReadFailure(cause));
         return kExitFailure;
     }
     const std::vector<char32_t> hanja = HanjaOfText(*text);
@@ -442,20 +455,19 @@ int RunMakeList(const PrintOptions& options)
         return kExitFailure;
     }
     CHanjaReadings readings;
-    errno = 0;
-    if (!readings.Load(kHanjaTablePath)) {
-        FailOn(kCannotRead, Quoted(kHanjaTablePath), ReadFailure() + kTablePackage);
+    if (!readings.Load(kHanjaTablePath, cause)) {
+        FailOn(kCannotRead, Quoted(kHanjaTablePath), ReadFailure(cause) + kTablePackage);
         return kExitFailure;
     }
     const MadeList made = MakeWordList(hanja, readings);
 
-    CFileDescriptor file(OpenOutput(options.output, options.force));
-    if (file.Get() < 0 && errno == EEXIST) {
+    CFileDescriptor file(OpenOutput(options.output, options.force, cause));
+    if (cause == std::errc::file_exists) {
         Fail(QByteArray::fromStdString(options.output) + kExistsUseForce);
         return kExitFailure;
     }
-    if (file.Get() < 0 || !WriteAll(file.Get(), made.bytes) || !file.Close()) {
-        FailOn(kCannotWrite, Quoted(options.output), std::strerror(errno));
+    if (file.Get() < 0 || !WriteAll(file.Get(), made.bytes, cause) || !file.Close(cause)) {
+        FailOn(kCannotWrite, Quoted(options.output), SystemWords(cause));
         return kExitFailure;
     }
     if (made.withoutReading > 0) {

@@ -44,8 +44,9 @@ int CopyRest(int from, int to)
             return errno;
         if (got == 0)
             return 0;
-        if (!WriteAll(to, std::string_view(buffer.get(), size_t(got))))
-            return errno;
+        if (std::error_code cause;
+            !WriteAll(to, std::string_view(buffer.get(), size_t(got)), cause))
+            return cause.value();
     }
 }
 

@@ -48,7 +48,9 @@ std::optional<StoreText> ReadStoreText(const fs::path& path)
         return std::nullopt;
     file.exists = true;
     file.mode = info.st_mode & 07777;
-    std::optional<std::string> text = ReadToEnd(fd.Get(), static_cast<size_t>(kMaxStoreSize));
+    std::error_code cause;
+    std::optional<std::string> text =
+        ReadToEnd(fd.Get(), static_cast<size_t>(kMaxStoreSize), cause);
     if (!text)
         return std::nullopt;
     file.text = std::move(*text);
@@ -110,9 +112,10 @@ bool ReplaceFile(const fs::path& target, std::string_view bytes, std::optional<m
     CFileDescriptor fd(::mkostemp(temp.data(), O_CLOEXEC));
     if (fd.Get() < 0)
         return false;
-    const bool written = (!mode || ::fchmod(fd.Get(), *mode) == 0) && WriteAll(fd.Get(), bytes) &&
-                         ::fsync(fd.Get()) == 0;
-    if (!fd.Close() || !written || ::rename(temp.c_str(), target.c_str()) != 0) {
+    std::error_code cause;
+    const bool written = (!mode || ::fchmod(fd.Get(), *mode) == 0) &&
+                         WriteAll(fd.Get(), bytes, cause) && ::fsync(fd.Get()) == 0;
+    if (!fd.Close(cause) || !written || ::rename(temp.c_str(), target.c_str()) != 0) {
         ::unlink(temp.c_str());
         return false;
     }

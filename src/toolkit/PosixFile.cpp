@@ -22,17 +22,25 @@ bool Same(const timespec& a, const timespec& b)
     return a.tv_sec == b.tv_sec && a.tv_nsec == b.tv_nsec;
 }
 
+// What errno says of the call that just failed.
+std::error_code SystemCause(int error = errno)
+{
+    return {error, std::system_category()};
+}
+
 } // namespace
 
-bool CFileDescriptor::Close()
+bool CFileDescriptor::Close(std::error_code& cause)
 {
     const bool ok = m_fd < 0 || ::close(m_fd) == 0;
+    cause = ok ? std::error_code() : SystemCause();
     m_fd = -1;
     return ok;
 }
 
-std::optional<std::string> ReadToEnd(int fd, size_t limit)
+std::optional<std::string> ReadToEnd(int fd, size_t limit, std::error_code& cause)
 {
+    cause.clear();
     std::string bytes;
     char buffer[65536];
     for (;;) {
@@ -42,6 +50,7 @@ std::optional<std::string> ReadToEnd(int fd, size_t limit)
         if (n < 0) {
             if (errno == EINTR)
                 continue;
+            cause = SystemCause();
             return std::nullopt;
         }
         bytes.append(buffer, static_cast<size_t>(n));
@@ -51,10 +60,14 @@ std::optional<std::string> ReadToEnd(int fd, size_t limit)
     return bytes;
 }
 
-std::optional<std::string> ReadWholeFile(const char* path, size_t limit)
+std::optional<std::string> ReadWholeFile(const char* path, size_t limit, std::error_code& cause)
 {
     const CFileDescriptor file(::open(path, O_RDONLY | O_CLOEXEC));
-    return file.Get() < 0 ? std::nullopt : ReadToEnd(file.Get(), limit);
+    if (file.Get() < 0) {
+        cause = SystemCause();
+        return std::nullopt;
+    }
+    return ReadToEnd(file.Get(), limit, cause);
 }
 
 bool ReadAt(int fd, char* buffer, size_t count, off_t offset)
@@ -72,20 +85,23 @@ bool ReadAt(int fd, char* buffer, size_t count, off_t offset)
     return true;
 }
 
-bool WriteAll(int fd, std::string_view bytes)
+bool WriteAll(int fd, std::string_view bytes, std::error_code& cause)
 {
+    cause.clear();
     while (!bytes.empty()) {
         const ssize_t n = ::write(fd, bytes.data(), bytes.size());
         if (n < 0 && errno == EINTR)
             continue;
-        if (n <= 0)
+        if (n <= 0) {
+            cause = SystemCause(n < 0 ? errno : ENOSPC);
             return false;
+        }
         bytes.remove_prefix(static_cast<size_t>(n));
     }
     return true;
 }
 
-std::optional<FileVersion> TakeFileVersion(int fd)
+std::optional<FileVersion> TakeFileVersion(int fd, std::error_code& cause)
 {
     timespec now{};
     ::clock_gettime(CLOCK_REALTIME_COARSE, &now);
@@ -93,8 +109,11 @@ std::optional<FileVersion> TakeFileVersion(int fd)
     // and btrfs look for data under the lock that a write holds to its end: this waits for it.
     ::lseek(fd, 0, SEEK_DATA);
     FileVersion version{};
-    if (::fstat(fd, &version.status) != 0)
+    if (::fstat(fd, &version.status) != 0) {
+        cause = SystemCause();
         return std::nullopt;
+    }
+    cause.clear();
     version.settled = Before(version.status.st_ctim, now);
     return version;
 }

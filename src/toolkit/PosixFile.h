@@ -3,7 +3,9 @@
 // The few POSIX file operations the layers need, with the retries and the cleanup that every
 // caller would otherwise repeat: a descriptor that closes itself, reads and writes that go on
 // after an interrupted call and after a short transfer, and the means to tell whether a read saw
-// one version of a file that others may change meanwhile.
+// one version of a file that others may change meanwhile. A helper that fails puts the system's
+// reason in its `cause` (std::system_category()) and clears it otherwise; errno is not theirs to
+// tell.
 
 #include <cstddef>
 #include <optional>
@@ -11,6 +13,7 @@
 #include <string_view>
 #include <sys/stat.h>
 #include <sys/types.h>
+#include <system_error>
 
 namespace saegimteul {
 
@@ -21,34 +24,39 @@ public:
     explicit CFileDescriptor(int fd) : m_fd(fd) {}
     CFileDescriptor(const CFileDescriptor&) = delete;
     CFileDescriptor& operator=(const CFileDescriptor&) = delete;
-    ~CFileDescriptor() { Close(); }
+    ~CFileDescriptor()
+    {
+        std::error_code unheard; // nobody is left to tell
+        Close(unheard);
+    }
 
     // The descriptor; negative when there is none (the open failed, or it is closed).
     int Get() const { return m_fd; }
 
     // Closes it now, so that the caller learns whether the close failed (for a written file,
-    // its data may then be lost); true when there was nothing to close. It holds none after.
-    bool Close();
+    // its data may then be lost), and why; true when there was nothing to close. It holds none
+    // after.
+    bool Close(std::error_code& cause);
 
 private:
     int m_fd;
 };
 
-// Everything from the file position of `fd` to the end of the file. None on a read error, or
-// as soon as more than `limit` bytes have come.
-std::optional<std::string> ReadToEnd(int fd, size_t limit);
+// Everything from the file position of `fd` to the end of the file. None on a read error, or,
+// with no cause, as soon as more than `limit` bytes have come.
+std::optional<std::string> ReadToEnd(int fd, size_t limit, std::error_code& cause);
 
 // Everything in the file at `path`, read to its end (a pipe too); none when it cannot be opened
-// or read, or holds more than `limit` bytes.
-std::optional<std::string> ReadWholeFile(const char* path, size_t limit);
+// or read, or, with no cause, holds more than `limit` bytes.
+std::optional<std::string> ReadWholeFile(const char* path, size_t limit, std::error_code& cause);
 
 // Reads exactly `count` bytes from `offset` on into `buffer`; false on an error or an early end
 // of file.
 bool ReadAt(int fd, char* buffer, size_t count, off_t offset);
 
 // Writes all of `bytes` at the file position of `fd`; false on an error, or when the file takes
-// no more.
-bool WriteAll(int fd, std::string_view bytes);
+// no more (ENOSPC).
+bool WriteAll(int fd, std::string_view bytes, std::error_code& cause);
 
 // The status of an open file, taken before and after a read of it to tell whether the read saw
 // one version of its bytes. Every change to a file stamps its ctime from the kernel's coarse
@@ -66,7 +74,7 @@ struct FileVersion
 };
 
 // The version `fd` holds now; none when its status cannot be had.
-std::optional<FileVersion> TakeFileVersion(int fd);
+std::optional<FileVersion> TakeFileVersion(int fd, std::error_code& cause);
 
 // Whether `later` shows no change since `earlier`: the same size, modification and change times.
 bool SameFileVersion(const struct stat& earlier, const struct stat& later);

@@ -36,10 +36,10 @@ std::optional<char32_t> SingleHanja(std::string_view field)
 
 } // namespace
 
-bool CHanjaReadings::Load(const std::filesystem::path& path)
+bool CHanjaReadings::Load(const std::filesystem::path& path, std::error_code& cause)
 {
     m_readings.clear();
-    std::optional<std::string> table = ReadWholeFile(path.c_str(), kMaxTableBytes);
+    std::optional<std::string> table = ReadWholeFile(path.c_str(), kMaxTableBytes, cause);
     if (!table) {
         m_table.clear();
         return false;

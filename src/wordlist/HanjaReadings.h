@@ -3,6 +3,7 @@
 #include <filesystem>
 #include <string>
 #include <string_view>
+#include <system_error>
 #include <unordered_map>
 
 namespace saegimteul {
@@ -21,8 +22,9 @@ public:
     CHanjaReadings(const CHanjaReadings&) = delete;
     CHanjaReadings& operator=(const CHanjaReadings&) = delete;
 
-    // Reads the table at `path` in one pass over its bytes; false when it cannot be read.
-    bool Load(const std::filesystem::path& path);
+    // Reads the table at `path` in one pass over its bytes; false when it cannot be read, with
+    // the system's reason in `cause`, or none when the table is far too large.
+    bool Load(const std::filesystem::path& path, std::error_code& cause);
 
     // The meaning of the table's first line for `hanja` up to its first comma, trimmed; empty
     // when no line is of that Hanja alone or the first one has no meaning.

@@ -12,6 +12,7 @@
 #include <optional>
 #include <string>
 #include <string_view>
+#include <system_error>
 #include <unordered_map>
 #include <vector>
 
@@ -150,15 +151,18 @@ private:
 };
 
 // How a Load ended: whether the file was read, and for one that could not be opened, sized or
-// taken at all, the system's reason (an errno value: EISDIR for a folder, EFBIG for a file too
-// large), else 0. It reads as the bool it stands for.
+// taken at all, the system's reason (EISDIR for a folder, EFBIG for a file too large), else none.
+// It reads as the bool it stands for.
 struct IniReadResult
 {
-    IniReadResult(bool fileRead, int systemError = 0) : read(fileRead), error(systemError) {}
+    IniReadResult(bool fileRead, std::error_code systemCause = {})
+        : read(fileRead), cause(systemCause)
+    {
+    }
     operator bool() const { return read; }
 
     bool read;
-    int error;
+    std::error_code cause;
 };
 
 class CIniTextDecoder;
@@ -271,8 +275,9 @@ private:
         Changed, // changed before or while it was read: to be read again
     };
 
-    // One pass; for a file refused as it stands, `systemError` gets the system's reason, or 0.
-    ReadPass ReadVersion(int fd, std::optional<CIniTextDecoder>& decoder, int& systemError) const;
+    // One pass; for a file refused as it stands, `cause` gets the system's reason, or none.
+    ReadPass ReadVersion(int fd, std::optional<CIniTextDecoder>& decoder,
+                         std::error_code& cause) const;
     static HeadProbe ProbeHead(std::string_view head, const CIniTextDecoder& decoder);
     static bool PassesProbe(std::string_view head, TextEncoding encoding);
     EightBitOrder EightBitOrderOf() const;

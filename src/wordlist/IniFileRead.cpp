@@ -29,32 +29,31 @@ IniReadResult CIniFile::Load(const std::filesystem::path& path)
         const CFileDescriptor file(
             open(path.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC | O_NOCTTY));
         if (file.Get() < 0)
-            return {false, errno};
+            return {false, std::error_code(errno, std::system_category())};
         ReadPass pass = ReadPass::Changed;
-        int systemError = 0;
+        std::error_code cause;
         for (int attempt = 0; attempt < kReadAttempts && pass == ReadPass::Changed; ++attempt) {
             if (attempt > 0)
                 AwaitClockTick();
-            pass = ReadVersion(file.Get(), decoder, systemError);
+            pass = ReadVersion(file.Get(), decoder, cause);
         }
         if (pass != ReadPass::Text)
-            return {pass == ReadPass::NoText, systemError};
+            return {pass == ReadPass::NoText, cause};
     }
     ParseDecoded(*decoder);
     return true;
 }
 
 CIniFile::ReadPass CIniFile::ReadVersion(int fd, std::optional<CIniTextDecoder>& decoder,
-                                         int& systemError) const
+                                         std::error_code& cause) const
 {
-    const std::optional<FileVersion> version = TakeFileVersion(fd);
-    if (!version) {
-        systemError = errno;
+    const std::optional<FileVersion> version = TakeFileVersion(fd, cause);
+    if (!version)
         return ReadPass::Refused;
-    }
     const mode_t mode = version->status.st_mode;
     if (!S_ISREG(mode) || version->status.st_size >= kMaxFileSize) {
-        systemError = S_ISDIR(mode) ? EISDIR : S_ISREG(mode) ? EFBIG : 0;
+        const int error = S_ISDIR(mode) ? EISDIR : S_ISREG(mode) ? EFBIG : 0;
+        cause = std::error_code(error, std::system_category());
         return ReadPass::Refused;
     }
     const auto size = size_t(version->status.st_size);

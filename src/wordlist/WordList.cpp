@@ -77,7 +77,7 @@ LoadResult CWordList::LoadWordList(const std::filesystem::path& path, uint32_t s
     CIniFile reader;
     reader.StreamSection(u"data", &cards);
     const IniReadResult read = reader.Load(path);
-    m_openError = read.error;
+    m_openError = read.cause;
     if (!read)
         return LoadResult::OpenFailed;
     if (!reader.FindSection(u"data") || (cards.cards.empty() && cards.singles.empty()))

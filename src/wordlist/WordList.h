@@ -12,6 +12,7 @@
 #include <optional>
 #include <string>
 #include <string_view>
+#include <system_error>
 #include <vector>
 
 namespace saegimteul {
@@ -121,9 +122,9 @@ public:
     }
     const std::u16string& FileTitle() const { return m_fileTitle; }
     int32_t PageCount() const { return m_pageCount; }
-    // Why the last load ended OpenFailed, in the system's words: an errno value, 0 when it gave
-    // none (a FIFO or a device, a read cut short, a large file whose head holds no section).
-    int OpenError() const { return m_openError; }
+    // Why the last load ended OpenFailed, in the system's words; none when it gave none (a FIFO
+    // or a device, a read cut short, a large file whose head holds no section).
+    std::error_code OpenError() const { return m_openError; }
 
 private:
     class CCardMaker;
@@ -138,7 +139,7 @@ private:
     int32_t m_orderSize = 0;
     IniText m_text; // the decoded file the cards and the singles point into
     size_t m_textUnits = 0;
-    int m_openError = 0;
+    std::error_code m_openError;
 };
 
 } // namespace saegimteul

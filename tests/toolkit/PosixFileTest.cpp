@@ -8,6 +8,7 @@
 #include <optional>
 #include <string>
 #include <sys/mman.h>
+#include <system_error>
 #include <unistd.h>
 
 using namespace saegimteul;
@@ -20,7 +21,9 @@ int MemoryFile(const std::string& bytes)
 {
     const int fd = ::memfd_create("posix-file-test", MFD_CLOEXEC);
     EXPECT_GE(fd, 0);
-    EXPECT_TRUE(WriteAll(fd, bytes));
+    std::error_code cause;
+    EXPECT_TRUE(WriteAll(fd, bytes, cause));
+    EXPECT_FALSE(cause);
     EXPECT_EQ(::lseek(fd, 0, SEEK_SET), 0);
     return fd;
 }
@@ -59,8 +62,10 @@ TEST_P(ReadToEndTest, ReadsEverythingWithinTheLimit)
     const ReadToEndCase& row = GetParam();
     const std::string bytes = Bytes(row.size);
     const CFileDescriptor file(MemoryFile(bytes));
-    const std::optional<std::string> read = ReadToEnd(file.Get(), row.limit);
+    std::error_code cause = std::make_error_code(std::errc::io_error); // cleared by the read
+    const std::optional<std::string> read = ReadToEnd(file.Get(), row.limit, cause);
     ASSERT_EQ(read.has_value(), row.read);
+    EXPECT_FALSE(cause); // the limit is no error of the system's
     if (read) {
         EXPECT_TRUE(*read == bytes);
     }
@@ -76,22 +81,41 @@ TEST(PosixFile, ReadToEndOfAPipe)
     CFileDescriptor reader(ends[0]);
     CFileDescriptor writer(ends[1]);
     const std::string bytes = Bytes(10'000);
-    ASSERT_TRUE(WriteAll(writer.Get(), bytes));
-    ASSERT_TRUE(writer.Close());
-    EXPECT_EQ(ReadToEnd(reader.Get(), bytes.size()), std::optional(bytes));
+    std::error_code cause;
+    ASSERT_TRUE(WriteAll(writer.Get(), bytes, cause));
+    ASSERT_TRUE(writer.Close(cause));
+    EXPECT_EQ(ReadToEnd(reader.Get(), bytes.size(), cause), std::optional(bytes));
+    EXPECT_FALSE(cause);
 }
 
-// Through the path of a memory file: its bytes within the limit, else none; none for a path
-// that opens nothing and for a folder, which opens but does not read.
+// Through the path of a memory file: its bytes within the limit, else none without a cause;
+// none, with the system's reason, for a path that opens nothing and for a folder, which opens
+// but does not read.
 TEST(PosixFile, ReadWholeFileByPath)
 {
     const std::string bytes = Bytes(100'000);
     const CFileDescriptor file(MemoryFile(bytes));
     const std::string path = "/proc/self/fd/" + std::to_string(file.Get());
-    EXPECT_EQ(ReadWholeFile(path.c_str(), bytes.size()), std::optional(bytes));
-    EXPECT_EQ(ReadWholeFile(path.c_str(), bytes.size() - 1), std::nullopt);
-    EXPECT_EQ(ReadWholeFile("/proc/self/no-such-file", 10), std::nullopt);
-    EXPECT_EQ(ReadWholeFile("/proc/self", 10), std::nullopt);
+    const struct
+    {
+        const char* name;
+        std::string path;
+        size_t limit;
+        std::optional<std::string> read;
+        std::error_code cause;
+    } rows[] = {
+        {"WithinTheLimit", path, bytes.size(), bytes, {}},
+        {"PastTheLimit", path, bytes.size() - 1, std::nullopt, {}},
+        {"NoSuchFile", "/proc/self/no-such-file", 10, std::nullopt,
+         std::error_code(ENOENT, std::system_category())},
+        {"Folder", "/proc/self", 10, std::nullopt, std::error_code(EISDIR, std::system_category())},
+    };
+    for (const auto& row : rows) {
+        SCOPED_TRACE(row.name);
+        std::error_code cause;
+        EXPECT_EQ(ReadWholeFile(row.path.c_str(), row.limit, cause), row.read);
+        EXPECT_EQ(cause, row.cause);
+    }
 }
 
 TEST(PosixFile, ReadAtReadsExactlyOrFails)
@@ -127,7 +151,8 @@ TEST(PosixFile, ChangesAfterAFileSettledShowInItsVersion)
         SCOPED_TRACE(row.name);
         const CFileDescriptor file(MemoryFile("xyz"));
         AwaitClockTick();
-        const std::optional<FileVersion> before = TakeFileVersion(file.Get());
+        std::error_code cause;
+        const std::optional<FileVersion> before = TakeFileVersion(file.Get(), cause);
         ASSERT_TRUE(before.has_value());
         EXPECT_TRUE(before->settled);
         ASSERT_TRUE(row.change(file.Get()));
@@ -135,7 +160,9 @@ TEST(PosixFile, ChangesAfterAFileSettledShowInItsVersion)
         ASSERT_EQ(::fstat(file.Get(), &after), 0);
         EXPECT_EQ(SameFileVersion(before->status, after), row.name == std::string("Unchanged"));
     }
-    EXPECT_FALSE(TakeFileVersion(-1).has_value());
+    std::error_code cause;
+    EXPECT_FALSE(TakeFileVersion(-1, cause).has_value());
+    EXPECT_EQ(cause, std::error_code(EBADF, std::system_category()));
 }
 
 TEST(PosixFile, DescriptorIsClosedOnceOnEveryWayOut)
@@ -152,11 +179,14 @@ TEST(PosixFile, DescriptorIsClosedOnceOnEveryWayOut)
 
     CFileDescriptor file(::memfd_create("posix-file-test", MFD_CLOEXEC));
     fd = file.Get();
-    EXPECT_TRUE(file.Close());
+    std::error_code cause = std::make_error_code(std::errc::io_error); // cleared by the close
+    EXPECT_TRUE(file.Close(cause));
+    EXPECT_FALSE(cause);
     EXPECT_EQ(file.Get(), -1);
     EXPECT_EQ(::fcntl(fd, F_GETFD), -1);
-    EXPECT_TRUE(file.Close()); // nothing left to close
-    EXPECT_TRUE(CFileDescriptor(-1).Close());
+    EXPECT_TRUE(file.Close(cause)); // nothing left to close
+    EXPECT_TRUE(CFileDescriptor(-1).Close(cause));
+    EXPECT_FALSE(cause);
 }
 
 } // namespace

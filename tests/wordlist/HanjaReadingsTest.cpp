@@ -4,8 +4,10 @@
 
 #include "TestSupport.h"
 
+#include <cerrno>
 #include <gtest/gtest.h>
 #include <string>
+#include <system_error>
 
 using namespace saegimteul;
 
@@ -14,7 +16,8 @@ namespace {
 TEST(HanjaReadings, FirstLineOfAHanjaUpToItsFirstComma)
 {
     CHanjaReadings readings;
-    ASSERT_TRUE(readings.Load(kHanjaTablePath));
+    std::error_code cause;
+    ASSERT_TRUE(readings.Load(kHanjaTablePath, cause));
     const struct
     {
         char32_t hanja;
@@ -34,9 +37,12 @@ TEST(HanjaReadings, MissingTableFails)
 {
     const TempFolder folder;
     CHanjaReadings readings;
-    EXPECT_FALSE(readings.Load(folder / "hanja.txt"));
+    std::error_code cause;
+    EXPECT_FALSE(readings.Load(folder / "hanja.txt", cause));
+    EXPECT_EQ(cause, std::error_code(ENOENT, std::system_category()));
     EXPECT_TRUE(readings.ReadingOf(U'天').empty());
-    EXPECT_FALSE(readings.Load(folder.path())); // a folder is no table
+    EXPECT_FALSE(readings.Load(folder.path(), cause)); // a folder is no table
+    EXPECT_EQ(cause, std::error_code(EISDIR, std::system_category()));
 }
 
 } // namespace

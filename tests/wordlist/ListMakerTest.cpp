@@ -44,7 +44,8 @@ TEST(ListMaker, FindsEachHanjaOnceInOrder)
 TEST(ListMaker, MadeListLoadsBack)
 {
     CHanjaReadings readings;
-    ASSERT_TRUE(readings.Load(kHanjaTablePath));
+    std::error_code cause;
+    ASSERT_TRUE(readings.Load(kHanjaTablePath, cause));
     const MadeList made = MakeWordList({U'天', U'昃', U'擅'}, readings);
     EXPECT_EQ(made.bytes, "[data]\n天 하늘 천\n; 昃 (no reading)\n擅 멋대로 천\n");
     EXPECT_EQ(made.withoutReading, 1u);
@@ -92,7 +93,8 @@ TEST(ListMaker, ReadingsALineCannotHoldLeaveTheirHanjaWithout)
     const TempFolder folder;
     WriteFile(folder / "hanja.txt", table);
     CHanjaReadings readings;
-    ASSERT_TRUE(readings.Load(folder / "hanja.txt"));
+    std::error_code cause;
+    ASSERT_TRUE(readings.Load(folder / "hanja.txt", cause));
     const MadeList made = MakeWordList(hanja, readings);
     EXPECT_EQ(made.bytes, expected);
     EXPECT_EQ(made.withoutReading, 6u);
