@@ -191,8 +191,8 @@ int RunList(const PrintOptions& options, const AppSettings& settings)
     std::string out(size_t(kOutputPiece) * 2, '\0');
     char* at = out.data();
     const auto count = int32_t(list.Words().size());
-    for (int32_t q = 0; q < count; ++q) {
-        const WordEntry card = *list.CardAt(q);
+    for (int32_t position = 0; position < count; ++position) {
+        const WordEntry card = *list.CardAt(position);
         // The number, two tabs, the texts and the line end.
         const size_t most = 11 + 2 + MaxUtf8Bytes(card.hanja.size() + card.hangul.size()) + 1;
         // Handed on once a piece is full, or before a card that would not fit.
@@ -201,7 +201,7 @@ int RunList(const PrintOptions& options, const AppSettings& settings)
             out.resize(std::max(out.size(), most));
             at = out.data();
         }
-        at = std::to_chars(at, at + 11, q).ptr;
+        at = std::to_chars(at, at + 11, position).ptr;
         *at++ = '\t';
         at = EncodeUtf8Lenient(card.hanja, at);
         *at++ = '\t';
@@ -257,9 +257,10 @@ int RunPng(const PrintOptions& options, const AppSettings& settings)
     if (!LoadList(list, options, options.shuffle.value_or(settings.shuffle)))
         return kExitFailure;
     // The preview's scale unless a resolution is asked for.
-    const double s = options.dpi ? *options.dpi / 25.4 : kPreviewScale;
+    const double pixelsPerMm = options.dpi ? *options.dpi / 25.4 : kPreviewScale;
     CPageCanvas canvas;
-    if (!RenderPrintPage(list, StyleFor(options, settings), s, canvas, options.page - 1)) {
+    if (!RenderPrintPage(list, StyleFor(options, settings), pixelsPerMm, canvas,
+                         options.page - 1)) {
         Fail(kPageTooLarge);
         return kExitFailure;
     }

@@ -23,10 +23,11 @@ constexpr double kNumberEmMm = 2.5;
 class CMarks
 {
 public:
-    CMarks(double s, CPageSurface& surface, PageSide side, FlipEdge edge, const QRectF& sheet)
-        : m_s(s), m_surface(surface), m_back(side == PageSide::Back), m_edge(edge),
-          m_sheet(sheet.isEmpty() ? PageSheet(s) : sheet),
-          m_font(PageFont(QString::fromUtf16(kHangulFace), int32_t(s * kNumberEmMm)))
+    CMarks(double pixelsPerMm, CPageSurface& surface, PageSide side, FlipEdge edge,
+           const QRectF& sheet)
+        : m_pixelsPerMm(pixelsPerMm), m_surface(surface), m_back(side == PageSide::Back),
+          m_edge(edge), m_sheet(sheet.isEmpty() ? PageSheet(pixelsPerMm) : sheet),
+          m_font(PageFont(QString::fromUtf16(kHangulFace), int32_t(pixelsPerMm * kNumberEmMm)))
     {
     }
 
@@ -53,7 +54,7 @@ private:
     // at least one pixel.
     QRect Pixels(const QRectF& front) const
     {
-        QRect pixels = NearestPixels(front, m_s);
+        QRect pixels = NearestPixels(front, m_pixelsPerMm);
         if (pixels.width() < 1)
             pixels.setWidth(1);
         if (pixels.height() < 1)
@@ -61,7 +62,7 @@ private:
         return m_back ? BehindPixels(pixels, m_edge, m_sheet) : pixels;
     }
 
-    double m_s;
+    double m_pixelsPerMm;
     CPageSurface& m_surface;
     bool m_back;
     FlipEdge m_edge;
@@ -71,15 +72,15 @@ private:
 
 } // namespace
 
-void DrawCalibrationSheet(double s, CPageSurface& surface, PageSide side, FlipEdge edge,
+void DrawCalibrationSheet(double pixelsPerMm, CPageSurface& surface, PageSide side, FlipEdge edge,
                           const QRectF& sheet)
 {
-    if (!ScaleFits(s))
+    if (!ScaleFits(pixelsPerMm))
         return;
     constexpr double cx = kCalibrationCentreXMm;
     constexpr double cy = kCalibrationCentreYMm;
     constexpr double r = kCalibrationRulerMm;
-    CMarks marks(s, surface, side, edge, sheet);
+    CMarks marks(pixelsPerMm, surface, side, edge, sheet);
     marks.Line(0, cy, double(kPageWidthMm), cy);
     marks.Line(cx, 0, cx, double(kPageHeightMm));
     marks.Line(cx - r, kRulerEdgeMm, cx + r, kRulerEdgeMm);

@@ -18,9 +18,9 @@ inline constexpr double kCalibrationCentreXMm = double(kPageWidthMm) / 2;
 inline constexpr double kCalibrationCentreYMm = double(kPageHeightMm) / 2;
 inline constexpr int kCalibrationRulerMm = 20;
 
-// Draws side `side` of the calibration sheet at s pixels per millimetre. Nothing for an s that
-// ScaleFits refuses.
-void DrawCalibrationSheet(double s, CPageSurface& surface, PageSide side, FlipEdge edge,
+// Draws side `side` of the calibration sheet at `pixelsPerMm` pixels per millimetre. Nothing for a
+// `pixelsPerMm` that ScaleFits refuses.
+void DrawCalibrationSheet(double pixelsPerMm, CPageSurface& surface, PageSide side, FlipEdge edge,
                           const QRectF& sheet = {});
 
 } // namespace saegimteul

@@ -9,7 +9,8 @@ namespace saegimteul {
 // The page every output shows, in whole millimetres from its top-left corner (x to the right, y
 // downward): an A4 sheet in landscape, a one-line header, and the cards in rows and columns, each
 // card a box for the Hanja above a box for the reading, the two sharing an edge. A position of m
-// millimetres is PagePixels(m, s) at s pixels per millimetre, each position converted on its own.
+// millimetres is PagePixels(m, pixelsPerMm) at `pixelsPerMm` pixels per millimetre, each position
+// converted on its own.
 
 inline constexpr int32_t kPageWidthMm = 297;
 inline constexpr int32_t kPageHeightMm = 210;
@@ -36,10 +37,10 @@ inline constexpr double kHanjaEmMm = 12.0;
 inline constexpr double kHangulEmMm = 4.0;
 inline constexpr double kHeaderEmMm = 2.0;
 
-// trunc(mm × s), for a product that fits in 32 bits.
-constexpr int32_t PagePixels(int32_t mm, double s)
+// trunc(mm × pixelsPerMm), for a product that fits in 32 bits.
+constexpr int32_t PagePixels(int32_t mm, double pixelsPerMm)
 {
-    return int32_t(double(mm) * s);
+    return int32_t(double(mm) * pixelsPerMm);
 }
 
 // The on-screen preview: page 1 at 2.6 pixels per millimetre, on a canvas exactly one page in

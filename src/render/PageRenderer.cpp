@@ -26,10 +26,10 @@ QRect Box(int32_t left, int32_t top, int32_t right, int32_t bottom)
     return QRect(left, top, right - left, bottom - top);
 }
 
-// A canvas side of `mm` millimetres at scale s, or 0 when the product is no usable size.
-int32_t CanvasSide(int32_t mm, double s)
+// A canvas side of `mm` millimetres at `pixelsPerMm`, or 0 when the product is no usable size.
+int32_t CanvasSide(int32_t mm, double pixelsPerMm)
 {
-    const double side = std::trunc(double(mm) * s);
+    const double side = std::trunc(double(mm) * pixelsPerMm);
     if (!(side >= 1.0 && side <= double(std::numeric_limits<int32_t>::max())))
         return 0;
     return int32_t(side);
@@ -98,36 +98,38 @@ struct CardLines
     int32_t top, shared, bottom;
 };
 
-CardLines CardOutlines(int32_t row, int32_t column, double s)
+CardLines CardOutlines(int32_t row, int32_t column, double pixelsPerMm)
 {
     // b: the edge the two boxes share; e: the boxes' right edge.
     const int32_t b = kGridTopMm + kUpperBoxHeightMm + row * kRowPitchMm;
     const int32_t e = kGridLeftMm + kBoxWidthMm + column * kColumnPitchMm;
-    return {PagePixels(e - kBoxWidthMm, s), PagePixels(e, s), PagePixels(b - kUpperBoxHeightMm, s),
-            PagePixels(b, s), PagePixels(b + kLowerBoxHeightMm, s)};
+    return {PagePixels(e - kBoxWidthMm, pixelsPerMm), PagePixels(e, pixelsPerMm),
+            PagePixels(b - kUpperBoxHeightMm, pixelsPerMm), PagePixels(b, pixelsPerMm),
+            PagePixels(b + kLowerBoxHeightMm, pixelsPerMm)};
 }
 
-// The back of page p: each card's reading behind its card, as RenderPage tells.
-void RenderBack(const CWordList& list, const PageStyle& style, double s, const QRectF& sheet,
-                CPageSurface& surface, int32_t firstCard)
+// The back of a page: each card's reading behind its card, as RenderPage tells.
+void RenderBack(const CWordList& list, const PageStyle& style, double pixelsPerMm,
+                const QRectF& sheet, CPageSurface& surface, int32_t firstCard)
 {
     // The readings are centred by their design widths, not by widths of whole pixels, so that
     // the back lies behind the front by the same millimetres on every device and in a PDF file.
-    QFont font = PageFont(QString::fromUtf16(kHangulFace), int32_t(s * kBackEmMm));
+    QFont font = PageFont(QString::fromUtf16(kHangulFace), int32_t(pixelsPerMm * kBackEmMm));
     font.setHintingPreference(QFont::PreferNoHinting);
-    int32_t q = firstCard;
+    int32_t position = firstCard;
     for (int32_t row = 0; row < kCardRows; ++row) {
-        for (int32_t column = 0; column < kCardColumns; ++column, ++q) {
-            const std::optional<WordEntry> card = list.CardAt(q);
+        for (int32_t column = 0; column < kCardColumns; ++column, ++position) {
+            const std::optional<WordEntry> card = list.CardAt(position);
             if (!card)
                 return;
             // Behind the pixels the front's outlines cover, not behind their millimetres: the
             // front's edges are cut to whole pixels and the page is drawn at the sheet's scale.
-            const CardLines lines = CardOutlines(row, column, s);
+            const CardLines lines = CardOutlines(row, column, pixelsPerMm);
             const QRectF front(QPointF(lines.left, lines.top),
                                QPointF(lines.right + 1, lines.bottom + 1));
-            const CBoxText text = FittedText(font, Behind(front, style.flipEdge, sheet),
-                                             ToQString(card->hangul), kBackTextWidthMm * s, 1);
+            const CBoxText text =
+                FittedText(font, Behind(front, style.flipEdge, sheet), ToQString(card->hangul),
+                           kBackTextWidthMm * pixelsPerMm, 1);
             surface.DrawTexts({&text});
         }
     }
@@ -135,15 +137,15 @@ void RenderBack(const CWordList& list, const PageStyle& style, double s, const Q
 
 } // namespace
 
-QRect NearestPixels(const QRectF& mm, double s)
+QRect NearestPixels(const QRectF& mm, double pixelsPerMm)
 {
-    const auto at = [s](double v) { return int32_t(std::lround(v * s)); };
+    const auto at = [pixelsPerMm](double v) { return int32_t(std::lround(v * pixelsPerMm)); };
     return Box(at(mm.left()), at(mm.top()), at(mm.right()), at(mm.bottom()));
 }
 
-QRectF PageSheet(double s)
+QRectF PageSheet(double pixelsPerMm)
 {
-    return QRectF(0, 0, kPageWidthMm * s, kPageHeightMm * s);
+    return QRectF(0, 0, kPageWidthMm * pixelsPerMm, kPageHeightMm * pixelsPerMm);
 }
 
 QRectF Behind(const QRectF& front, FlipEdge edge, const QRectF& sheet)
@@ -168,10 +170,10 @@ QRect BehindPixels(const QRect& front, FlipEdge edge, const QRectF& sheet)
 }
 
 bool DrawCell(const CWordList& list, const PageStyle& style, CPageSurface& surface,
-              const QRect& upperBox, const QRect& lowerBox, int32_t q, const QFont& hanjaFont,
-              const QFont& hangulFont)
+              const QRect& upperBox, const QRect& lowerBox, int32_t position,
+              const QFont& hanjaFont, const QFont& hangulFont)
 {
-    const std::optional<WordEntry> card = list.CardAt(q);
+    const std::optional<WordEntry> card = list.CardAt(position);
     if (!card)
         return false;
     const bool hanja = style.content == PrintContent::HanjaOnly ||
@@ -190,44 +192,47 @@ bool DrawCell(const CWordList& list, const PageStyle& style, CPageSurface& surfa
                          (hangulFont.pixelSize() + 1) / 2)
             : CBoxText(hangulFont, lowerBox, Qt::AlignCenter, reading);
     surface.DrawTexts({&upper, &lower});
-    return int64_t(q) < int64_t(list.Words().size()) - 1;
+    return int64_t(position) < int64_t(list.Words().size()) - 1;
 }
 
-bool ScaleFits(double s)
+bool ScaleFits(double pixelsPerMm)
 {
-    return s > 0.0 && double(kPageWidthMm) * s < double(std::numeric_limits<int32_t>::max());
+    return pixelsPerMm > 0.0 &&
+           double(kPageWidthMm) * pixelsPerMm < double(std::numeric_limits<int32_t>::max());
 }
 
-void RenderPage(const CWordList& list, const PageStyle& style, double s, CPageSurface& surface,
-                int32_t p, PageSide side, const QRectF& sheet)
+void RenderPage(const CWordList& list, const PageStyle& style, double pixelsPerMm,
+                CPageSurface& surface, int32_t page, PageSide side, const QRectF& sheet)
 {
-    if (!ScaleFits(s))
+    if (!ScaleFits(pixelsPerMm))
         return;
 
     // Layout positions past the int32 range hold no card (and a negative page none either).
     constexpr int32_t kPerPage = CWordList::kCardsPerPage;
     const bool hasCards =
-        p >= 0 && p <= (std::numeric_limits<int32_t>::max() - (kPerPage - 1)) / kPerPage;
-    int32_t q = hasCards ? kPerPage * p : 0;
+        page >= 0 && page <= (std::numeric_limits<int32_t>::max() - (kPerPage - 1)) / kPerPage;
+    int32_t position = hasCards ? kPerPage * page : 0;
     // The page is drawn as one, for the surface to finish its texts together.
     surface.BeginPage();
     if (side == PageSide::Back) {
         if (hasCards)
-            RenderBack(list, style, s, sheet.isEmpty() ? PageSheet(s) : sheet, surface, q);
+            RenderBack(list, style, pixelsPerMm, sheet.isEmpty() ? PageSheet(pixelsPerMm) : sheet,
+                       surface, position);
         surface.EndPage();
         return;
     }
 
     const QString hanjaFace = HanjaFace(style);
     const QString hangulFace = QString::fromUtf16(kHangulFace);
-    const QFont hanjaFont = PageFont(hanjaFace, int32_t(s * kHanjaEmMm));
-    const QFont hangulFont = PageFont(hangulFace, int32_t(s * kHangulEmMm));
+    const QFont hanjaFont = PageFont(hanjaFace, int32_t(pixelsPerMm * kHanjaEmMm));
+    const QFont hangulFont = PageFont(hangulFace, int32_t(pixelsPerMm * kHangulEmMm));
 
-    COutlines lines(surface,
-                    style.thickLines ? std::max(1, int32_t(std::lround(kThickLineMm * s))) : 1);
+    COutlines lines(surface, style.thickLines
+                                 ? std::max(1, int32_t(std::lround(kThickLineMm * pixelsPerMm)))
+                                 : 1);
     for (int32_t row = 0; row < kCardRows; ++row) {
         for (int32_t column = 0; column < kCardColumns; ++column) {
-            const auto [left, right, t0, t1, t2] = CardOutlines(row, column, s);
+            const auto [left, right, t0, t1, t2] = CardOutlines(row, column, pixelsPerMm);
             lines.H(left, t0, right);
             lines.H(left, t1, right);
             lines.V(left, t0, t1);
@@ -238,38 +243,39 @@ void RenderPage(const CWordList& list, const PageStyle& style, double s, CPageSu
             lines.V(right, t1, t2);
             if (hasCards)
                 DrawCell(list, style, surface, Box(left, t0, right, t1), Box(left, t1, right, t2),
-                         q++, hanjaFont, hangulFont);
+                         position++, hanjaFont, hangulFont);
         }
     }
 
-    const QFont headerFont = PageFont(hangulFace, int32_t(s * kHeaderEmMm));
-    const QRect headerBox = Box(PagePixels(kHeaderLeftMm, s), PagePixels(kHeaderTopMm, s),
-                                PagePixels(kPageWidthMm, s), PagePixels(kPageHeightMm, s));
+    const QFont headerFont = PageFont(hangulFace, int32_t(pixelsPerMm * kHeaderEmMm));
+    const QRect headerBox =
+        Box(PagePixels(kHeaderLeftMm, pixelsPerMm), PagePixels(kHeaderTopMm, pixelsPerMm),
+            PagePixels(kPageWidthMm, pixelsPerMm), PagePixels(kPageHeightMm, pixelsPerMm));
     const QString header = QString::fromUtf16(kProgramName) + QStringLiteral(" - ") +
                            ToQString(list.FileTitle()) + QStringLiteral(", 페이지: ") +
-                           QString::number(int64_t(p) + 1) + QLatin1Char('/') +
+                           QString::number(int64_t(page) + 1) + QLatin1Char('/') +
                            QString::number(list.PageCount());
     const CBoxText text(headerFont, headerBox, Qt::AlignLeft | Qt::AlignTop, header);
     surface.DrawTexts({&text});
     surface.EndPage();
 }
 
-bool MakePageCanvas(double s, CPageCanvas& canvas)
+bool MakePageCanvas(double pixelsPerMm, CPageCanvas& canvas)
 {
     canvas.Destroy();
-    if (canvas.Create(CanvasSide(kPageWidthMm, s), CanvasSide(kPageHeightMm, s), 32) !=
-        CanvasError::None)
+    if (canvas.Create(CanvasSide(kPageWidthMm, pixelsPerMm), CanvasSide(kPageHeightMm, pixelsPerMm),
+                      32) != CanvasError::None)
         return false;
     canvas.Clear();
     return true;
 }
 
-bool RenderPrintPage(const CWordList& list, const PageStyle& style, double s, CPageCanvas& canvas,
-                     int32_t p, PageSide side)
+bool RenderPrintPage(const CWordList& list, const PageStyle& style, double pixelsPerMm,
+                     CPageCanvas& canvas, int32_t page, PageSide side)
 {
-    if (!MakePageCanvas(s, canvas))
+    if (!MakePageCanvas(pixelsPerMm, canvas))
         return false;
-    RenderPage(list, style, s, canvas, p, side);
+    RenderPage(list, style, pixelsPerMm, canvas, page, side);
     return true;
 }
 

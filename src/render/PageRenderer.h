@@ -21,8 +21,9 @@ enum class PageSide
     Back,
 };
 
-// The page's own sheet at s pixels per millimetre, in its pixels: 297 × 210 mm from its corner.
-QRectF PageSheet(double s);
+// The page's own sheet at `pixelsPerMm` pixels per millimetre, in its pixels: 297 × 210 mm from its
+// corner.
+QRectF PageSheet(double pixelsPerMm);
 
 // Where the area `front` of a sheet's front (page pixels) lies on its back when the sheet is
 // turned over `edge`, in the back page's own pixels, `sheet` being where the sheet lies in the
@@ -36,51 +37,52 @@ QRectF Behind(const QRectF& front, FlipEdge edge, const QRectF& sheet);
 // and their distances.
 QRect BehindPixels(const QRect& front, FlipEdge edge, const QRectF& sheet);
 
-// The pixels of a page area given in millimetres at s pixels per millimetre, each edge at its
-// nearest pixel (right and bottom exclusive).
-QRect NearestPixels(const QRectF& mm, double s);
+// The pixels of a page area given in millimetres at `pixelsPerMm` pixels per millimetre, each edge
+// at its nearest pixel (right and bottom exclusive).
+QRect NearestPixels(const QRectF& mm, double pixelsPerMm);
 
 // The largest em height of a back's readings, and the width they keep within.
 inline constexpr double kBackEmMm = 8.0;
 inline constexpr double kBackTextWidthMm = 23.0;
 
-// Whether a page can be drawn at s pixels per millimetre: s is a positive number small enough for
-// the page to fit in 32-bit pixel positions.
-bool ScaleFits(double s);
+// Whether a page can be drawn at `pixelsPerMm` pixels per millimetre: `pixelsPerMm` is a positive
+// number small enough for the page to fit in 32-bit pixel positions.
+bool ScaleFits(double pixelsPerMm);
 
-// Draws page p (from 0) of `list` at s pixels per millimetre onto a surface (a created, cleared
-// canvas, or a vector surface). The one drawing routine behind the preview, the printer, PNG and
-// PDF output. Draws nothing for an s that ScaleFits refuses.
+// Draws page `page` (from 0) of `list` at `pixelsPerMm` pixels per millimetre onto a surface (a
+// created, cleared canvas, or a vector surface). The one drawing routine behind the preview, the
+// printer, PNG and PDF output. Draws nothing for a `pixelsPerMm` that ScaleFits refuses.
 //
 // The front: the outlined card boxes of PageLayout.h, the card texts the style asks for (the
-// Hanja alone for TwoSided) and the header "<kProgramName> - title, 페이지: p+1/total". Every
-// position is PagePixels(mm, s) on its own; every box is outlined whether or not a card falls in
-// it.
+// Hanja alone for TwoSided) and the header "<kProgramName> - title, 페이지: page+1/total". Every
+// position is PagePixels(mm, pixelsPerMm) on its own; every box is outlined whether or not a card
+// falls in it.
 //
 // The back, for two-sided cards: each card's reading alone, centred to the fraction of a pixel in
 // the area behind the pixels of the card's two boxes and their outlines on the front (Behind the
 // style's flip edge on `sheet`, the page's own sheet when it is empty), in the largest em height
 // up to kBackEmMm at which it keeps within kBackTextWidthMm, on one line. No outlines and no
 // header, so that a back printed a little off shows no second grid.
-void RenderPage(const CWordList& list, const PageStyle& style, double s, CPageSurface& surface,
-                int32_t p, PageSide side = PageSide::Front, const QRectF& sheet = {});
+void RenderPage(const CWordList& list, const PageStyle& style, double pixelsPerMm,
+                CPageSurface& surface, int32_t page, PageSide side = PageSide::Front,
+                const QRectF& sheet = {});
 
-// Makes the canvas anew for a page at s pixels per millimetre: whatever it held is released, then
-// it is made PagePixels(kPageWidthMm, s) × PagePixels(kPageHeightMm, s) pixels at 32 bits and
-// cleared. False, with an empty canvas, when it cannot be made.
-bool MakePageCanvas(double s, CPageCanvas& canvas);
+// Makes the canvas anew for a page at `pixelsPerMm` pixels per millimetre: whatever it held is
+// released, then it is made PagePixels(kPageWidthMm, pixelsPerMm) × PagePixels(kPageHeightMm,
+// pixelsPerMm) pixels at 32 bits and cleared. False, with an empty canvas, when it cannot be made.
+bool MakePageCanvas(double pixelsPerMm, CPageCanvas& canvas);
 
-// Draws page p of `list` at s pixels per millimetre into a canvas made anew for it
+// Draws page page of `list` at `pixelsPerMm` pixels per millimetre into a canvas made anew for it
 // (MakePageCanvas) with RenderPage. False, with an empty canvas, when it cannot be made.
-bool RenderPrintPage(const CWordList& list, const PageStyle& style, double s, CPageCanvas& canvas,
-                     int32_t p, PageSide side = PageSide::Front);
+bool RenderPrintPage(const CWordList& list, const PageStyle& style, double pixelsPerMm,
+                     CPageCanvas& canvas, int32_t page, PageSide side = PageSide::Front);
 
-// Draws the texts of the card at layout position q into its two boxes (page pixels; right
+// Draws the texts of the card at layout position position into its two boxes (page pixels; right
 // and bottom exclusive) in the two fonts, as the style's content asks: each text on one line,
-// centred in its box and cut at the box's edges. Nothing when no card is at q. True when a
-// further card follows position q.
+// centred in its box and cut at the box's edges. Nothing when no card is at position. True when a
+// further card follows position position.
 bool DrawCell(const CWordList& list, const PageStyle& style, CPageSurface& surface,
-              const QRect& upperBox, const QRect& lowerBox, int32_t q, const QFont& hanjaFont,
-              const QFont& hangulFont);
+              const QRect& upperBox, const QRect& lowerBox, int32_t position,
+              const QFont& hanjaFont, const QFont& hangulFont);
 
 } // namespace saegimteul

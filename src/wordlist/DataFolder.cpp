@@ -15,28 +15,29 @@ namespace {
 // Wildcard match, "*" as any run and "?" as any one unit, A to Z without case.
 bool MatchesWildcard(std::u16string_view pattern, std::u16string_view name)
 {
-    size_t p = 0;
-    size_t n = 0;
+    size_t patternAt = 0;
+    size_t nameAt = 0;
     size_t star = std::u16string_view::npos; // the last "*" seen, to fall back to
     size_t resume = 0;                       // where the name goes on after that "*"
-    while (n < name.size()) {
-        if (p < pattern.size() && pattern[p] == u'*') {
-            star = p++;
-            resume = n;
-        } else if (p < pattern.size() && (pattern[p] == u'?' || LowerAsciiLetter(pattern[p]) ==
-                                                                    LowerAsciiLetter(name[n]))) {
-            ++p;
-            ++n;
+    while (nameAt < name.size()) {
+        if (patternAt < pattern.size() && pattern[patternAt] == u'*') {
+            star = patternAt++;
+            resume = nameAt;
+        } else if (patternAt < pattern.size() &&
+                   (pattern[patternAt] == u'?' ||
+                    LowerAsciiLetter(pattern[patternAt]) == LowerAsciiLetter(name[nameAt]))) {
+            ++patternAt;
+            ++nameAt;
         } else if (star != std::u16string_view::npos) {
-            p = star + 1;
-            n = ++resume;
+            patternAt = star + 1;
+            nameAt = ++resume;
         } else {
             return false;
         }
     }
-    while (p < pattern.size() && pattern[p] == u'*')
-        ++p;
-    return p == pattern.size();
+    while (patternAt < pattern.size() && pattern[patternAt] == u'*')
+        ++patternAt;
+    return patternAt == pattern.size();
 }
 
 } // namespace

@@ -229,9 +229,9 @@ void CIniFile::GatherEntries()
     }
     if (!together) {
         uint32_t at = 0;
-        for (size_t s = 0; s < sections; ++s) {
-            first[s] = at;
-            at += count[s];
+        for (size_t section = 0; section < sections; ++section) {
+            first[section] = at;
+            at += count[section];
         }
         std::vector<uint32_t> next = first;
         std::vector<TextSpan> grouped(m_entries.size());
@@ -245,11 +245,11 @@ void CIniFile::GatherEntries()
         }
         m_entries = std::move(grouped);
     }
-    for (size_t s = 0; s < sections; ++s) {
-        IniEntryList& list = m_sections[s].m_entries;
+    for (size_t section = 0; section < sections; ++section) {
+        IniEntryList& list = m_sections[section].m_entries;
         list.m_text = m_text.get();
-        list.m_entries = m_entries.data() + first[s];
-        list.m_count = count[s];
+        list.m_entries = m_entries.data() + first[section];
+        list.m_count = count[section];
     }
     m_runs = {};
 }

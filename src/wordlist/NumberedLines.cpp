@@ -17,13 +17,14 @@ std::vector<NumberedLine> NumberLines(const CWordList& list)
     const std::u16string_view text = list.Text();
     const char16_t* counted = text.data();
     uint32_t number = 1;
-    size_t c = 0;
-    size_t s = 0;
-    while (c < cards.size() || s < singles.size()) {
+    size_t nextCard = 0;
+    size_t nextSingle = 0;
+    while (nextCard < cards.size() || nextSingle < singles.size()) {
         std::optional<WordEntry> card;
-        if (c < cards.size() && (s == singles.size() || cards[c].hanja.data() < singles[s].data()))
-            card = cards[c++];
-        const std::u16string_view single = card ? std::u16string_view() : singles[s++];
+        if (nextCard < cards.size() && (nextSingle == singles.size() ||
+                                        cards[nextCard].hanja.data() < singles[nextSingle].data()))
+            card = cards[nextCard++];
+        const std::u16string_view single = card ? std::u16string_view() : singles[nextSingle++];
         const char16_t* const at = card ? card->hanja.data() : single.data();
         number += uint32_t(std::count(counted, at, u'\n'));
         counted = std::find_if(at, text.data() + text.size(),

@@ -100,14 +100,15 @@ public:
     // order when there are no cards.
     void RebuildPrintOrder(uint32_t shuffle);
 
-    // The card at layout position q (q = kCardsPerPage × page + cell); none for a negative q or
+    // The card at layout `position` (kCardsPerPage × page + cell); none for a negative position or
     // one past the last card.
-    std::optional<WordEntry> CardAt(int32_t q) const
+    std::optional<WordEntry> CardAt(int32_t position) const
     {
         // While there are cards, the order is the one built for them.
-        if (q < 0 || size_t(q) >= m_words.size())
+        if (position < 0 || size_t(position) >= m_words.size())
             return std::nullopt;
-        return m_words[m_shuffled.empty() ? size_t(q) : size_t(m_shuffled[size_t(q)])];
+        return m_words[m_shuffled.empty() ? size_t(position)
+                                          : size_t(m_shuffled[size_t(position)])];
     }
 
     const CardList& Words() const { return m_words; }
@@ -133,8 +134,8 @@ private:
     std::vector<std::u16string_view> m_singles;
     std::u16string m_fileTitle;
     int32_t m_pageCount = 0;
-    // The print order: a shuffle, or nothing for file order, where position q shows card q
-    // (a dense list would spend a third of its cards' memory on it); of m_orderSize cards.
+    // The print order: a shuffle, or nothing for file order, where a position shows the card of its
+    // number (a dense list would spend a third of its cards' memory on it); of m_orderSize cards.
     PrintOrder m_shuffled;
     int32_t m_orderSize = 0;
     IniText m_text; // the decoded file the cards and the singles point into
