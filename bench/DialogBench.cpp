@@ -119,7 +119,7 @@ void BM_Switch(benchmark::State& state)
     dialog.show();
     while (dialog.paints == 0)
         QApplication::processEvents(QEventLoop::WaitForMoreEvents);
-    auto* files = dialog.findChild<QTreeWidget*>(QStringLiteral("control1002"));
+    auto* files = dialog.findChild<QTreeWidget*>(QStringLiteral("fileList"));
     int step = 0;
     for (auto _ : state) {
         const int renders = dialog.PreviewRenderCount();

@@ -65,23 +65,23 @@ using namespace Qt::StringLiterals;
 
 namespace {
 
-// The ids of the dialog's controls; a control is named `control<id>` after its id.
+// The dialog's controls, as the code below tells them apart.
 enum class ControlId
 {
-    Unnamed = -1, // a label no code addresses
-    Print = 1000,
-    FileList = 1002,
-    Preview = 1003, // the placeholder the preview is drawn at
-    Printers = 1004,
-    PrinterSetup = 1005,
-    HanjaOnly = 1006,
-    HangulOnly = 1007,
-    HanjaAndHangul = 1008,
-    PageCount = 1009,
-    TwoSided = 1010,
-    Copies = 1049,
-    Shuffle = 1050,
-    Font = 1051,
+    Unnamed, // a label no code addresses
+    Print,
+    FileList,
+    Preview,
+    Printers,
+    PrinterSetup,
+    HanjaOnly,
+    HangulOnly,
+    HanjaAndHangul,
+    PageCount,
+    TwoSided,
+    Copies,
+    Shuffle,
+    Font,
 };
 
 enum class ControlKind
@@ -99,6 +99,7 @@ enum class ControlKind
 struct ControlTemplate
 {
     ControlId id;
+    const char16_t* name; // the control's object name
     ControlKind kind;
     int x;
     int y;
@@ -108,30 +109,39 @@ struct ControlTemplate
 };
 
 // The controls in layout order, which is also the tab order. A combo box's height includes
-// its drop-down list. The content choice "양면" came after the others were numbered: it stands
-// last, so that no label's name changes, and takes its group's place in the tab order.
+// its drop-down list. The content choice "양면" came after the others: it stands last, as it was
+// added, and takes its group's place in the tab order.
 constexpr ControlTemplate kControls[] = {
-    {ControlId::FileList, ControlKind::FileList, 12, 42, 66, 87, u""},
-    {ControlId::Unnamed, ControlKind::Label, 12, 18, 66, 18, kStepFileText},
-    {ControlId::Unnamed, ControlKind::CentredLabel, 12, 132, 414, 18, kPreviewCaption},
-    {ControlId::Unnamed, ControlKind::Label, 384, 18, 66, 18, kStepShuffleText},
-    {ControlId::Preview, ControlKind::Placeholder, 12, 156, 516, 336, u""},
-    {ControlId::Printers, ControlKind::ComboBox, 84, 42, 156, 60, u""},
-    {ControlId::PrinterSetup, ControlKind::PushButton, 84, 60, 54, 18, kPrinterSetupText},
-    {ControlId::Unnamed, ControlKind::Label, 84, 18, 156, 18, kStepPrinterText},
-    {ControlId::Copies, ControlKind::ComboBox, 246, 42, 60, 78, u""},
-    {ControlId::Unnamed, ControlKind::Label, 246, 18, 60, 18, kStepCopiesText},
-    {ControlId::Unnamed, ControlKind::Label, 312, 18, 66, 18, kStepContentText},
-    {ControlId::HanjaOnly, ControlKind::RadioButton, 318, 42, 31, 10, kHanjaOnlyText},
-    {ControlId::HangulOnly, ControlKind::RadioButton, 318, 54, 31, 10, kHangulOnlyText},
-    {ControlId::HanjaAndHangul, ControlKind::RadioButton, 318, 66, 51, 10, kHanjaAndHangulText},
-    {ControlId::PageCount, ControlKind::CentredLabel, 432, 132, 96, 18, u""},
-    {ControlId::Shuffle, ControlKind::ComboBox, 384, 42, 66, 78, u""},
-    {ControlId::Unnamed, ControlKind::Label, 456, 18, 66, 18, kStepFontText},
-    {ControlId::Font, ControlKind::ComboBox, 456, 42, 66, 78, u""},
-    {ControlId::Unnamed, ControlKind::Label, 528, 18, 66, 18, kStepPrintText},
-    {ControlId::Print, ControlKind::PushButton, 528, 42, 66, 30, kPrintText},
-    {ControlId::TwoSided, ControlKind::RadioButton, 318, 78, 31, 10, kTwoSidedText},
+    {ControlId::FileList, u"fileList", ControlKind::FileList, 12, 42, 66, 87, u""},
+    {ControlId::Unnamed, u"fileStepLabel", ControlKind::Label, 12, 18, 66, 18, kStepFileText},
+    {ControlId::Unnamed, u"previewCaption", ControlKind::CentredLabel, 12, 132, 414, 18,
+     kPreviewCaption},
+    {ControlId::Unnamed, u"shuffleStepLabel", ControlKind::Label, 384, 18, 66, 18,
+     kStepShuffleText},
+    {ControlId::Preview, u"preview", ControlKind::Placeholder, 12, 156, 516, 336, u""},
+    {ControlId::Printers, u"printerCombo", ControlKind::ComboBox, 84, 42, 156, 60, u""},
+    {ControlId::PrinterSetup, u"printerSetupButton", ControlKind::PushButton, 84, 60, 54, 18,
+     kPrinterSetupText},
+    {ControlId::Unnamed, u"printerStepLabel", ControlKind::Label, 84, 18, 156, 18,
+     kStepPrinterText},
+    {ControlId::Copies, u"copiesCombo", ControlKind::ComboBox, 246, 42, 60, 78, u""},
+    {ControlId::Unnamed, u"copiesStepLabel", ControlKind::Label, 246, 18, 60, 18, kStepCopiesText},
+    {ControlId::Unnamed, u"contentStepLabel", ControlKind::Label, 312, 18, 66, 18,
+     kStepContentText},
+    {ControlId::HanjaOnly, u"hanjaOnlyRadio", ControlKind::RadioButton, 318, 42, 31, 10,
+     kHanjaOnlyText},
+    {ControlId::HangulOnly, u"hangulOnlyRadio", ControlKind::RadioButton, 318, 54, 31, 10,
+     kHangulOnlyText},
+    {ControlId::HanjaAndHangul, u"hanjaAndHangulRadio", ControlKind::RadioButton, 318, 66, 51, 10,
+     kHanjaAndHangulText},
+    {ControlId::PageCount, u"pageCountLabel", ControlKind::CentredLabel, 432, 132, 96, 18, u""},
+    {ControlId::Shuffle, u"shuffleCombo", ControlKind::ComboBox, 384, 42, 66, 78, u""},
+    {ControlId::Unnamed, u"fontStepLabel", ControlKind::Label, 456, 18, 66, 18, kStepFontText},
+    {ControlId::Font, u"fontCombo", ControlKind::ComboBox, 456, 42, 66, 78, u""},
+    {ControlId::Unnamed, u"printStepLabel", ControlKind::Label, 528, 18, 66, 18, kStepPrintText},
+    {ControlId::Print, u"printButton", ControlKind::PushButton, 528, 42, 66, 30, kPrintText},
+    {ControlId::TwoSided, u"twoSidedRadio", ControlKind::RadioButton, 318, 78, 31, 10,
+     kTwoSidedText},
 };
 
 // The layout is measured in the units of its 8-point dialog font: 1 unit is 6/4 pixel across
@@ -287,9 +297,7 @@ void CMainDlg::CreateControls()
 {
     m_contentGroup = new QButtonGroup(this);
     m_contentGroup->setExclusive(true);
-    int row = 0;
     for (const ControlTemplate& item : kControls) {
-        ++row;
         const QString text = Text(item.text);
         QRect rect = Scaled(QRect(item.x, item.y, item.cx, item.cy));
         QWidget* control = nullptr;
@@ -362,14 +370,14 @@ void CMainDlg::CreateControls()
         }
         case ControlKind::RadioButton: {
             auto* button = new QRadioButton(text, this);
-            m_contentButtons[size_t(m_contentGroup->buttons().size())] = button;
-            m_contentGroup->addButton(button, int(item.id));
+            const int content = int(m_contentGroup->buttons().size());
+            m_contentButtons[size_t(content)] = button;
+            m_contentGroup->addButton(button, content);
             control = button;
             break;
         }
         }
-        control->setObjectName(item.id == ControlId::Unnamed ? u"label%1"_s.arg(row)
-                                                             : u"control%1"_s.arg(int(item.id)));
+        control->setObjectName(QString::fromUtf16(item.name));
         control->setGeometry(rect);
     }
 
@@ -884,7 +892,7 @@ void CMainDlg::SetContentTabStop()
 
 void CMainDlg::EnableTwoSidedControls()
 {
-    const bool twoSided = m_contentGroup->button(int(ControlId::TwoSided))->isChecked();
+    const bool twoSided = m_contentButtons[size_t(PrintContent::TwoSided)]->isChecked();
     for (QWidget* control :
          std::initializer_list<QWidget*>{m_flipEdgeLabel, m_flipEdgeCombo, m_backsReversedBox}) {
         control->setEnabled(twoSided);

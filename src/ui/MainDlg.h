@@ -44,8 +44,8 @@ class CPrintRun;
 // RenderPage draws a page onto a CPageCanvas, the font list comes from FontNameList, and the
 // print layer lists the printers, holds a printer's settings, reads its page and prints. Every
 // choice the user makes lands at once in the AppSettings the dialog was given; storing them is
-// the caller's business once the dialog has ended. Controls are named `control<id>` after
-// their ids (`label<n>` for the unnumbered labels, n their place in the layout, from 1).
+// the caller's business once the dialog has ended. Every control has an object name that says
+// what it is (`fileList`, `printButton`, `copiesCombo`, `fileStepLabel`, …).
 class CMainDlg : public QDialog
 {
     Q_OBJECT
