@@ -15,6 +15,7 @@
 #include "ui/FileListView.h"
 #include "ui/FontNameList.h"
 #include "ui/Messages.h"
+#include "ui/PreviewWidget.h"
 #include "ui/PrintRun.h"
 #include "ui/PrinterOptionsDlg.h"
 #include "wordlist/DataFolder.h"
@@ -26,6 +27,7 @@
 #include <QCoreApplication>
 #include <QDesktopServices>
 #include <QDir>
+#include <QEventLoop>
 #include <QFileDialog>
 #include <QFont>
 #include <QGuiApplication>
@@ -33,10 +35,8 @@
 #include <QIntValidator>
 #include <QItemSelectionModel>
 #include <QLabel>
-#include <QEventLoop>
 #include <QMessageBox>
 #include <QPageSetupDialog>
-#include <QPainter>
 #include <QPointer>
 #include <QPrinter>
 #include <QPushButton>
@@ -48,7 +48,6 @@
 #include <QTimer>
 #include <QTreeWidget>
 #include <QUrl>
-#include <QtMath>
 #include <algorithm>
 #include <chrono>
 #include <cmath>
@@ -89,7 +88,7 @@ enum class ControlKind
     FileList,
     Label,
     CentredLabel,
-    Placeholder,
+    Preview,
     ComboBox,
     PushButton,
     RadioButton,
@@ -118,7 +117,7 @@ constexpr ControlTemplate kControls[] = {
      kPreviewCaption},
     {ControlId::Unnamed, u"shuffleStepLabel", ControlKind::Label, 384, 18, 66, 18,
      kStepShuffleText},
-    {ControlId::Preview, u"preview", ControlKind::Placeholder, 12, 156, 516, 336, u""},
+    {ControlId::Preview, u"preview", ControlKind::Preview, 12, 156, 516, 336, u""},
     {ControlId::Printers, u"printerCombo", ControlKind::ComboBox, 84, 42, 156, 60, u""},
     {ControlId::PrinterSetup, u"printerSetupButton", ControlKind::PushButton, 84, 60, 54, 18,
      kPrinterSetupText},
@@ -244,12 +243,6 @@ double FitToScreen(const QScreen* screen)
                      double(area.height() - kFrameAllowance) / UnitsToY(kDialogHeightUnits)});
 }
 
-// The sides of a page the preview shows: two for two-sided cards.
-int32_t SidesOf(const PageStyle& style)
-{
-    return style.content == PrintContent::TwoSided ? 2 : 1;
-}
-
 // "<format with the count and the first characters>", or nothing for no characters.
 QString GlyphText(std::u16string_view format, const std::vector<char32_t>& characters)
 {
@@ -286,11 +279,6 @@ QRect CMainDlg::Scaled(const QRect& units) const
                  scaled(UnitsToX(units.width())), scaled(UnitsToY(units.height())));
 }
 
-double CMainDlg::PreviewScale() const
-{
-    return kPreviewScale * m_scale * devicePixelRatioF();
-}
-
 CMainDlg::~CMainDlg() = default;
 
 void CMainDlg::CreateControls()
@@ -317,22 +305,23 @@ void CMainDlg::CreateControls()
             break;
         }
         case ControlKind::Label:
-        case ControlKind::CentredLabel:
-        case ControlKind::Placeholder: {
+        case ControlKind::CentredLabel: {
             auto* label = new QLabel(text, this);
             label->setFrameStyle(QFrame::Panel | QFrame::Sunken);
             label->setAlignment(
                 Qt::AlignVCenter |
                 (item.kind == ControlKind::CentredLabel ? Qt::AlignHCenter : Qt::AlignLeft));
-            if (item.id == ControlId::Preview) {
-                m_placeholder = label;
-                label->hide();
-            } else if (item.id == ControlId::PageCount) {
+            if (item.id == ControlId::PageCount) {
                 m_pageCountLabel = label;
             }
             control = label;
             break;
         }
+        case ControlKind::Preview:
+            // The page at 2.6 pixels per millimetre at the dialog's scale.
+            m_preview = new CPreviewWidget(m_list, m_settings, kPreviewScale * m_scale, this);
+            control = m_preview;
+            break;
         case ControlKind::ComboBox: {
             auto* combo = new QComboBox(this);
             // Copies beyond the entries (a class of 30) are typed; the entries stay as they are.
@@ -396,10 +385,14 @@ void CMainDlg::CreateControls()
     // Nothing to page through until a list is loaded.
     m_previousPageButton->setEnabled(false);
     m_nextPageButton->setEnabled(false);
-    connect(m_previousPageButton, &QPushButton::clicked, this,
-            [this] { ShowPreviewPage(m_previewPage - 1); });
-    connect(m_nextPageButton, &QPushButton::clicked, this,
-            [this] { ShowPreviewPage(m_previewPage + 1); });
+    connect(m_previousPageButton, &QPushButton::clicked, m_preview, &CPreviewWidget::ShowPrevious);
+    connect(m_nextPageButton, &QPushButton::clicked, m_preview, &CPreviewWidget::ShowNext);
+    connect(m_preview, &CPreviewWidget::Paged, this,
+            [this](const QString& place, bool hasPrevious, bool hasNext) {
+                m_previewPageLine->setText(place);
+                m_previousPageButton->setEnabled(hasPrevious);
+                m_nextPageButton->setEnabled(hasNext);
+            });
 
     m_flipEdgeLabel = AddLine(u"flipEdgeLabel"_s, kFlipEdgeLabelUnits);
     m_flipEdgeLabel->setText(Text(kFlipEdgeText));
@@ -583,11 +576,6 @@ bool CMainDlg::event(QEvent* event)
     const bool handled = QDialog::event(event);
     if (event->type() == QEvent::WindowActivate && m_initialised) {
         RefreshFileList();
-    }
-    // Moved to a screen of other device pixels, the preview is drawn anew at those.
-    if (event->type() == QEvent::ScreenChangeInternal && m_previewRenderCount > 0 &&
-        m_previewRatio != devicePixelRatioF()) {
-        RefreshPreview();
     }
     return handled;
 }
@@ -959,42 +947,27 @@ void CMainDlg::RebuildPrintOrder()
 
 void CMainDlg::RefreshPreview()
 {
-    // A canvas that cannot be had shows nothing; the canvas has said why in its trace line.
-    // Without cards (after a failed load, too) the page is the empty one of no list at all.
-    static const CWordList noList;
-    // The page at the screen's own pixels: on a screen of two device pixels a pixel, at twice the
-    // scale, not an enlarged image.
-    const PageStyle style = StyleFromSettings(m_settings);
-    const int32_t sides = SidesOf(style);
-    RenderPrintPage(m_list.Words().empty() ? noList : m_list, style, PreviewScale(), m_preview,
-                    m_previewPage / sides,
-                    m_previewPage % sides == 0 ? PageSide::Front : PageSide::Back);
-    ++m_previewRenderCount;
-    const qreal ratio = devicePixelRatioF();
-    m_previewRatio = ratio;
-    update(QRect(PreviewOrigin(),
-                 QSize(qCeil(m_preview.Width() / ratio), qCeil(m_preview.Height() / ratio))));
+    m_preview->Refresh();
 }
 
 void CMainDlg::ShowPreviewPage(int32_t page)
 {
-    // The pages the preview goes through are the printed pages of the list; without cards, only
-    // the empty page, and no place to tell.
-    const int32_t pages = m_list.Words().empty() ? 0 : m_list.PageCount();
-    const int32_t sides = SidesOf(StyleFromSettings(m_settings));
-    const int32_t views = pages * sides;
-    m_previewPage = std::clamp(page, 0, std::max(views - 1, 0));
-    const std::u16string_view format = sides == 1                 ? kPreviewPageFormat
-                                       : m_previewPage % sides == 0 ? kPreviewFrontFormat
-                                                                    : kPreviewBackFormat;
-    if (pages > 0) {
-        m_previewPageLine->setText(Text(format).arg(m_previewPage / sides + 1).arg(pages));
-    } else {
-        m_previewPageLine->clear();
-    }
-    m_previousPageButton->setEnabled(m_previewPage > 0);
-    m_nextPageButton->setEnabled(m_previewPage + 1 < views);
-    RefreshPreview();
+    m_preview->Show(page);
+}
+
+int32_t CMainDlg::PreviewPage() const
+{
+    return m_preview->Position();
+}
+
+const CPageCanvas& CMainDlg::Preview() const
+{
+    return m_preview->Canvas();
+}
+
+int32_t CMainDlg::PreviewRenderCount() const
+{
+    return m_preview->RenderCount();
 }
 
 void CMainDlg::ShowGlyphCheck()
@@ -1011,30 +984,7 @@ void CMainDlg::ShowGlyphCheck()
 
 QPoint CMainDlg::PreviewOrigin() const
 {
-    return m_placeholder->geometry().topLeft();
-}
-
-void CMainDlg::paintEvent(QPaintEvent* /*event*/)
-{
-    QPainter painter(this);
-    PaintPreview(painter);
-}
-
-void CMainDlg::PaintPreview(QPainter& painter) const
-{
-    // Only the canvas's own pixels are copied, one to a device pixel; the rest stays as the
-    // dialog draws it.
-    const qreal ratio = devicePixelRatioF();
-    const QPoint origin = PreviewOrigin() * ratio;
-    const int cx = std::min(int(width() * ratio) - origin.x(), m_preview.Width());
-    const int cy = std::min(int(height() * ratio) - origin.y(), m_preview.Height());
-    if (cx <= 0 || cy <= 0) {
-        return;
-    }
-    painter.save();
-    painter.scale(1 / ratio, 1 / ratio);
-    m_preview.BlitTo(painter, origin.x(), origin.y(), 0, 0, cx, cy);
-    painter.restore();
+    return m_preview->geometry().topLeft();
 }
 
 void CMainDlg::OnFileListStateChanged()

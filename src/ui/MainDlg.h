@@ -24,8 +24,6 @@ class QCheckBox;
 class QEvent;
 class QComboBox;
 class QLabel;
-class QPainter;
-class QPaintEvent;
 class QPrinter;
 class QPushButton;
 class QRadioButton;
@@ -34,6 +32,7 @@ namespace saegimteul {
 
 struct AppSettings;
 class CFileListView;
+class CPreviewWidget;
 class CPrintRun;
 
 // The program's one window: seven numbered steps across the top (file, printer, copies,
@@ -80,13 +79,13 @@ public:
     // counts the sides (2p the front of page p, 2p + 1 its back) and the place names the side. A
     // load, a shuffle and a content change show page 1 again.
     void ShowPreviewPage(int32_t page);
-    int32_t PreviewPage() const { return m_previewPage; }
+    int32_t PreviewPage() const;
     // Says beside the preview which Hanja of the list the chosen face lacks (another face draws
     // them) and which characters no installed face can draw; nothing when all is well.
     void ShowGlyphCheck();
 
     const CWordList& WordList() const { return m_list; }
-    const CPageCanvas& Preview() const { return m_preview; }
+    const CPageCanvas& Preview() const;
     const std::vector<std::filesystem::path>& FilePaths() const { return m_filePaths; }
     const std::vector<std::u16string>& FontNames() const { return m_fontNames; }
     // The selected printer with its settings (for the last entry, "PDF 파일로 저장", a PDF printer
@@ -98,7 +97,7 @@ public:
     // The entry of the printer choice whose page was read last.
     const QString& PrinterName() const { return m_printerName; }
     // How often the preview has been drawn; painting alone never adds to it.
-    int32_t PreviewRenderCount() const { return m_previewRenderCount; }
+    int32_t PreviewRenderCount() const;
     // Where the preview's top-left pixel sits in the dialog.
     QPoint PreviewOrigin() const;
 
@@ -110,7 +109,6 @@ public:
     bool WaitForPrintJob(std::chrono::milliseconds limit);
 
 protected:
-    void paintEvent(QPaintEvent* event) override;
     // Reads the data folder again whenever the window becomes active, so that a list saved
     // meanwhile appears.
     bool event(QEvent* event) override;
@@ -118,9 +116,6 @@ protected:
 private:
     // A rectangle of the layout in dialog units, in pixels at the dialog's scale.
     QRect Scaled(const QRect& units) const;
-    // The preview's pixels per millimetre: 2.6 at the dialog's scale, times the screen's device
-    // pixels to a pixel.
-    double PreviewScale() const;
     void CreateControls();
     void InitDialog();
     void CentreOnOwner();
@@ -151,7 +146,6 @@ private:
     void ObtainPrinter();
     void ReadPrinterMetrics();
     void FillFontList();
-    void PaintPreview(QPainter& painter) const;
     // The program's message box, over the dialog or over `over`.
     void ShowMessage(const QString& text, QWidget* over = nullptr);
     // A label of its own beyond the template, at `units` (dialog units), for lines the program
@@ -205,7 +199,6 @@ private:
     std::unique_ptr<QPrinter> m_printer;
     std::vector<std::filesystem::path> m_filePaths;
     CWordList m_list;
-    CPageCanvas m_preview;
     QString m_printerName;
     PrinterMetrics m_metrics;
     std::vector<std::u16string> m_fontNames;
@@ -217,7 +210,7 @@ private:
 
     // The controls, each kept from its creation.
     CFileListView* m_fileList = nullptr;
-    QWidget* m_placeholder = nullptr;
+    CPreviewWidget* m_preview = nullptr;
     QComboBox* m_printerCombo = nullptr;
     QPushButton* m_printerSetupButton = nullptr;
     QComboBox* m_copiesCombo = nullptr;
@@ -253,9 +246,6 @@ private:
     // The user has chosen a printer or set one up: printers that CUPS names late leave it so.
     bool m_printerChosen = false;
     bool m_refillingFileList = false;
-    int32_t m_previewRenderCount = 0;
-    int32_t m_previewPage = 0;
-    qreal m_previewRatio = 1; // the device pixels to a pixel the preview was drawn for
 };
 
 } // namespace saegimteul

@@ -226,7 +226,7 @@ private Q_SLOTS:
             {u"fileStepLabel"_s, "QLabel", u" 1. 파일 선택"_s, {18, 29, 99, 29}},
             {u"previewCaption"_s, "QLabel", u" == 미리 보기 =="_s, {18, 214, 621, 29}},
             {u"shuffleStepLabel"_s, "QLabel", u" 5. 순서 섞기"_s, {576, 29, 99, 29}},
-            {u"preview"_s, "QLabel", {}, {18, 253, 774, 546}},
+            {u"preview"_s, "saegimteul::CPreviewWidget", {}, {18, 253, 774, 546}},
             {u"printerCombo"_s, "QComboBox", {}, {126, 68, 234, 0}},
             {u"printerSetupButton"_s, "QPushButton", u"설정"_s, {126, 97, 81, 29}},
             {u"printerStepLabel"_s, "QLabel", u" 2. 프린터 선택"_s, {126, 29, 234, 29}},
@@ -291,7 +291,7 @@ private Q_SLOTS:
                 QCOMPARE(rect, control.rect);
             }
         }
-        QVERIFY(!Control<QLabel>(dialog, u"preview"_s)->isVisible());
+        QVERIFY(Control<QWidget>(dialog, u"preview"_s)->isVisible());
         QCOMPARE(dialog.PreviewOrigin(), QPoint(18, 253));
         QCOMPARE(Control<QLabel>(dialog, u"previewCaption"_s)->alignment() & Qt::AlignHCenter,
                  Qt::AlignHCenter);
