@@ -18,6 +18,7 @@
 #include "ui/PreviewWidget.h"
 #include "ui/PrintRun.h"
 #include "ui/PrinterOptionsDlg.h"
+#include "ui/PrinterWatch.h"
 #include "wordlist/DataFolder.h"
 
 #include <QButtonGroup>
@@ -37,7 +38,6 @@
 #include <QLabel>
 #include <QMessageBox>
 #include <QPageSetupDialog>
-#include <QPointer>
 #include <QPrinter>
 #include <QPushButton>
 #include <QRadioButton>
@@ -45,18 +45,14 @@
 #include <QStandardPaths>
 #include <QString>
 #include <QStringList>
-#include <QTimer>
 #include <QTreeWidget>
 #include <QUrl>
 #include <algorithm>
 #include <chrono>
 #include <cmath>
-#include <condition_variable>
 #include <initializer_list>
-#include <mutex>
 #include <new>
 #include <optional>
-#include <thread>
 
 namespace saegimteul {
 
@@ -580,70 +576,26 @@ bool CMainDlg::event(QEvent* event)
     return handled;
 }
 
-// The printer list as a thread of its own gets it from CUPS, for the dialog to take.
-struct CMainDlg::PrinterAnswer
-{
-    std::mutex mutex;
-    std::condition_variable answered;
-    std::optional<PrinterList> printers;
-    std::unique_ptr<QPrinter> pdf; // the PDF entry's printer
-    bool taken = false;            // by the dialog, from either the wait or the queued call
-};
-
 void CMainDlg::AskForPrinters()
 {
-    // A print server that is alive but silent never answers, and every CUPS call then waits for
-    // good: the printers are asked for on a thread of their own. An answer that comes at once
-    // fills the list before the dialog shows; a later one fills it when it comes, and after a
-    // while without one the dialog says so. Qt asks CUPS for its default printer even to make a
-    // PDF printer, so the PDF entry's first printer comes with the answer too.
-    auto answer = std::make_shared<PrinterAnswer>();
-    std::thread([answer, dialog = QPointer<CMainDlg>(this), pdfPath = SuggestedPdfPath()] {
-        std::unique_ptr<QPrinter> pdf = MakePdfPrinter(pdfPath, kPdfDpi);
-        PrinterList printers = ListPrinters();
-        {
-            const std::lock_guard lock(answer->mutex);
-            answer->printers = std::move(printers);
-            answer->pdf = std::move(pdf);
-        }
-        answer->answered.notify_all();
-        // qApp outlives every dialog; the dialog may be gone by the time the answer comes.
-        QMetaObject::invokeMethod(
-            qApp,
-            [answer, dialog] {
-                if (dialog)
-                    dialog->TakePrinters(*answer);
-            },
-            Qt::QueuedConnection);
-    }).detach();
-
-    std::unique_lock lock(answer->mutex);
-    if (answer->answered.wait_for(lock, kPrintersAtOnce,
-                                  [&] { return answer->printers.has_value(); })) {
-        lock.unlock();
-        TakePrinters(*answer);
-        return;
-    }
-    QTimer::singleShot(kPrintersSilence, this, [this] {
-        if (!m_printersListed)
-            m_printLine->setText(Text(kPrintServerSilent));
-    });
+    // An answer that comes at once fills the list before the dialog shows; a later one fills it
+    // when it comes, and after a while without one the dialog says so.
+    m_printerWatch = new CPrinterWatch(SuggestedPdfPath(), kPdfDpi, this);
+    connect(m_printerWatch, &CPrinterWatch::Answered, this, [this] { TakePrinters(); });
+    connect(m_printerWatch, &CPrinterWatch::Silent, this,
+            [this] { m_printLine->setText(Text(kPrintServerSilent)); });
+    if (!m_printerWatch->WaitForAnswer(kPrintersAtOnce))
+        m_printerWatch->WatchForSilence(kPrintersSilence);
 }
 
-void CMainDlg::TakePrinters(PrinterAnswer& answer)
+void CMainDlg::TakePrinters()
 {
-    {
-        const std::lock_guard lock(answer.mutex);
-        if (answer.taken || !answer.printers)
-            return;
-        answer.taken = true;
-    }
     m_printersListed = true;
     if (m_printLine->text() == Text(kPrintServerSilent))
         m_printLine->clear();
     // Until now the PDF entry was the only one, selected, and without a printer.
-    m_printer = std::move(answer.pdf);
-    FillPrinterList(*answer.printers);
+    m_printer = m_printerWatch->TakePdfPrinter();
+    FillPrinterList(m_printerWatch->Printers());
     ReadPrinterMetrics();
 }
 

@@ -33,6 +33,7 @@ namespace saegimteul {
 struct AppSettings;
 class CFileListView;
 class CPreviewWidget;
+class CPrinterWatch;
 class CPrintRun;
 
 // The program's one window: seven numbered steps across the top (file, printer, copies,
@@ -128,12 +129,11 @@ private:
     QString NoListsText() const;
     // Lists the folder anew when its lists changed; the loaded list stays selected.
     void RefreshFileList();
-    struct PrinterAnswer;
-    // Asks CUPS for the printers off the dialog's thread; see the definition.
+    // Asks CUPS for the printers off the dialog's thread (CPrinterWatch).
     void AskForPrinters();
-    // Fills the printer choice from the answer (once, however often it is offered) and takes
-    // the selected printer's settings and page.
-    void TakePrinters(PrinterAnswer& answer);
+    // Fills the printer choice from the watch's answer and takes the selected printer's settings
+    // and page.
+    void TakePrinters();
     // Puts the printers before the PDF entry, which stays last, and selects the default printer
     // unless the user has chosen meanwhile.
     void FillPrinterList(const PrinterList& printers);
@@ -202,6 +202,7 @@ private:
     QString m_printerName;
     PrinterMetrics m_metrics;
     std::vector<std::u16string> m_fontNames;
+    CPrinterWatch* m_printerWatch = nullptr;
     // The print job that runs, reading the printer and the list above, or the one that ran last.
     std::unique_ptr<CPrintRun> m_job;
     QIcon m_icon;
