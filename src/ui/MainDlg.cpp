@@ -16,9 +16,10 @@
 #include "ui/FontNameList.h"
 #include "ui/Messages.h"
 #include "ui/PreviewWidget.h"
-#include "ui/PrintRun.h"
+#include "ui/PrintController.h"
 #include "ui/PrinterOptionsDlg.h"
 #include "ui/PrinterWatch.h"
+#include "ui/ProgramMessage.h"
 #include "wordlist/DataFolder.h"
 
 #include <QButtonGroup>
@@ -28,15 +29,12 @@
 #include <QCoreApplication>
 #include <QDesktopServices>
 #include <QDir>
-#include <QEventLoop>
-#include <QFileDialog>
 #include <QFont>
 #include <QGuiApplication>
 #include <QHeaderView>
 #include <QIntValidator>
 #include <QItemSelectionModel>
 #include <QLabel>
-#include <QMessageBox>
 #include <QPageSetupDialog>
 #include <QPrinter>
 #include <QPushButton>
@@ -369,6 +367,8 @@ void CMainDlg::CreateControls()
     setTabOrder(m_contentButtons[2], m_contentButtons[3]);
 
     m_printLine = AddLine(u"printLine"_s, kPrintLineUnits);
+    m_printing =
+        std::make_unique<CPrintController>(*this, *m_printButton, *m_printLine, m_settings);
     m_thickLinesBox = AddOption(u"thickLines"_s, kThickLinesText, kThickLinesUnits);
     m_fitReadingsBox = AddOption(u"fitReadings"_s, kFitReadingsText, kFitReadingsUnits);
     m_glyphLine = AddLine(u"glyphLine"_s, kGlyphLineUnits);
@@ -410,9 +410,9 @@ void CMainDlg::CreateControls()
     m_calibrateButton->setEnabled(false);
     connect(m_calibrateButton, &QPushButton::clicked, this, [this] {
         CCalibrationDlg calibration(
-            m_printerName, this,
-            [this, &calibration](const PrinterOffsets& offsets) {
-                PrintCalibrationSheetOver(calibration, offsets);
+            m_printerName, this, [this, &calibration](const PrinterOffsets& offsets) {
+                if (m_printer)
+                    m_printing->PrintCalibrationSheet(calibration, *m_printer, m_metrics, offsets);
             });
         calibration.exec();
     });
@@ -641,33 +641,6 @@ void CMainDlg::ReadPrinterMetrics()
     m_calibrateButton->setEnabled(!PdfChosen());
 }
 
-// What a job's line names: the printer or the file, and how it says the job's end.
-struct CMainDlg::JobDestination
-{
-    QString name;
-    std::u16string_view sentFormat;
-    std::u16string_view notSentFormat;
-};
-
-std::optional<CMainDlg::JobDestination> CMainDlg::ChooseDestination()
-{
-    // Without its printer (CUPS has not answered yet) the PDF entry is told as a printer would be.
-    if (!PdfChosen() || !m_printer) {
-        return JobDestination{m_printerName, kSentFormat, kNotSentFormat};
-    }
-    QFileDialog save(this, Text(kPdfEntry));
-    save.setAcceptMode(QFileDialog::AcceptSave);
-    save.setNameFilter(Text(kPdfFilter));
-    save.setDefaultSuffix(u"pdf"_s);
-    save.selectFile(SuggestedPdfPath());
-    if (save.exec() != QDialog::Accepted || save.selectedFiles().isEmpty()) {
-        return std::nullopt;
-    }
-    const QString path = save.selectedFiles().constFirst();
-    m_printer->setOutputFileName(path);
-    return JobDestination{QDir::toNativeSeparators(path), kWrittenFormat, kNotWrittenFormat};
-}
-
 void CMainDlg::OnPrintClicked()
 {
     if (m_filePaths.empty()) {
@@ -683,113 +656,22 @@ void CMainDlg::OnPrintClicked()
         ShowMessage(Text(kPrintServerSilent));
         return;
     }
-    // What the job is, told when it has ended; nothing goes out when no file was named.
-    const std::optional<JobDestination> destination = ChooseDestination();
-    if (!destination) {
-        return;
-    }
     // A number the copies box does not hold reads as 0 and prints nothing.
     const int32_t copies = m_copiesCombo->currentText().toInt();
-    StartPrintJob(m_printer.get(), copies, *destination);
-}
-
-void CMainDlg::StartPrintJob(QPrinter* printer, int32_t copies, const JobDestination& destination)
-{
-    const int64_t pages = int64_t(m_list.PageCount()) * copies;
-    const bool hadFocus = m_printButton->hasFocus();
-    m_printButton->setEnabled(false);
-    m_job.reset();
-    try {
-        m_job = std::make_unique<CPrintRun>(this, printer, m_metrics, m_list,
-                                            StyleFromSettings(m_settings), copies,
-                                            JobSetup(*printer));
-    } catch (const std::exception&) {
-        // No memory or no thread for the job: told as its end.
-        EndPrintJob(std::nullopt, destination, pages, hadFocus);
-        return;
-    }
-    connect(m_job.get(), &CPrintRun::Ended, this, [=, this](std::optional<PrintResult> result) {
-        EndPrintJob(result, destination, pages, hadFocus);
-    });
-}
-
-void CMainDlg::PrintCalibrationSheetOver(QWidget& owner, const PrinterOffsets& offsets)
-{
-    if (!m_printer)
-        return;
-    SheetSetup setup = JobSetup(*m_printer);
-    setup.offsets = offsets;
-    QPrinter* printer = m_printer.get();
-    const PrinterMetrics metrics = m_metrics;
-    const FlipEdge edge = StyleFromSettings(m_settings).flipEdge;
-    std::optional<PrintResult> result;
-    {
-        // The sheet's two sides, over the calibration, which waits for it.
-        CPrintRun run(
-            &owner, printer, 2,
-            [printer, metrics, edge](const std::function<bool(int64_t, int64_t)>& progress,
-                                     const SheetSetup& given) {
-                return PrintCalibrationSheet(printer, metrics, edge, progress, PdfDrawing::Vector,
-                                             given);
-            },
-            setup);
-        QEventLoop ended;
-        connect(&run, &CPrintRun::Ended, &ended, [&](std::optional<PrintResult> end) {
-            result = end;
-            ended.quit();
-        });
-        ended.exec();
-    }
-    if (result != PrintResult::Sent && result != PrintResult::Cancelled) {
-        ShowMessage(Text(kCalibrationNotSent), &owner);
-    }
-}
-
-SheetSetup CMainDlg::JobSetup(const QPrinter& printer) const
-{
-    SheetSetup setup;
-    // A PDF file has no sheets to line up.
-    if (printer.outputFormat() == QPrinter::NativeFormat)
-        setup.offsets.Load(printer.printerName().toStdU16String());
-    setup.backsReversed = m_settings.backsReversed != 0;
-    return setup;
-}
-
-void CMainDlg::EndPrintJob(std::optional<PrintResult> result, const JobDestination& destination,
-                           int64_t pages, bool hadFocus)
-{
-    m_printButton->setEnabled(true);
-    if (hadFocus) {
-        m_printButton->setFocus();
-    }
-
-    if (result == PrintResult::Sent) {
-        m_printLine->setText(Text(destination.sentFormat).arg(pages).arg(destination.name));
-    } else if (result == PrintResult::NothingToPrint) {
-        m_printLine->setText(Text(kNothingSent));
-    } else if (result == PrintResult::Cancelled) {
-        m_printLine->setText(Text(kPrintCancelled));
-    } else {
-        m_printLine->setText(Text(destination.notSentFormat).arg(destination.name));
-    }
-    const std::u16string_view message =
-        result ? PrintResultMessage(*result) : std::u16string_view(kPrintOutOfMemory);
-    if (!message.empty()) {
-        ShowMessage(Text(message));
-    }
+    m_printing->Print(*m_printer, m_printerName, PdfChosen(), m_metrics, m_list, copies,
+                      SuggestedPdfPath());
 }
 
 void CMainDlg::done(int result)
 {
     // Closed while a job runs, the window goes at once and the job is cancelled.
-    if (m_job)
-        m_job->Cancel();
+    m_printing->Cancel();
     QDialog::done(result);
 }
 
 bool CMainDlg::WaitForPrintJob(std::chrono::milliseconds limit)
 {
-    return !m_job || m_job->Wait(limit);
+    return m_printing->Wait(limit);
 }
 
 QCheckBox* CMainDlg::AddOption(const QString& name, std::u16string_view text, const QRect& units)
@@ -885,11 +767,9 @@ void CMainDlg::LoadWordList(const std::filesystem::path& path)
     ShowPreviewPage(0);
 }
 
-void CMainDlg::ShowMessage(const QString& text, QWidget* over)
+void CMainDlg::ShowMessage(const QString& text)
 {
-    QMessageBox box(QMessageBox::NoIcon, Text(kProgramName), text, QMessageBox::Ok,
-                    over != nullptr ? over : this);
-    box.exec();
+    ShowProgramMessage(text, this);
 }
 
 void CMainDlg::RebuildPrintOrder()

@@ -34,7 +34,7 @@ struct AppSettings;
 class CFileListView;
 class CPreviewWidget;
 class CPrinterWatch;
-class CPrintRun;
+class CPrintController;
 
 // The program's one window: seven numbered steps across the top (file, printer, copies,
 // content, shuffle, font, print) and a page as it will print below them, page 1 unless the user
@@ -146,8 +146,8 @@ private:
     void ObtainPrinter();
     void ReadPrinterMetrics();
     void FillFontList();
-    // The program's message box, over the dialog or over `over`.
-    void ShowMessage(const QString& text, QWidget* over = nullptr);
+    // The program's message box over the dialog.
+    void ShowMessage(const QString& text);
     // A label of its own beyond the template, at `units` (dialog units), for lines the program
     // says as it goes.
     QLabel* AddLine(const QString& name, const QRect& units);
@@ -165,24 +165,8 @@ private:
     void OnShuffleChosen(int index);
     void OnFontChosen(int index);
     // Prints every page of the list, once per copy (the copies chosen), on the selected printer
-    // with its settings, as one document; with the PDF entry, into the file the user then names,
-    // and nothing when they cancel. Nothing goes out without a printer, cards or copies. A job
-    // given up (a page that could not be prepared, too little memory) is told in a message box.
+    // with its settings (CPrintController). Nothing goes out without a printer, cards or copies.
     void OnPrintClicked();
-    struct JobDestination;
-    // Where a job goes: the selected printer, or the PDF file the user names in the save dialog,
-    // which becomes the PDF printer's output. None when the user cancels that dialog.
-    std::optional<JobDestination> ChooseDestination();
-    // Runs the job off the window's thread (CPrintRun) with the print button disabled, and tells
-    // its end beside the button.
-    void StartPrintJob(QPrinter* printer, int32_t copies, const JobDestination& destination);
-    // The job's calibration (the printer's saved offsets) and the order of its backs.
-    SheetSetup JobSetup(const QPrinter& printer) const;
-    // Prints the calibration sheet on the selected printer with `offsets`, over `owner`, and
-    // returns when it has gone out; a sheet that did not is told.
-    void PrintCalibrationSheetOver(QWidget& owner, const PrinterOffsets& offsets);
-    void EndPrintJob(std::optional<PrintResult> result, const JobDestination& destination,
-                     int64_t pages, bool hadFocus);
     // Makes the checked content choice (the first when none is) the group's one tab stop, as a
     // group of radio buttons is reached from the keyboard.
     void SetContentTabStop();
@@ -203,8 +187,8 @@ private:
     PrinterMetrics m_metrics;
     std::vector<std::u16string> m_fontNames;
     CPrinterWatch* m_printerWatch = nullptr;
-    // The print job that runs, reading the printer and the list above, or the one that ran last.
-    std::unique_ptr<CPrintRun> m_job;
+    // The printing, whose job reads the printer and the list above until it has ended.
+    std::unique_ptr<CPrintController> m_printing;
     QIcon m_icon;
     // How much the dialog is shrunk to fit a screen smaller than it; 1 on any other.
     double m_scale;
