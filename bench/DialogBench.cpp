@@ -42,19 +42,23 @@ double MonotonicMs()
     return double(ts.tv_sec) * 1e3 + double(ts.tv_nsec) / 1e6;
 }
 
-// The dialog, telling when a paint with a drawn preview has happened.
+// The dialog, telling when its preview has been painted with a drawn page.
 class CTimedDlg : public CMainDlg
 {
 public:
-    using CMainDlg::CMainDlg;
+    CTimedDlg(AppSettings& settings, const fs::path& folder) : CMainDlg(settings, folder)
+    {
+        findChild<QWidget*>(QStringLiteral("preview"))->installEventFilter(this);
+    }
     int paints = 0;
 
 protected:
-    void paintEvent(QPaintEvent* event) override
+    bool eventFilter(QObject* watched, QEvent* event) override
     {
-        CMainDlg::paintEvent(event);
-        if (PreviewRenderCount() > 0)
+        // The paint itself follows at once, before the event loop runs again.
+        if (event->type() == QEvent::Paint && PreviewRenderCount() > 0)
             ++paints;
+        return CMainDlg::eventFilter(watched, event);
     }
 };
 
@@ -119,7 +123,7 @@ void BM_Switch(benchmark::State& state)
     dialog.show();
     while (dialog.paints == 0)
         QApplication::processEvents(QEventLoop::WaitForMoreEvents);
-    auto* files = dialog.findChild<QTreeWidget*>(QStringLiteral("control1002"));
+    auto* files = dialog.findChild<QTreeWidget*>(QStringLiteral("fileList"));
     int step = 0;
     for (auto _ : state) {
         const int renders = dialog.PreviewRenderCount();

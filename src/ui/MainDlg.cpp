@@ -15,8 +15,11 @@
 #include "ui/FileListView.h"
 #include "ui/FontNameList.h"
 #include "ui/Messages.h"
-#include "ui/PrintRun.h"
+#include "ui/PreviewWidget.h"
+#include "ui/PrintController.h"
 #include "ui/PrinterOptionsDlg.h"
+#include "ui/PrinterWatch.h"
+#include "ui/ProgramMessage.h"
 #include "wordlist/DataFolder.h"
 
 #include <QButtonGroup>
@@ -26,18 +29,13 @@
 #include <QCoreApplication>
 #include <QDesktopServices>
 #include <QDir>
-#include <QFileDialog>
 #include <QFont>
 #include <QGuiApplication>
 #include <QHeaderView>
 #include <QIntValidator>
 #include <QItemSelectionModel>
 #include <QLabel>
-#include <QEventLoop>
-#include <QMessageBox>
 #include <QPageSetupDialog>
-#include <QPainter>
-#include <QPointer>
 #include <QPrinter>
 #include <QPushButton>
 #include <QRadioButton>
@@ -45,19 +43,14 @@
 #include <QStandardPaths>
 #include <QString>
 #include <QStringList>
-#include <QTimer>
 #include <QTreeWidget>
 #include <QUrl>
-#include <QtMath>
 #include <algorithm>
 #include <chrono>
 #include <cmath>
-#include <condition_variable>
 #include <initializer_list>
-#include <mutex>
 #include <new>
 #include <optional>
-#include <thread>
 
 namespace saegimteul {
 
@@ -65,23 +58,23 @@ using namespace Qt::StringLiterals;
 
 namespace {
 
-// The ids of the dialog's controls; a control is named `control<id>` after its id.
+// The dialog's controls, as the code below tells them apart.
 enum class ControlId
 {
-    Unnamed = -1, // a label no code addresses
-    Print = 1000,
-    FileList = 1002,
-    Preview = 1003, // the placeholder the preview is drawn at
-    Printers = 1004,
-    PrinterSetup = 1005,
-    HanjaOnly = 1006,
-    HangulOnly = 1007,
-    HanjaAndHangul = 1008,
-    PageCount = 1009,
-    TwoSided = 1010,
-    Copies = 1049,
-    Shuffle = 1050,
-    Font = 1051,
+    Unnamed, // a label no code addresses
+    Print,
+    FileList,
+    Preview,
+    Printers,
+    PrinterSetup,
+    HanjaOnly,
+    HangulOnly,
+    HanjaAndHangul,
+    PageCount,
+    TwoSided,
+    Copies,
+    Shuffle,
+    Font,
 };
 
 enum class ControlKind
@@ -89,7 +82,7 @@ enum class ControlKind
     FileList,
     Label,
     CentredLabel,
-    Placeholder,
+    Preview,
     ComboBox,
     PushButton,
     RadioButton,
@@ -99,6 +92,7 @@ enum class ControlKind
 struct ControlTemplate
 {
     ControlId id;
+    const char16_t* name; // the control's object name
     ControlKind kind;
     int x;
     int y;
@@ -108,30 +102,39 @@ struct ControlTemplate
 };
 
 // The controls in layout order, which is also the tab order. A combo box's height includes
-// its drop-down list. The content choice "양면" came after the others were numbered: it stands
-// last, so that no label's name changes, and takes its group's place in the tab order.
+// its drop-down list. The content choice "양면" came after the others: it stands last, as it was
+// added, and takes its group's place in the tab order.
 constexpr ControlTemplate kControls[] = {
-    {ControlId::FileList, ControlKind::FileList, 12, 42, 66, 87, u""},
-    {ControlId::Unnamed, ControlKind::Label, 12, 18, 66, 18, kStepFileText},
-    {ControlId::Unnamed, ControlKind::CentredLabel, 12, 132, 414, 18, kPreviewCaption},
-    {ControlId::Unnamed, ControlKind::Label, 384, 18, 66, 18, kStepShuffleText},
-    {ControlId::Preview, ControlKind::Placeholder, 12, 156, 516, 336, u""},
-    {ControlId::Printers, ControlKind::ComboBox, 84, 42, 156, 60, u""},
-    {ControlId::PrinterSetup, ControlKind::PushButton, 84, 60, 54, 18, kPrinterSetupText},
-    {ControlId::Unnamed, ControlKind::Label, 84, 18, 156, 18, kStepPrinterText},
-    {ControlId::Copies, ControlKind::ComboBox, 246, 42, 60, 78, u""},
-    {ControlId::Unnamed, ControlKind::Label, 246, 18, 60, 18, kStepCopiesText},
-    {ControlId::Unnamed, ControlKind::Label, 312, 18, 66, 18, kStepContentText},
-    {ControlId::HanjaOnly, ControlKind::RadioButton, 318, 42, 31, 10, kHanjaOnlyText},
-    {ControlId::HangulOnly, ControlKind::RadioButton, 318, 54, 31, 10, kHangulOnlyText},
-    {ControlId::HanjaAndHangul, ControlKind::RadioButton, 318, 66, 51, 10, kHanjaAndHangulText},
-    {ControlId::PageCount, ControlKind::CentredLabel, 432, 132, 96, 18, u""},
-    {ControlId::Shuffle, ControlKind::ComboBox, 384, 42, 66, 78, u""},
-    {ControlId::Unnamed, ControlKind::Label, 456, 18, 66, 18, kStepFontText},
-    {ControlId::Font, ControlKind::ComboBox, 456, 42, 66, 78, u""},
-    {ControlId::Unnamed, ControlKind::Label, 528, 18, 66, 18, kStepPrintText},
-    {ControlId::Print, ControlKind::PushButton, 528, 42, 66, 30, kPrintText},
-    {ControlId::TwoSided, ControlKind::RadioButton, 318, 78, 31, 10, kTwoSidedText},
+    {ControlId::FileList, u"fileList", ControlKind::FileList, 12, 42, 66, 87, u""},
+    {ControlId::Unnamed, u"fileStepLabel", ControlKind::Label, 12, 18, 66, 18, kStepFileText},
+    {ControlId::Unnamed, u"previewCaption", ControlKind::CentredLabel, 12, 132, 414, 18,
+     kPreviewCaption},
+    {ControlId::Unnamed, u"shuffleStepLabel", ControlKind::Label, 384, 18, 66, 18,
+     kStepShuffleText},
+    {ControlId::Preview, u"preview", ControlKind::Preview, 12, 156, 516, 336, u""},
+    {ControlId::Printers, u"printerCombo", ControlKind::ComboBox, 84, 42, 156, 60, u""},
+    {ControlId::PrinterSetup, u"printerSetupButton", ControlKind::PushButton, 84, 60, 54, 18,
+     kPrinterSetupText},
+    {ControlId::Unnamed, u"printerStepLabel", ControlKind::Label, 84, 18, 156, 18,
+     kStepPrinterText},
+    {ControlId::Copies, u"copiesCombo", ControlKind::ComboBox, 246, 42, 60, 78, u""},
+    {ControlId::Unnamed, u"copiesStepLabel", ControlKind::Label, 246, 18, 60, 18, kStepCopiesText},
+    {ControlId::Unnamed, u"contentStepLabel", ControlKind::Label, 312, 18, 66, 18,
+     kStepContentText},
+    {ControlId::HanjaOnly, u"hanjaOnlyRadio", ControlKind::RadioButton, 318, 42, 31, 10,
+     kHanjaOnlyText},
+    {ControlId::HangulOnly, u"hangulOnlyRadio", ControlKind::RadioButton, 318, 54, 31, 10,
+     kHangulOnlyText},
+    {ControlId::HanjaAndHangul, u"hanjaAndHangulRadio", ControlKind::RadioButton, 318, 66, 51, 10,
+     kHanjaAndHangulText},
+    {ControlId::PageCount, u"pageCountLabel", ControlKind::CentredLabel, 432, 132, 96, 18, u""},
+    {ControlId::Shuffle, u"shuffleCombo", ControlKind::ComboBox, 384, 42, 66, 78, u""},
+    {ControlId::Unnamed, u"fontStepLabel", ControlKind::Label, 456, 18, 66, 18, kStepFontText},
+    {ControlId::Font, u"fontCombo", ControlKind::ComboBox, 456, 42, 66, 78, u""},
+    {ControlId::Unnamed, u"printStepLabel", ControlKind::Label, 528, 18, 66, 18, kStepPrintText},
+    {ControlId::Print, u"printButton", ControlKind::PushButton, 528, 42, 66, 30, kPrintText},
+    {ControlId::TwoSided, u"twoSidedRadio", ControlKind::RadioButton, 318, 78, 31, 10,
+     kTwoSidedText},
 };
 
 // The layout is measured in the units of its 8-point dialog font: 1 unit is 6/4 pixel across
@@ -234,12 +237,6 @@ double FitToScreen(const QScreen* screen)
                      double(area.height() - kFrameAllowance) / UnitsToY(kDialogHeightUnits)});
 }
 
-// The sides of a page the preview shows: two for two-sided cards.
-int32_t SidesOf(const PageStyle& style)
-{
-    return style.content == PrintContent::TwoSided ? 2 : 1;
-}
-
 // "<format with the count and the first characters>", or nothing for no characters.
 QString GlyphText(std::u16string_view format, const std::vector<char32_t>& characters)
 {
@@ -276,20 +273,13 @@ QRect CMainDlg::Scaled(const QRect& units) const
                  scaled(UnitsToX(units.width())), scaled(UnitsToY(units.height())));
 }
 
-double CMainDlg::PreviewScale() const
-{
-    return kPreviewScale * m_scale * devicePixelRatioF();
-}
-
 CMainDlg::~CMainDlg() = default;
 
 void CMainDlg::CreateControls()
 {
     m_contentGroup = new QButtonGroup(this);
     m_contentGroup->setExclusive(true);
-    int row = 0;
     for (const ControlTemplate& item : kControls) {
-        ++row;
         const QString text = Text(item.text);
         QRect rect = Scaled(QRect(item.x, item.y, item.cx, item.cy));
         QWidget* control = nullptr;
@@ -309,22 +299,23 @@ void CMainDlg::CreateControls()
             break;
         }
         case ControlKind::Label:
-        case ControlKind::CentredLabel:
-        case ControlKind::Placeholder: {
+        case ControlKind::CentredLabel: {
             auto* label = new QLabel(text, this);
             label->setFrameStyle(QFrame::Panel | QFrame::Sunken);
             label->setAlignment(
                 Qt::AlignVCenter |
                 (item.kind == ControlKind::CentredLabel ? Qt::AlignHCenter : Qt::AlignLeft));
-            if (item.id == ControlId::Preview) {
-                m_placeholder = label;
-                label->hide();
-            } else if (item.id == ControlId::PageCount) {
+            if (item.id == ControlId::PageCount) {
                 m_pageCountLabel = label;
             }
             control = label;
             break;
         }
+        case ControlKind::Preview:
+            // The page at 2.6 pixels per millimetre at the dialog's scale.
+            m_preview = new CPreviewWidget(m_list, m_settings, kPreviewScale * m_scale, this);
+            control = m_preview;
+            break;
         case ControlKind::ComboBox: {
             auto* combo = new QComboBox(this);
             // Copies beyond the entries (a class of 30) are typed; the entries stay as they are.
@@ -362,20 +353,22 @@ void CMainDlg::CreateControls()
         }
         case ControlKind::RadioButton: {
             auto* button = new QRadioButton(text, this);
-            m_contentButtons[size_t(m_contentGroup->buttons().size())] = button;
-            m_contentGroup->addButton(button, int(item.id));
+            const int content = int(m_contentGroup->buttons().size());
+            m_contentButtons[size_t(content)] = button;
+            m_contentGroup->addButton(button, content);
             control = button;
             break;
         }
         }
-        control->setObjectName(item.id == ControlId::Unnamed ? u"label%1"_s.arg(row)
-                                                             : u"control%1"_s.arg(int(item.id)));
+        control->setObjectName(QString::fromUtf16(item.name));
         control->setGeometry(rect);
     }
 
     setTabOrder(m_contentButtons[2], m_contentButtons[3]);
 
     m_printLine = AddLine(u"printLine"_s, kPrintLineUnits);
+    m_printing =
+        std::make_unique<CPrintController>(*this, *m_printButton, *m_printLine, m_settings);
     m_thickLinesBox = AddOption(u"thickLines"_s, kThickLinesText, kThickLinesUnits);
     m_fitReadingsBox = AddOption(u"fitReadings"_s, kFitReadingsText, kFitReadingsUnits);
     m_glyphLine = AddLine(u"glyphLine"_s, kGlyphLineUnits);
@@ -388,10 +381,14 @@ void CMainDlg::CreateControls()
     // Nothing to page through until a list is loaded.
     m_previousPageButton->setEnabled(false);
     m_nextPageButton->setEnabled(false);
-    connect(m_previousPageButton, &QPushButton::clicked, this,
-            [this] { ShowPreviewPage(m_previewPage - 1); });
-    connect(m_nextPageButton, &QPushButton::clicked, this,
-            [this] { ShowPreviewPage(m_previewPage + 1); });
+    connect(m_previousPageButton, &QPushButton::clicked, m_preview, &CPreviewWidget::ShowPrevious);
+    connect(m_nextPageButton, &QPushButton::clicked, m_preview, &CPreviewWidget::ShowNext);
+    connect(m_preview, &CPreviewWidget::Paged, this,
+            [this](const QString& place, bool hasPrevious, bool hasNext) {
+                m_previewPageLine->setText(place);
+                m_previousPageButton->setEnabled(hasPrevious);
+                m_nextPageButton->setEnabled(hasNext);
+            });
 
     m_flipEdgeLabel = AddLine(u"flipEdgeLabel"_s, kFlipEdgeLabelUnits);
     m_flipEdgeLabel->setText(Text(kFlipEdgeText));
@@ -413,9 +410,9 @@ void CMainDlg::CreateControls()
     m_calibrateButton->setEnabled(false);
     connect(m_calibrateButton, &QPushButton::clicked, this, [this] {
         CCalibrationDlg calibration(
-            m_printerName, this,
-            [this, &calibration](const PrinterOffsets& offsets) {
-                PrintCalibrationSheetOver(calibration, offsets);
+            m_printerName, this, [this, &calibration](const PrinterOffsets& offsets) {
+                if (m_printer)
+                    m_printing->PrintCalibrationSheet(calibration, *m_printer, m_metrics, offsets);
             });
         calibration.exec();
     });
@@ -576,78 +573,29 @@ bool CMainDlg::event(QEvent* event)
     if (event->type() == QEvent::WindowActivate && m_initialised) {
         RefreshFileList();
     }
-    // Moved to a screen of other device pixels, the preview is drawn anew at those.
-    if (event->type() == QEvent::ScreenChangeInternal && m_previewRenderCount > 0 &&
-        m_previewRatio != devicePixelRatioF()) {
-        RefreshPreview();
-    }
     return handled;
 }
 
-// The printer list as a thread of its own gets it from CUPS, for the dialog to take.
-struct CMainDlg::PrinterAnswer
-{
-    std::mutex mutex;
-    std::condition_variable answered;
-    std::optional<PrinterList> printers;
-    std::unique_ptr<QPrinter> pdf; // the PDF entry's printer
-    bool taken = false;            // by the dialog, from either the wait or the queued call
-};
-
 void CMainDlg::AskForPrinters()
 {
-    // A print server that is alive but silent never answers, and every CUPS call then waits for
-    // good: the printers are asked for on a thread of their own. An answer that comes at once
-    // fills the list before the dialog shows; a later one fills it when it comes, and after a
-    // while without one the dialog says so. Qt asks CUPS for its default printer even to make a
-    // PDF printer, so the PDF entry's first printer comes with the answer too.
-    auto answer = std::make_shared<PrinterAnswer>();
-    std::thread([answer, dialog = QPointer<CMainDlg>(this), pdfPath = SuggestedPdfPath()] {
-        std::unique_ptr<QPrinter> pdf = MakePdfPrinter(pdfPath, kPdfDpi);
-        PrinterList printers = ListPrinters();
-        {
-            const std::lock_guard lock(answer->mutex);
-            answer->printers = std::move(printers);
-            answer->pdf = std::move(pdf);
-        }
-        answer->answered.notify_all();
-        // qApp outlives every dialog; the dialog may be gone by the time the answer comes.
-        QMetaObject::invokeMethod(
-            qApp,
-            [answer, dialog] {
-                if (dialog)
-                    dialog->TakePrinters(*answer);
-            },
-            Qt::QueuedConnection);
-    }).detach();
-
-    std::unique_lock lock(answer->mutex);
-    if (answer->answered.wait_for(lock, kPrintersAtOnce,
-                                  [&] { return answer->printers.has_value(); })) {
-        lock.unlock();
-        TakePrinters(*answer);
-        return;
-    }
-    QTimer::singleShot(kPrintersSilence, this, [this] {
-        if (!m_printersListed)
-            m_printLine->setText(Text(kPrintServerSilent));
-    });
+    // An answer that comes at once fills the list before the dialog shows; a later one fills it
+    // when it comes, and after a while without one the dialog says so.
+    m_printerWatch = new CPrinterWatch(SuggestedPdfPath(), kPdfDpi, this);
+    connect(m_printerWatch, &CPrinterWatch::Answered, this, [this] { TakePrinters(); });
+    connect(m_printerWatch, &CPrinterWatch::Silent, this,
+            [this] { m_printLine->setText(Text(kPrintServerSilent)); });
+    if (!m_printerWatch->WaitForAnswer(kPrintersAtOnce))
+        m_printerWatch->WatchForSilence(kPrintersSilence);
 }
 
-void CMainDlg::TakePrinters(PrinterAnswer& answer)
+void CMainDlg::TakePrinters()
 {
-    {
-        const std::lock_guard lock(answer.mutex);
-        if (answer.taken || !answer.printers)
-            return;
-        answer.taken = true;
-    }
     m_printersListed = true;
     if (m_printLine->text() == Text(kPrintServerSilent))
         m_printLine->clear();
     // Until now the PDF entry was the only one, selected, and without a printer.
-    m_printer = std::move(answer.pdf);
-    FillPrinterList(*answer.printers);
+    m_printer = m_printerWatch->TakePdfPrinter();
+    FillPrinterList(m_printerWatch->Printers());
     ReadPrinterMetrics();
 }
 
@@ -693,33 +641,6 @@ void CMainDlg::ReadPrinterMetrics()
     m_calibrateButton->setEnabled(!PdfChosen());
 }
 
-// What a job's line names: the printer or the file, and how it says the job's end.
-struct CMainDlg::JobDestination
-{
-    QString name;
-    std::u16string_view sentFormat;
-    std::u16string_view notSentFormat;
-};
-
-std::optional<CMainDlg::JobDestination> CMainDlg::ChooseDestination()
-{
-    // Without its printer (CUPS has not answered yet) the PDF entry is told as a printer would be.
-    if (!PdfChosen() || !m_printer) {
-        return JobDestination{m_printerName, kSentFormat, kNotSentFormat};
-    }
-    QFileDialog save(this, Text(kPdfEntry));
-    save.setAcceptMode(QFileDialog::AcceptSave);
-    save.setNameFilter(Text(kPdfFilter));
-    save.setDefaultSuffix(u"pdf"_s);
-    save.selectFile(SuggestedPdfPath());
-    if (save.exec() != QDialog::Accepted || save.selectedFiles().isEmpty()) {
-        return std::nullopt;
-    }
-    const QString path = save.selectedFiles().constFirst();
-    m_printer->setOutputFileName(path);
-    return JobDestination{QDir::toNativeSeparators(path), kWrittenFormat, kNotWrittenFormat};
-}
-
 void CMainDlg::OnPrintClicked()
 {
     if (m_filePaths.empty()) {
@@ -735,113 +656,22 @@ void CMainDlg::OnPrintClicked()
         ShowMessage(Text(kPrintServerSilent));
         return;
     }
-    // What the job is, told when it has ended; nothing goes out when no file was named.
-    const std::optional<JobDestination> destination = ChooseDestination();
-    if (!destination) {
-        return;
-    }
     // A number the copies box does not hold reads as 0 and prints nothing.
     const int32_t copies = m_copiesCombo->currentText().toInt();
-    StartPrintJob(m_printer.get(), copies, *destination);
-}
-
-void CMainDlg::StartPrintJob(QPrinter* printer, int32_t copies, const JobDestination& destination)
-{
-    const int64_t pages = int64_t(m_list.PageCount()) * copies;
-    const bool hadFocus = m_printButton->hasFocus();
-    m_printButton->setEnabled(false);
-    m_job.reset();
-    try {
-        m_job = std::make_unique<CPrintRun>(this, printer, m_metrics, m_list,
-                                            StyleFromSettings(m_settings), copies,
-                                            JobSetup(*printer));
-    } catch (const std::exception&) {
-        // No memory or no thread for the job: told as its end.
-        EndPrintJob(std::nullopt, destination, pages, hadFocus);
-        return;
-    }
-    connect(m_job.get(), &CPrintRun::Ended, this, [=, this](std::optional<PrintResult> result) {
-        EndPrintJob(result, destination, pages, hadFocus);
-    });
-}
-
-void CMainDlg::PrintCalibrationSheetOver(QWidget& owner, const PrinterOffsets& offsets)
-{
-    if (!m_printer)
-        return;
-    SheetSetup setup = JobSetup(*m_printer);
-    setup.offsets = offsets;
-    QPrinter* printer = m_printer.get();
-    const PrinterMetrics metrics = m_metrics;
-    const FlipEdge edge = StyleFromSettings(m_settings).flipEdge;
-    std::optional<PrintResult> result;
-    {
-        // The sheet's two sides, over the calibration, which waits for it.
-        CPrintRun run(
-            &owner, printer, 2,
-            [printer, metrics, edge](const std::function<bool(int64_t, int64_t)>& progress,
-                                     const SheetSetup& given) {
-                return PrintCalibrationSheet(printer, metrics, edge, progress, PdfDrawing::Vector,
-                                             given);
-            },
-            setup);
-        QEventLoop ended;
-        connect(&run, &CPrintRun::Ended, &ended, [&](std::optional<PrintResult> end) {
-            result = end;
-            ended.quit();
-        });
-        ended.exec();
-    }
-    if (result != PrintResult::Sent && result != PrintResult::Cancelled) {
-        ShowMessage(Text(kCalibrationNotSent), &owner);
-    }
-}
-
-SheetSetup CMainDlg::JobSetup(const QPrinter& printer) const
-{
-    SheetSetup setup;
-    // A PDF file has no sheets to line up.
-    if (printer.outputFormat() == QPrinter::NativeFormat)
-        setup.offsets.Load(printer.printerName().toStdU16String());
-    setup.backsReversed = m_settings.backsReversed != 0;
-    return setup;
-}
-
-void CMainDlg::EndPrintJob(std::optional<PrintResult> result, const JobDestination& destination,
-                           int64_t pages, bool hadFocus)
-{
-    m_printButton->setEnabled(true);
-    if (hadFocus) {
-        m_printButton->setFocus();
-    }
-
-    if (result == PrintResult::Sent) {
-        m_printLine->setText(Text(destination.sentFormat).arg(pages).arg(destination.name));
-    } else if (result == PrintResult::NothingToPrint) {
-        m_printLine->setText(Text(kNothingSent));
-    } else if (result == PrintResult::Cancelled) {
-        m_printLine->setText(Text(kPrintCancelled));
-    } else {
-        m_printLine->setText(Text(destination.notSentFormat).arg(destination.name));
-    }
-    const std::u16string_view message =
-        result ? PrintResultMessage(*result) : std::u16string_view(kPrintOutOfMemory);
-    if (!message.empty()) {
-        ShowMessage(Text(message));
-    }
+    m_printing->Print(*m_printer, m_printerName, PdfChosen(), m_metrics, m_list, copies,
+                      SuggestedPdfPath());
 }
 
 void CMainDlg::done(int result)
 {
     // Closed while a job runs, the window goes at once and the job is cancelled.
-    if (m_job)
-        m_job->Cancel();
+    m_printing->Cancel();
     QDialog::done(result);
 }
 
 bool CMainDlg::WaitForPrintJob(std::chrono::milliseconds limit)
 {
-    return !m_job || m_job->Wait(limit);
+    return m_printing->Wait(limit);
 }
 
 QCheckBox* CMainDlg::AddOption(const QString& name, std::u16string_view text, const QRect& units)
@@ -884,7 +714,7 @@ void CMainDlg::SetContentTabStop()
 
 void CMainDlg::EnableTwoSidedControls()
 {
-    const bool twoSided = m_contentGroup->button(int(ControlId::TwoSided))->isChecked();
+    const bool twoSided = m_contentButtons[size_t(PrintContent::TwoSided)]->isChecked();
     for (QWidget* control :
          std::initializer_list<QWidget*>{m_flipEdgeLabel, m_flipEdgeCombo, m_backsReversedBox}) {
         control->setEnabled(twoSided);
@@ -937,11 +767,9 @@ void CMainDlg::LoadWordList(const std::filesystem::path& path)
     ShowPreviewPage(0);
 }
 
-void CMainDlg::ShowMessage(const QString& text, QWidget* over)
+void CMainDlg::ShowMessage(const QString& text)
 {
-    QMessageBox box(QMessageBox::NoIcon, Text(kProgramName), text, QMessageBox::Ok,
-                    over != nullptr ? over : this);
-    box.exec();
+    ShowProgramMessage(text, this);
 }
 
 void CMainDlg::RebuildPrintOrder()
@@ -951,42 +779,27 @@ void CMainDlg::RebuildPrintOrder()
 
 void CMainDlg::RefreshPreview()
 {
-    // A canvas that cannot be had shows nothing; the canvas has said why in its trace line.
-    // Without cards (after a failed load, too) the page is the empty one of no list at all.
-    static const CWordList noList;
-    // The page at the screen's own pixels: on a screen of two device pixels a pixel, at twice the
-    // scale, not an enlarged image.
-    const PageStyle style = StyleFromSettings(m_settings);
-    const int32_t sides = SidesOf(style);
-    RenderPrintPage(m_list.Words().empty() ? noList : m_list, style, PreviewScale(), m_preview,
-                    m_previewPage / sides,
-                    m_previewPage % sides == 0 ? PageSide::Front : PageSide::Back);
-    ++m_previewRenderCount;
-    const qreal ratio = devicePixelRatioF();
-    m_previewRatio = ratio;
-    update(QRect(PreviewOrigin(),
-                 QSize(qCeil(m_preview.Width() / ratio), qCeil(m_preview.Height() / ratio))));
+    m_preview->Refresh();
 }
 
 void CMainDlg::ShowPreviewPage(int32_t page)
 {
-    // The pages the preview goes through are the printed pages of the list; without cards, only
-    // the empty page, and no place to tell.
-    const int32_t pages = m_list.Words().empty() ? 0 : m_list.PageCount();
-    const int32_t sides = SidesOf(StyleFromSettings(m_settings));
-    const int32_t views = pages * sides;
-    m_previewPage = std::clamp(page, 0, std::max(views - 1, 0));
-    const std::u16string_view format = sides == 1                 ? kPreviewPageFormat
-                                       : m_previewPage % sides == 0 ? kPreviewFrontFormat
-                                                                    : kPreviewBackFormat;
-    if (pages > 0) {
-        m_previewPageLine->setText(Text(format).arg(m_previewPage / sides + 1).arg(pages));
-    } else {
-        m_previewPageLine->clear();
-    }
-    m_previousPageButton->setEnabled(m_previewPage > 0);
-    m_nextPageButton->setEnabled(m_previewPage + 1 < views);
-    RefreshPreview();
+    m_preview->Show(page);
+}
+
+int32_t CMainDlg::PreviewPage() const
+{
+    return m_preview->Position();
+}
+
+const CPageCanvas& CMainDlg::Preview() const
+{
+    return m_preview->Canvas();
+}
+
+int32_t CMainDlg::PreviewRenderCount() const
+{
+    return m_preview->RenderCount();
 }
 
 void CMainDlg::ShowGlyphCheck()
@@ -1003,30 +816,7 @@ void CMainDlg::ShowGlyphCheck()
 
 QPoint CMainDlg::PreviewOrigin() const
 {
-    return m_placeholder->geometry().topLeft();
-}
-
-void CMainDlg::paintEvent(QPaintEvent* /*event*/)
-{
-    QPainter painter(this);
-    PaintPreview(painter);
-}
-
-void CMainDlg::PaintPreview(QPainter& painter) const
-{
-    // Only the canvas's own pixels are copied, one to a device pixel; the rest stays as the
-    // dialog draws it.
-    const qreal ratio = devicePixelRatioF();
-    const QPoint origin = PreviewOrigin() * ratio;
-    const int cx = std::min(int(width() * ratio) - origin.x(), m_preview.Width());
-    const int cy = std::min(int(height() * ratio) - origin.y(), m_preview.Height());
-    if (cx <= 0 || cy <= 0) {
-        return;
-    }
-    painter.save();
-    painter.scale(1 / ratio, 1 / ratio);
-    m_preview.DrawTo(painter, origin, QRect(0, 0, cx, cy));
-    painter.restore();
+    return m_preview->geometry().topLeft();
 }
 
 void CMainDlg::OnFileListStateChanged()

@@ -24,8 +24,6 @@ class QCheckBox;
 class QEvent;
 class QComboBox;
 class QLabel;
-class QPainter;
-class QPaintEvent;
 class QPrinter;
 class QPushButton;
 class QRadioButton;
@@ -34,7 +32,9 @@ namespace saegimteul {
 
 struct AppSettings;
 class CFileListView;
-class CPrintRun;
+class CPreviewWidget;
+class CPrinterWatch;
+class CPrintController;
 
 // The program's one window: seven numbered steps across the top (file, printer, copies,
 // content, shuffle, font, print) and a page as it will print below them, page 1 unless the user
@@ -44,8 +44,8 @@ class CPrintRun;
 // RenderPage draws a page onto a CPageCanvas, the font list comes from FontNameList, and the
 // print layer lists the printers, holds a printer's settings, reads its page and prints. Every
 // choice the user makes lands at once in the AppSettings the dialog was given; storing them is
-// the caller's business once the dialog has ended. Controls are named `control<id>` after
-// their ids (`label<n>` for the unnumbered labels, n their place in the layout, from 1).
+// the caller's business once the dialog has ended. Every control has an object name that says
+// what it is (`fileList`, `printButton`, `copiesCombo`, `fileStepLabel`, …).
 class CMainDlg : public QDialog
 {
     Q_OBJECT
@@ -80,13 +80,13 @@ public:
     // counts the sides (2p the front of page p, 2p + 1 its back) and the place names the side. A
     // load, a shuffle and a content change show page 1 again.
     void ShowPreviewPage(int32_t page);
-    int32_t PreviewPage() const { return m_previewPage; }
+    int32_t PreviewPage() const;
     // Says beside the preview which Hanja of the list the chosen face lacks (another face draws
     // them) and which characters no installed face can draw; nothing when all is well.
     void ShowGlyphCheck();
 
     const CWordList& WordList() const { return m_list; }
-    const CPageCanvas& Preview() const { return m_preview; }
+    const CPageCanvas& Preview() const;
     const std::vector<std::filesystem::path>& FilePaths() const { return m_filePaths; }
     const std::vector<std::u16string>& FontNames() const { return m_fontNames; }
     // The selected printer with its settings (for the last entry, "PDF 파일로 저장", a PDF printer
@@ -98,7 +98,7 @@ public:
     // The entry of the printer choice whose page was read last.
     const QString& PrinterName() const { return m_printerName; }
     // How often the preview has been drawn; painting alone never adds to it.
-    int32_t PreviewRenderCount() const { return m_previewRenderCount; }
+    int32_t PreviewRenderCount() const;
     // Where the preview's top-left pixel sits in the dialog.
     QPoint PreviewOrigin() const;
 
@@ -110,7 +110,6 @@ public:
     bool WaitForPrintJob(std::chrono::milliseconds limit);
 
 protected:
-    void paintEvent(QPaintEvent* event) override;
     // Reads the data folder again whenever the window becomes active, so that a list saved
     // meanwhile appears.
     bool event(QEvent* event) override;
@@ -118,9 +117,6 @@ protected:
 private:
     // A rectangle of the layout in dialog units, in pixels at the dialog's scale.
     QRect Scaled(const QRect& units) const;
-    // The preview's pixels per millimetre: 2.6 at the dialog's scale, times the screen's device
-    // pixels to a pixel.
-    double PreviewScale() const;
     void CreateControls();
     void InitDialog();
     void CentreOnOwner();
@@ -133,12 +129,11 @@ private:
     QString NoListsText() const;
     // Lists the folder anew when its lists changed; the loaded list stays selected.
     void RefreshFileList();
-    struct PrinterAnswer;
-    // Asks CUPS for the printers off the dialog's thread; see the definition.
+    // Asks CUPS for the printers off the dialog's thread (CPrinterWatch).
     void AskForPrinters();
-    // Fills the printer choice from the answer (once, however often it is offered) and takes
-    // the selected printer's settings and page.
-    void TakePrinters(PrinterAnswer& answer);
+    // Fills the printer choice from the watch's answer and takes the selected printer's settings
+    // and page.
+    void TakePrinters();
     // Puts the printers before the PDF entry, which stays last, and selects the default printer
     // unless the user has chosen meanwhile.
     void FillPrinterList(const PrinterList& printers);
@@ -151,9 +146,8 @@ private:
     void ObtainPrinter();
     void ReadPrinterMetrics();
     void FillFontList();
-    void PaintPreview(QPainter& painter) const;
-    // The program's message box, over the dialog or over `over`.
-    void ShowMessage(const QString& text, QWidget* over = nullptr);
+    // The program's message box over the dialog.
+    void ShowMessage(const QString& text);
     // A label of its own beyond the template, at `units` (dialog units), for lines the program
     // says as it goes.
     QLabel* AddLine(const QString& name, const QRect& units);
@@ -171,24 +165,8 @@ private:
     void OnShuffleChosen(int index);
     void OnFontChosen(int index);
     // Prints every page of the list, once per copy (the copies chosen), on the selected printer
-    // with its settings, as one document; with the PDF entry, into the file the user then names,
-    // and nothing when they cancel. Nothing goes out without a printer, cards or copies. A job
-    // given up (a page that could not be prepared, too little memory) is told in a message box.
+    // with its settings (CPrintController). Nothing goes out without a printer, cards or copies.
     void OnPrintClicked();
-    struct JobDestination;
-    // Where a job goes: the selected printer, or the PDF file the user names in the save dialog,
-    // which becomes the PDF printer's output. None when the user cancels that dialog.
-    std::optional<JobDestination> ChooseDestination();
-    // Runs the job off the window's thread (CPrintRun) with the print button disabled, and tells
-    // its end beside the button.
-    void StartPrintJob(QPrinter* printer, int32_t copies, const JobDestination& destination);
-    // The job's calibration (the printer's saved offsets) and the order of its backs.
-    SheetSetup JobSetup(const QPrinter& printer) const;
-    // Prints the calibration sheet on the selected printer with `offsets`, over `owner`, and
-    // returns when it has gone out; a sheet that did not is told.
-    void PrintCalibrationSheetOver(QWidget& owner, const PrinterOffsets& offsets);
-    void EndPrintJob(std::optional<PrintResult> result, const JobDestination& destination,
-                     int64_t pages, bool hadFocus);
     // Makes the checked content choice (the first when none is) the group's one tab stop, as a
     // group of radio buttons is reached from the keyboard.
     void SetContentTabStop();
@@ -205,19 +183,19 @@ private:
     std::unique_ptr<QPrinter> m_printer;
     std::vector<std::filesystem::path> m_filePaths;
     CWordList m_list;
-    CPageCanvas m_preview;
     QString m_printerName;
     PrinterMetrics m_metrics;
     std::vector<std::u16string> m_fontNames;
-    // The print job that runs, reading the printer and the list above, or the one that ran last.
-    std::unique_ptr<CPrintRun> m_job;
+    CPrinterWatch* m_printerWatch = nullptr;
+    // The printing, whose job reads the printer and the list above until it has ended.
+    std::unique_ptr<CPrintController> m_printing;
     QIcon m_icon;
     // How much the dialog is shrunk to fit a screen smaller than it; 1 on any other.
     double m_scale;
 
     // The controls, each kept from its creation.
     CFileListView* m_fileList = nullptr;
-    QWidget* m_placeholder = nullptr;
+    CPreviewWidget* m_preview = nullptr;
     QComboBox* m_printerCombo = nullptr;
     QPushButton* m_printerSetupButton = nullptr;
     QComboBox* m_copiesCombo = nullptr;
@@ -253,9 +231,6 @@ private:
     // The user has chosen a printer or set one up: printers that CUPS names late leave it so.
     bool m_printerChosen = false;
     bool m_refillingFileList = false;
-    int32_t m_previewRenderCount = 0;
-    int32_t m_previewPage = 0;
-    qreal m_previewRatio = 1; // the device pixels to a pixel the preview was drawn for
 };
 
 } // namespace saegimteul

@@ -85,9 +85,18 @@ start() {
         sleep 0.1
     done
     [[ -n "$wid" ]] || fail "no window titled 새김틀"
-    sleep 1 # placed and painted
+    # Placed: the window manager has framed the window, and two looks in a row find it in the
+    # same place. (Whether it is painted is each check's own condition.)
+    local info placed=
+    for _ in $(seq 100); do
+        if xprop -id "$wid" _NET_FRAME_EXTENTS 2>/dev/null | grep -q '='; then
+            info=$(xwininfo -id "$wid" | grep -E 'Absolute upper-left|^ *(Width|Height):')
+            [[ -n "$placed" && "$info" == "$placed" ]] && break
+            placed=$info
+        fi
+        sleep 0.1
+    done
     # xwininfo's client position; xdotool's is off by the frame under a window manager.
-    local info
     info=$(xwininfo -id "$wid")
     X=$(awk '/Absolute upper-left X/ { print $NF }' <<<"$info")
     Y=$(awk '/Absolute upper-left Y/ { print $NF }' <<<"$info")
@@ -176,17 +185,21 @@ case $screen in
     xdotool mousemove --sync "$lx" "$(row_y 0)" mousedown 1
     for row in 1 2 3; do
         xdotool mousemove --sync "$lx" "$(row_y "$row")"
-        sleep 0.3
+        # The highlight follows the pointer once the list has taken the move; a load on the way
+        # would have shown its message box by then.
+        settle 'read -r moved_top _ < <(highlighted_rows "$lx" "$ly0" "$ly1") &&
+                ((moved_top == row_top + row * pitch))' ||
+            fail "the highlight did not follow the drag to row $((row + 1)) (screenshot in $shot)"
         (($(titled | wc -l) == 1)) || fail "a message box popped up during the drag, at row $((row + 1))"
     done
     xdotool mouseup 1
-    sleep 1
-    (($(titled | wc -l) == 1)) || fail "a message box popped up after the drag"
     # 4.txt holds two cards, 1.txt one: the preview's second cell shows a Hanja now.
     px() { awk -v m="$1" 'BEGIN { printf "%d", m * 2.6 }'; }
     ox=$((X + 18)) oy=$((Y + 253))
     second() { ink $((ox + $(px 45))) $((oy + $(px 28))) $((ox + $(px 69))) $((oy + $(px 49))); }
     settle '(($(second) >= 100))' || fail "the drag did not end with 4.txt loaded (screenshot in $shot)"
+    # Loaded, the drag has ended: a message box of a list passed over would be up.
+    (($(titled | wc -l) == 1)) || fail "a message box popped up after the drag"
     settle 'read -r dragged_top _ < <(highlighted_rows "$lx" "$ly0" "$ly1") &&
             ((dragged_top == row_top + 3 * pitch))' || fail "the highlighted row is not the fourth"
 

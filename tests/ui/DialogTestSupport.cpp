@@ -125,19 +125,19 @@ PdfInfo ReadPdfInfo(const QString& pdf)
     return read;
 }
 
-QComboBox* Combo(const QWidget& dialog, int id)
+QComboBox* Combo(const QWidget& dialog, const QString& name)
 {
-    return Control<QComboBox>(dialog, u"control%1"_s.arg(id));
+    return Control<QComboBox>(dialog, name);
 }
 
 QTreeWidget* FileList(const QWidget& dialog)
 {
-    return Control<QTreeWidget>(dialog, u"control1002"_s);
+    return Control<QTreeWidget>(dialog, u"fileList"_s);
 }
 
 QString PageCountText(const QWidget& dialog)
 {
-    return Control<QLabel>(dialog, u"control1009"_s)->text();
+    return Control<QLabel>(dialog, u"pageCountLabel"_s)->text();
 }
 
 void Choose(QComboBox* combo, int index)
@@ -153,15 +153,15 @@ void Choose(QComboBox* combo, int index)
     QCOMPARE(combo->currentIndex(), index);
 }
 
-void Click(const QWidget& dialog, int id)
+void Click(const QWidget& dialog, const QString& name)
 {
-    QTest::mouseClick(Control<QPushButton>(dialog, u"control%1"_s.arg(id)), Qt::LeftButton);
+    QTest::mouseClick(Control<QPushButton>(dialog, name), Qt::LeftButton);
 }
 
 void PrintAndWait(const QWidget& dialog)
 {
-    Click(dialog, 1000);
-    QTRY_VERIFY_WITH_TIMEOUT(Control<QPushButton>(dialog, u"control1000"_s)->isEnabled(), 180000);
+    Click(dialog, u"printButton"_s);
+    QTRY_VERIFY_WITH_TIMEOUT(Control<QPushButton>(dialog, u"printButton"_s)->isEnabled(), 180000);
 }
 
 void ClickRow(QTreeWidget* list, int row, Qt::KeyboardModifiers modifiers)

@@ -62,7 +62,7 @@ W* Control(const QWidget& dialog, const QString& name)
     return widget;
 }
 
-QComboBox* Combo(const QWidget& dialog, int id);
+QComboBox* Combo(const QWidget& dialog, const QString& name);
 QTreeWidget* FileList(const QWidget& dialog);
 QString PageCountText(const QWidget& dialog);
 
@@ -79,8 +79,8 @@ PdfInfo ReadPdfInfo(const QString& pdf);
 
 // Picks entry `index` the user's way: an arrow key on the closed combo box steps onto it.
 void Choose(QComboBox* combo, int index);
-// Clicks the dialog's push button of control id `id`.
-void Click(const QWidget& dialog, int id);
+// Clicks the dialog's push button named `name`.
+void Click(const QWidget& dialog, const QString& name);
 // Clicks the print button and waits, at most three minutes, for the job to end, when the button
 // is enabled again (at once when no job started).
 void PrintAndWait(const QWidget& dialog);

@@ -113,7 +113,7 @@ private Q_SLOTS:
             dialog.show();
             QVERIFY(!list.names.empty());
             QCOMPARE(dialog.FontNames(), list.names);
-            QComboBox* combo = dialog.findChild<QComboBox*>(u"control1051"_s);
+            QComboBox* combo = dialog.findChild<QComboBox*>(u"fontCombo"_s);
             QCOMPARE(combo->count(), int(list.names.size()));
             for (int i = 0; i < combo->count(); ++i) {
                 QCOMPARE(combo->itemText(i).toStdU16String(), list.names[size_t(i)]);
@@ -164,7 +164,7 @@ private Q_SLOTS:
         settings.fontName = fontName.toStdU16String();
         CMainDlg dialog(settings, m_config.filePath(u"no data"_s).toStdString());
         dialog.show();
-        QComboBox* combo = dialog.findChild<QComboBox*>(u"control1051"_s);
+        QComboBox* combo = dialog.findChild<QComboBox*>(u"fontCombo"_s);
         QCOMPARE(combo->currentIndex() >= 0, selected);
         if (selected) {
             QCOMPARE(combo->currentText(), fontName);

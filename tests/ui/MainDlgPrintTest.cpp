@@ -157,7 +157,7 @@ bool EditSettings(const QWidget& dialog, const SettingsEdit& edit,
         }
     });
     poll.start();
-    Click(dialog, 1005);
+    Click(dialog, u"printerSetupButton"_s);
     return opened;
 }
 
@@ -223,7 +223,7 @@ class MainDlgPrintTest : public QObject
     // The printers listed, which a busy print server may answer with only after the window shows.
     static void WaitForPrinters(const QWidget& dialog)
     {
-        QTRY_VERIFY_WITH_TIMEOUT(Combo(dialog, 1004)->count() > 1, 30000);
+        QTRY_VERIFY_WITH_TIMEOUT(Combo(dialog, u"printerCombo"_s)->count() > 1, 30000);
     }
 
     void ClearOutput() const
@@ -284,7 +284,7 @@ private Q_SLOTS:
         CMainDlg dialog(settings, m_data.toStdString());
         dialog.show();
         WaitForPrinters(dialog);
-        QComboBox* printers = Combo(dialog, 1004);
+        QComboBox* printers = Combo(dialog, u"printerCombo"_s);
         QVERIFY(printers->findText(m_queue) >= 0 && printers->findText(m_letter) >= 0);
         QCOMPARE(printers->findText(u"PDF 파일로 저장"_s), printers->count() - 1);
         QCOMPARE(printers->currentText(), m_queue);
@@ -322,7 +322,7 @@ private Q_SLOTS:
         auto* calibrate = Control<QPushButton>(dialog, u"calibrate"_s);
         QVERIFY(calibrate != nullptr);
         QCOMPARE(calibrate->text(), u"보정"_s);
-        QComboBox* printers = Combo(dialog, 1004);
+        QComboBox* printers = Combo(dialog, u"printerCombo"_s);
         const struct
         {
             QString printer;
@@ -360,7 +360,7 @@ private Q_SLOTS:
         CMainDlg dialog(settings, m_data.toStdString());
         dialog.show();
         WaitForPrinters(dialog);
-        QComboBox* printers = Combo(dialog, 1004);
+        QComboBox* printers = Combo(dialog, u"printerCombo"_s);
         const QString queue = m_twoSided->Name();
         Choose(printers, printers->findText(queue));
         ClearOutput();
@@ -416,7 +416,7 @@ private Q_SLOTS:
                  QSize(portrait.physicalHeight, portrait.physicalWidth));
         QCOMPARE(dialog.PrinterName(), m_queue);
 
-        QComboBox* printers = Combo(dialog, 1004);
+        QComboBox* printers = Combo(dialog, u"printerCombo"_s);
         Choose(printers, printers->findText(m_letter));
         QCOMPARE(dialog.PrinterName(), m_letter);
         QCOMPARE(dialog.Printer()->printerName(), m_letter);
@@ -440,7 +440,7 @@ private Q_SLOTS:
         CMainDlg dialog(settings, m_data.toStdString());
         dialog.show();
         WaitForPrinters(dialog);
-        QComboBox* printers = Combo(dialog, 1004);
+        QComboBox* printers = Combo(dialog, u"printerCombo"_s);
         const QString queue = m_twoSided->Name();
         Choose(printers, printers->findText(queue));
         // Prints once and returns what CUPS holds of the job.
@@ -544,7 +544,7 @@ private Q_SLOTS:
         const pid_t cupsd = pid_t(pidText.readAll().trimmed().toInt());
         QVERIFY(cupsd > 0);
         QCOMPARE(::kill(cupsd, SIGSTOP), 0);
-        const SeenBox seen = RunDismissingBoxes([&] { Click(dialog, 1005); });
+        const SeenBox seen = RunDismissingBoxes([&] { Click(dialog, u"printerSetupButton"_s); });
         QCOMPARE(::kill(cupsd, SIGCONT), 0);
         VerifyProgramMessage(seen, &dialog, u"인쇄 서버에서 프린터 설정을 읽지 못했습니다"_s);
         QCOMPARE(seen.otherDialogs, 0);
@@ -564,7 +564,7 @@ private Q_SLOTS:
         const int jobs = JobCount();
         QVERIFY(jobs >= 0);
 
-        Choose(Combo(dialog, 1049), 2);
+        Choose(Combo(dialog, u"copiesCombo"_s), 2);
         const SeenBox seen = RunDismissingBoxes([&] { PrintAndWait(dialog); });
         QCOMPARE(seen.count, 0);
         const QString pdf = WaitForOutput();
@@ -611,7 +611,7 @@ private Q_SLOTS:
         CMainDlg dialog(settings, m_data.toStdString());
         dialog.show();
         WaitForPrinters(dialog);
-        QComboBox* printers = Combo(dialog, 1004);
+        QComboBox* printers = Combo(dialog, u"printerCombo"_s);
         const QString queue = m_twoSided->Name();
         Choose(printers, printers->findText(queue));
         ClearOutput();
@@ -637,7 +637,7 @@ private Q_SLOTS:
         const int jobs = JobCount();
         QVERIFY(jobs >= 0);
 
-        QComboBox* copies = Combo(dialog, 1049);
+        QComboBox* copies = Combo(dialog, u"copiesCombo"_s);
         QVERIFY(copies->isEditable());
         copies->lineEdit()->selectAll();
         QTest::keyClicks(copies->lineEdit(), u"30"_s);
@@ -653,7 +653,7 @@ private Q_SLOTS:
         // Two more clicks wait in the queue, as a user's impatient ones would: they are handled
         // after the first has started the job and before its end can be, since that is queued
         // later.
-        QPushButton* print = Control<QPushButton>(dialog, u"control1000"_s);
+        QPushButton* print = Control<QPushButton>(dialog, u"printButton"_s);
         const QPoint centre = print->rect().center();
         for (int i = 0; i < 2; ++i) {
             for (const QEvent::Type type : {QEvent::MouseButtonPress, QEvent::MouseButtonRelease}) {
@@ -688,7 +688,7 @@ private Q_SLOTS:
         const int jobs = JobCount();
         QVERIFY(jobs >= 0);
 
-        const SeenBox seen = RunDismissingBoxes([&] { Click(dialog, 1000); });
+        const SeenBox seen = RunDismissingBoxes([&] { Click(dialog, u"printButton"_s); });
         VerifyProgramMessage(seen, &dialog, u"불러온 단어 목록이 없어 인쇄할 수 없습니다"_s);
         QCOMPARE(JobCount(), jobs);
     }
@@ -714,7 +714,7 @@ private Q_SLOTS:
         AppSettings settings;
         CMainDlg dialog(settings, m_data.toStdString());
         dialog.show();
-        QComboBox* printers = Combo(dialog, 1004);
+        QComboBox* printers = Combo(dialog, u"printerCombo"_s);
         QCOMPARE(printers->count(), 1);
         QCOMPARE(printers->currentText(), u"PDF 파일로 저장"_s);
         // Qt cannot make even a PDF printer without asking CUPS: it comes with the answer.
@@ -723,13 +723,13 @@ private Q_SLOTS:
         auto* line = Control<QLabel>(dialog, u"printLine"_s);
         QTRY_COMPARE_WITH_TIMEOUT(line->text(), u"인쇄 서버가 응답하지 않습니다"_s, 15000);
         // Printing before there is a printer says why nothing goes out.
-        VerifyProgramMessage(RunDismissingBoxes([&] { Click(dialog, 1000); }), &dialog,
+        VerifyProgramMessage(RunDismissingBoxes([&] { Click(dialog, u"printButton"_s); }), &dialog,
                              u"인쇄 서버가 응답하지 않습니다"_s);
-        QVERIFY(Control<QPushButton>(dialog, u"control1000"_s)->isEnabled());
+        QVERIFY(Control<QPushButton>(dialog, u"printButton"_s)->isEnabled());
         // A second dialog, on which the user picks the PDF entry, the one there is, meanwhile.
         CMainDlg chosen(settings, m_data.toStdString());
         chosen.show();
-        Q_EMIT Combo(chosen, 1004)->activated(0);
+        Q_EMIT Combo(chosen, u"printerCombo"_s)->activated(0);
 
         QCOMPARE(::kill(cupsd, SIGCONT), 0);
         QTRY_VERIFY_WITH_TIMEOUT(printers->count() > 1, 30000);
@@ -738,8 +738,9 @@ private Q_SLOTS:
         QCOMPARE(dialog.PrinterName(), m_queue);
         QCOMPARE(dialog.Printer()->printerName(), m_queue);
         QCOMPARE(line->text(), QString());
-        QTRY_COMPARE_WITH_TIMEOUT(Combo(chosen, 1004)->count(), printers->count(), 30000);
-        QCOMPARE(Combo(chosen, 1004)->currentIndex(), printers->count() - 1);
+        QTRY_COMPARE_WITH_TIMEOUT(Combo(chosen, u"printerCombo"_s)->count(), printers->count(),
+                                  30000);
+        QCOMPARE(Combo(chosen, u"printerCombo"_s)->currentIndex(), printers->count() - 1);
         QCOMPARE(chosen.Printer()->outputFormat(), QPrinter::PdfFormat);
     }
 
@@ -754,7 +755,7 @@ private Q_SLOTS:
         WaitForPrinters(dialog);
         QCOMPARE(PageCountText(dialog), u"인쇄할 페이지수: 20"_s);
         // Ten copies, so that the job lasts seconds on a fast machine too.
-        Choose(Combo(dialog, 1049), 9);
+        Choose(Combo(dialog, u"copiesCombo"_s), 9);
         const CHeldQueue held(m_queue);
         QVERIFY(held.Held());
         const int before = NewestJob(m_queue);
@@ -763,8 +764,8 @@ private Q_SLOTS:
         connect(&timer, &QTimer::timeout, &dialog, [&] { ++ticks; });
         timer.start(10);
 
-        auto* print = Control<QPushButton>(dialog, u"control1000"_s);
-        Click(dialog, 1000);
+        auto* print = Control<QPushButton>(dialog, u"printButton"_s);
+        Click(dialog, u"printButton"_s);
         QVERIFY(!print->isEnabled());
         auto* progress = dialog.findChild<QProgressDialog*>();
         QVERIFY(progress != nullptr);
@@ -774,7 +775,7 @@ private Q_SLOTS:
             qPrintable(progress->labelText()));
         const int ticksSeen = ticks;
         QTRY_VERIFY(ticks > ticksSeen + 2);
-        QTest::mouseClick(Control<QRadioButton>(dialog, u"control1007"_s), Qt::LeftButton);
+        QTest::mouseClick(Control<QRadioButton>(dialog, u"hangulOnlyRadio"_s), Qt::LeftButton);
         QCOMPARE(settings.toPrint, 0u);
         QVERIFY(!print->isEnabled());
 
@@ -804,7 +805,7 @@ private Q_SLOTS:
         CSilentServer server;
         QVERIFY2(server.Known(), "the fixture recorded no cupsd pid");
 
-        Click(dialog, 1000);
+        Click(dialog, u"printButton"_s);
         auto* progress = dialog.findChild<QProgressDialog*>();
         QVERIFY(progress != nullptr);
         // The first sheet comes once the server has told what it holds.
@@ -818,7 +819,7 @@ private Q_SLOTS:
         QCOMPARE(box->text(), u"인쇄 서버가 응답하지 않습니다"_s);
         QCOMPARE(box->standardButtons(), QMessageBox::StandardButtons(QMessageBox::Ok));
         QVERIFY(progress->isVisible());
-        QVERIFY(!Control<QPushButton>(dialog, u"control1000"_s)->isEnabled());
+        QVERIFY(!Control<QPushButton>(dialog, u"printButton"_s)->isEnabled());
 
         QTest::mouseClick(progress->findChild<QPushButton*>(), Qt::LeftButton);
         QVERIFY(!progress->isVisible());

@@ -65,12 +65,11 @@ private Q_SLOTS:
         const auto at = [&](const char* name) {
             return dialog.findChild<QWidget*>(QString::fromLatin1(name))->geometry();
         };
-        QCOMPARE(at("control1003").topLeft(),
+        QCOMPARE(at("preview").topLeft(),
                  QPoint(int(std::lround(18 * f)), int(std::lround(253 * f))));
-        QCOMPARE(at("control1000").topLeft(),
+        QCOMPARE(at("printButton").topLeft(),
                  QPoint(int(std::lround(792 * f)), int(std::lround(68 * f))));
-        QCOMPARE(at("control1002").size(),
-                 QSize(int(std::lround(99 * f)), int(std::lround(141 * f))));
+        QCOMPARE(at("fileList").size(), QSize(int(std::lround(99 * f)), int(std::lround(141 * f))));
         QCOMPARE(dialog.font().pixelSize(), int(std::lround(12 * f)));
 
         // The page at 2.6 pixels per millimetre at that scale, in device pixels.

@@ -39,6 +39,7 @@
 #include <QPrinter>
 #include <QPushButton>
 #include <QRadioButton>
+#include <QSet>
 #include <QTemporaryDir>
 #include <QTest>
 #include <QTimer>
@@ -56,11 +57,12 @@ using namespace Qt::StringLiterals;
 namespace {
 
 // The content choices top to bottom, which is their order in their group.
-constexpr int kContentIds[] = {1006, 1007, 1008, 1010};
+const QString kContentRadios[] = {u"hanjaOnlyRadio"_s, u"hangulOnlyRadio"_s,
+                                  u"hanjaAndHangulRadio"_s, u"twoSidedRadio"_s};
 
-QRadioButton* Radio(const QWidget& d, int id)
+QRadioButton* Radio(const QWidget& d, const QString& name)
 {
-    return Control<QRadioButton>(d, u"control%1"_s.arg(id));
+    return Control<QRadioButton>(d, name);
 }
 
 // A page (page 1 unless told) as the render layer draws it for `list` with these settings, to
@@ -220,29 +222,35 @@ private Q_SLOTS:
             QRect rect; // pixels; combo boxes are checked for x, y and width only
         };
         const QList<Expected> controls = {
-            {u"control1002"_s, "QTreeWidget", {}, {18, 68, 99, 141}},
-            {u"label2"_s, "QLabel", u" 1. 파일 선택"_s, {18, 29, 99, 29}},
-            {u"label3"_s, "QLabel", u" == 미리 보기 =="_s, {18, 214, 621, 29}},
-            {u"label4"_s, "QLabel", u" 5. 순서 섞기"_s, {576, 29, 99, 29}},
-            {u"control1003"_s, "QLabel", {}, {18, 253, 774, 546}},
-            {u"control1004"_s, "QComboBox", {}, {126, 68, 234, 0}},
-            {u"control1005"_s, "QPushButton", u"설정"_s, {126, 97, 81, 29}},
-            {u"label8"_s, "QLabel", u" 2. 프린터 선택"_s, {126, 29, 234, 29}},
-            {u"control1049"_s, "QComboBox", {}, {369, 68, 90, 0}},
-            {u"label10"_s, "QLabel", u" 3. 인쇄 매수"_s, {369, 29, 90, 29}},
-            {u"label11"_s, "QLabel", u" 4. 인쇄할 내용"_s, {468, 29, 99, 29}},
-            {u"control1006"_s, "QRadioButton", u"한자"_s, {477, 68, 46, 16}},
-            {u"control1007"_s, "QRadioButton", u"한글"_s, {477, 87, 46, 16}},
-            {u"control1008"_s, "QRadioButton", u"한자+한글"_s, {477, 107, 76, 16}},
-            {u"control1009"_s, "QLabel", u"인쇄할 페이지수: 3"_s, {648, 214, 144, 29}},
-            {u"control1050"_s, "QComboBox", {}, {576, 68, 99, 0}},
-            {u"label17"_s, "QLabel", u" 6. 글꼴"_s, {684, 29, 99, 29}},
-            {u"control1051"_s, "QComboBox", {}, {684, 68, 99, 0}},
-            {u"label19"_s, "QLabel", u" 7. 인쇄"_s, {792, 29, 99, 29}},
-            {u"control1000"_s, "QPushButton", u"인쇄"_s, {792, 68, 99, 48}},
-            {u"control1010"_s, "QRadioButton", u"양면"_s, {477, 126, 46, 16}},
+            {u"fileList"_s, "QTreeWidget", {}, {18, 68, 99, 141}},
+            {u"fileStepLabel"_s, "QLabel", u" 1. 파일 선택"_s, {18, 29, 99, 29}},
+            {u"previewCaption"_s, "QLabel", u" == 미리 보기 =="_s, {18, 214, 621, 29}},
+            {u"shuffleStepLabel"_s, "QLabel", u" 5. 순서 섞기"_s, {576, 29, 99, 29}},
+            {u"preview"_s, "saegimteul::CPreviewWidget", {}, {18, 253, 774, 546}},
+            {u"printerCombo"_s, "QComboBox", {}, {126, 68, 234, 0}},
+            {u"printerSetupButton"_s, "QPushButton", u"설정"_s, {126, 97, 81, 29}},
+            {u"printerStepLabel"_s, "QLabel", u" 2. 프린터 선택"_s, {126, 29, 234, 29}},
+            {u"copiesCombo"_s, "QComboBox", {}, {369, 68, 90, 0}},
+            {u"copiesStepLabel"_s, "QLabel", u" 3. 인쇄 매수"_s, {369, 29, 90, 29}},
+            {u"contentStepLabel"_s, "QLabel", u" 4. 인쇄할 내용"_s, {468, 29, 99, 29}},
+            {u"hanjaOnlyRadio"_s, "QRadioButton", u"한자"_s, {477, 68, 46, 16}},
+            {u"hangulOnlyRadio"_s, "QRadioButton", u"한글"_s, {477, 87, 46, 16}},
+            {u"hanjaAndHangulRadio"_s, "QRadioButton", u"한자+한글"_s, {477, 107, 76, 16}},
+            {u"pageCountLabel"_s, "QLabel", u"인쇄할 페이지수: 3"_s, {648, 214, 144, 29}},
+            {u"shuffleCombo"_s, "QComboBox", {}, {576, 68, 99, 0}},
+            {u"fontStepLabel"_s, "QLabel", u" 6. 글꼴"_s, {684, 29, 99, 29}},
+            {u"fontCombo"_s, "QComboBox", {}, {684, 68, 99, 0}},
+            {u"printStepLabel"_s, "QLabel", u" 7. 인쇄"_s, {792, 29, 99, 29}},
+            {u"printButton"_s, "QPushButton", u"인쇄"_s, {792, 68, 99, 48}},
+            {u"twoSidedRadio"_s, "QRadioButton", u"양면"_s, {477, 126, 46, 16}},
         };
+        QStringList expectedOrder;
+        for (const Expected& control : controls) {
+            expectedOrder.append(control.name);
+        }
+        // Every control has a name of its own.
         QStringList order;
+        QSet<QString> names;
         // What the program adds beyond the template's controls sits right of the preview and
         // below the print button (from 528 dialog units across and 72 down: 792 and 117 pixels).
         for (QObject* child : dialog.children()) {
@@ -250,16 +258,14 @@ private Q_SLOTS:
             if (!child->isWidgetType() || name.startsWith(u"qt_"_s)) {
                 continue;
             }
-            if (name.startsWith(u"control"_s) || name.startsWith(u"label"_s)) {
+            QVERIFY2(!name.isEmpty() && !names.contains(name), qPrintable(name));
+            names.insert(name);
+            if (expectedOrder.contains(name)) {
                 order.append(name);
             } else {
                 const QRect rect = static_cast<QWidget*>(child)->geometry();
                 QVERIFY2(rect.left() >= 792 && rect.top() >= 117, qPrintable(name));
             }
-        }
-        QStringList expectedOrder;
-        for (const Expected& control : controls) {
-            expectedOrder.append(control.name);
         }
         QCOMPARE(order, expectedOrder);
 
@@ -280,14 +286,14 @@ private Q_SLOTS:
                 QCOMPARE(rect.width(), control.rect.width());
                 // Only the copies take a typed number.
                 QCOMPARE(static_cast<QComboBox*>(widget)->isEditable(),
-                         control.name == u"control1049"_s);
+                         control.name == u"copiesCombo"_s);
             } else {
                 QCOMPARE(rect, control.rect);
             }
         }
-        QVERIFY(!Control<QLabel>(dialog, u"control1003"_s)->isVisible());
+        QVERIFY(Control<QWidget>(dialog, u"preview"_s)->isVisible());
         QCOMPARE(dialog.PreviewOrigin(), QPoint(18, 253));
-        QCOMPARE(Control<QLabel>(dialog, u"label3"_s)->alignment() & Qt::AlignHCenter,
+        QCOMPARE(Control<QLabel>(dialog, u"previewCaption"_s)->alignment() & Qt::AlignHCenter,
                  Qt::AlignHCenter);
 
         // No default button, so Enter has nothing to press.
@@ -297,12 +303,13 @@ private Q_SLOTS:
         }
 
         // The radio buttons are one exclusive group, reached by Tab at its checked button.
-        QButtonGroup* group = Radio(dialog, 1006)->group();
+        QButtonGroup* group = Radio(dialog, u"hanjaOnlyRadio"_s)->group();
         QVERIFY(group != nullptr && group->exclusive());
         QCOMPARE(group->buttons().size(), 4);
-        for (const int id : kContentIds) {
+        for (const QString& id : kContentRadios) {
             QCOMPARE(Radio(dialog, id)->group(), group);
-            QCOMPARE(bool(Radio(dialog, id)->focusPolicy() & Qt::TabFocus), id == 1006);
+            QCOMPARE(bool(Radio(dialog, id)->focusPolicy() & Qt::TabFocus),
+                     id == u"hanjaOnlyRadio"_s);
         }
 
         // The tab order is the layout order.
@@ -314,10 +321,10 @@ private Q_SLOTS:
             }
             widget = widget->nextInFocusChain();
         } while (widget != FileList(dialog));
-        tabOrder.removeIf([](const QString& name) { return !name.startsWith(u"control"_s); });
-        QCOMPARE(tabOrder, (QStringList{u"control1002"_s, u"control1004"_s, u"control1005"_s,
-                                        u"control1049"_s, u"control1006"_s, u"control1050"_s,
-                                        u"control1051"_s, u"control1000"_s}));
+        tabOrder.removeIf([&](const QString& name) { return !expectedOrder.contains(name); });
+        QCOMPARE(tabOrder, (QStringList{u"fileList"_s, u"printerCombo"_s, u"printerSetupButton"_s,
+                                        u"copiesCombo"_s, u"hanjaOnlyRadio"_s, u"shuffleCombo"_s,
+                                        u"fontCombo"_s, u"printButton"_s}));
 
         // From the first start, Tab walks that order, the content choice included, and
         // Shift-Tab walks it back.
@@ -330,7 +337,7 @@ private Q_SLOTS:
         } while (dialog.focusWidget() != FileList(dialog) && walked.size() < 50);
         QCOMPARE(walked.mid(0, tabOrder.size()), tabOrder);
         QVERIFY(std::none_of(walked.begin() + tabOrder.size(), walked.end(),
-                             [](const QString& name) { return name.startsWith(u"control"_s); }));
+                             [&](const QString& name) { return expectedOrder.contains(name); }));
         QTest::keyClick(dialog.focusWidget(), Qt::Key_Backtab);
         QCOMPARE(dialog.focusWidget()->objectName(), walked.back());
     }
@@ -341,13 +348,15 @@ private Q_SLOTS:
         QTest::addColumn<uint32_t>("toPrint");
         QTest::addColumn<QString>("fontName");
         QTest::addColumn<int>("shuffleIndex");
-        QTest::addColumn<int>("checkedRadio");
-        QTest::newRow("first run") << 0u << 0u << u"맑은 고딕"_s << 0 << 1006;
-        QTest::newRow("shuffle 7, Hangul") << 7u << 1u << u"맑은 고딕"_s << 7 << 1007;
-        QTest::newRow("shuffle 10, both") << 10u << 2u << u"x"_s << 10 << 1008;
-        QTest::newRow("shuffle 11 selects none") << 11u << 0u << u"x"_s << -1 << 1006;
-        QTest::newRow("two-sided") << 0u << 3u << u"x"_s << 0 << 1010;
-        QTest::newRow("toPrint 5 checks none") << 0u << 5u << u"x"_s << 0 << -1;
+        QTest::addColumn<QString>("checkedRadio");
+        QTest::newRow("first run") << 0u << 0u << u"맑은 고딕"_s << 0 << u"hanjaOnlyRadio"_s;
+        QTest::newRow("shuffle 7, Hangul")
+            << 7u << 1u << u"맑은 고딕"_s << 7 << u"hangulOnlyRadio"_s;
+        QTest::newRow("shuffle 10, both") << 10u << 2u << u"x"_s << 10 << u"hanjaAndHangulRadio"_s;
+        QTest::newRow("shuffle 11 selects none")
+            << 11u << 0u << u"x"_s << -1 << u"hanjaOnlyRadio"_s;
+        QTest::newRow("two-sided") << 0u << 3u << u"x"_s << 0 << u"twoSidedRadio"_s;
+        QTest::newRow("toPrint 5 checks none") << 0u << 5u << u"x"_s << 0 << QString();
     }
 
     void initialisationTakesTheSettings()
@@ -356,7 +365,7 @@ private Q_SLOTS:
         QFETCH(uint32_t, toPrint);
         QFETCH(QString, fontName);
         QFETCH(int, shuffleIndex);
-        QFETCH(int, checkedRadio);
+        QFETCH(QString, checkedRadio);
         AppSettings settings;
         settings.shuffle = shuffle;
         settings.toPrint = toPrint;
@@ -364,23 +373,23 @@ private Q_SLOTS:
         CMainDlg dialog(settings, m_dataPath.toStdString());
         dialog.show();
 
-        QComboBox* copies = Combo(dialog, 1049);
+        QComboBox* copies = Combo(dialog, u"copiesCombo"_s);
         QCOMPARE(copies->count(), 10);
         for (int i = 0; i < 10; ++i) {
             QCOMPARE(copies->itemText(i), QString::number(i + 1));
         }
         QCOMPARE(copies->currentIndex(), 0);
 
-        QComboBox* shuffles = Combo(dialog, 1050);
+        QComboBox* shuffles = Combo(dialog, u"shuffleCombo"_s);
         QCOMPARE(shuffles->count(), 11);
         QCOMPARE(shuffles->itemText(0), u"섞지 않음"_s);
         QCOMPARE(shuffles->itemText(10), u"10"_s);
         QCOMPARE(shuffles->currentIndex(), shuffleIndex);
 
-        for (const int id : kContentIds) {
+        for (const QString& id : kContentRadios) {
             QCOMPARE(Radio(dialog, id)->isChecked(), id == checkedRadio);
         }
-        QCOMPARE(Combo(dialog, 1004)->count(), 1);
+        QCOMPARE(Combo(dialog, u"printerCombo"_s)->count(), 1);
 
         // The first file is loaded with the seed as it stands, in or out of the entries.
         QCOMPARE(Title(dialog.WordList()), u"words"_s);
@@ -410,17 +419,18 @@ private Q_SLOTS:
         {
             QString title;
             int copies = -1, shuffles = -1, fonts = -1;
-            bool checked1006 = true;
+            bool checkedHanjaOnly = true;
             bool firstSelected = false;
         } during;
         const SeenBox seen =
             RunDismissingBoxes([&] { dialog.show(); },
                                [&](QMessageBox*) {
                                    during.title = dialog.windowTitle();
-                                   during.copies = Combo(dialog, 1049)->count();
-                                   during.shuffles = Combo(dialog, 1050)->count();
-                                   during.fonts = Combo(dialog, 1051)->count();
-                                   during.checked1006 = Radio(dialog, 1006)->isChecked();
+                                   during.copies = Combo(dialog, u"copiesCombo"_s)->count();
+                                   during.shuffles = Combo(dialog, u"shuffleCombo"_s)->count();
+                                   during.fonts = Combo(dialog, u"fontCombo"_s)->count();
+                                   during.checkedHanjaOnly =
+                                       Radio(dialog, u"hanjaOnlyRadio"_s)->isChecked();
                                    QTreeWidgetItem* first = FileList(dialog)->topLevelItem(0);
                                    during.firstSelected = first->isSelected() &&
                                                           FileList(dialog)->currentItem() == first;
@@ -432,12 +442,12 @@ private Q_SLOTS:
         QCOMPARE(during.copies, 0);
         QCOMPARE(during.shuffles, 0);
         QCOMPARE(during.fonts, 0);
-        QVERIFY(!during.checked1006);
+        QVERIFY(!during.checkedHanjaOnly);
         // …and the initialisation then goes on to its end.
-        QCOMPARE(Combo(dialog, 1049)->count(), 10);
-        QCOMPARE(Combo(dialog, 1050)->count(), 11);
-        QVERIFY(Radio(dialog, 1006)->isChecked());
-        QCOMPARE(Combo(dialog, 1051)->count(), int(dialog.FontNames().size()));
+        QCOMPARE(Combo(dialog, u"copiesCombo"_s)->count(), 10);
+        QCOMPARE(Combo(dialog, u"shuffleCombo"_s)->count(), 11);
+        QVERIFY(Radio(dialog, u"hanjaOnlyRadio"_s)->isChecked());
+        QCOMPARE(Combo(dialog, u"fontCombo"_s)->count(), int(dialog.FontNames().size()));
         // The failed load left the empty page and no page count.
         QCOMPARE(dialog.PreviewRenderCount(), 1);
         QCOMPARE(dialog.Preview().Image(), ExpectedPreview(CWordList(), settings));
@@ -462,20 +472,20 @@ private Q_SLOTS:
         QCOMPARE(PageCountText(dialog), QString());
         QCOMPARE(dialog.PreviewRenderCount(), 0);
         QCOMPARE(dialog.Preview().Width(), 0);
-        QCOMPARE(Combo(dialog, 1049)->count(), 10);
-        QCOMPARE(Combo(dialog, 1050)->currentIndex(), 0);
-        QVERIFY(Radio(dialog, 1006)->isChecked());
-        QVERIFY(Combo(dialog, 1051)->count() > 0);
+        QCOMPARE(Combo(dialog, u"copiesCombo"_s)->count(), 10);
+        QCOMPARE(Combo(dialog, u"shuffleCombo"_s)->currentIndex(), 0);
+        QVERIFY(Radio(dialog, u"hanjaOnlyRadio"_s)->isChecked());
+        QVERIFY(Combo(dialog, u"fontCombo"_s)->count() > 0);
         QCOMPARE(dialog.focusWidget(), FileList(dialog));
 
         // With no list loaded a change still draws the empty page.
-        QTest::mouseClick(Radio(dialog, 1007), Qt::LeftButton);
+        QTest::mouseClick(Radio(dialog, u"hangulOnlyRadio"_s), Qt::LeftButton);
         QCOMPARE(dialog.PreviewRenderCount(), 1);
         QCOMPARE(dialog.Preview().Image(), ExpectedPreview(dialog.WordList(), settings));
 
         // The print button says where lists go too.
         const SeenBox print = RunDismissingBoxes([&] {
-            QTest::mouseClick(Control<QPushButton>(dialog, u"control1000"_s), Qt::LeftButton);
+            QTest::mouseClick(Control<QPushButton>(dialog, u"printButton"_s), Qt::LeftButton);
         });
         VerifyProgramMessage(print, &dialog, where);
     }
@@ -582,7 +592,7 @@ private Q_SLOTS:
         AppSettings settings;
         CMainDlg dialog(settings, m_dataPath.toStdString());
         dialog.show();
-        for (const QString& focus : {u"control1002"_s, u"control1000"_s, u"control1051"_s}) {
+        for (const QString& focus : {u"fileList"_s, u"printButton"_s, u"fontCombo"_s}) {
             dialog.findChild<QWidget*>(focus)->setFocus();
             QTest::keyClick(dialog.findChild<QWidget*>(focus), Qt::Key_Return);
             QTest::keyClick(dialog.findChild<QWidget*>(focus), Qt::Key_Enter, Qt::KeypadModifier);
@@ -626,9 +636,13 @@ private Q_SLOTS:
         const PrintOrder order = dialog.WordList().Order();
         const struct
         {
-            int id;
+            QString id;
             uint32_t toPrint;
-        } clicks[] = {{1008, 2}, {1010, 3}, {1007, 1}, {1007, 1}, {1006, 0}};
+        } clicks[] = {{u"hanjaAndHangulRadio"_s, 2},
+                      {u"twoSidedRadio"_s, 3},
+                      {u"hangulOnlyRadio"_s, 1},
+                      {u"hangulOnlyRadio"_s, 1},
+                      {u"hanjaOnlyRadio"_s, 0}};
         int renders = dialog.PreviewRenderCount();
         for (const auto& click : clicks) {
             QTest::mouseClick(Radio(dialog, click.id), Qt::LeftButton);
@@ -689,9 +703,10 @@ private Q_SLOTS:
             std::function<void()> make;
             int32_t page;
         } changes[] = {
-            {"face", [&] { Choose(Combo(dialog, 1051), 1); }, 2},
-            {"shuffle", [&] { Choose(Combo(dialog, 1050), 3); }, 0},
-            {"content", [&] { QTest::mouseClick(Radio(dialog, 1007), Qt::LeftButton); }, 0},
+            {"face", [&] { Choose(Combo(dialog, u"fontCombo"_s), 1); }, 2},
+            {"shuffle", [&] { Choose(Combo(dialog, u"shuffleCombo"_s), 3); }, 0},
+            {"content",
+             [&] { QTest::mouseClick(Radio(dialog, u"hangulOnlyRadio"_s), Qt::LeftButton); }, 0},
             {"load", [&] { dialog.LoadWordList(words); }, 0},
         };
         for (const auto& change : changes) {
@@ -738,7 +753,7 @@ private Q_SLOTS:
         QVERIFY(ExpectedPreview(dialog.WordList(), settings, 2, PageSide::Back) !=
                 ExpectedPreview(dialog.WordList(), settings, 2, PageSide::Front));
         // Back to one side: the pages alone again, from page 1.
-        QTest::mouseClick(Radio(dialog, 1008), Qt::LeftButton);
+        QTest::mouseClick(Radio(dialog, u"hanjaAndHangulRadio"_s), Qt::LeftButton);
         QCOMPARE(place->text(), u"1/3"_s);
         QVERIFY(next->isEnabled());
     }
@@ -751,19 +766,19 @@ private Q_SLOTS:
         CMainDlg dialog(settings, m_dataPath.toStdString());
         dialog.show();
         QApplication::setActiveWindow(&dialog);
-        Combo(dialog, 1049)->setFocus();
-        QTest::keyClick(Combo(dialog, 1049), Qt::Key_Tab);
-        QCOMPARE(dialog.focusWidget(), Radio(dialog, 1006));
+        Combo(dialog, u"copiesCombo"_s)->setFocus();
+        QTest::keyClick(Combo(dialog, u"copiesCombo"_s), Qt::Key_Tab);
+        QCOMPARE(dialog.focusWidget(), Radio(dialog, u"hanjaOnlyRadio"_s));
         const struct
         {
             Qt::Key key;
-            int id;
+            QString id;
             uint32_t toPrint;
-        } keys[] = {{Qt::Key_Down, 1007, 1},
-                    {Qt::Key_Down, 1008, 2},
-                    {Qt::Key_Down, 1010, 3},
-                    {Qt::Key_Up, 1008, 2},
-                    {Qt::Key_Down, 1010, 3}};
+        } keys[] = {{Qt::Key_Down, u"hangulOnlyRadio"_s, 1},
+                    {Qt::Key_Down, u"hanjaAndHangulRadio"_s, 2},
+                    {Qt::Key_Down, u"twoSidedRadio"_s, 3},
+                    {Qt::Key_Up, u"hanjaAndHangulRadio"_s, 2},
+                    {Qt::Key_Down, u"twoSidedRadio"_s, 3}};
         for (const auto& key : keys) {
             QTest::keyClick(dialog.focusWidget(), key.key);
             QCOMPARE(dialog.focusWidget(), Radio(dialog, key.id));
@@ -771,11 +786,11 @@ private Q_SLOTS:
             QCOMPARE(settings.toPrint, key.toPrint);
         }
         QTest::keyClick(dialog.focusWidget(), Qt::Key_Tab);
-        QCOMPARE(dialog.focusWidget(), Combo(dialog, 1050));
+        QCOMPARE(dialog.focusWidget(), Combo(dialog, u"shuffleCombo"_s));
         QTest::keyClick(dialog.focusWidget(), Qt::Key_Backtab);
-        QCOMPARE(dialog.focusWidget(), Radio(dialog, 1010));
+        QCOMPARE(dialog.focusWidget(), Radio(dialog, u"twoSidedRadio"_s));
         QTest::keyClick(dialog.focusWidget(), Qt::Key_Backtab);
-        QCOMPARE(dialog.focusWidget(), Combo(dialog, 1049));
+        QCOMPARE(dialog.focusWidget(), Combo(dialog, u"copiesCombo"_s));
     }
 
     void shuffleChangeRebuildsTheOrder()
@@ -783,7 +798,7 @@ private Q_SLOTS:
         AppSettings settings;
         CMainDlg dialog(settings, m_dataPath.toStdString());
         dialog.show();
-        QComboBox* shuffles = Combo(dialog, 1050);
+        QComboBox* shuffles = Combo(dialog, u"shuffleCombo"_s);
         for (const uint32_t seed : {3u, 10u, 0u}) {
             const int renders = dialog.PreviewRenderCount();
             Choose(shuffles, int(seed));
@@ -802,7 +817,7 @@ private Q_SLOTS:
         settings.shuffle = 4;
         CMainDlg dialog(settings, m_dataPath.toStdString());
         dialog.show();
-        QComboBox* fonts = Combo(dialog, 1051);
+        QComboBox* fonts = Combo(dialog, u"fontCombo"_s);
         QVERIFY(fonts->count() >= 2);
         const PrintOrder order = dialog.WordList().Order();
         for (const int index : {1, 0}) {
@@ -883,7 +898,7 @@ private Q_SLOTS:
             QCOMPARE(control->isEnabled(), twoSided);
         }
 
-        QTest::mouseClick(Radio(dialog, 1010), Qt::LeftButton);
+        QTest::mouseClick(Radio(dialog, u"twoSidedRadio"_s), Qt::LeftButton);
         QVERIFY(edges->isEnabled() && reversed->isEnabled() && label->isEnabled());
         const int renders = dialog.PreviewRenderCount();
         for (const int index : {1, 0, 1}) {
@@ -894,7 +909,7 @@ private Q_SLOTS:
         QCOMPARE(settings.backsReversed, backsReversed != 0 ? 0u : 1u);
         QCOMPARE(dialog.PreviewRenderCount(), renders);
 
-        QTest::mouseClick(Radio(dialog, 1008), Qt::LeftButton);
+        QTest::mouseClick(Radio(dialog, u"hanjaAndHangulRadio"_s), Qt::LeftButton);
         QVERIFY(!edges->isEnabled() && !reversed->isEnabled() && !label->isEnabled());
         QCOMPARE(settings.flipEdge, 1u);
         QCOMPARE(settings.backsReversed, backsReversed != 0 ? 0u : 1u);
@@ -923,12 +938,13 @@ private Q_SLOTS:
         QVERIFY(line->geometry().left() >= 804);
         QCOMPARE(line->text(), u"글꼴에 없는 한자 2자: 丂 昃\n인쇄할 수 없는 글자 1자: \uE000"_s);
 
-        Choose(Combo(dialog, 1051), Combo(dialog, 1051)->findText(u"Noto Serif CJK KR"_s));
+        Choose(Combo(dialog, u"fontCombo"_s),
+               Combo(dialog, u"fontCombo"_s)->findText(u"Noto Serif CJK KR"_s));
         QCOMPARE(line->text(), u"인쇄할 수 없는 글자 1자: \uE000"_s);
 
         WriteFile(folder + u"/b.txt"_s,
                   u"[data]\n丂 가\n丄 가\n丅 가\n丆 가\n丌 가\n与 가\n丏 가\n"_s.toUtf8());
-        Choose(Combo(dialog, 1051), Combo(dialog, 1051)->findText(u"궁서"_s));
+        Choose(Combo(dialog, u"fontCombo"_s), Combo(dialog, u"fontCombo"_s)->findText(u"궁서"_s));
         dialog.LoadWordList((folder + u"/b.txt"_s).toStdString());
         QCOMPARE(line->text(), u"글꼴에 없는 한자 7자: 丂 丄 丅 丆 丌 …"_s);
 
@@ -946,7 +962,7 @@ private Q_SLOTS:
         AppSettings settings;
         CMainDlg dialog(settings, m_dataPath.toStdString());
         dialog.show();
-        QComboBox* printers = Combo(dialog, 1004);
+        QComboBox* printers = Combo(dialog, u"printerCombo"_s);
         QCOMPARE(printers->count(), 1);
         QCOMPARE(printers->itemText(0), u"PDF 파일로 저장"_s);
         QCOMPARE(printers->currentIndex(), 0);
@@ -965,7 +981,7 @@ private Q_SLOTS:
                 : QPageLayout::Portrait;
         const QPrinter* edited = nullptr;
         const SeenBox seen = RunDismissingBoxes(
-            [&] { Click(dialog, 1005); }, {},
+            [&] { Click(dialog, u"printerSetupButton"_s); }, {},
             [&](QDialog* shown) {
                 auto* setup = qobject_cast<QPageSetupDialog*>(shown);
                 edited = setup ? setup->printer() : nullptr;
@@ -1001,7 +1017,7 @@ private Q_SLOTS:
         AppSettings settings;
         CMainDlg dialog(settings, m_dataPath.toStdString());
         dialog.show();
-        Choose(Combo(dialog, 1049), 1);
+        Choose(Combo(dialog, u"copiesCombo"_s), 1);
         auto* line = Control<QLabel>(dialog, u"printLine"_s);
 
         QString suggested;
@@ -1318,7 +1334,7 @@ private Q_SLOTS:
         QCOMPARE(dialog.Preview().Image(), ExpectedPreview(CWordList(), settings));
 
         // A later change draws the page with no cards, and a good file restores everything.
-        QTest::mouseClick(Radio(dialog, 1008), Qt::LeftButton);
+        QTest::mouseClick(Radio(dialog, u"hanjaAndHangulRadio"_s), Qt::LeftButton);
         QCOMPARE(dialog.Preview().Image(), ExpectedPreview(dialog.WordList(), settings));
         // (The list was read again when the message box went: a file gone is gone from it.)
         ClickRow(list, RowOf(list, u"good.txt"_s));

@@ -1,0 +1,94 @@
+#include "ui/PreviewWidget.h"
+
+#include "render/PageRenderer.h"
+#include "render/PageStyle.h"
+#include "ui/Messages.h"
+#include "wordlist/WordList.h"
+
+#include <QEvent>
+#include <QPainter>
+#include <QtMath>
+#include <algorithm>
+
+namespace saegimteul {
+
+namespace {
+
+QString Text(std::u16string_view text)
+{
+    return QString::fromUtf16(text.data(), qsizetype(text.size()));
+}
+
+// The sides of a page the preview shows: two for two-sided cards.
+int32_t SidesOf(const PageStyle& style)
+{
+    return style.content == PrintContent::TwoSided ? 2 : 1;
+}
+
+} // namespace
+
+CPreviewWidget::CPreviewWidget(const CWordList& list, const AppSettings& settings,
+                               double pixelsPerMm, QWidget* parent)
+    : QWidget(parent), m_list(list), m_settings(settings), m_pixelsPerMm(pixelsPerMm)
+{
+    setAttribute(Qt::WA_TransparentForMouseEvents);
+}
+
+void CPreviewWidget::Show(int32_t position)
+{
+    // The positions are the printed pages of the list; without cards, only the empty page, and
+    // no place to tell.
+    const int32_t pages = m_list.Words().empty() ? 0 : m_list.PageCount();
+    const int32_t sides = SidesOf(StyleFromSettings(m_settings));
+    const int32_t positions = pages * sides;
+    m_position = std::clamp(position, 0, std::max(positions - 1, 0));
+    const std::u16string_view format = sides == 1                ? kPreviewPageFormat
+                                       : m_position % sides == 0 ? kPreviewFrontFormat
+                                                                 : kPreviewBackFormat;
+    const QString place =
+        pages > 0 ? Text(format).arg(m_position / sides + 1).arg(pages) : QString();
+    Q_EMIT Paged(place, m_position > 0, m_position + 1 < positions);
+    Refresh();
+}
+
+void CPreviewWidget::Refresh()
+{
+    // A canvas that cannot be had shows nothing; the canvas has said why in its trace line.
+    static const CWordList noList;
+    const PageStyle style = StyleFromSettings(m_settings);
+    const int32_t sides = SidesOf(style);
+    const qreal ratio = devicePixelRatioF();
+    RenderPrintPage(m_list.Words().empty() ? noList : m_list, style, m_pixelsPerMm * ratio,
+                    m_canvas, m_position / sides,
+                    m_position % sides == 0 ? PageSide::Front : PageSide::Back);
+    ++m_renderCount;
+    m_renderedRatio = ratio;
+    update(QRect(0, 0, qCeil(m_canvas.Width() / ratio), qCeil(m_canvas.Height() / ratio)));
+}
+
+bool CPreviewWidget::event(QEvent* event)
+{
+    const bool handled = QWidget::event(event);
+    // Moved to a screen of other device pixels, the page is drawn anew at those.
+    if (event->type() == QEvent::ScreenChangeInternal && m_renderCount > 0 &&
+        m_renderedRatio != devicePixelRatioF()) {
+        Refresh();
+    }
+    return handled;
+}
+
+void CPreviewWidget::paintEvent(QPaintEvent* /*event*/)
+{
+    // Only the canvas's own pixels are copied, one to a device pixel.
+    const qreal ratio = devicePixelRatioF();
+    const int width = std::min(int(this->width() * ratio), m_canvas.Width());
+    const int height = std::min(int(this->height() * ratio), m_canvas.Height());
+    if (width <= 0 || height <= 0) {
+        return;
+    }
+    QPainter painter(this);
+    painter.scale(1 / ratio, 1 / ratio);
+    m_canvas.DrawTo(painter, QPoint(0, 0), QRect(0, 0, width, height));
+}
+
+} // namespace saegimteul

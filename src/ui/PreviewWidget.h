@@ -1,0 +1,65 @@
+#pragma once
+
+#include "render/PageCanvas.h"
+
+#include <QString>
+#include <QWidget>
+#include <cstdint>
+
+class QEvent;
+class QPaintEvent;
+
+namespace saegimteul {
+
+struct AppSettings;
+class CWordList;
+
+// The page as it will print: a page of `list`, drawn with the style the settings give onto a
+// canvas of its own at `pixelsPerMm` times the screen's device pixels to a pixel, and painted one
+// canvas pixel to a device pixel, so that a screen of two device pixels a pixel shows the page at
+// twice the scale, not an enlarged image. It goes through the printed pages of the list and, with
+// two-sided cards, through each page's front and back: position 2p is then the front of page p
+// and 2p + 1 its back. Without cards it shows the empty page of no list at all. The page is drawn
+// only when asked (Show, Refresh) and when the widget moves to a screen of other device pixels;
+// painting only copies the canvas, and where the canvas ends the parent's background shows.
+// Clicks pass through to the parent. The list and the settings must outlive the widget.
+class CPreviewWidget final : public QWidget
+{
+    Q_OBJECT
+
+public:
+    CPreviewWidget(const CWordList& list, const AppSettings& settings, double pixelsPerMm,
+                   QWidget* parent);
+
+    // Shows `position` (from 0), the nearest there is for one beyond them: tells Paged and draws.
+    void Show(int32_t position);
+    void ShowPrevious() { Show(m_position - 1); }
+    void ShowNext() { Show(m_position + 1); }
+    // Draws the position shown anew, as it prints now, and schedules its repaint.
+    void Refresh();
+
+    int32_t Position() const { return m_position; }
+    const CPageCanvas& Canvas() const { return m_canvas; }
+    // How often the page has been drawn; painting alone never adds to it.
+    int32_t RenderCount() const { return m_renderCount; }
+
+Q_SIGNALS:
+    // Where the preview stands, "n/N" (with two-sided cards "n/N 앞면" or "n/N 뒷면"; nothing
+    // without cards), and whether there is a position before and after it.
+    void Paged(const QString& place, bool hasPrevious, bool hasNext);
+
+protected:
+    bool event(QEvent* event) override;
+    void paintEvent(QPaintEvent* event) override;
+
+private:
+    const CWordList& m_list;
+    const AppSettings& m_settings;
+    double m_pixelsPerMm;
+    CPageCanvas m_canvas;
+    int32_t m_position = 0;
+    int32_t m_renderCount = 0;
+    qreal m_renderedRatio = 1; // the device pixels to a pixel the canvas was drawn for
+};
+
+} // namespace saegimteul

@@ -1,0 +1,166 @@
+#include "ui/PrintController.h"
+
+#include "print/PrinterMetrics.h"
+#include "render/PageStyle.h"
+#include "settings/AppSettings.h"
+#include "settings/PrinterOffsets.h"
+#include "ui/Messages.h"
+#include "ui/PrintRun.h"
+#include "ui/ProgramMessage.h"
+#include "wordlist/WordList.h"
+
+#include <QDir>
+#include <QEventLoop>
+#include <QFileDialog>
+#include <QLabel>
+#include <QPrinter>
+#include <QPushButton>
+#include <exception>
+#include <functional>
+
+namespace saegimteul {
+
+using namespace Qt::StringLiterals;
+
+namespace {
+
+QString Text(std::u16string_view text)
+{
+    return QString::fromUtf16(text.data(), qsizetype(text.size()));
+}
+
+} // namespace
+
+CPrintController::CPrintController(QWidget& dialog, QPushButton& printButton, QLabel& resultLine,
+                                   const AppSettings& settings)
+    : m_dialog(dialog), m_printButton(printButton), m_resultLine(resultLine), m_settings(settings)
+{
+}
+
+CPrintController::~CPrintController() = default;
+
+void CPrintController::Print(QPrinter& printer, const QString& printerName, bool toPdfFile,
+                             const PrinterMetrics& metrics, const CWordList& list, int32_t copies,
+                             const QString& suggestedPdf)
+{
+    // What the job is, told when it has ended; nothing goes out when no file was named.
+    const std::optional<Destination> destination =
+        ChooseDestination(printer, printerName, toPdfFile, suggestedPdf);
+    if (!destination) {
+        return;
+    }
+    const int64_t pages = int64_t(list.PageCount()) * copies;
+    const bool hadFocus = m_printButton.hasFocus();
+    m_printButton.setEnabled(false);
+    m_job.reset();
+    try {
+        m_job =
+            std::make_unique<CPrintRun>(&m_dialog, &printer, metrics, list,
+                                        StyleFromSettings(m_settings), copies, JobSetup(printer));
+    } catch (const std::exception&) {
+        // No memory or no thread for the job: told as its end.
+        End(std::nullopt, *destination, pages, hadFocus);
+        return;
+    }
+    connect(m_job.get(), &CPrintRun::Ended, this,
+            [this, destination = *destination, pages, hadFocus](std::optional<PrintResult> result) {
+                End(result, destination, pages, hadFocus);
+            });
+}
+
+std::optional<CPrintController::Destination>
+CPrintController::ChooseDestination(QPrinter& printer, const QString& printerName, bool toPdfFile,
+                                    const QString& suggestedPdf)
+{
+    if (!toPdfFile) {
+        return Destination{printerName, kSentFormat, kNotSentFormat};
+    }
+    QFileDialog save(&m_dialog, Text(kPdfEntry));
+    save.setAcceptMode(QFileDialog::AcceptSave);
+    save.setNameFilter(Text(kPdfFilter));
+    save.setDefaultSuffix(u"pdf"_s);
+    save.selectFile(suggestedPdf);
+    if (save.exec() != QDialog::Accepted || save.selectedFiles().isEmpty()) {
+        return std::nullopt;
+    }
+    const QString path = save.selectedFiles().constFirst();
+    printer.setOutputFileName(path);
+    return Destination{QDir::toNativeSeparators(path), kWrittenFormat, kNotWrittenFormat};
+}
+
+void CPrintController::PrintCalibrationSheet(QWidget& owner, QPrinter& printer,
+                                             const PrinterMetrics& metrics,
+                                             const PrinterOffsets& offsets)
+{
+    SheetSetup setup = JobSetup(printer);
+    setup.offsets = offsets;
+    const FlipEdge edge = StyleFromSettings(m_settings).flipEdge;
+    std::optional<PrintResult> result;
+    {
+        // The sheet's two sides, over the calibration, which waits for it.
+        CPrintRun run(
+            &owner, &printer, 2,
+            [&printer, metrics, edge](const std::function<bool(int64_t, int64_t)>& progress,
+                                      const SheetSetup& given) {
+                return saegimteul::PrintCalibrationSheet(&printer, metrics, edge, progress,
+                                                         PdfDrawing::Vector, given);
+            },
+            setup);
+        QEventLoop ended;
+        connect(&run, &CPrintRun::Ended, &ended, [&](std::optional<PrintResult> end) {
+            result = end;
+            ended.quit();
+        });
+        ended.exec();
+    }
+    if (result != PrintResult::Sent && result != PrintResult::Cancelled) {
+        ShowProgramMessage(Text(kCalibrationNotSent), &owner);
+    }
+}
+
+SheetSetup CPrintController::JobSetup(const QPrinter& printer) const
+{
+    SheetSetup setup;
+    // A PDF file has no sheets to line up.
+    if (printer.outputFormat() == QPrinter::NativeFormat)
+        setup.offsets.Load(printer.printerName().toStdU16String());
+    setup.backsReversed = m_settings.backsReversed != 0;
+    return setup;
+}
+
+void CPrintController::End(std::optional<PrintResult> result, const Destination& destination,
+                           int64_t pages, bool hadFocus)
+{
+    m_printButton.setEnabled(true);
+    if (hadFocus) {
+        m_printButton.setFocus();
+    }
+
+    if (result == PrintResult::Sent) {
+        m_resultLine.setText(Text(destination.sentFormat).arg(pages).arg(destination.name));
+    } else if (result == PrintResult::NothingToPrint) {
+        m_resultLine.setText(Text(kNothingSent));
+    } else if (result == PrintResult::Cancelled) {
+        m_resultLine.setText(Text(kPrintCancelled));
+    } else {
+        m_resultLine.setText(Text(destination.notSentFormat).arg(destination.name));
+    }
+    const std::u16string_view message =
+        result ? PrintResultMessage(*result) : std::u16string_view(kPrintOutOfMemory);
+    if (!message.empty()) {
+        ShowProgramMessage(Text(message), &m_dialog);
+    }
+}
+
+void CPrintController::Cancel()
+{
+    if (m_job)
+        m_job->Cancel();
+}
+
+bool CPrintController::Wait(std::chrono::milliseconds limit)
+{
+    return !m_job || m_job->Wait(limit);
+}
+
+} // namespace saegimteul

@@ -1,0 +1,84 @@
+#pragma once
+
+#include "print/PrintJob.h"
+
+#include <QObject>
+#include <QString>
+#include <chrono>
+#include <cstdint>
+#include <memory>
+#include <optional>
+#include <string_view>
+
+class QLabel;
+class QPrinter;
+class QPushButton;
+class QWidget;
+
+namespace saegimteul {
+
+struct AppSettings;
+struct PrinterMetrics;
+class CPrintRun;
+class CWordList;
+struct PrinterOffsets;
+
+// The dialog's printing: where a job goes, the job itself off the window's thread (CPrintRun,
+// with its progress, its cancel and its questions), and how it ended, told in `resultLine` and,
+// for a job given up, in a message box over `dialog`. While a job runs `printButton` is disabled;
+// it is enabled again at the job's end, with the keyboard focus back on it when it had it. Jobs
+// take their style, calibration and order of backs from `settings` as they stand at the start.
+// A job reads the printer and the list it was given until it has ended: the controller must go
+// before them.
+class CPrintController final : public QObject
+{
+    Q_OBJECT
+
+public:
+    CPrintController(QWidget& dialog, QPushButton& printButton, QLabel& resultLine,
+                     const AppSettings& settings);
+    // Cancels a job that runs and waits for it (CPrintRun).
+    ~CPrintController() override;
+    CPrintController(const CPrintController&) = delete;
+    CPrintController& operator=(const CPrintController&) = delete;
+
+    // Prints every page of `list`, once per copy, on `printer` with its settings, as one
+    // document; the line names the job after `printerName`. A printer into a PDF file
+    // (`toPdfFile`) first asks for the file in the save dialog, suggesting `suggestedPdf`, and
+    // prints nothing when the user cancels it.
+    void Print(QPrinter& printer, const QString& printerName, bool toPdfFile,
+               const PrinterMetrics& metrics, const CWordList& list, int32_t copies,
+               const QString& suggestedPdf);
+    // Prints the calibration sheet on `printer` with `offsets`, over `owner`, and returns when it
+    // has gone out; a sheet that did not is told over `owner`.
+    void PrintCalibrationSheet(QWidget& owner, QPrinter& printer, const PrinterMetrics& metrics,
+                               const PrinterOffsets& offsets);
+    // Gives up the job that runs; it ends on its own.
+    void Cancel();
+    // Waits, at most `limit`, for the job that runs to end; whether none runs any more.
+    bool Wait(std::chrono::milliseconds limit);
+
+private:
+    // What a job's line names: the printer or the file, and how it says the job's end.
+    struct Destination
+    {
+        QString name;
+        std::u16string_view sentFormat;
+        std::u16string_view notSentFormat;
+    };
+    std::optional<Destination> ChooseDestination(QPrinter& printer, const QString& printerName,
+                                                 bool toPdfFile, const QString& suggestedPdf);
+    // The job's calibration (the printer's saved offsets) and the order of its backs.
+    SheetSetup JobSetup(const QPrinter& printer) const;
+    void End(std::optional<PrintResult> result, const Destination& destination, int64_t pages,
+             bool hadFocus);
+
+    QWidget& m_dialog;
+    QPushButton& m_printButton;
+    QLabel& m_resultLine;
+    const AppSettings& m_settings;
+    // The job that runs, or the one that ran last.
+    std::unique_ptr<CPrintRun> m_job;
+};
+
+} // namespace saegimteul

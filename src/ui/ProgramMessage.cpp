@@ -1,0 +1,17 @@
+#include "ui/ProgramMessage.h"
+
+#include "settings/Names.h"
+
+#include <QMessageBox>
+#include <QString>
+
+namespace saegimteul {
+
+void ShowProgramMessage(const QString& text, QWidget* over)
+{
+    QMessageBox box(QMessageBox::NoIcon, QString::fromUtf16(kProgramName), text, QMessageBox::Ok,
+                    over);
+    box.exec();
+}
+
+} // namespace saegimteul
