@@ -8,8 +8,6 @@
 #include <utility>
 #include <vector>
 
-using namespace saegimteul;
-
 namespace {
 
 int KeepEntry(void* user, const char* section, const char* name, const char* value)
