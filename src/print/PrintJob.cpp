@@ -4,6 +4,8 @@
 #include "print/KeptSheets.h"
 #include "print/PdfMending.h"
 #include "print/PrinterMetrics.h"
+#include "print/PrinterOptions.h"
+#include "print/RasterPdf.h"
 #include "print/SheetImages.h"
 #include "print/SheetOrder.h"
 #include "print/SheetWriter.h"
@@ -117,15 +119,14 @@ QTransform PagePlacement(const PrinterMetrics& metrics, double s, QPoint shift)
     return placement;
 }
 
-// The metrics under which the canvas of a side moved by `shift` page pixels lands where it
-// should: the page's shift turned with it onto a portrait sheet, taken off the place of the
-// printable area.
-PrinterMetrics ShiftedMetrics(PrinterMetrics metrics, QPoint shift)
+// The printable area, in the sheet's pixels, under which the canvas of a side moved by `shift`
+// page pixels lands where it should: the page's shift turned with it onto a portrait sheet, taken
+// off the place of the printable area.
+QRect ShiftedPrintable(const PrinterMetrics& metrics, QPoint shift)
 {
     const QPoint onSheet = Portrait(metrics) ? QPoint(-shift.y(), shift.x()) : shift;
-    metrics.offsetX -= onSheet.x();
-    metrics.offsetY -= onSheet.y();
-    return metrics;
+    return QRect(metrics.offsetX - onSheet.x(), metrics.offsetY - onSheet.y(),
+                 metrics.printableWidth, metrics.printableHeight);
 }
 
 using SheetFuture = std::future<std::shared_ptr<const SheetImages>>;
@@ -209,7 +210,19 @@ PrintResult PrintImages(QPrinter& printer, const PrinterMetrics& metrics, const 
     const bool again = order.Count() > order.SidesPerCopy(); // a later copy draws them again
 
     CPageCanvas canvas;
-    CSheetWriter writer(&printer);
+    printer.setDocName(QString::fromUtf16(kProgramName));
+    int job = 0; // what the document became on a CUPS queue; 0 for none
+    SheetDocument document{.layout = RasterLayoutOf(printer.pageLayout(), printer.resolution()),
+                           .title = printer.docName(),
+                           .file = printer.outputFileName()};
+    if (IsQueue(printer)) {
+        document.send = [&printer, &job](const QString& spoolFile) {
+            job = SubmitFile(printer.printerName(), spoolFile, printer.docName(),
+                             JobOptions(printer));
+            return job > 0;
+        };
+    }
+    CSheetWriter writer(std::move(document));
     CKeptSheets kept(kKeptBytes);
     // The sheet before the one at hand, its images kept ones or still being made.
     struct Pending
@@ -278,9 +291,9 @@ PrintResult PrintImages(QPrinter& printer, const PrinterMetrics& metrics, const 
             if (const PrintResult result = handOver(true); result != PrintResult::Sent)
                 return result;
             SheetScan scan;
-            if (!ScanAndClearSheet(canvas,
-                                   ShiftedMetrics(metrics, PageShift(offsets, side.side, s)), scan,
-                                   Portrait(metrics) ? CanvasTurn::Quarter : CanvasTurn::None))
+            if (!ScanAndClearSheet(
+                    canvas, ShiftedPrintable(metrics, PageShift(offsets, side.side, s)), scan,
+                    Portrait(metrics) ? CanvasTurn::Quarter : CanvasTurn::None))
                 return notPrepared();
             next.images = ImagesOf(std::move(scan));
             if (again && side.firstCopy)
@@ -297,11 +310,11 @@ PrintResult PrintImages(QPrinter& printer, const PrinterMetrics& metrics, const 
     if (!goOn(last)) {
         // Given up as it went out: a PDF file's staging file is never put in place, and the job
         // a queue took is withdrawn.
-        if (writer.SentJob() > 0)
-            CancelJob(printer.printerName(), writer.SentJob());
+        if (job > 0)
+            CancelJob(printer.printerName(), job);
         return PrintResult::Cancelled;
     }
-    return IsQueue(printer) ? FateOnQueue(printer, writer.SentJob()) : PrintResult::Sent;
+    return IsQueue(printer) ? FateOnQueue(printer, job) : PrintResult::Sent;
 }
 
 // The duplex mode that prints the back of a sheet turned over `edge`. The page's 297 mm side
@@ -353,6 +366,15 @@ PrintResult PrintFacesAsSet(QPrinter* printer, const PrinterMetrics& metrics,
     return PrintImages(*printer, metrics, draw, order, fronts, sheets, setup.offsets, goOn);
 }
 
+// Gives a printer pointed at a staging file its own output file back, however the job ends.
+struct OutputFileBack
+{
+    QPrinter& printer;
+    QString file;
+
+    ~OutputFileBack() { printer.setOutputFileName(file); }
+};
+
 // A job of `pages` pages drawn by `draw`, as PrintAll tells.
 PrintResult PrintFaces(QPrinter* printer, const PrinterMetrics& metrics, const DrawFace& draw,
                        int32_t pages, int32_t copies, bool twoSided, FlipEdge edge,
@@ -363,10 +385,12 @@ PrintResult PrintFaces(QPrinter* printer, const PrinterMetrics& metrics, const D
         return PrintFacesAsSet(printer, metrics, draw, pages, copies, twoSided, edge, progress,
                                pdfDrawing, setup);
     }
-    CStagedPdf staged(*printer);
+    CStagedPdf staged(printer->outputFileName());
     if (!staged.Ready()) {
         return PrintResult::Refused;
     }
+    const OutputFileBack back{*printer, printer->outputFileName()};
+    printer->setOutputFileName(staged.FileName());
     const PrintResult result = PrintFacesAsSet(printer, metrics, draw, pages, copies, twoSided,
                                                edge, progress, pdfDrawing, setup);
     if (result != PrintResult::Sent) {

@@ -5,6 +5,7 @@
 
 #include <QIODevice>
 #include <QImage>
+#include <QPageLayout>
 #include <QTransform>
 #include <algorithm>
 #include <atomic>
@@ -160,6 +161,16 @@ QByteArray TextString(const QString& text)
 }
 
 } // namespace
+
+RasterPdfLayout RasterLayoutOf(const QPageLayout& page, int dpi)
+{
+    RasterPdfLayout pdf;
+    pdf.pagePoints = page.fullRectPoints().size();
+    pdf.dpi = dpi;
+    if (page.mode() != QPageLayout::FullPageMode)
+        pdf.paintAt = page.paintRectPixels(dpi).topLeft();
+    return pdf;
+}
 
 CRasterPdf::CRasterPdf(QIODevice& file, const RasterPdfLayout& layout, const QString& title)
     : m_file(file), m_layout(layout), m_title(title)

@@ -8,6 +8,7 @@
 #include <vector>
 
 class QIODevice;
+class QPageLayout;
 
 namespace saegimteul {
 
@@ -21,6 +22,10 @@ struct RasterPdfLayout
     int dpi = 0;       // device pixels per inch
     QPoint paintAt;    // the painter's origin: the printable area's corner, in device pixels
 };
+
+// The layout Qt's PDF engine gives a printer's page laid out as `page` at `dpi` device pixels per
+// inch.
+RasterPdfLayout RasterLayoutOf(const QPageLayout& page, int dpi);
 
 // A PDF document whose pages are sheets of images, written into `file` sheet by sheet. Each
 // image is deflated once, on several threads, and every later sheet that holds the same image

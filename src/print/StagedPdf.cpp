@@ -5,7 +5,6 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
-#include <QPrinter>
 #include <cerrno>
 #include <fcntl.h>
 #include <memory>
@@ -101,8 +100,7 @@ QString TargetOf(const QString& destination)
 
 } // namespace
 
-CStagedPdf::CStagedPdf(QPrinter& printer)
-    : m_printer(printer), m_destination(printer.outputFileName())
+CStagedPdf::CStagedPdf(const QString& destination) : m_destination(destination)
 {
     // Beside the regular file it replaces (or the new one), the finished document is put in place
     // by a rename alone; anything else, or a folder that takes no file, gets one in the temporary
@@ -119,13 +117,6 @@ CStagedPdf::CStagedPdf(QPrinter& printer)
     if (!m_beside)
         m_staging.setFileTemplate(QDir::tempPath() + QStringLiteral("/saegimteul-XXXXXX.pdf"));
     m_ready = m_beside || m_staging.open();
-    if (m_ready)
-        m_printer.setOutputFileName(m_staging.fileName());
-}
-
-CStagedPdf::~CStagedPdf()
-{
-    m_printer.setOutputFileName(m_destination);
 }
 
 int CStagedPdf::Deliver()

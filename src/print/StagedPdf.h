@@ -3,8 +3,6 @@
 #include <QString>
 #include <QTemporaryFile>
 
-class QPrinter;
-
 namespace saegimteul {
 
 // A PDF job's file while it is made. Qt's PDF engine reports no failed write, and its vector file
@@ -12,18 +10,19 @@ namespace saegimteul {
 // by a cancelled or failed job is no document. So the job writes into a staging file, beside the
 // file it replaces where it can (a hidden one, which a crash leaves there), and only a finished
 // document is put where it was asked for.
-// Destroyed, it gives the printer its own file name back and removes the staging file.
+// Destroyed, it removes the staging file unless that became the document.
 class CStagedPdf
 {
 public:
-    // Points `printer` at a staging file.
-    explicit CStagedPdf(QPrinter& printer);
-    ~CStagedPdf();
+    // Makes a staging file for the document that goes to `destination`.
+    explicit CStagedPdf(const QString& destination);
     CStagedPdf(const CStagedPdf&) = delete;
     CStagedPdf& operator=(const CStagedPdf&) = delete;
 
     // Whether the staging file could be made; without it nothing should be printed.
     bool Ready() const { return m_ready; }
+    // The staging file, which the job writes the document into.
+    QString FileName() const { return m_staging.fileName(); }
 
     // Puts the finished document in place: a regular file (or a new one) is replaced whole, so a
     // failure leaves what was there; anything else (a FIFO with its reader, a device) is written
@@ -31,7 +30,6 @@ public:
     int Deliver();
 
 private:
-    QPrinter& m_printer;
     QString m_destination;
     QTemporaryFile m_staging;
     bool m_beside = false; // made in the folder of the file it replaces

@@ -126,6 +126,7 @@ private Q_SLOTS:
         QCOMPARE(list.PageCount(), 2);
         QCOMPARE(PrintAll(printer.get(), metrics, list, kStyle, 3, {}, PdfDrawing::Raster),
                  PrintResult::Sent);
+        QCOMPARE(printer->docName(), u"새김틀"_s);
 
         QCOMPARE(PdfPageCount(pdf).value_or(-1), 6);
         QVERIFY(!PdfHasJpeg(pdf));

@@ -4,8 +4,6 @@
 #include "print/SheetImages.h"
 
 #include "PrintTestSupport.h"
-#include "print/PrintJob.h"
-#include "print/PrinterMetrics.h"
 #include "render/Fonts.h"
 #include "render/PageCanvas.h"
 #include "render/PageRenderer.h"
@@ -17,18 +15,12 @@
 
 using namespace saegimteul;
 
-Q_DECLARE_METATYPE(PrinterMetrics)
-
 namespace {
 
-PrinterMetrics Printable(int32_t offsetX, int32_t offsetY, int32_t width, int32_t height)
+// The printable area `width` × `height` pixels, `offsetX`, `offsetY` pixels into the sheet.
+QRect Printable(int32_t offsetX, int32_t offsetY, int32_t width, int32_t height)
 {
-    PrinterMetrics metrics;
-    metrics.offsetX = offsetX;
-    metrics.offsetY = offsetY;
-    metrics.printableWidth = width;
-    metrics.printableHeight = height;
-    return metrics;
+    return QRect(offsetX, offsetY, width, height);
 }
 
 void SetPixel(CPageCanvas& canvas, int32_t x, int32_t y, uint32_t rgb)
@@ -63,9 +55,9 @@ void DrawPattern(CPageCanvas& canvas)
 }
 
 // The printable area as it comes out: the images drawn on white paper, in grey.
-QImage Composite(const SheetImages& images, const PrinterMetrics& metrics)
+QImage Composite(const SheetImages& images, const QRect& printable)
 {
-    QImage sheet(metrics.printableWidth, metrics.printableHeight, QImage::Format_RGB32);
+    QImage sheet(printable.width(), printable.height(), QImage::Format_RGB32);
     sheet.fill(Qt::white);
     QPainter painter(&sheet);
     if (!images.blackWhite.isNull())
@@ -78,13 +70,13 @@ QImage Composite(const SheetImages& images, const PrinterMetrics& metrics)
 
 // Empty when each pixel of the printable area is Qt's grey of the canvas pixel under it (white
 // beyond the canvas), otherwise the first one that is not.
-QString Mismatch(const CPageCanvas& canvas, const PrinterMetrics& metrics, const QImage& sheet)
+QString Mismatch(const CPageCanvas& canvas, const QRect& printable, const QImage& sheet)
 {
     const QImage pixels = canvas.Image();
     for (int y = 0; y < sheet.height(); ++y) {
         for (int x = 0; x < sheet.width(); ++x) {
-            const int cx = x + metrics.offsetX;
-            const int cy = y + metrics.offsetY;
+            const int cx = x + printable.x();
+            const int cy = y + printable.y();
             const bool onCanvas = cx >= 0 && cy >= 0 && cx < canvas.Width() && cy < canvas.Height();
             const int expected = onCanvas ? qGray(pixels.pixel(cx, cy)) : 255;
             if (qGray(sheet.pixel(x, y)) != expected) {
@@ -160,7 +152,7 @@ class SheetImagesTest : public QObject
 private Q_SLOTS:
     void printableAreaComesBackWhole_data()
     {
-        QTest::addColumn<PrinterMetrics>("metrics");
+        QTest::addColumn<QRect>("printable");
         QTest::newRow("the whole canvas") << Printable(0, 0, 83, 61);
         QTest::newRow("margins on every side") << Printable(5, 9, 70, 40);
         QTest::newRow("a printable area beyond the canvas") << Printable(-3, -2, 90, 70);
@@ -169,16 +161,15 @@ private Q_SLOTS:
 
     void printableAreaComesBackWhole()
     {
-        QFETCH(PrinterMetrics, metrics);
+        QFETCH(QRect, printable);
         CPageCanvas canvas;
         DrawPattern(canvas);
         SheetImages images;
-        QVERIFY(MakeSheetImages(canvas, metrics, images));
-        QCOMPARE(images.origin,
-                 QPoint(std::max(0, -metrics.offsetX), std::max(0, -metrics.offsetY)));
+        QVERIFY(MakeSheetImages(canvas, printable, images));
+        QCOMPARE(images.origin, QPoint(std::max(0, -printable.x()), std::max(0, -printable.y())));
         const QString shape = ShapeFault(images);
         QVERIFY2(shape.isEmpty(), qPrintable(shape));
-        const QString mismatch = Mismatch(canvas, metrics, Composite(images, metrics));
+        const QString mismatch = Mismatch(canvas, printable, Composite(images, printable));
         QVERIFY2(mismatch.isEmpty(), qPrintable(mismatch));
     }
 
@@ -233,13 +224,13 @@ private Q_SLOTS:
         QVERIFY(canvas.Create(480, 480, 32) && canvas.Clear());
         SetPixel(canvas, 5, 3, 0x808080);
         SetPixel(canvas, second.x(), second.y(), 0x404040);
-        const PrinterMetrics metrics = Printable(0, 0, 480, 480);
+        const QRect printable = Printable(0, 0, 480, 480);
         SheetImages images;
-        QVERIFY(MakeSheetImages(canvas, metrics, images));
+        QVERIFY(MakeSheetImages(canvas, printable, images));
         QCOMPARE(images.patches.size(), size_t(patches));
         const QString shape = ShapeFault(images);
         QVERIFY2(shape.isEmpty(), qPrintable(shape));
-        const QString mismatch = Mismatch(canvas, metrics, Composite(images, metrics));
+        const QString mismatch = Mismatch(canvas, printable, Composite(images, printable));
         QVERIFY2(mismatch.isEmpty(), qPrintable(mismatch));
     }
 
@@ -266,13 +257,13 @@ private Q_SLOTS:
                 SetPixel(canvas, x, y, 0);
             }
         }
-        const PrinterMetrics metrics = Printable(0, 0, 83, 61);
+        const QRect printable = Printable(0, 0, 83, 61);
         SheetImages images;
-        QVERIFY(MakeSheetImages(canvas, metrics, images));
+        QVERIFY(MakeSheetImages(canvas, printable, images));
         QVERIFY(images.patches.empty());
         QCOMPARE(QRect(images.blackWhiteAt, images.blackWhite.size()), expected);
         QCOMPARE(images.blackWhite.isNull(), expected.isNull());
-        const QString mismatch = Mismatch(canvas, metrics, Composite(images, metrics));
+        const QString mismatch = Mismatch(canvas, printable, Composite(images, printable));
         QVERIFY2(mismatch.isEmpty(), qPrintable(mismatch));
     }
 
@@ -292,7 +283,7 @@ private Q_SLOTS:
     void aTurnedCanvasGivesTheImagesOfItsTurn_data()
     {
         QTest::addColumn<bool>("drawnPage");
-        QTest::addColumn<PrinterMetrics>("metrics");
+        QTest::addColumn<QRect>("printable");
         QTest::newRow("the whole pattern") << false << Printable(0, 0, 61, 83);
         QTest::newRow("margins on every side") << false << Printable(3, 5, 50, 70);
         QTest::newRow("a printable area beyond the canvas") << false << Printable(-3, -2, 70, 90);
@@ -302,7 +293,7 @@ private Q_SLOTS:
     void aTurnedCanvasGivesTheImagesOfItsTurn()
     {
         QFETCH(bool, drawnPage);
-        QFETCH(PrinterMetrics, metrics);
+        QFETCH(QRect, printable);
         CWordList list;
         QTemporaryDir dir;
         if (drawnPage) {
@@ -324,11 +315,11 @@ private Q_SLOTS:
         SheetImages fromCanvas;
         SheetImages fromTurned;
         SheetScan scan;
-        QVERIFY(ScanAndClearSheet(canvas, metrics, scan, CanvasTurn::Quarter));
+        QVERIFY(ScanAndClearSheet(canvas, printable, scan, CanvasTurn::Quarter));
         const QString left = NotWhite(canvas);
         QVERIFY2(left.isEmpty(), qPrintable(left));
         QVERIFY(MakeSheetImages(std::move(scan), fromCanvas));
-        QVERIFY(MakeSheetImages(turned, metrics, fromTurned));
+        QVERIFY(MakeSheetImages(turned, printable, fromTurned));
         QVERIFY(!fromTurned.blackWhite.isNull());
         QCOMPARE(fromCanvas.origin, fromTurned.origin);
         QCOMPARE(fromCanvas.blackWhiteAt, fromTurned.blackWhiteAt);
@@ -363,9 +354,9 @@ private Q_SLOTS:
         CPageCanvas canvas;
         QVERIFY(
             RenderPrintPage(list, PageStyle{PrintContent::HanjaAndHangul, {}}, scale, canvas, 0));
-        const PrinterMetrics metrics = Printable(7, 3, canvas.Width() - 7, canvas.Height() - 9);
+        const QRect printable = Printable(7, 3, canvas.Width() - 7, canvas.Height() - 9);
         SheetScan scan;
-        QVERIFY(ScanAndClearSheet(canvas, metrics, scan));
+        QVERIFY(ScanAndClearSheet(canvas, printable, scan));
         const QString left = NotWhite(canvas);
         QVERIFY2(left.isEmpty(), qPrintable(left));
         SheetImages images;
@@ -375,7 +366,7 @@ private Q_SLOTS:
             RenderPrintPage(list, PageStyle{PrintContent::HanjaAndHangul, {}}, scale, canvas, 0));
         const QString shape = ShapeFault(images);
         QVERIFY2(shape.isEmpty(), qPrintable(shape));
-        const QString mismatch = Mismatch(canvas, metrics, Composite(images, metrics));
+        const QString mismatch = Mismatch(canvas, printable, Composite(images, printable));
         QVERIFY2(mismatch.isEmpty(), qPrintable(mismatch));
     }
 };

@@ -4,13 +4,12 @@
 #include "print/SheetWriter.h"
 
 #include "PrintTestSupport.h"
-#include "print/DeviceSettings.h"
-#include "print/PrinterMetrics.h"
 #include "print/SheetImages.h"
 #include "render/PageCanvas.h"
 
 #include <QFile>
-#include <QPrinter>
+#include <QPageLayout>
+#include <QPageSize>
 #include <QTemporaryDir>
 #include <QTest>
 
@@ -26,14 +25,19 @@ std::shared_ptr<const SheetImages> Sheet(int32_t mark)
 {
     CPageCanvas canvas;
     auto images = std::make_shared<SheetImages>();
-    PrinterMetrics metrics;
-    metrics.printableWidth = 300;
-    metrics.printableHeight = 200;
     if (canvas.Create(300, 200, 32) && canvas.Clear()) {
         canvas.DrawHLine(0, mark, 299);
-        MakeSheetImages(canvas, metrics, *images);
+        MakeSheetImages(canvas, QRect(0, 0, 300, 200), *images);
     }
     return images;
+}
+
+// A document into the PDF file `pdf` on A4 sheets in landscape orientation at 150 dpi, with no
+// margins, as MakePdfPrinter sets its printer up.
+SheetDocument IntoFile(const QString& pdf)
+{
+    const QPageLayout page(QPageSize(QPageSize::A4), QPageLayout::Landscape, QMarginsF());
+    return SheetDocument{.layout = RasterLayoutOf(page, 150), .title = u"새김틀"_s, .file = pdf};
 }
 
 // The row of the line on `page` of the file at 150 dpi; -1 when there is none.
@@ -76,9 +80,8 @@ private Q_SLOTS:
         QFETCH(bool, sent);
 
         const QString pdf = m_dir.filePath(QString::fromUtf8(QTest::currentDataTag()) + u".pdf"_s);
-        const auto printer = MakePdfPrinter(pdf, 150);
         {
-            CSheetWriter writer(printer.get());
+            CSheetWriter writer(IntoFile(pdf));
             for (int i = 0; i < sheets; ++i) {
                 QVERIFY(writer.Add(Sheet(10 + 20 * i)));
             }
@@ -88,11 +91,11 @@ private Q_SLOTS:
                 QCOMPARE(writer.Finish(), sent);
             }
         }
-        QCOMPARE(printer->docName(), u"새김틀"_s);
         if (!sent) {
             QVERIFY(!QFile::exists(pdf));
             return;
         }
+        QCOMPARE(PdfTitle(pdf), u"새김틀"_s);
         QCOMPARE(PdfPageCount(pdf).value_or(-1), sheets);
         for (int i = 0; i < sheets; ++i) {
             QCOMPARE(MarkOn(pdf, i + 1), 10 + 20 * i);
@@ -104,10 +107,9 @@ private Q_SLOTS:
     void aSheetHandedOverAgainIsWrittenOnce()
     {
         const QString pdf = m_dir.filePath(u"copies.pdf"_s);
-        const auto printer = MakePdfPrinter(pdf, 150);
         const std::shared_ptr<const SheetImages> sheet = Sheet(30);
         {
-            CSheetWriter writer(printer.get());
+            CSheetWriter writer(IntoFile(pdf));
             QVERIFY(writer.Add(sheet) && writer.Add(Sheet(50)) && writer.Add(sheet));
             QVERIFY(writer.Finish());
         }
@@ -125,8 +127,7 @@ private Q_SLOTS:
     {
         if (!QFile::exists(u"/dev/full"_s))
             QSKIP("the system has no /dev/full");
-        const auto printer = MakePdfPrinter(u"/dev/full"_s, 150);
-        CSheetWriter writer(printer.get());
+        CSheetWriter writer(IntoFile(u"/dev/full"_s));
         for (int i = 0; i < 3; ++i)
             writer.Add(Sheet(10 + 20 * i));
         QVERIFY(!writer.Finish());
@@ -135,8 +136,7 @@ private Q_SLOTS:
     // A file that cannot be written: the document is refused and nothing more is taken.
     void aRefusedDocumentTakesNoMoreSheets()
     {
-        const auto printer = MakePdfPrinter(m_dir.filePath(u"missing/refused.pdf"_s), 150);
-        CSheetWriter writer(printer.get());
+        CSheetWriter writer(IntoFile(m_dir.filePath(u"missing/refused.pdf"_s)));
         bool taken = true;
         for (int i = 0; i < 20 && taken; ++i) {
             taken = writer.Add(Sheet(10));
