@@ -1,6 +1,6 @@
 #pragma once
 
-#include "print/RasterPdf.h"
+#include "pdf/RasterPdf.h"
 
 #include <QFile>
 #include <QString>

@@ -1,10 +1,10 @@
 // The writer of a document's sheets: every sheet handed over reaches the file in order when the
 // document is finished; an abandoned document, or one without sheets, leaves no file.
 
-#include "print/SheetWriter.h"
+#include "pdf/SheetWriter.h"
 
 #include "PrintTestSupport.h"
-#include "print/SheetImages.h"
+#include "pdf/SheetImages.h"
 #include "render/PageCanvas.h"
 
 #include <QFile>

@@ -1,6 +1,6 @@
-#include "print/SheetWriter.h"
+#include "pdf/SheetWriter.h"
 
-#include "print/SheetImages.h"
+#include "pdf/SheetImages.h"
 
 #include <QFileInfo>
 #include <QTemporaryFile>

@@ -1,6 +1,6 @@
-#include "print/KeptSheets.h"
+#include "pdf/KeptSheets.h"
 
-#include "print/SheetImages.h"
+#include "pdf/SheetImages.h"
 
 namespace saegimteul {
 

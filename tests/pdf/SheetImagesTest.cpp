@@ -1,7 +1,7 @@
 // The images a sheet goes out as: drawn one over the other, they give back every pixel of the
 // printable part of the canvas, in the grey Qt's PDF engine writes for it.
 
-#include "print/SheetImages.h"
+#include "pdf/SheetImages.h"
 
 #include "PrintTestSupport.h"
 #include "render/Fonts.h"

@@ -1,4 +1,4 @@
-#include "print/SheetImages.h"
+#include "pdf/SheetImages.h"
 
 #include "render/Bands.h"
 #include "render/PageCanvas.h"

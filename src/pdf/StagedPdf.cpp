@@ -1,4 +1,4 @@
-#include "print/StagedPdf.h"
+#include "pdf/StagedPdf.h"
 
 #include "toolkit/PosixFile.h"
 

@@ -1,8 +1,8 @@
 // The first copy's sheets kept for the later copies: always pages 0 … n − 1, within the budget.
 
-#include "print/KeptSheets.h"
+#include "pdf/KeptSheets.h"
 
-#include "print/SheetImages.h"
+#include "pdf/SheetImages.h"
 
 #include <QTest>
 
