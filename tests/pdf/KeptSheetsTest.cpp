@@ -4,7 +4,10 @@
 
 #include "pdf/SheetImages.h"
 
-#include <QTest>
+#include <QImage>
+#include <QPoint>
+#include <gtest/gtest.h>
+#include <vector>
 
 using namespace saegimteul;
 
@@ -18,57 +21,53 @@ std::shared_ptr<const SheetImages> SheetOf(int kib)
     return sheet;
 }
 
-} // namespace
-
-class KeptSheetsTest : public QObject
+struct KeptCase
 {
-    Q_OBJECT
-
-private Q_SLOTS:
-    void keepsPagesFromTheFirstWithoutAGap_data()
-    {
-        QTest::addColumn<QList<int>>("sizes"); // KiB of pages 0, 1, 2, … offered in turn
-        QTest::addColumn<int>("budget");       // KiB
-        QTest::addColumn<int>("kept");
-
-        QTest::newRow("all fit") << QList<int>{10, 10, 10} << 48 << 3;
-        QTest::newRow("exactly the budget") << QList<int>{16, 32} << 48 << 2;
-        QTest::newRow("a smaller page after one that does not fit")
-            << QList<int>{30, 30, 18} << 48 << 1;
-        QTest::newRow("a first page over the budget") << QList<int>{49, 1} << 48 << 0;
-        QTest::newRow("no budget") << QList<int>{1} << 0 << 0;
-    }
-
-    void keepsPagesFromTheFirstWithoutAGap()
-    {
-        QFETCH(QList<int>, sizes);
-        QFETCH(int, budget);
-        QFETCH(int, kept);
-
-        CKeptSheets sheets(size_t(budget) * 1024);
-        std::vector<std::shared_ptr<const SheetImages>> offered;
-        for (int p = 0; p < sizes.size(); ++p) {
-            offered.push_back(SheetOf(sizes[p]));
-            sheets.Offer(p, offered.back());
-        }
-        for (int p = 0; p < sizes.size(); ++p) {
-            QCOMPARE(sheets.Find(p), p < kept ? offered[size_t(p)] : nullptr);
-        }
-        QCOMPARE(sheets.Find(-1), nullptr);
-        QCOMPARE(sheets.Find(int32_t(sizes.size())), nullptr);
-    }
-
-    void aPageOfferedOutOfTurnIsNotKept()
-    {
-        CKeptSheets sheets(1 << 20);
-        sheets.Offer(1, SheetOf(1));
-        QCOMPARE(sheets.Find(1), nullptr);
-        const auto first = SheetOf(1);
-        sheets.Offer(0, first);
-        sheets.Offer(0, SheetOf(1)); // already kept: the first one stays
-        QCOMPARE(sheets.Find(0), first);
-    }
+    const char* name;
+    std::vector<int> sizes; // KiB of pages 0, 1, 2, … offered in turn
+    int budget;             // KiB
+    int kept;
 };
 
-QTEST_MAIN(KeptSheetsTest)
-#include "KeptSheetsTest.moc"
+class KeptSheetsBudget : public testing::TestWithParam<KeptCase>
+{
+};
+
+} // namespace
+
+TEST_P(KeptSheetsBudget, KeepsPagesFromTheFirstWithoutAGap)
+{
+    const KeptCase& row = GetParam();
+    CKeptSheets sheets(size_t(row.budget) * 1024);
+    std::vector<std::shared_ptr<const SheetImages>> offered;
+    for (size_t p = 0; p < row.sizes.size(); ++p) {
+        offered.push_back(SheetOf(row.sizes[p]));
+        sheets.Offer(int32_t(p), offered.back());
+    }
+    for (size_t p = 0; p < row.sizes.size(); ++p) {
+        EXPECT_EQ(sheets.Find(int32_t(p)), int(p) < row.kept ? offered[p] : nullptr)
+            << "page " << p;
+    }
+    EXPECT_EQ(sheets.Find(-1), nullptr);
+    EXPECT_EQ(sheets.Find(int32_t(row.sizes.size())), nullptr);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Budgets, KeptSheetsBudget,
+    testing::Values(KeptCase{"AllFit", {10, 10, 10}, 48, 3},
+                    KeptCase{"ExactlyTheBudget", {16, 32}, 48, 2},
+                    KeptCase{"ASmallerPageAfterOneThatDoesNotFit", {30, 30, 18}, 48, 1},
+                    KeptCase{"AFirstPageOverTheBudget", {49, 1}, 48, 0},
+                    KeptCase{"NoBudget", {1}, 0, 0}),
+    [](const testing::TestParamInfo<KeptCase>& row) { return row.param.name; });
+
+TEST(KeptSheets, APageOfferedOutOfTurnIsNotKept)
+{
+    CKeptSheets sheets(1 << 20);
+    sheets.Offer(1, SheetOf(1));
+    EXPECT_EQ(sheets.Find(1), nullptr);
+    const auto first = SheetOf(1);
+    sheets.Offer(0, first);
+    sheets.Offer(0, SheetOf(1)); // already kept: the first one stays
+    EXPECT_EQ(sheets.Find(0), first);
+}

@@ -11,7 +11,7 @@
 
 #include <QPainter>
 #include <QTemporaryDir>
-#include <QTest>
+#include <gtest/gtest.h>
 
 using namespace saegimteul;
 
@@ -32,7 +32,7 @@ void SetPixel(CPageCanvas& canvas, int32_t x, int32_t y, uint32_t rgb)
 // last row too) and two colours, which go out as Qt's grey of them.
 void DrawPattern(CPageCanvas& canvas)
 {
-    QVERIFY(canvas.Create(83, 61, 32) && canvas.Clear());
+    ASSERT_TRUE(canvas.Create(83, 61, 32) && canvas.Clear());
     canvas.DrawHLine(0, 20, 82);
     canvas.DrawVLine(40, 0, 60);
     for (int32_t y = 30; y < 50; ++y) {
@@ -145,231 +145,289 @@ QString NotWhite(const CPageCanvas& canvas)
 
 } // namespace
 
-class SheetImagesTest : public QObject
+namespace {
+
+// A rectangle on the printable area, for a row of a table.
+struct AreaCase
 {
-    Q_OBJECT
-
-private Q_SLOTS:
-    void printableAreaComesBackWhole_data()
-    {
-        QTest::addColumn<QRect>("printable");
-        QTest::newRow("the whole canvas") << Printable(0, 0, 83, 61);
-        QTest::newRow("margins on every side") << Printable(5, 9, 70, 40);
-        QTest::newRow("a printable area beyond the canvas") << Printable(-3, -2, 90, 70);
-        QTest::newRow("an odd width from an odd offset") << Printable(1, 0, 81, 61);
-    }
-
-    void printableAreaComesBackWhole()
-    {
-        QFETCH(QRect, printable);
-        CPageCanvas canvas;
-        DrawPattern(canvas);
-        SheetImages images;
-        QVERIFY(MakeSheetImages(canvas, printable, images));
-        QCOMPARE(images.origin, QPoint(std::max(0, -printable.x()), std::max(0, -printable.y())));
-        const QString shape = ShapeFault(images);
-        QVERIFY2(shape.isEmpty(), qPrintable(shape));
-        const QString mismatch = Mismatch(canvas, printable, Composite(images, printable));
-        QVERIFY2(mismatch.isEmpty(), qPrintable(mismatch));
-    }
-
-    void blackAndWhiteNeedNoPatches()
-    {
-        CPageCanvas canvas;
-        QVERIFY(canvas.Create(70, 50, 32) && canvas.Clear());
-        canvas.DrawHLine(0, 10, 69);
-        canvas.DrawVLine(17, 0, 49);
-        SheetImages images;
-        QVERIFY(MakeSheetImages(canvas, Printable(0, 0, 70, 50), images));
-        QVERIFY(images.patches.empty());
-        QCOMPARE(images.blackWhite.pixelIndex(17, 3), 0);
-        QCOMPARE(images.blackWhite.pixelIndex(18, 3), 1);
-    }
-
-    // The smoothed edge of an upright stroke, down a whole page, goes out as one image of just
-    // that edge.
-    void anUprightGreyEdgeIsOnePatch()
-    {
-        CPageCanvas canvas;
-        QVERIFY(canvas.Create(70, 50, 32) && canvas.Clear());
-        for (int32_t y = 0; y < 50; ++y) {
-            SetPixel(canvas, 17, y, 0x909090);
-        }
-        SheetImages images;
-        QVERIFY(MakeSheetImages(canvas, Printable(0, 0, 70, 50), images));
-        QCOMPARE(images.patches.size(), size_t(1));
-        QCOMPARE(images.patches[0].at, QPoint(17, 0));
-        QCOMPARE(images.patches[0].grey.size(), QSize(1, 50));
-        QCOMPARE(images.patches[0].grey.pixelColor(0, 49), QColor(0x90, 0x90, 0x90));
-    }
-
-    // Greys close together go out as one image, greys far apart as one each: each image costs the
-    // engine more than a little paper does.
-    void nearGreysShareAPatch_data()
-    {
-        QTest::addColumn<QPoint>("second");
-        QTest::addColumn<int>("patches");
-        QTest::newRow("beside it") << QPoint(25, 3) << 1;
-        QTest::newRow("a little way along") << QPoint(70, 3) << 1;
-        QTest::newRow("far along") << QPoint(400, 3) << 2;
-        QTest::newRow("just below") << QPoint(6, 40) << 1;
-        QTest::newRow("far below") << QPoint(6, 400) << 2;
-    }
-
-    void nearGreysShareAPatch()
-    {
-        QFETCH(QPoint, second);
-        QFETCH(int, patches);
-        CPageCanvas canvas;
-        QVERIFY(canvas.Create(480, 480, 32) && canvas.Clear());
-        SetPixel(canvas, 5, 3, 0x808080);
-        SetPixel(canvas, second.x(), second.y(), 0x404040);
-        const QRect printable = Printable(0, 0, 480, 480);
-        SheetImages images;
-        QVERIFY(MakeSheetImages(canvas, printable, images));
-        QCOMPARE(images.patches.size(), size_t(patches));
-        const QString shape = ShapeFault(images);
-        QVERIFY2(shape.isEmpty(), qPrintable(shape));
-        const QString mismatch = Mismatch(canvas, printable, Composite(images, printable));
-        QVERIFY2(mismatch.isEmpty(), qPrintable(mismatch));
-    }
-
-    // The 1-bit image leaves out the paper around the ink, byte-aligned, and a sheet of paper
-    // alone goes out as nothing.
-    void theBlackAndWhiteHoldsTheInkOnly_data()
-    {
-        QTest::addColumn<QRect>("ink");
-        QTest::addColumn<QRect>("expected"); // null: no image
-        QTest::newRow("a block inside") << QRect(19, 11, 7, 5) << QRect(16, 11, 16, 5);
-        QTest::newRow("a dot at the last pixel") << QRect(82, 60, 1, 1) << QRect(80, 60, 3, 1);
-        QTest::newRow("all of it") << QRect(0, 0, 83, 61) << QRect(0, 0, 83, 61);
-        QTest::newRow("no ink") << QRect() << QRect();
-    }
-
-    void theBlackAndWhiteHoldsTheInkOnly()
-    {
-        QFETCH(QRect, ink);
-        QFETCH(QRect, expected);
-        CPageCanvas canvas;
-        QVERIFY(canvas.Create(83, 61, 32) && canvas.Clear());
-        for (int32_t y = ink.top(); y <= ink.bottom(); ++y) {
-            for (int32_t x = ink.left(); x <= ink.right(); ++x) {
-                SetPixel(canvas, x, y, 0);
-            }
-        }
-        const QRect printable = Printable(0, 0, 83, 61);
-        SheetImages images;
-        QVERIFY(MakeSheetImages(canvas, printable, images));
-        QVERIFY(images.patches.empty());
-        QCOMPARE(QRect(images.blackWhiteAt, images.blackWhite.size()), expected);
-        QCOMPARE(images.blackWhite.isNull(), expected.isNull());
-        const QString mismatch = Mismatch(canvas, printable, Composite(images, printable));
-        QVERIFY2(mismatch.isEmpty(), qPrintable(mismatch));
-    }
-
-    void nothingPrintableGivesNoImages()
-    {
-        CPageCanvas canvas;
-        DrawPattern(canvas);
-        SheetImages images;
-        QVERIFY(MakeSheetImages(canvas, Printable(83, 0, 50, 61), images));
-        QVERIFY(images.blackWhite.isNull());
-        QVERIFY(images.patches.empty());
-        QCOMPARE(images.Bytes(), size_t(0));
-    }
-
-    // The images of a canvas taken as turned a quarter are those of the canvas turned; scanned so,
-    // the canvas is left white for the next page.
-    void aTurnedCanvasGivesTheImagesOfItsTurn_data()
-    {
-        QTest::addColumn<bool>("drawnPage");
-        QTest::addColumn<QRect>("printable");
-        QTest::newRow("the whole pattern") << false << Printable(0, 0, 61, 83);
-        QTest::newRow("margins on every side") << false << Printable(3, 5, 50, 70);
-        QTest::newRow("a printable area beyond the canvas") << false << Printable(-3, -2, 70, 90);
-        QTest::newRow("a drawn page") << true << Printable(7, 3, 830, 1180);
-    }
-
-    void aTurnedCanvasGivesTheImagesOfItsTurn()
-    {
-        QFETCH(bool, drawnPage);
-        QFETCH(QRect, printable);
-        CWordList list;
-        QTemporaryDir dir;
-        if (drawnPage) {
-            const QString path = dir.filePath(QStringLiteral("cards.txt"));
-            QVERIFY(WriteWordList(path, 50));
-            QCOMPARE(list.LoadWordList(path.toStdU16String(), 0), LoadResult::Ok);
-            RegisterFontSubstitutions();
-        }
-        const auto draw = [&](CPageCanvas& canvas) {
-            if (drawnPage)
-                return RenderPrintPage(list, PageStyle{PrintContent::HanjaAndHangul, {}}, 4.0,
-                                       canvas, 0);
-            DrawPattern(canvas);
-            return true;
-        };
-        CPageCanvas canvas;
-        CPageCanvas turned;
-        QVERIFY(draw(canvas) && draw(turned) && turned.Rotate90());
-        SheetImages fromCanvas;
-        SheetImages fromTurned;
-        SheetScan scan;
-        QVERIFY(ScanAndClearSheet(canvas, printable, scan, CanvasTurn::Quarter));
-        const QString left = NotWhite(canvas);
-        QVERIFY2(left.isEmpty(), qPrintable(left));
-        QVERIFY(MakeSheetImages(std::move(scan), fromCanvas));
-        QVERIFY(MakeSheetImages(turned, printable, fromTurned));
-        QVERIFY(!fromTurned.blackWhite.isNull());
-        QCOMPARE(fromCanvas.origin, fromTurned.origin);
-        QCOMPARE(fromCanvas.blackWhiteAt, fromTurned.blackWhiteAt);
-        QCOMPARE(fromCanvas.blackWhite, fromTurned.blackWhite);
-        QCOMPARE(fromCanvas.patches.size(), fromTurned.patches.size());
-        QVERIFY(!fromTurned.patches.empty());
-        for (size_t i = 0; i < fromTurned.patches.size(); ++i) {
-            QCOMPARE(fromCanvas.patches[i].at, fromTurned.patches[i].at);
-            QCOMPARE(fromCanvas.patches[i].grey, fromTurned.patches[i].grey);
-        }
-    }
-
-    // A page as the print job draws it, with the text's own smoothing: through the painter at 4
-    // pixels a millimetre, the Hanja filled from their outlines at 8. Its images are made from
-    // the scan alone, which leaves the canvas white for the next page.
-    void aDrawnPageComesBackWhole_data()
-    {
-        QTest::addColumn<double>("scale");
-        QTest::newRow("painted") << 4.0;
-        QTest::newRow("filled") << 8.0;
-    }
-
-    void aDrawnPageComesBackWhole()
-    {
-        QFETCH(double, scale);
-        QTemporaryDir dir;
-        const QString path = dir.filePath(QStringLiteral("cards.txt"));
-        QVERIFY(WriteWordList(path, 50));
-        CWordList list;
-        QCOMPARE(list.LoadWordList(path.toStdU16String(), 0), LoadResult::Ok);
-        RegisterFontSubstitutions();
-        CPageCanvas canvas;
-        QVERIFY(
-            RenderPrintPage(list, PageStyle{PrintContent::HanjaAndHangul, {}}, scale, canvas, 0));
-        const QRect printable = Printable(7, 3, canvas.Width() - 7, canvas.Height() - 9);
-        SheetScan scan;
-        QVERIFY(ScanAndClearSheet(canvas, printable, scan));
-        const QString left = NotWhite(canvas);
-        QVERIFY2(left.isEmpty(), qPrintable(left));
-        SheetImages images;
-        QVERIFY(MakeSheetImages(std::move(scan), images));
-        QVERIFY(!images.patches.empty());
-        QVERIFY(
-            RenderPrintPage(list, PageStyle{PrintContent::HanjaAndHangul, {}}, scale, canvas, 0));
-        const QString shape = ShapeFault(images);
-        QVERIFY2(shape.isEmpty(), qPrintable(shape));
-        const QString mismatch = Mismatch(canvas, printable, Composite(images, printable));
-        QVERIFY2(mismatch.isEmpty(), qPrintable(mismatch));
-    }
+    const char* name;
+    QRect printable;
 };
 
-QTEST_MAIN(SheetImagesTest)
-#include "SheetImagesTest.moc"
+class SheetImagesArea : public testing::TestWithParam<AreaCase>
+{
+};
+
+} // namespace
+
+TEST_P(SheetImagesArea, PrintableAreaComesBackWhole)
+{
+    const QRect& printable = GetParam().printable;
+    CPageCanvas canvas;
+    ASSERT_NO_FATAL_FAILURE(DrawPattern(canvas));
+    SheetImages images;
+    ASSERT_TRUE(MakeSheetImages(canvas, printable, images));
+    EXPECT_EQ(images.origin, QPoint(std::max(0, -printable.x()), std::max(0, -printable.y())));
+    const QString shape = ShapeFault(images);
+    EXPECT_TRUE(shape.isEmpty()) << shape.toStdString();
+    const QString mismatch = Mismatch(canvas, printable, Composite(images, printable));
+    EXPECT_TRUE(mismatch.isEmpty()) << mismatch.toStdString();
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Areas, SheetImagesArea,
+    testing::Values(AreaCase{"TheWholeCanvas", Printable(0, 0, 83, 61)},
+                    AreaCase{"MarginsOnEverySide", Printable(5, 9, 70, 40)},
+                    AreaCase{"APrintableAreaBeyondTheCanvas", Printable(-3, -2, 90, 70)},
+                    AreaCase{"AnOddWidthFromAnOddOffset", Printable(1, 0, 81, 61)}),
+    [](const testing::TestParamInfo<AreaCase>& row) { return row.param.name; });
+
+TEST(SheetImages, BlackAndWhiteNeedNoPatches)
+{
+    CPageCanvas canvas;
+    ASSERT_TRUE(canvas.Create(70, 50, 32) && canvas.Clear());
+    canvas.DrawHLine(0, 10, 69);
+    canvas.DrawVLine(17, 0, 49);
+    SheetImages images;
+    ASSERT_TRUE(MakeSheetImages(canvas, Printable(0, 0, 70, 50), images));
+    EXPECT_TRUE(images.patches.empty());
+    EXPECT_EQ(images.blackWhite.pixelIndex(17, 3), 0);
+    EXPECT_EQ(images.blackWhite.pixelIndex(18, 3), 1);
+}
+
+// The smoothed edge of an upright stroke, down a whole page, goes out as one image of just that
+// edge.
+TEST(SheetImages, AnUprightGreyEdgeIsOnePatch)
+{
+    CPageCanvas canvas;
+    ASSERT_TRUE(canvas.Create(70, 50, 32) && canvas.Clear());
+    for (int32_t y = 0; y < 50; ++y) {
+        SetPixel(canvas, 17, y, 0x909090);
+    }
+    SheetImages images;
+    ASSERT_TRUE(MakeSheetImages(canvas, Printable(0, 0, 70, 50), images));
+    ASSERT_EQ(images.patches.size(), size_t(1));
+    EXPECT_EQ(images.patches[0].at, QPoint(17, 0));
+    EXPECT_EQ(images.patches[0].grey.size(), QSize(1, 50));
+    EXPECT_EQ(images.patches[0].grey.pixelColor(0, 49), QColor(0x90, 0x90, 0x90));
+}
+
+namespace {
+
+// Where a second grey lies from one at (5, 3), and the patches the two go out as.
+struct NearCase
+{
+    const char* name;
+    QPoint second;
+    size_t patches;
+};
+
+class SheetImagesNearGreys : public testing::TestWithParam<NearCase>
+{
+};
+
+} // namespace
+
+// Greys close together go out as one image, greys far apart as one each: each image costs the
+// engine more than a little paper does.
+TEST_P(SheetImagesNearGreys, NearGreysShareAPatch)
+{
+    const NearCase& row = GetParam();
+    CPageCanvas canvas;
+    ASSERT_TRUE(canvas.Create(480, 480, 32) && canvas.Clear());
+    SetPixel(canvas, 5, 3, 0x808080);
+    SetPixel(canvas, row.second.x(), row.second.y(), 0x404040);
+    const QRect printable = Printable(0, 0, 480, 480);
+    SheetImages images;
+    ASSERT_TRUE(MakeSheetImages(canvas, printable, images));
+    EXPECT_EQ(images.patches.size(), row.patches);
+    const QString shape = ShapeFault(images);
+    EXPECT_TRUE(shape.isEmpty()) << shape.toStdString();
+    const QString mismatch = Mismatch(canvas, printable, Composite(images, printable));
+    EXPECT_TRUE(mismatch.isEmpty()) << mismatch.toStdString();
+}
+
+INSTANTIATE_TEST_SUITE_P(Places, SheetImagesNearGreys,
+                         testing::Values(NearCase{"BesideIt", QPoint(25, 3), 1},
+                                         NearCase{"ALittleWayAlong", QPoint(70, 3), 1},
+                                         NearCase{"FarAlong", QPoint(400, 3), 2},
+                                         NearCase{"JustBelow", QPoint(6, 40), 1},
+                                         NearCase{"FarBelow", QPoint(6, 400), 2}),
+                         [](const testing::TestParamInfo<NearCase>& row) {
+                             return row.param.name;
+                         });
+
+namespace {
+
+// The ink on an 83 × 61 page and the 1-bit image expected of it (null: no image).
+struct InkCase
+{
+    const char* name;
+    QRect ink;
+    QRect expected;
+};
+
+class SheetImagesInk : public testing::TestWithParam<InkCase>
+{
+};
+
+} // namespace
+
+// The 1-bit image leaves out the paper around the ink, byte-aligned, and a sheet of paper alone
+// goes out as nothing.
+TEST_P(SheetImagesInk, TheBlackAndWhiteHoldsTheInkOnly)
+{
+    const InkCase& row = GetParam();
+    CPageCanvas canvas;
+    ASSERT_TRUE(canvas.Create(83, 61, 32) && canvas.Clear());
+    for (int32_t y = row.ink.top(); y <= row.ink.bottom(); ++y) {
+        for (int32_t x = row.ink.left(); x <= row.ink.right(); ++x) {
+            SetPixel(canvas, x, y, 0);
+        }
+    }
+    const QRect printable = Printable(0, 0, 83, 61);
+    SheetImages images;
+    ASSERT_TRUE(MakeSheetImages(canvas, printable, images));
+    EXPECT_TRUE(images.patches.empty());
+    EXPECT_EQ(QRect(images.blackWhiteAt, images.blackWhite.size()), row.expected);
+    EXPECT_EQ(images.blackWhite.isNull(), row.expected.isNull());
+    const QString mismatch = Mismatch(canvas, printable, Composite(images, printable));
+    EXPECT_TRUE(mismatch.isEmpty()) << mismatch.toStdString();
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Inks, SheetImagesInk,
+    testing::Values(InkCase{"ABlockInside", QRect(19, 11, 7, 5), QRect(16, 11, 16, 5)},
+                    InkCase{"ADotAtTheLastPixel", QRect(82, 60, 1, 1), QRect(80, 60, 3, 1)},
+                    InkCase{"AllOfIt", QRect(0, 0, 83, 61), QRect(0, 0, 83, 61)},
+                    InkCase{"NoInk", QRect(), QRect()}),
+    [](const testing::TestParamInfo<InkCase>& row) { return row.param.name; });
+
+TEST(SheetImages, NothingPrintableGivesNoImages)
+{
+    CPageCanvas canvas;
+    ASSERT_NO_FATAL_FAILURE(DrawPattern(canvas));
+    SheetImages images;
+    ASSERT_TRUE(MakeSheetImages(canvas, Printable(83, 0, 50, 61), images));
+    EXPECT_TRUE(images.blackWhite.isNull());
+    EXPECT_TRUE(images.patches.empty());
+    EXPECT_EQ(images.Bytes(), size_t(0));
+}
+
+namespace {
+
+// What a turned canvas shows, and its printable area.
+struct TurnCase
+{
+    const char* name;
+    bool drawnPage; // a page of cards, else the pattern
+    QRect printable;
+};
+
+class SheetImagesTurn : public testing::TestWithParam<TurnCase>
+{
+};
+
+} // namespace
+
+// The images of a canvas taken as turned a quarter are those of the canvas turned; scanned so,
+// the canvas is left white for the next page.
+TEST_P(SheetImagesTurn, ATurnedCanvasGivesTheImagesOfItsTurn)
+{
+    const TurnCase& row = GetParam();
+    CWordList list;
+    QTemporaryDir dir;
+    if (row.drawnPage) {
+        const QString path = dir.filePath(QStringLiteral("cards.txt"));
+        ASSERT_TRUE(WriteWordList(path, 50));
+        ASSERT_EQ(list.LoadWordList(path.toStdU16String(), 0), LoadResult::Ok);
+        RegisterFontSubstitutions();
+    }
+    const auto draw = [&](CPageCanvas& canvas) {
+        if (row.drawnPage)
+            return RenderPrintPage(list, PageStyle{PrintContent::HanjaAndHangul, {}}, 4.0, canvas,
+                                   0);
+        DrawPattern(canvas);
+        return !testing::Test::HasFatalFailure();
+    };
+    CPageCanvas canvas;
+    CPageCanvas turned;
+    ASSERT_TRUE(draw(canvas) && draw(turned) && turned.Rotate90());
+    SheetImages fromCanvas;
+    SheetImages fromTurned;
+    SheetScan scan;
+    ASSERT_TRUE(ScanAndClearSheet(canvas, row.printable, scan, CanvasTurn::Quarter));
+    const QString left = NotWhite(canvas);
+    EXPECT_TRUE(left.isEmpty()) << left.toStdString();
+    ASSERT_TRUE(MakeSheetImages(std::move(scan), fromCanvas));
+    ASSERT_TRUE(MakeSheetImages(turned, row.printable, fromTurned));
+    EXPECT_FALSE(fromTurned.blackWhite.isNull());
+    EXPECT_EQ(fromCanvas.origin, fromTurned.origin);
+    EXPECT_EQ(fromCanvas.blackWhiteAt, fromTurned.blackWhiteAt);
+    EXPECT_TRUE(fromCanvas.blackWhite == fromTurned.blackWhite);
+    ASSERT_EQ(fromCanvas.patches.size(), fromTurned.patches.size());
+    EXPECT_FALSE(fromTurned.patches.empty());
+    for (size_t i = 0; i < fromTurned.patches.size(); ++i) {
+        EXPECT_EQ(fromCanvas.patches[i].at, fromTurned.patches[i].at) << "patch " << i;
+        EXPECT_TRUE(fromCanvas.patches[i].grey == fromTurned.patches[i].grey) << "patch " << i;
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Pages, SheetImagesTurn,
+    testing::Values(TurnCase{"TheWholePattern", false, Printable(0, 0, 61, 83)},
+                    TurnCase{"MarginsOnEverySide", false, Printable(3, 5, 50, 70)},
+                    TurnCase{"APrintableAreaBeyondTheCanvas", false, Printable(-3, -2, 70, 90)},
+                    TurnCase{"ADrawnPage", true, Printable(7, 3, 830, 1180)}),
+    [](const testing::TestParamInfo<TurnCase>& row) { return row.param.name; });
+
+namespace {
+
+// A page drawn at `pixelsPerMm`, which decides how its Hanja are drawn.
+struct DrawnCase
+{
+    const char* name;
+    double pixelsPerMm;
+};
+
+class SheetImagesDrawnPage : public testing::TestWithParam<DrawnCase>
+{
+};
+
+} // namespace
+
+// A page as the print job draws it, with the text's own smoothing: through the painter at 4
+// pixels a millimetre, the Hanja filled from their outlines at 8. Its images are made from the
+// scan alone, which leaves the canvas white for the next page.
+TEST_P(SheetImagesDrawnPage, ADrawnPageComesBackWhole)
+{
+    const double pixelsPerMm = GetParam().pixelsPerMm;
+    QTemporaryDir dir;
+    const QString path = dir.filePath(QStringLiteral("cards.txt"));
+    ASSERT_TRUE(WriteWordList(path, 50));
+    CWordList list;
+    ASSERT_EQ(list.LoadWordList(path.toStdU16String(), 0), LoadResult::Ok);
+    RegisterFontSubstitutions();
+    const PageStyle style{PrintContent::HanjaAndHangul, {}};
+    CPageCanvas canvas;
+    ASSERT_TRUE(RenderPrintPage(list, style, pixelsPerMm, canvas, 0));
+    const QRect printable = Printable(7, 3, canvas.Width() - 7, canvas.Height() - 9);
+    SheetScan scan;
+    ASSERT_TRUE(ScanAndClearSheet(canvas, printable, scan));
+    const QString left = NotWhite(canvas);
+    EXPECT_TRUE(left.isEmpty()) << left.toStdString();
+    SheetImages images;
+    ASSERT_TRUE(MakeSheetImages(std::move(scan), images));
+    EXPECT_FALSE(images.patches.empty());
+    ASSERT_TRUE(RenderPrintPage(list, style, pixelsPerMm, canvas, 0));
+    const QString shape = ShapeFault(images);
+    EXPECT_TRUE(shape.isEmpty()) << shape.toStdString();
+    const QString mismatch = Mismatch(canvas, printable, Composite(images, printable));
+    EXPECT_TRUE(mismatch.isEmpty()) << mismatch.toStdString();
+}
+
+INSTANTIATE_TEST_SUITE_P(Scales, SheetImagesDrawnPage,
+                         testing::Values(DrawnCase{"Painted", 4.0}, DrawnCase{"Filled", 8.0}),
+                         [](const testing::TestParamInfo<DrawnCase>& row) {
+                             return row.param.name;
+                         });

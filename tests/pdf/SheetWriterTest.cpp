@@ -11,7 +11,7 @@
 #include <QPageLayout>
 #include <QPageSize>
 #include <QTemporaryDir>
-#include <QTest>
+#include <gtest/gtest.h>
 
 using namespace saegimteul;
 
@@ -54,97 +54,100 @@ int MarkOn(const QString& pdf, int page)
 
 } // namespace
 
-class SheetWriterTest : public QObject
+namespace {
+
+// How many sheets a document is handed, how it ends, and whether it goes out.
+struct EndingCase
 {
-    Q_OBJECT
-
-    QTemporaryDir m_dir;
-
-private Q_SLOTS:
-    void everySheetHandedOverGoesOut_data()
-    {
-        QTest::addColumn<int>("sheets");
-        QTest::addColumn<bool>("abandon");
-        QTest::addColumn<bool>("sent");
-
-        QTest::newRow("finished") << 3 << false << true;
-        QTest::newRow("abandoned after two sheets") << 2 << true << false;
-        QTest::newRow("abandoned before any sheet") << 0 << true << false;
-        QTest::newRow("finished without sheets") << 0 << false << false;
-    }
-
-    void everySheetHandedOverGoesOut()
-    {
-        QFETCH(int, sheets);
-        QFETCH(bool, abandon);
-        QFETCH(bool, sent);
-
-        const QString pdf = m_dir.filePath(QString::fromUtf8(QTest::currentDataTag()) + u".pdf"_s);
-        {
-            CSheetWriter writer(IntoFile(pdf));
-            for (int i = 0; i < sheets; ++i) {
-                QVERIFY(writer.Add(Sheet(10 + 20 * i)));
-            }
-            if (abandon) {
-                writer.Abandon();
-            } else {
-                QCOMPARE(writer.Finish(), sent);
-            }
-        }
-        if (!sent) {
-            QVERIFY(!QFile::exists(pdf));
-            return;
-        }
-        QCOMPARE(PdfTitle(pdf), u"새김틀"_s);
-        QCOMPARE(PdfPageCount(pdf).value_or(-1), sheets);
-        for (int i = 0; i < sheets; ++i) {
-            QCOMPARE(MarkOn(pdf, i + 1), 10 + 20 * i);
-        }
-    }
-
-    // A sheet handed over again (a later copy) is drawn again from the images already in the
-    // file.
-    void aSheetHandedOverAgainIsWrittenOnce()
-    {
-        const QString pdf = m_dir.filePath(u"copies.pdf"_s);
-        const std::shared_ptr<const SheetImages> sheet = Sheet(30);
-        {
-            CSheetWriter writer(IntoFile(pdf));
-            QVERIFY(writer.Add(sheet) && writer.Add(Sheet(50)) && writer.Add(sheet));
-            QVERIFY(writer.Finish());
-        }
-        QCOMPARE(PdfPageCount(pdf).value_or(-1), 3);
-        QCOMPARE(MarkOn(pdf, 1), 30);
-        QCOMPARE(MarkOn(pdf, 2), 50);
-        QCOMPARE(MarkOn(pdf, 3), 30);
-        QFile file(pdf);
-        QVERIFY(file.open(QIODevice::ReadOnly));
-        QCOMPARE(file.readAll().count("/Subtype /Image"), 2);
-    }
-
-    // A file that fills up as it is written: the document is refused, not reported as written.
-    void aFileThatFillsUpIsRefused()
-    {
-        if (!QFile::exists(u"/dev/full"_s))
-            QSKIP("the system has no /dev/full");
-        CSheetWriter writer(IntoFile(u"/dev/full"_s));
-        for (int i = 0; i < 3; ++i)
-            writer.Add(Sheet(10 + 20 * i));
-        QVERIFY(!writer.Finish());
-    }
-
-    // A file that cannot be written: the document is refused and nothing more is taken.
-    void aRefusedDocumentTakesNoMoreSheets()
-    {
-        CSheetWriter writer(IntoFile(m_dir.filePath(u"missing/refused.pdf"_s)));
-        bool taken = true;
-        for (int i = 0; i < 20 && taken; ++i) {
-            taken = writer.Add(Sheet(10));
-        }
-        QVERIFY(!taken);
-        QVERIFY(!writer.Finish());
-    }
+    const char* name;
+    int sheets;
+    bool abandon;
+    bool sent;
 };
 
-QTEST_MAIN(SheetWriterTest)
-#include "SheetWriterTest.moc"
+class SheetWriterEnding : public testing::TestWithParam<EndingCase>
+{
+protected:
+    QTemporaryDir m_dir;
+};
+
+} // namespace
+
+TEST_P(SheetWriterEnding, EverySheetHandedOverGoesOut)
+{
+    const EndingCase& row = GetParam();
+    const QString pdf = m_dir.filePath(QString::fromUtf8(row.name) + u".pdf"_s);
+    {
+        CSheetWriter writer(IntoFile(pdf));
+        for (int i = 0; i < row.sheets; ++i) {
+            ASSERT_TRUE(writer.Add(Sheet(10 + 20 * i))) << "sheet " << i;
+        }
+        if (row.abandon) {
+            writer.Abandon();
+        } else {
+            EXPECT_EQ(writer.Finish(), row.sent);
+        }
+    }
+    if (!row.sent) {
+        EXPECT_FALSE(QFile::exists(pdf));
+        return;
+    }
+    EXPECT_EQ(PdfTitle(pdf).value_or(QString()).toStdString(), "새김틀");
+    ASSERT_EQ(PdfPageCount(pdf).value_or(-1), row.sheets);
+    for (int i = 0; i < row.sheets; ++i) {
+        EXPECT_EQ(MarkOn(pdf, i + 1), 10 + 20 * i) << "page " << i + 1;
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(Endings, SheetWriterEnding,
+                         testing::Values(EndingCase{"Finished", 3, false, true},
+                                         EndingCase{"AbandonedAfterTwoSheets", 2, true, false},
+                                         EndingCase{"AbandonedBeforeAnySheet", 0, true, false},
+                                         EndingCase{"FinishedWithoutSheets", 0, false, false}),
+                         [](const testing::TestParamInfo<EndingCase>& row) {
+                             return row.param.name;
+                         });
+
+// A sheet handed over again (a later copy) is drawn again from the images already in the file.
+TEST(SheetWriter, ASheetHandedOverAgainIsWrittenOnce)
+{
+    QTemporaryDir dir;
+    const QString pdf = dir.filePath(u"copies.pdf"_s);
+    const std::shared_ptr<const SheetImages> sheet = Sheet(30);
+    {
+        CSheetWriter writer(IntoFile(pdf));
+        ASSERT_TRUE(writer.Add(sheet) && writer.Add(Sheet(50)) && writer.Add(sheet));
+        ASSERT_TRUE(writer.Finish());
+    }
+    ASSERT_EQ(PdfPageCount(pdf).value_or(-1), 3);
+    EXPECT_EQ(MarkOn(pdf, 1), 30);
+    EXPECT_EQ(MarkOn(pdf, 2), 50);
+    EXPECT_EQ(MarkOn(pdf, 3), 30);
+    QFile file(pdf);
+    ASSERT_TRUE(file.open(QIODevice::ReadOnly));
+    EXPECT_EQ(file.readAll().count("/Subtype /Image"), 2);
+}
+
+// A file that fills up as it is written: the document is refused, not reported as written.
+TEST(SheetWriter, AFileThatFillsUpIsRefused)
+{
+    if (!QFile::exists(u"/dev/full"_s))
+        GTEST_SKIP() << "the system has no /dev/full";
+    CSheetWriter writer(IntoFile(u"/dev/full"_s));
+    for (int i = 0; i < 3; ++i)
+        writer.Add(Sheet(10 + 20 * i));
+    EXPECT_FALSE(writer.Finish());
+}
+
+// A file that cannot be written: the document is refused and nothing more is taken.
+TEST(SheetWriter, ARefusedDocumentTakesNoMoreSheets)
+{
+    QTemporaryDir dir;
+    CSheetWriter writer(IntoFile(dir.filePath(u"missing/refused.pdf"_s)));
+    bool taken = true;
+    for (int i = 0; i < 20 && taken; ++i) {
+        taken = writer.Add(Sheet(10));
+    }
+    EXPECT_FALSE(taken);
+    EXPECT_FALSE(writer.Finish());
+}
