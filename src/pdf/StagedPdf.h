@@ -2,8 +2,16 @@
 
 #include <QString>
 #include <QTemporaryFile>
+#include <system_error>
 
 namespace saegimteul {
+
+// How putting a finished document in place went.
+enum class DeliveryResult
+{
+    Delivered, // the document is where it was asked for
+    Failed,    // what was there is left as it was, but for a FIFO or device written to in part
+};
 
 // A PDF job's file while it is made. Qt's PDF engine reports no failed write, and its vector file
 // is read back to be mended, which a device or a FIFO cannot take; and a file left half written
@@ -21,19 +29,25 @@ public:
 
     // Whether the staging file could be made; without it nothing should be printed.
     bool Ready() const { return m_ready; }
+    // Why it could not be made: the system's reason, or empty when the system gave none.
+    const std::error_code& Cause() const { return m_cause; }
     // The staging file, which the job writes the document into.
     QString FileName() const { return m_staging.fileName(); }
 
     // Puts the finished document in place: a regular file (or a new one) is replaced whole, so a
     // failure leaves what was there; anything else (a FIFO with its reader, a device) is written
-    // to as it is. 0, or the system's reason (an errno value) for a failure.
-    int Deliver();
+    // to as it is. `cause` is left empty, or at the system's reason for a failure.
+    DeliveryResult Deliver(std::error_code& cause);
 
 private:
+    // Deliver's work: empty, or the system's reason for a failure.
+    std::error_code PutDocumentInPlace();
+
     QString m_destination;
     QTemporaryFile m_staging;
     bool m_beside = false; // made in the folder of the file it replaces
     bool m_ready = false;
+    std::error_code m_cause;
 };
 
 } // namespace saegimteul

@@ -27,7 +27,6 @@
 #include <QSizeF>
 #include <QTransform>
 #include <algorithm>
-#include <cerrno>
 #include <chrono>
 #include <cmath>
 #include <future>
@@ -378,8 +377,8 @@ struct OutputFileBack
 // A job of `pages` pages drawn by `draw`, as PrintAll tells.
 PrintResult PrintFaces(QPrinter* printer, const PrinterMetrics& metrics, const DrawFace& draw,
                        int32_t pages, int32_t copies, bool twoSided, FlipEdge edge,
-                       const std::function<bool(int64_t, int64_t)>& progress,
-                       PdfDrawing pdfDrawing, const SheetSetup& setup)
+                       const std::function<bool(int64_t, int64_t)>& progress, PdfDrawing pdfDrawing,
+                       const SheetSetup& setup, std::error_code* cause)
 {
     if (printer->outputFormat() != QPrinter::PdfFormat) {
         return PrintFacesAsSet(printer, metrics, draw, pages, copies, twoSided, edge, progress,
@@ -387,6 +386,8 @@ PrintResult PrintFaces(QPrinter* printer, const PrinterMetrics& metrics, const D
     }
     CStagedPdf staged(printer->outputFileName());
     if (!staged.Ready()) {
+        if (cause)
+            *cause = staged.Cause();
         return PrintResult::Refused;
     }
     const OutputFileBack back{*printer, printer->outputFileName()};
@@ -394,11 +395,12 @@ PrintResult PrintFaces(QPrinter* printer, const PrinterMetrics& metrics, const D
     const PrintResult result = PrintFacesAsSet(printer, metrics, draw, pages, copies, twoSided,
                                                edge, progress, pdfDrawing, setup);
     if (result != PrintResult::Sent) {
-        errno = 0; // the engine's failures leave no reason worth telling
-        return result;
+        return result; // the engine's failures leave no reason worth telling
     }
-    if (const int error = staged.Deliver(); error != 0) {
-        errno = error;
+    std::error_code reason;
+    if (staged.Deliver(reason) != DeliveryResult::Delivered) {
+        if (cause)
+            *cause = reason;
         return PrintResult::Refused;
     }
     return PrintResult::Sent;
@@ -431,8 +433,10 @@ QPoint PageShift(const PrinterOffsets& offsets, PageSide side, double s)
 PrintResult PrintAll(QPrinter* printer, const PrinterMetrics& metrics, const CWordList& list,
                      const PageStyle& style, int32_t copies,
                      const std::function<bool(int64_t, int64_t)>& progress, PdfDrawing pdfDrawing,
-                     const SheetSetup& setup)
+                     const SheetSetup& setup, std::error_code* cause)
 {
+    if (cause)
+        cause->clear();
     if (!printer || PrinterGone(*printer)) {
         return PrintResult::NoPrinter;
     }
@@ -446,14 +450,17 @@ PrintResult PrintAll(QPrinter* printer, const PrinterMetrics& metrics, const CWo
         RenderPage(list, style, s, surface, side.page, side.side, sheet);
     };
     return PrintFaces(printer, metrics, draw, pageCount, copies,
-                      style.content == PrintContent::TwoSided, style.flipEdge, progress,
-                      pdfDrawing, setup);
+                      style.content == PrintContent::TwoSided, style.flipEdge, progress, pdfDrawing,
+                      setup, cause);
 }
 
 PrintResult PrintCalibrationSheet(QPrinter* printer, const PrinterMetrics& metrics, FlipEdge edge,
                                   const std::function<bool(int64_t, int64_t)>& progress,
-                                  PdfDrawing pdfDrawing, const SheetSetup& setup)
+                                  PdfDrawing pdfDrawing, const SheetSetup& setup,
+                                  std::error_code* cause)
 {
+    if (cause)
+        cause->clear();
     if (!printer || PrinterGone(*printer)) {
         return PrintResult::NoPrinter;
     }
@@ -461,7 +468,7 @@ PrintResult PrintCalibrationSheet(QPrinter* printer, const PrinterMetrics& metri
                                  const SheetSide& side) {
         DrawCalibrationSheet(s, surface, side.side, edge, sheet);
     };
-    return PrintFaces(printer, metrics, draw, 1, 1, true, edge, progress, pdfDrawing, setup);
+    return PrintFaces(printer, metrics, draw, 1, 1, true, edge, progress, pdfDrawing, setup, cause);
 }
 
 } // namespace saegimteul

@@ -21,7 +21,9 @@
 #include <QTemporaryDir>
 #include <QTest>
 #include <array>
+#include <cerrno>
 #include <cmath>
+#include <system_error>
 #include <utility>
 
 using namespace saegimteul;
@@ -409,7 +411,12 @@ private Q_SLOTS:
             QCOMPARE(list.PageCount(), 2);
         }
 
-        QCOMPARE(PrintAll(printer.get(), metrics, list, kStyle, copies, {}, drawing), result);
+        // A reason left from before is cleared; a missing folder is the system's reason.
+        std::error_code cause(EIO, std::system_category());
+        QCOMPARE(PrintAll(printer.get(), metrics, list, kStyle, copies, {}, drawing, {}, &cause),
+                 result);
+        QCOMPARE(cause.value(), folderMissing ? ENOENT : 0);
+        QVERIFY(!cause || cause.category() == std::system_category());
         QVERIFY(!QFile::exists(pdf));
     }
 
