@@ -4,14 +4,14 @@
 
 namespace saegimteul {
 
-std::shared_ptr<const SheetImages> CKeptSheets::Find(int32_t p) const
+std::shared_ptr<const SheetImages> CKeptSheets::Find(int32_t page) const
 {
-    return p >= 0 && size_t(p) < m_sheets.size() ? m_sheets[size_t(p)] : nullptr;
+    return page >= 0 && size_t(page) < m_sheets.size() ? m_sheets[size_t(page)] : nullptr;
 }
 
-void CKeptSheets::Offer(int32_t p, const std::shared_ptr<const SheetImages>& sheet)
+void CKeptSheets::Offer(int32_t page, const std::shared_ptr<const SheetImages>& sheet)
 {
-    if (p < 0 || size_t(p) != m_sheets.size() || sheet->Bytes() > m_budget - m_bytes) {
+    if (page < 0 || size_t(page) != m_sheets.size() || sheet->Bytes() > m_budget - m_bytes) {
         return;
     }
     m_bytes += sheet->Bytes();

@@ -55,10 +55,10 @@ struct SheetSetup
 // itself: its duplex unit offers the matching two-sided mode.
 bool HasDuplexUnit(const QPrinter& printer, FlipEdge edge);
 
-// How far the page is moved on side `side` by `offsets`, in page pixels at s pixels per
-// millimetre (x along the page's 297 mm, y down it): each millimetre offset times s, rounded to a
-// whole pixel.
-QPoint PageShift(const PrinterOffsets& offsets, PageSide side, double s);
+// How far the page is moved on side `side` by `offsets`, in page pixels at `pixelsPerMm` (x along
+// the page's 297 mm, y down it): each millimetre offset times pixelsPerMm, rounded to a whole
+// pixel.
+QPoint PageShift(const PrinterOffsets& offsets, PageSide side, double pixelsPerMm);
 
 // The scale a job draws its pages at on the sheet of `metrics`: pixels per millimetre such that
 // the page's width spans the sheet's long side.
