@@ -385,11 +385,12 @@ int RunPrint(const PrintOptions& options, const AppSettings& settings)
     };
     const PdfDrawing drawing = options.pdfRaster ? PdfDrawing::Raster : PdfDrawing::Vector;
     const PrinterMetrics metrics = ReadMetrics(printer.get());
-    const PrintResult result =
-        options.calibrationSheet
-            ? PrintCalibrationSheet(printer.get(), metrics, style.flipEdge, report, drawing, setup)
-            : PrintAll(printer.get(), metrics, list, style, options.copies, report, drawing, setup);
-    const int pdfError = errno; // the reason a PDF file could not be put in place, or 0
+    std::error_code pdfError; // the reason a PDF file could not be made or put in place
+    const PrintResult result = options.calibrationSheet
+                                   ? PrintCalibrationSheet(printer.get(), metrics, style.flipEdge,
+                                                           report, drawing, setup, &pdfError)
+                                   : PrintAll(printer.get(), metrics, list, style, options.copies,
+                                              report, drawing, setup, &pdfError);
     progress.End();
     switch (result) {
     case PrintResult::Sent:
@@ -400,7 +401,7 @@ int RunPrint(const PrintOptions& options, const AppSettings& settings)
     case PrintResult::Refused:
         if (pdf)
             FailOn(kCannotWrite, Quoted(options.output),
-                   pdfError != 0 ? std::strerror(pdfError) : kPdfNotMade);
+                   pdfError ? std::strerror(pdfError.value()) : kPdfNotMade);
         else
             Fail(kPrinter + printer->printerName().toUtf8() + kPrinterRefused);
         break;

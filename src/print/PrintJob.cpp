@@ -1,13 +1,15 @@
 #include "print/PrintJob.h"
 
+#include "pdf/KeptSheets.h"
+#include "pdf/PdfMending.h"
+#include "pdf/RasterPdf.h"
+#include "pdf/SheetImages.h"
+#include "pdf/SheetWriter.h"
+#include "pdf/StagedPdf.h"
 #include "print/CupsJobs.h"
-#include "print/KeptSheets.h"
-#include "print/PdfMending.h"
 #include "print/PrinterMetrics.h"
-#include "print/SheetImages.h"
+#include "print/PrinterOptions.h"
 #include "print/SheetOrder.h"
-#include "print/SheetWriter.h"
-#include "print/StagedPdf.h"
 #include "render/CalibrationSheet.h"
 #include "render/PageCanvas.h"
 #include "render/PageLayout.h"
@@ -25,7 +27,6 @@
 #include <QSizeF>
 #include <QTransform>
 #include <algorithm>
-#include <cerrno>
 #include <chrono>
 #include <cmath>
 #include <future>
@@ -39,9 +40,9 @@ namespace saegimteul {
 
 namespace {
 
-// What a job draws on one side of a sheet at s pixels per millimetre, the sheet lying at `sheet`
-// in the page's pixels.
-using DrawFace = std::function<void(double s, const QRectF& sheet, CPageSurface& surface,
+// What a job draws on one side of a sheet at `pixelsPerMm`, the sheet lying at `sheet` in the
+// page's pixels.
+using DrawSide = std::function<void(double pixelsPerMm, const QRectF& sheet, CPageSurface& surface,
                                     const SheetSide& side)>;
 
 bool Portrait(const PrinterMetrics& metrics)
@@ -49,15 +50,15 @@ bool Portrait(const PrinterMetrics& metrics)
     return metrics.physicalHeight > metrics.physicalWidth;
 }
 
-// Where the sheet of `metrics` lies in the page's pixels at s, as PagePlacement puts the page on
-// it: from the page's top-left corner; on a sheet taller than wide, the page turned clockwise,
-// with the sheet's top edge along the page's left edge and its left edge along the page's bottom
-// one (PagePixels(kPageHeightMm, s)).
-QRectF SheetOnPage(const PrinterMetrics& metrics, double s)
+// Where the sheet of `metrics` lies in the page's pixels at `pixelsPerMm`, as PagePlacement puts
+// the page on it: from the page's top-left corner; on a sheet taller than wide, the page turned
+// clockwise, with the sheet's top edge along the page's left edge and its left edge along the
+// page's bottom one (PagePixels(kPageHeightMm, pixelsPerMm)).
+QRectF SheetOnPage(const PrinterMetrics& metrics, double pixelsPerMm)
 {
     if (Portrait(metrics))
-        return QRectF(0, PagePixels(kPageHeightMm, s) - metrics.sheetWidth, metrics.sheetHeight,
-                      metrics.sheetWidth);
+        return QRectF(0, PagePixels(kPageHeightMm, pixelsPerMm) - metrics.sheetWidth,
+                      metrics.sheetHeight, metrics.sheetWidth);
     return QRectF(0, 0, metrics.sheetWidth, metrics.sheetHeight);
 }
 
@@ -106,26 +107,25 @@ PrintResult FateOnQueue(const QPrinter& printer, int job)
 // on a sheet taller than wide, as after CPageCanvas::Rotate90, the sheet's pixel (height − 1 − y,
 // x) of a page `height` pixels high.
 // The page then moves by `shift` page pixels.
-QTransform PagePlacement(const PrinterMetrics& metrics, double s, QPoint shift)
+QTransform PagePlacement(const PrinterMetrics& metrics, double pixelsPerMm, QPoint shift)
 {
     QTransform placement = QTransform::fromTranslate(-metrics.offsetX, -metrics.offsetY);
     if (Portrait(metrics)) {
-        placement.translate(PagePixels(kPageHeightMm, s), 0);
+        placement.translate(PagePixels(kPageHeightMm, pixelsPerMm), 0);
         placement.rotate(90);
     }
     placement.translate(shift.x(), shift.y());
     return placement;
 }
 
-// The metrics under which the canvas of a side moved by `shift` page pixels lands where it
-// should: the page's shift turned with it onto a portrait sheet, taken off the place of the
-// printable area.
-PrinterMetrics ShiftedMetrics(PrinterMetrics metrics, QPoint shift)
+// The printable area, in the sheet's pixels, under which the canvas of a side moved by `shift`
+// page pixels lands where it should: the page's shift turned with it onto a portrait sheet, taken
+// off the place of the printable area.
+QRect ShiftedPrintable(const PrinterMetrics& metrics, QPoint shift)
 {
     const QPoint onSheet = Portrait(metrics) ? QPoint(-shift.y(), shift.x()) : shift;
-    metrics.offsetX -= onSheet.x();
-    metrics.offsetY -= onSheet.y();
-    return metrics;
+    return QRect(metrics.offsetX - onSheet.x(), metrics.offsetY - onSheet.y(),
+                 metrics.printableWidth, metrics.printableHeight);
 }
 
 using SheetFuture = std::future<std::shared_ptr<const SheetImages>>;
@@ -157,12 +157,12 @@ bool Made(const SheetFuture& images)
 }
 
 // The job into a PDF file as vector graphics, every side drawn straight onto the printer.
-PrintResult PrintVectors(QPrinter& printer, const PrinterMetrics& metrics, const DrawFace& draw,
+PrintResult PrintVectors(QPrinter& printer, const PrinterMetrics& metrics, const DrawSide& draw,
                          const CSheetOrder& order, const PrinterOffsets& offsets,
                          const std::function<bool(int64_t)>& goOn)
 {
-    const double s = SheetScale(metrics);
-    if (!ScaleFits(s))
+    const double pixelsPerMm = SheetScale(metrics);
+    if (!ScaleFits(pixelsPerMm))
         return PrintResult::PageNotPrepared;
     printer.setDocName(QString::fromUtf16(kProgramName));
     QPainter painter;
@@ -179,8 +179,9 @@ PrintResult PrintVectors(QPrinter& printer, const PrinterMetrics& metrics, const
         const SheetSide side = order.At(sheet);
         painter.resetTransform();
         painter.setClipRect(printable);
-        painter.setTransform(PagePlacement(metrics, s, PageShift(offsets, side.side, s)));
-        draw(s, SheetOnPage(metrics, s), surface, side);
+        painter.setTransform(
+            PagePlacement(metrics, pixelsPerMm, PageShift(offsets, side.pageSide, pixelsPerMm)));
+        draw(pixelsPerMm, SheetOnPage(metrics, pixelsPerMm), surface, side);
         if (!goOn(sheet + 1)) {
             painter.end(); // into the staging file, which is never put in place
             return PrintResult::Cancelled;
@@ -201,15 +202,27 @@ constexpr size_t kKeptBytes = size_t(32) << 20;
 // A side is drawn on the page canvas and scanned, on a portrait sheet as the canvas turned a
 // quarter; the scan leaves the canvas white for the next page, which is drawn while the images
 // are made from the scan.
-PrintResult PrintImages(QPrinter& printer, const PrinterMetrics& metrics, const DrawFace& draw,
+PrintResult PrintImages(QPrinter& printer, const PrinterMetrics& metrics, const DrawSide& draw,
                         const CSheetOrder& order, int64_t first, int64_t last,
                         const PrinterOffsets& offsets, const std::function<bool(int64_t)>& goOn)
 {
-    const double s = SheetScale(metrics);
+    const double pixelsPerMm = SheetScale(metrics);
     const bool again = order.Count() > order.SidesPerCopy(); // a later copy draws them again
 
     CPageCanvas canvas;
-    CSheetWriter writer(&printer);
+    printer.setDocName(QString::fromUtf16(kProgramName));
+    int job = 0; // what the document became on a CUPS queue; 0 for none
+    SheetDocument document{.layout = RasterLayoutOf(printer.pageLayout(), printer.resolution()),
+                           .title = printer.docName(),
+                           .file = printer.outputFileName()};
+    if (IsQueue(printer)) {
+        document.send = [&printer, &job](const QString& spoolFile) {
+            job = SubmitFile(printer.printerName(), spoolFile, printer.docName(),
+                             JobOptions(printer));
+            return job > 0;
+        };
+    }
+    CSheetWriter writer(std::move(document));
     CKeptSheets kept(kKeptBytes);
     // The sheet before the one at hand, its images kept ones or still being made.
     struct Pending
@@ -268,19 +281,20 @@ PrintResult PrintImages(QPrinter& printer, const PrinterMetrics& metrics, const 
         } else {
             // Each side is drawn before its sheet is begun, so that a page that cannot be made at
             // this resolution never leaves a blank sheet behind. A canvas still held is white.
-            if (!canvas.Bits() && !MakePageCanvas(s, canvas))
+            if (!canvas.Bits() && !MakePageCanvas(pixelsPerMm, canvas))
                 return notPrepared();
             // The sheet before goes to the writer now if its images are made, else once this
             // page is drawn.
             if (const PrintResult result = handOver(false); result != PrintResult::Sent)
                 return result;
-            draw(s, SheetOnPage(metrics, s), canvas, side);
+            draw(pixelsPerMm, SheetOnPage(metrics, pixelsPerMm), canvas, side);
             if (const PrintResult result = handOver(true); result != PrintResult::Sent)
                 return result;
             SheetScan scan;
-            if (!ScanAndClearSheet(canvas,
-                                   ShiftedMetrics(metrics, PageShift(offsets, side.side, s)), scan,
-                                   Portrait(metrics) ? CanvasTurn::Quarter : CanvasTurn::None))
+            if (!ScanAndClearSheet(
+                    canvas,
+                    ShiftedPrintable(metrics, PageShift(offsets, side.pageSide, pixelsPerMm)), scan,
+                    Portrait(metrics) ? CanvasTurn::Quarter : CanvasTurn::None))
                 return notPrepared();
             next.images = ImagesOf(std::move(scan));
             if (again && side.firstCopy)
@@ -297,11 +311,11 @@ PrintResult PrintImages(QPrinter& printer, const PrinterMetrics& metrics, const 
     if (!goOn(last)) {
         // Given up as it went out: a PDF file's staging file is never put in place, and the job
         // a queue took is withdrawn.
-        if (writer.SentJob() > 0)
-            CancelJob(printer.printerName(), writer.SentJob());
+        if (job > 0)
+            CancelJob(printer.printerName(), job);
         return PrintResult::Cancelled;
     }
-    return IsQueue(printer) ? FateOnQueue(printer, writer.SentJob()) : PrintResult::Sent;
+    return IsQueue(printer) ? FateOnQueue(printer, job) : PrintResult::Sent;
 }
 
 // The duplex mode that prints the back of a sheet turned over `edge`. The page's 297 mm side
@@ -312,10 +326,10 @@ QPrinter::DuplexMode DuplexFor(FlipEdge edge)
     return edge == FlipEdge::Short ? QPrinter::DuplexShortSide : QPrinter::DuplexLongSide;
 }
 
-// PrintFaces on the printer as it is.
-PrintResult PrintFacesAsSet(QPrinter* printer, const PrinterMetrics& metrics,
-                            const DrawFace& draw, int32_t pages, int32_t copies, bool twoSided,
-                            FlipEdge edge, const std::function<bool(int64_t, int64_t)>& progress,
+// PrintSides on the printer as it is.
+PrintResult PrintSidesAsSet(QPrinter* printer, const PrinterMetrics& metrics, const DrawSide& draw,
+                            int32_t pages, int32_t copies, bool twoSided, FlipEdge edge,
+                            const std::function<bool(int64_t, int64_t)>& progress,
                             PdfDrawing pdfDrawing, const SheetSetup& setup)
 {
     SideOrder sides = SideOrder::FrontsOnly;
@@ -353,28 +367,42 @@ PrintResult PrintFacesAsSet(QPrinter* printer, const PrinterMetrics& metrics,
     return PrintImages(*printer, metrics, draw, order, fronts, sheets, setup.offsets, goOn);
 }
 
+// Gives a printer pointed at a staging file its own output file back, however the job ends.
+struct OutputFileBack
+{
+    QPrinter& printer;
+    QString file;
+
+    ~OutputFileBack() { printer.setOutputFileName(file); }
+};
+
 // A job of `pages` pages drawn by `draw`, as PrintAll tells.
-PrintResult PrintFaces(QPrinter* printer, const PrinterMetrics& metrics, const DrawFace& draw,
+PrintResult PrintSides(QPrinter* printer, const PrinterMetrics& metrics, const DrawSide& draw,
                        int32_t pages, int32_t copies, bool twoSided, FlipEdge edge,
-                       const std::function<bool(int64_t, int64_t)>& progress,
-                       PdfDrawing pdfDrawing, const SheetSetup& setup)
+                       const std::function<bool(int64_t, int64_t)>& progress, PdfDrawing pdfDrawing,
+                       const SheetSetup& setup, std::error_code* cause)
 {
     if (printer->outputFormat() != QPrinter::PdfFormat) {
-        return PrintFacesAsSet(printer, metrics, draw, pages, copies, twoSided, edge, progress,
+        return PrintSidesAsSet(printer, metrics, draw, pages, copies, twoSided, edge, progress,
                                pdfDrawing, setup);
     }
-    CStagedPdf staged(*printer);
+    CStagedPdf staged(printer->outputFileName());
     if (!staged.Ready()) {
+        if (cause)
+            *cause = staged.Cause();
         return PrintResult::Refused;
     }
-    const PrintResult result = PrintFacesAsSet(printer, metrics, draw, pages, copies, twoSided,
+    const OutputFileBack back{*printer, printer->outputFileName()};
+    printer->setOutputFileName(staged.FileName());
+    const PrintResult result = PrintSidesAsSet(printer, metrics, draw, pages, copies, twoSided,
                                                edge, progress, pdfDrawing, setup);
     if (result != PrintResult::Sent) {
-        errno = 0; // the engine's failures leave no reason worth telling
-        return result;
+        return result; // the engine's failures leave no reason worth telling
     }
-    if (const int error = staged.Deliver(); error != 0) {
-        errno = error;
+    std::error_code reason;
+    if (staged.Deliver(reason) != DeliveryResult::Delivered) {
+        if (cause)
+            *cause = reason;
         return PrintResult::Refused;
     }
     return PrintResult::Sent;
@@ -394,11 +422,11 @@ bool HasDuplexUnit(const QPrinter& printer, FlipEdge edge)
                                    .contains(DuplexFor(edge));
 }
 
-QPoint PageShift(const PrinterOffsets& offsets, PageSide side, double s)
+QPoint PageShift(const PrinterOffsets& offsets, PageSide side, double pixelsPerMm)
 {
     const bool back = side == PageSide::Back;
     const auto pixels = [&](PrinterOffsets::Offset which) {
-        return int(std::lround(offsets.Millimetres(which) * s));
+        return int(std::lround(offsets.Millimetres(which) * pixelsPerMm));
     };
     return QPoint(pixels(back ? PrinterOffsets::BackX : PrinterOffsets::FrontX),
                   pixels(back ? PrinterOffsets::BackY : PrinterOffsets::FrontY));
@@ -407,8 +435,10 @@ QPoint PageShift(const PrinterOffsets& offsets, PageSide side, double s)
 PrintResult PrintAll(QPrinter* printer, const PrinterMetrics& metrics, const CWordList& list,
                      const PageStyle& style, int32_t copies,
                      const std::function<bool(int64_t, int64_t)>& progress, PdfDrawing pdfDrawing,
-                     const SheetSetup& setup)
+                     const SheetSetup& setup, std::error_code* cause)
 {
+    if (cause)
+        cause->clear();
     if (!printer || PrinterGone(*printer)) {
         return PrintResult::NoPrinter;
     }
@@ -417,27 +447,30 @@ PrintResult PrintAll(QPrinter* printer, const PrinterMetrics& metrics, const CWo
     if (list.Words().empty() || pageCount <= 0 || copies <= 0) {
         return PrintResult::NothingToPrint;
     }
-    const DrawFace draw = [&](double s, const QRectF& sheet, CPageSurface& surface,
+    const DrawSide draw = [&](double pixelsPerMm, const QRectF& sheet, CPageSurface& surface,
                               const SheetSide& side) {
-        RenderPage(list, style, s, surface, side.page, side.side, sheet);
+        RenderPage(list, style, pixelsPerMm, surface, side.page, side.pageSide, sheet);
     };
-    return PrintFaces(printer, metrics, draw, pageCount, copies,
-                      style.content == PrintContent::TwoSided, style.flipEdge, progress,
-                      pdfDrawing, setup);
+    return PrintSides(printer, metrics, draw, pageCount, copies,
+                      style.content == PrintContent::TwoSided, style.flipEdge, progress, pdfDrawing,
+                      setup, cause);
 }
 
 PrintResult PrintCalibrationSheet(QPrinter* printer, const PrinterMetrics& metrics, FlipEdge edge,
                                   const std::function<bool(int64_t, int64_t)>& progress,
-                                  PdfDrawing pdfDrawing, const SheetSetup& setup)
+                                  PdfDrawing pdfDrawing, const SheetSetup& setup,
+                                  std::error_code* cause)
 {
+    if (cause)
+        cause->clear();
     if (!printer || PrinterGone(*printer)) {
         return PrintResult::NoPrinter;
     }
-    const DrawFace draw = [edge](double s, const QRectF& sheet, CPageSurface& surface,
+    const DrawSide draw = [edge](double pixelsPerMm, const QRectF& sheet, CPageSurface& surface,
                                  const SheetSide& side) {
-        DrawCalibrationSheet(s, surface, side.side, edge, sheet);
+        DrawCalibrationSheet(pixelsPerMm, surface, side.pageSide, edge, sheet);
     };
-    return PrintFaces(printer, metrics, draw, 1, 1, true, edge, progress, pdfDrawing, setup);
+    return PrintSides(printer, metrics, draw, 1, 1, true, edge, progress, pdfDrawing, setup, cause);
 }
 
 } // namespace saegimteul

@@ -5,6 +5,7 @@
 #include <QPoint>
 #include <cstdint>
 #include <functional>
+#include <system_error>
 
 class QPrinter;
 
@@ -54,10 +55,10 @@ struct SheetSetup
 // itself: its duplex unit offers the matching two-sided mode.
 bool HasDuplexUnit(const QPrinter& printer, FlipEdge edge);
 
-// How far the page is moved on side `side` by `offsets`, in page pixels at s pixels per
-// millimetre (x along the page's 297 mm, y down it): each millimetre offset times s, rounded to a
-// whole pixel.
-QPoint PageShift(const PrinterOffsets& offsets, PageSide side, double s);
+// How far the page is moved on side `side` by `offsets`, in page pixels at `pixelsPerMm` (x along
+// the page's 297 mm, y down it): each millimetre offset times pixelsPerMm, rounded to a whole
+// pixel.
+QPoint PageShift(const PrinterOffsets& offsets, PageSide side, double pixelsPerMm);
 
 // The scale a job draws its pages at on the sheet of `metrics`: pixels per millimetre such that
 // the page's width spans the sheet's long side.
@@ -86,9 +87,9 @@ double SheetScale(const PrinterMetrics& metrics);
 // Each page is drawn while the images of the one before are made and the sheet before is encoded
 // (CSheetWriter). A first page that cannot be drawn sends nothing; a later one ends the document
 // where it stands. Sent to a CUPS queue, the document counts as sent only once the queue holds
-// its job. A PDF file is put in place only once the document is complete (see CStagedPdf); a
-// Refused job into one leaves errno at the system's reason when the file could not be put in
-// place, else at 0.
+// its job. A PDF file is put in place only once the document is complete (see CStagedPdf); for a
+// Refused job into one, `cause`, when given, is set to the system's reason when the file could not
+// be made or put in place; otherwise it is cleared.
 //
 // `progress`, when given, hears of the job as it goes, as (sheets so far, sheets in all): with 0
 // once the printer has been found, after each sheet handed over to be encoded, and once more when
@@ -99,14 +100,15 @@ double SheetScale(const PrinterMetrics& metrics);
 PrintResult PrintAll(QPrinter* printer, const PrinterMetrics& metrics, const CWordList& list,
                      const PageStyle& style, int32_t copies,
                      const std::function<bool(int64_t, int64_t)>& progress = {},
-                     PdfDrawing pdfDrawing = PdfDrawing::Vector, const SheetSetup& setup = {});
+                     PdfDrawing pdfDrawing = PdfDrawing::Vector, const SheetSetup& setup = {},
+                     std::error_code* cause = nullptr);
 
 // Prints the calibration sheet (DrawCalibrationSheet), its front and its back turned over `edge`,
 // as PrintAll prints a two-sided page: the setup's offsets move it as they move the cards, so
-// that the sheet shows what is left to correct.
+// that the sheet shows what is left to correct; `cause` as there.
 PrintResult PrintCalibrationSheet(QPrinter* printer, const PrinterMetrics& metrics, FlipEdge edge,
                                   const std::function<bool(int64_t, int64_t)>& progress = {},
                                   PdfDrawing pdfDrawing = PdfDrawing::Vector,
-                                  const SheetSetup& setup = {});
+                                  const SheetSetup& setup = {}, std::error_code* cause = nullptr);
 
 } // namespace saegimteul

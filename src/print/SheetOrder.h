@@ -14,13 +14,13 @@ enum class SideOrder
     FrontsThenBacks, // every front of every copy, then (the stack turned over) every back
 };
 
-// One side of the job: page `page` (from 0), its front or back, and `key`, its place among the
-// sides of one copy (the same for every copy of it), from 0 without a gap in the order of the
-// first copy as long as the sides come in order.
+// One side of the job: page `page` (from 0), its front or back (`pageSide`), and `key`, its place
+// among the sides of one copy (the same for every copy of it), from 0 without a gap in the order
+// of the first copy as long as the sides come in order.
 struct SheetSide
 {
     int32_t page = 0;
-    PageSide side = PageSide::Front;
+    PageSide pageSide = PageSide::Front;
     int64_t key = 0;
     bool firstCopy = true;
 

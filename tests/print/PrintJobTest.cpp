@@ -21,7 +21,9 @@
 #include <QTemporaryDir>
 #include <QTest>
 #include <array>
+#include <cerrno>
 #include <cmath>
+#include <system_error>
 #include <utility>
 
 using namespace saegimteul;
@@ -126,6 +128,7 @@ private Q_SLOTS:
         QCOMPARE(list.PageCount(), 2);
         QCOMPARE(PrintAll(printer.get(), metrics, list, kStyle, 3, {}, PdfDrawing::Raster),
                  PrintResult::Sent);
+        QCOMPARE(printer->docName(), u"새김틀"_s);
 
         QCOMPARE(PdfPageCount(pdf).value_or(-1), 6);
         QVERIFY(!PdfHasJpeg(pdf));
@@ -409,7 +412,12 @@ private Q_SLOTS:
             QCOMPARE(list.PageCount(), 2);
         }
 
-        QCOMPARE(PrintAll(printer.get(), metrics, list, kStyle, copies, {}, drawing), result);
+        // A reason left from before is cleared; a missing folder is the system's reason.
+        std::error_code cause(EIO, std::system_category());
+        QCOMPARE(PrintAll(printer.get(), metrics, list, kStyle, copies, {}, drawing, {}, &cause),
+                 result);
+        QCOMPARE(cause.value(), folderMissing ? ENOENT : 0);
+        QVERIFY(!cause || cause.category() == std::system_category());
         QVERIFY(!QFile::exists(pdf));
     }
 

@@ -60,6 +60,19 @@ std::optional<int> PdfPageCount(const QString& pdf)
     return match.captured(1).toInt();
 }
 
+std::optional<QString> PdfTitle(const QString& pdf)
+{
+    bool ok = false;
+    const QString info = Run(QStringLiteral("pdfinfo"), {pdf}, &ok);
+    const QRegularExpressionMatch match =
+        QRegularExpression(QStringLiteral("^Title:\\s+(.*)$"), QRegularExpression::MultilineOption)
+            .match(info);
+    if (!ok || !match.hasMatch()) {
+        return std::nullopt;
+    }
+    return match.captured(1);
+}
+
 QList<PdfImage> PdfImages(const QString& pdf)
 {
     // page num type width height color comp bpc enc interp object ID ...

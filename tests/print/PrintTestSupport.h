@@ -23,6 +23,9 @@ bool WriteWordList(const QString& path, int cards);
 
 // The number of pages pdfinfo reports; nothing when it cannot read the file.
 std::optional<int> PdfPageCount(const QString& pdf);
+// The document's title as pdfinfo reports it; nothing when it cannot read the file or the file
+// names none.
+std::optional<QString> PdfTitle(const QString& pdf);
 // An image as a page of the file draws it (pdfimages -list), in page order and, on a page, in
 // the order drawn. An image drawn on several pages is one object.
 struct PdfImage

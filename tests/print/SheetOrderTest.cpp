@@ -13,7 +13,7 @@ namespace {
 // "1F" for the front of page 1 (counted from 1), "2B*" for the back of page 2 in a later copy.
 QString Shown(const SheetSide& side)
 {
-    return QString::number(side.page + 1) + (side.side == PageSide::Front ? u'F' : u'B') +
+    return QString::number(side.page + 1) + (side.pageSide == PageSide::Front ? u'F' : u'B') +
            (side.firstCopy ? QString() : QStringLiteral("*"));
 }
 

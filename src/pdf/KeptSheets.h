@@ -18,10 +18,10 @@ class CKeptSheets
 public:
     explicit CKeptSheets(size_t budget) : m_budget(budget) {}
 
-    // The kept sheet of page p (from 0); null when it was not kept.
-    std::shared_ptr<const SheetImages> Find(int32_t p) const;
-    // Keeps the sheet of page p when every page before it is kept and it fits in what is left.
-    void Offer(int32_t p, const std::shared_ptr<const SheetImages>& sheet);
+    // The kept sheet of page `page` (from 0); null when it was not kept.
+    std::shared_ptr<const SheetImages> Find(int32_t page) const;
+    // Keeps the sheet of page `page` when every page before it is kept and it fits in what is left.
+    void Offer(int32_t page, const std::shared_ptr<const SheetImages>& sheet);
 
 private:
     size_t m_budget;

@@ -8,6 +8,7 @@
 #include <vector>
 
 class QIODevice;
+class QPageLayout;
 
 namespace saegimteul {
 
@@ -17,10 +18,14 @@ struct SheetImages;
 // QPainter draws on a QPrinter.
 struct RasterPdfLayout
 {
-    QSize pagePoints;  // the page, in whole points as Qt sizes it
-    int dpi = 0;       // device pixels per inch
-    QPoint paintAt;    // the painter's origin: the printable area's corner, in device pixels
+    QSize pagePoints; // the page, in whole points as Qt sizes it
+    int dpi = 0;      // device pixels per inch
+    QPoint paintAt;   // the painter's origin: the printable area's corner, in device pixels
 };
+
+// The layout Qt's PDF engine gives a printer's page laid out as `page` at `dpi` device pixels per
+// inch.
+RasterPdfLayout RasterLayoutOf(const QPageLayout& page, int dpi);
 
 // A PDF document whose pages are sheets of images, written into `file` sheet by sheet. Each
 // image is deflated once, on several threads, and every later sheet that holds the same image
@@ -51,9 +56,9 @@ private:
     QString m_title;
     int64_t m_written = 0;
     bool m_failed = false;
-    std::vector<int64_t> m_offsets;   // of each object, from number 1
-    std::vector<int32_t> m_pages;     // the page objects
-    QHash<qint64, int32_t> m_images;  // the image object of each QImage::cacheKey written
+    std::vector<int64_t> m_offsets;  // of each object, from number 1
+    std::vector<int32_t> m_pages;    // the page objects
+    QHash<qint64, int32_t> m_images; // the image object of each QImage::cacheKey written
 };
 
 } // namespace saegimteul

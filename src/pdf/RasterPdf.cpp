@@ -1,10 +1,11 @@
-#include "print/RasterPdf.h"
+#include "pdf/RasterPdf.h"
 
-#include "print/SheetImages.h"
+#include "pdf/SheetImages.h"
 #include "render/Bands.h"
 
 #include <QIODevice>
 #include <QImage>
+#include <QPageLayout>
 #include <QTransform>
 #include <algorithm>
 #include <atomic>
@@ -141,8 +142,8 @@ QByteArray Number(double value)
 
 QByteArray Matrix(const QTransform& m)
 {
-    return Number(m.m11()) + ' ' + Number(m.m12()) + ' ' + Number(m.m21()) + ' ' +
-           Number(m.m22()) + ' ' + Number(m.dx()) + ' ' + Number(m.dy()) + " cm\n";
+    return Number(m.m11()) + ' ' + Number(m.m12()) + ' ' + Number(m.m21()) + ' ' + Number(m.m22()) +
+           ' ' + Number(m.dx()) + ' ' + Number(m.dy()) + " cm\n";
 }
 
 // `text` as a PDF text string: UTF-16, big-endian, after its byte order mark.
@@ -160,6 +161,16 @@ QByteArray TextString(const QString& text)
 }
 
 } // namespace
+
+RasterPdfLayout RasterLayoutOf(const QPageLayout& page, int dpi)
+{
+    RasterPdfLayout pdf;
+    pdf.pagePoints = page.fullRectPoints().size();
+    pdf.dpi = dpi;
+    if (page.mode() != QPageLayout::FullPageMode)
+        pdf.paintAt = page.paintRectPixels(dpi).topLeft();
+    return pdf;
+}
 
 CRasterPdf::CRasterPdf(QIODevice& file, const RasterPdfLayout& layout, const QString& title)
     : m_file(file), m_layout(layout), m_title(title)
@@ -218,9 +229,8 @@ bool CRasterPdf::Add(const SheetImages& sheet)
         const QImage& image = *fresh[i];
         const int32_t number = BeginObject();
         WriteStream("/Type /XObject\n/Subtype /Image\n/Width " + QByteArray::number(image.width()) +
-                        "\n/Height " + QByteArray::number(image.height()) +
-                        "\n/BitsPerComponent " + QByteArray::number(image.depth()) +
-                        "\n/ColorSpace /DeviceGray\n",
+                        "\n/Height " + QByteArray::number(image.height()) + "\n/BitsPerComponent " +
+                        QByteArray::number(image.depth()) + "\n/ColorSpace /DeviceGray\n",
                     streams[i]);
         m_images.insert(image.cacheKey(), number);
     }
@@ -236,8 +246,8 @@ bool CRasterPdf::Add(const SheetImages& sheet)
         const QByteArray name = "/Im" + QByteArray::number(m_images.value(p.image->cacheKey()));
         const QByteArray w = QByteArray::number(p.image->width());
         const QByteArray h = QByteArray::number(p.image->height());
-        contents += "q\n" + Matrix(QTransform::fromTranslate(p.at.x(), p.at.y())) + w +
-                    " 0 0 -" + h + " 0 " + h + " cm " + name + " Do\nQ\n";
+        contents += "q\n" + Matrix(QTransform::fromTranslate(p.at.x(), p.at.y())) + w + " 0 0 -" +
+                    h + " 0 " + h + " cm " + name + " Do\nQ\n";
         resources += name + ' ' + name.sliced(3) + " 0 R\n";
     }
     contents += "Q\n";

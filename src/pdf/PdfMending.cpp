@@ -1,4 +1,4 @@
-#include "print/PdfMending.h"
+#include "pdf/PdfMending.h"
 
 #include "render/Bands.h"
 

@@ -1,37 +1,15 @@
-#include "print/SheetWriter.h"
+#include "pdf/SheetWriter.h"
 
-#include "print/CupsJobs.h"
-#include "print/PrinterOptions.h"
-#include "print/RasterPdf.h"
-#include "print/SheetImages.h"
-#include "settings/Names.h"
+#include "pdf/SheetImages.h"
 
 #include <QFileInfo>
-#include <QPageLayout>
-#include <QPrinter>
 #include <QTemporaryFile>
+#include <utility>
 
 namespace saegimteul {
 
-namespace {
-
-// Where Qt's engine would put the printer's device pixels on its pages.
-RasterPdfLayout LayoutOf(const QPrinter& printer)
+CSheetWriter::CSheetWriter(SheetDocument document) : m_document(std::move(document))
 {
-    const QPageLayout layout = printer.pageLayout();
-    RasterPdfLayout pdf;
-    pdf.pagePoints = layout.fullRectPoints().size();
-    pdf.dpi = printer.resolution();
-    if (layout.mode() != QPageLayout::FullPageMode)
-        pdf.paintAt = layout.paintRectPixels(pdf.dpi).topLeft();
-    return pdf;
-}
-
-} // namespace
-
-CSheetWriter::CSheetWriter(QPrinter* printer) : m_printer(printer)
-{
-    m_printer->setDocName(QString::fromUtf16(kProgramName));
     try {
         m_thread = std::thread(&CSheetWriter::Run, this);
     } catch (const std::exception&) {
@@ -145,8 +123,8 @@ void CSheetWriter::Run()
 bool CSheetWriter::Write(const SheetImages& sheet)
 {
     if (!m_pdf) {
-        if (m_printer->outputFormat() == QPrinter::PdfFormat) {
-            m_file = std::make_unique<QFile>(m_printer->outputFileName());
+        if (!m_document.send) {
+            m_file = std::make_unique<QFile>(m_document.file);
             if (!m_file->open(QIODevice::WriteOnly | QIODevice::Truncate))
                 return false;
         } else {
@@ -155,7 +133,7 @@ bool CSheetWriter::Write(const SheetImages& sheet)
                 return false;
             m_file = std::move(spool);
         }
-        m_pdf = std::make_unique<CRasterPdf>(*m_file, LayoutOf(*m_printer), m_printer->docName());
+        m_pdf = std::make_unique<CRasterPdf>(*m_file, m_document.layout, m_document.title);
     }
     return m_pdf->Add(sheet);
 }
@@ -173,13 +151,8 @@ bool CSheetWriter::EndDocument(bool abandon)
         return false;
     }
     m_file->close();
-    if (m_printer->outputFormat() == QPrinter::PdfFormat) {
-        return true;
-    }
-    // The queue reads the file before it is removed with the writer.
-    m_job = SubmitFile(m_printer->printerName(), m_file->fileName(), m_printer->docName(),
-                       JobOptions(*m_printer));
-    return m_job > 0;
+    // The receiver reads the spool file before it is removed with the writer.
+    return !m_document.send || m_document.send(m_file->fileName());
 }
 
 } // namespace saegimteul

@@ -1,6 +1,5 @@
-#include "print/SheetImages.h"
+#include "pdf/SheetImages.h"
 
-#include "print/PrinterMetrics.h"
 #include "render/Bands.h"
 #include "render/PageCanvas.h"
 
@@ -273,18 +272,18 @@ void WhitenAround(CPageCanvas& canvas, const QRect& rect)
 
 // The scan of ScanAndClearSheet, but throwing std::bad_alloc when the bookkeeping cannot be had;
 // the canvas is made white as it is read only with `clear`, which is the canvas itself.
-bool Scan(const CPageCanvas& canvas, const PrinterMetrics& metrics, SheetScan::Data& scan,
-          CanvasTurn turn, CPageCanvas* clear)
+bool Scan(const CPageCanvas& canvas, const QRect& printable, SheetScan::Data& scan, CanvasTurn turn,
+          CPageCanvas* clear)
 {
     if (canvas.BitsPerPixel() != 32) {
         return false;
     }
     const CSheetView view(canvas, turn);
-    const int32_t x = std::clamp(metrics.offsetX, 0, view.Width());
-    const int32_t y = std::clamp(metrics.offsetY, 0, view.Height());
-    scan.origin = QPoint(x - metrics.offsetX, y - metrics.offsetY);
-    const int32_t width = std::min(view.Width() - x, metrics.printableWidth - scan.origin.x());
-    const int32_t height = std::min(view.Height() - y, metrics.printableHeight - scan.origin.y());
+    const int32_t x = std::clamp(printable.x(), 0, view.Width());
+    const int32_t y = std::clamp(printable.y(), 0, view.Height());
+    scan.origin = QPoint(x - printable.x(), y - printable.y());
+    const int32_t width = std::min(view.Width() - x, printable.width() - scan.origin.x());
+    const int32_t height = std::min(view.Height() - y, printable.height() - scan.origin.y());
     if (width <= 0 || height <= 0) {
         if (clear)
             clear->Clear();
@@ -514,13 +513,13 @@ SheetScan& SheetScan::operator=(SheetScan&&) noexcept = default;
 namespace {
 
 // ScanAndClearSheet, the canvas made white only with `clear`.
-bool ScanInto(const CPageCanvas& canvas, const PrinterMetrics& metrics, SheetScan& scan,
-              CanvasTurn turn, CPageCanvas* clear)
+bool ScanInto(const CPageCanvas& canvas, const QRect& printable, SheetScan& scan, CanvasTurn turn,
+              CPageCanvas* clear)
 {
     scan.data.reset();
     try {
         auto data = std::make_unique<SheetScan::Data>();
-        if (!Scan(canvas, metrics, *data, turn, clear))
+        if (!Scan(canvas, printable, *data, turn, clear))
             return false;
         scan.data = std::move(data);
         return true;
@@ -531,10 +530,10 @@ bool ScanInto(const CPageCanvas& canvas, const PrinterMetrics& metrics, SheetSca
 
 } // namespace
 
-bool ScanAndClearSheet(CPageCanvas& canvas, const PrinterMetrics& metrics, SheetScan& scan,
+bool ScanAndClearSheet(CPageCanvas& canvas, const QRect& printable, SheetScan& scan,
                        CanvasTurn turn)
 {
-    return ScanInto(canvas, metrics, scan, turn, &canvas);
+    return ScanInto(canvas, printable, scan, turn, &canvas);
 }
 
 bool MakeSheetImages(SheetScan&& scan, SheetImages& images)
@@ -549,11 +548,11 @@ bool MakeSheetImages(SheetScan&& scan, SheetImages& images)
     return false;
 }
 
-bool MakeSheetImages(const CPageCanvas& canvas, const PrinterMetrics& metrics, SheetImages& images,
+bool MakeSheetImages(const CPageCanvas& canvas, const QRect& printable, SheetImages& images,
                      CanvasTurn turn)
 {
     SheetScan scan;
-    ScanInto(canvas, metrics, scan, turn, nullptr); // a failed scan makes no images
+    ScanInto(canvas, printable, scan, turn, nullptr); // a failed scan makes no images
     return MakeSheetImages(std::move(scan), images);
 }
 

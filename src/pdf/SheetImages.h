@@ -2,6 +2,7 @@
 
 #include <QImage>
 #include <QPoint>
+#include <QRect>
 #include <cstddef>
 #include <memory>
 #include <vector>
@@ -9,7 +10,6 @@
 namespace saegimteul {
 
 class CPageCanvas;
-struct PrinterMetrics;
 
 // The part of a page canvas that lies in the printable area, as the images a sheet goes out as.
 // Nearly all of a page is pure black or pure white (the grid, the insides of the glyphs, the
@@ -56,19 +56,19 @@ struct SheetScan
     std::unique_ptr<Data> data; // null until a scan succeeds
 };
 
-// Reads the canvas's pixels inside the printable area of `metrics`, the canvas lying on the
-// sheet as `turn` says; the printable area starts offsetX, offsetY pixels into the sheet. A
+// Reads the canvas's pixels inside the printable area `printable`, in the sheet's pixels (it
+// starts x(), y() pixels into the sheet), the canvas lying on the sheet as `turn` says. A
 // turned canvas reads as the same canvas after Rotate90, without a second canvas. The 32-bit
 // canvas is left white for the next page: each part is made white as soon as it is read, while
 // still in the cache, which costs far less than clearing the canvas afresh. False, the canvas then
 // as it may be, for another depth or when the memory for what the scan keeps cannot be had.
-bool ScanAndClearSheet(CPageCanvas& canvas, const PrinterMetrics& metrics, SheetScan& scan,
+bool ScanAndClearSheet(CPageCanvas& canvas, const QRect& printable, SheetScan& scan,
                        CanvasTurn turn = CanvasTurn::None);
 // The images of a scanned canvas, the scan used up; false for a scan that failed, or when their
 // memory cannot be had.
 bool MakeSheetImages(SheetScan&& scan, SheetImages& images);
 // The images of the canvas as ScanAndClearSheet reads it, the canvas left as it is.
-bool MakeSheetImages(const CPageCanvas& canvas, const PrinterMetrics& metrics, SheetImages& images,
+bool MakeSheetImages(const CPageCanvas& canvas, const QRect& printable, SheetImages& images,
                      CanvasTurn turn = CanvasTurn::None);
 
 } // namespace saegimteul

@@ -1,16 +1,16 @@
-#include "print/StagedPdf.h"
+#include "pdf/StagedPdf.h"
 
 #include "toolkit/PosixFile.h"
 
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
-#include <QPrinter>
 #include <cerrno>
 #include <fcntl.h>
 #include <memory>
 #include <string_view>
 #include <sys/stat.h>
+#include <system_error>
 #include <unistd.h>
 
 namespace saegimteul {
@@ -32,8 +32,14 @@ mode_t CurrentUmask()
     return 022;
 }
 
-// Copies what is left of `from` into `to`; 0 or errno.
-int CopyRest(int from, int to)
+// The reason the system call just made failed.
+std::error_code LastError()
+{
+    return std::error_code(errno, std::system_category());
+}
+
+// Copies what is left of `from` into `to`; empty, or the system's reason for a failure.
+std::error_code CopyRest(int from, int to)
 {
     const std::unique_ptr<char[]> buffer(new char[kCopyBytes]);
     while (true) {
@@ -41,53 +47,54 @@ int CopyRest(int from, int to)
         if (got < 0 && errno == EINTR)
             continue;
         if (got < 0)
-            return errno;
+            return LastError();
         if (got == 0)
-            return 0;
+            return {};
         if (std::error_code cause;
             !WriteAll(to, std::string_view(buffer.get(), size_t(got)), cause))
-            return cause.value();
+            return cause;
     }
 }
 
 // Writes the bytes of `from` into the file, FIFO or device at `target` as it stands. A FIFO
 // without a reader fails at once (ENXIO) rather than waiting for one.
-int WriteThrough(int from, const QByteArray& target)
+std::error_code WriteThrough(int from, const QByteArray& target)
 {
     const CFileDescriptor to(
         ::open(target.constData(), O_WRONLY | O_NONBLOCK | O_NOCTTY | O_CLOEXEC));
     if (to.Get() < 0)
-        return errno;
+        return LastError();
     ::fcntl(to.Get(), F_SETFL, ::fcntl(to.Get(), F_GETFL) & ~O_NONBLOCK);
     return CopyRest(from, to.Get());
 }
 
 // Gives the finished file `fd`, named `from`, the permissions of the file it replaces (or a new
-// file's), makes it durable and renames it over `target`; 0 or errno.
-int PutInPlace(int fd, const QByteArray& from, const QByteArray& target,
-               const struct stat* existing)
+// file's), makes it durable and renames it over `target`; empty, or the system's reason for a
+// failure.
+std::error_code PutInPlace(int fd, const QByteArray& from, const QByteArray& target,
+                           const struct stat* existing)
 {
     const mode_t mode = existing ? existing->st_mode & 07777 : 0666 & ~CurrentUmask();
     if (::fchmod(fd, mode) != 0 || ::fsync(fd) != 0 ||
         ::rename(from.constData(), target.constData()) != 0)
-        return errno;
-    return 0;
+        return LastError();
+    return {};
 }
 
 // Replaces the regular file at `target` (or makes it) with the bytes of `from`, through a file
 // beside it that is renamed over it once complete.
-int Replace(int from, const QByteArray& target, const struct stat* existing)
+std::error_code Replace(int from, const QByteArray& target, const struct stat* existing)
 {
     const QFileInfo where(QFile::decodeName(target));
     QByteArray pattern = QFile::encodeName(where.absolutePath()) + "/." +
                          QFile::encodeName(where.fileName()) + ".XXXXXX";
     const CFileDescriptor to(::mkostemp(pattern.data(), O_CLOEXEC));
     if (to.Get() < 0)
-        return errno;
-    int error = CopyRest(from, to.Get());
-    if (error == 0)
+        return LastError();
+    std::error_code error = CopyRest(from, to.Get());
+    if (!error)
         error = PutInPlace(to.Get(), pattern, target, existing);
-    if (error != 0)
+    if (error)
         ::unlink(pattern.constData());
     return error;
 }
@@ -102,8 +109,7 @@ QString TargetOf(const QString& destination)
 
 } // namespace
 
-CStagedPdf::CStagedPdf(QPrinter& printer)
-    : m_printer(printer), m_destination(printer.outputFileName())
+CStagedPdf::CStagedPdf(const QString& destination) : m_destination(destination)
 {
     // Beside the regular file it replaces (or the new one), the finished document is put in place
     // by a rename alone; anything else, or a folder that takes no file, gets one in the temporary
@@ -120,36 +126,38 @@ CStagedPdf::CStagedPdf(QPrinter& printer)
     if (!m_beside)
         m_staging.setFileTemplate(QDir::tempPath() + QStringLiteral("/saegimteul-XXXXXX.pdf"));
     m_ready = m_beside || m_staging.open();
-    if (m_ready)
-        m_printer.setOutputFileName(m_staging.fileName());
+    if (!m_ready)
+        m_cause = LastError();
 }
 
-CStagedPdf::~CStagedPdf()
+DeliveryResult CStagedPdf::Deliver(std::error_code& cause)
 {
-    m_printer.setOutputFileName(m_destination);
+    cause = PutDocumentInPlace();
+    return cause ? DeliveryResult::Failed : DeliveryResult::Delivered;
 }
 
-int CStagedPdf::Deliver()
+std::error_code CStagedPdf::PutDocumentInPlace()
 {
     const QByteArray staged = QFile::encodeName(m_staging.fileName());
     const CFileDescriptor from(::open(staged.constData(), O_RDONLY | O_CLOEXEC));
     if (from.Get() < 0)
-        return errno;
+        return LastError();
     const QByteArray target = QFile::encodeName(TargetOf(m_destination));
     struct stat existing;
     const bool exists = ::stat(target.constData(), &existing) == 0;
     if (!exists && errno != ENOENT)
-        return errno;
+        return LastError();
     if (exists && S_ISDIR(existing.st_mode))
-        return EISDIR;
+        return std::error_code(EISDIR, std::system_category());
     if (exists && !S_ISREG(existing.st_mode))
         return WriteThrough(from.Get(), target);
     // A link turned elsewhere while the job ran may have taken the target to another folder.
     if (!m_beside || QFileInfo(m_staging.fileName()).absolutePath() !=
                          QFileInfo(QFile::decodeName(target)).absolutePath())
         return Replace(from.Get(), target, exists ? &existing : nullptr);
-    const int error = PutInPlace(from.Get(), staged, target, exists ? &existing : nullptr);
-    if (error == 0)
+    const std::error_code error =
+        PutInPlace(from.Get(), staged, target, exists ? &existing : nullptr);
+    if (!error)
         m_staging.setAutoRemove(false); // it is the document now
     return error;
 }
