@@ -33,13 +33,38 @@ using namespace saegimteul;
 
 namespace fs = std::filesystem;
 
+namespace saegimteul {
+
+// Beside the enum, where gtest's printer finds it, and by value, so that no result is misnamed.
 void PrintTo(PrintResult result, std::ostream* out)
 {
-    static const char* const kNames[] = {"Sent", "NothingToPrint", "NoPrinter", "Refused",
-                                         "PageNotPrepared"};
-    const auto index = size_t(result);
-    *out << (index < std::size(kNames) ? kNames[index] : "an unknown result");
+    switch (result) {
+    case PrintResult::Sent:
+        *out << "Sent";
+        return;
+    case PrintResult::NothingToPrint:
+        *out << "NothingToPrint";
+        return;
+    case PrintResult::NoPrinter:
+        *out << "NoPrinter";
+        return;
+    case PrintResult::Refused:
+        *out << "Refused";
+        return;
+    case PrintResult::Stopped:
+        *out << "Stopped";
+        return;
+    case PrintResult::PageNotPrepared:
+        *out << "PageNotPrepared";
+        return;
+    case PrintResult::Cancelled:
+        *out << "Cancelled";
+        return;
+    }
+    *out << "PrintResult(" << int(result) << ')';
 }
+
+} // namespace saegimteul
 
 namespace {
 
