@@ -3,19 +3,17 @@
 // peak memory of the tool on that list and on a dense 1 GB one.
 
 #include "Figures.h"
-
 #include "wordlist/WordList.h"
 
-#include <benchmark/benchmark.h>
-#include <ini.h>
-
 #include <algorithm>
+#include <benchmark/benchmark.h>
 #include <chrono>
 #include <cstdlib>
 #include <cstring>
 #include <fcntl.h>
 #include <filesystem>
 #include <fstream>
+#include <ini.h>
 #include <sstream>
 #include <stdexcept>
 #include <string>
@@ -50,13 +48,14 @@ std::vector<std::string> CardLines()
     while (std::getline(table, line)) {
         if (line.empty() || line[0] == '#')
             continue;
-        const size_t a = line.find(':');
-        const size_t b = line.find(':', a + 1);
-        if (a == std::string::npos || b == std::string::npos || b == a + 1)
+        const size_t firstColon = line.find(':');
+        const size_t secondColon = line.find(':', firstColon + 1);
+        if (firstColon == std::string::npos || secondColon == std::string::npos ||
+            secondColon == firstColon + 1)
             continue;
-        const std::string reading = line.substr(0, a);
-        const std::string hanja = line.substr(a + 1, b - a - 1);
-        const std::string meaning = line.substr(b + 1);
+        const std::string reading = line.substr(0, firstColon);
+        const std::string hanja = line.substr(firstColon + 1, secondColon - firstColon - 1);
+        const std::string meaning = line.substr(secondColon + 1);
         lines.push_back(hanja + " " + (meaning.empty() ? reading : meaning) + "\n");
     }
     if (lines.empty())
@@ -72,10 +71,10 @@ std::vector<std::string> DenseLines()
     std::vector<std::string> lines;
     std::string line;
     while (std::getline(table, line)) {
-        const size_t a = line.find(':');
-        const size_t b = line.find(':', a + 1);
+        const size_t firstColon = line.find(':');
+        const size_t secondColon = line.find(':', firstColon + 1);
         // One Hangul syllable and one Hanja of the basic plane: 3 bytes each in UTF-8.
-        if (line.empty() || line[0] == '#' || a != 3 || b != 7)
+        if (line.empty() || line[0] == '#' || firstColon != 3 || secondColon != 7)
             continue;
         lines.push_back(line.substr(4, 3) + " " + line.substr(0, 3) + "\n");
     }
@@ -174,7 +173,8 @@ ProcessFigures MeasureProcesses(const std::vector<std::string>& tool, const fs::
         const ProcessRun t = RunProcess(tool, configFolder);
         toolSeconds.push_back(t.seconds);
         toolPeaks.push_back(t.peakBytes);
-        inihSeconds.push_back(RunProcess({INIH_PARSE_PROGRAM, list.string()}, configFolder).seconds);
+        inihSeconds.push_back(
+            RunProcess({INIH_PARSE_PROGRAM, list.string()}, configFolder).seconds);
     }
     return {Median(toolSeconds), Median(toolPeaks), Median(inihSeconds)};
 }
@@ -194,11 +194,11 @@ void BM_Memchr(benchmark::State& state)
 {
     for (auto _ : state) {
         size_t lines = 0;
-        const char* p = g_bytes.data();
-        const char* end = p + g_bytes.size();
-        while (const void* lf = std::memchr(p, '\n', size_t(end - p))) {
+        const char* at = g_bytes.data();
+        const char* end = at + g_bytes.size();
+        while (const void* lf = std::memchr(at, '\n', size_t(end - at))) {
             ++lines;
-            p = static_cast<const char*>(lf) + 1;
+            at = static_cast<const char*>(lf) + 1;
         }
         benchmark::DoNotOptimize(lines);
     }
@@ -261,7 +261,8 @@ double ProbeRefuseMs(const fs::path& folder)
 
 int main(int argc, char** argv)
 {
-    const fs::path folder = fs::temp_directory_path() / ("saegimteul-bench-" + std::to_string(getpid()));
+    const fs::path folder =
+        fs::temp_directory_path() / ("saegimteul-bench-" + std::to_string(getpid()));
     fs::create_directories(folder);
     MakeList(folder);
 
@@ -297,7 +298,8 @@ int main(int argc, char** argv)
     const fs::path dense = MakeDenseList(folder);
     const ProcessRun densePage =
         RunProcess({SAEGIMTEUL_PRINT_PROGRAM, "--png", png, dense.string()}, config);
-    CFigures::Print("dense_png_peak_vs_file", densePage.peakBytes / double(fs::file_size(dense)), "x");
+    CFigures::Print("dense_png_peak_vs_file", densePage.peakBytes / double(fs::file_size(dense)),
+                    "x");
     fs::remove_all(folder);
     return 0;
 }

@@ -37,9 +37,9 @@ constexpr std::u16string_view kOurNames[] = {u"frontOffsetX", u"frontOffsetY", u
 constexpr PrinterOffsets::Offset kOffsets[] = {PrinterOffsets::FrontX, PrinterOffsets::FrontY,
                                                PrinterOffsets::BackX, PrinterOffsets::BackY};
 
-std::string_view TrimBlanks(std::string_view s)
+std::string_view TrimBlanks(std::string_view text)
 {
-    return TrimIf(s, [](char c) { return c == ' ' || c == '\t'; });
+    return TrimIf(text, [](char c) { return c == ' ' || c == '\t'; });
 }
 
 // The physical lines of a store's text, line ends included, after a UTF-8 mark.

@@ -25,9 +25,9 @@ namespace {
 constexpr std::string_view kSettingsKey = "HKEY_CURRENT_USER\\SOFTWARE\\Saegimteul";
 constexpr size_t kMaxProbes = 8;
 
-std::string_view TrimBlanks(std::string_view s)
+std::string_view TrimBlanks(std::string_view text)
 {
-    return TrimIf(s, [](char c) { return c == ' ' || c == '\t'; });
+    return TrimIf(text, [](char c) { return c == ' ' || c == '\t'; });
 }
 
 void AddUnique(std::vector<std::string>& list, std::string item)

@@ -104,8 +104,8 @@ std::optional<std::u16string> Cp949Text(std::string_view bytes)
     if (failed && errno != EINVAL)
         return std::nullopt;
     std::u16string text;
-    for (const char* p = units.data(); p < out; p += 2)
-        text += char16_t(uint8_t(p[0]) | (uint8_t(p[1]) << 8));
+    for (const char* unit = units.data(); unit < out; unit += 2)
+        text += char16_t(uint8_t(unit[0]) | (uint8_t(unit[1]) << 8));
     if (failed)
         text += u'\uFFFD';
     return text;
@@ -276,8 +276,9 @@ void CheckLoad(CWordList& list, const std::string& path, uint32_t shuffle, const
     const PrintOrder order = list.Order();
     FUZZ_CHECK(order.size() == n && IsPermutation(order));
     FUZZ_CHECK(order == MakePrintOrder(int32_t(n), shuffle));
-    for (size_t q = 0; q < n; ++q)
-        FUZZ_CHECK(SameViews(list.CardAt(int32_t(q)), list.Words()[size_t(order[q])]));
+    for (size_t position = 0; position < n; ++position)
+        FUZZ_CHECK(
+            SameViews(list.CardAt(int32_t(position)), list.Words()[size_t(order[position])]));
     FUZZ_CHECK(!list.CardAt(int32_t(n)) && !list.CardAt(-1));
     CheckNumberedLines(list);
 }

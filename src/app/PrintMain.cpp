@@ -175,9 +175,13 @@ void EmitPiece(QByteArray& out)
 bool EmitRest(const QByteArray& out)
 {
     std::fwrite(out.constData(), 1, size_t(out.size()), stdout);
-    if (std::fflush(stdout) == 0 && !std::ferror(stdout))
+    const bool flushed = std::fflush(stdout) == 0;
+    // Why the flush failed, or the write before it that left the stream's error set: stdio keeps
+    // no reason of its own.
+    const std::error_code cause(errno, std::system_category());
+    if (flushed && !std::ferror(stdout))
         return true;
-    FailOn(kCannotWrite, kStandardOutput, std::strerror(errno));
+    FailOn(kCannotWrite, kStandardOutput, SystemWords(cause));
     return false;
 }
 

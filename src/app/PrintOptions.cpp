@@ -15,13 +15,15 @@ const char* const kPrintUsage =
     "usage: saegimteul-print --list [--shuffle N] FILE\n"
     "       saegimteul-print --check [--font FACE] FILE\n"
     "       saegimteul-print --make-list OUT.txt [--force] [TEXT]\n"
-    "       saegimteul-print --png OUT.png [--page P] [--dpi D] [--content hanja|hangul|both|duplex]"
+    "       saegimteul-print --png OUT.png [--page P] [--dpi D] [--content "
+    "hanja|hangul|both|duplex]"
     " [--font FACE] [--shuffle N] [--thick-lines] [--fit-readings] FILE\n"
     "       saegimteul-print [--printer NAME | --pdf OUT.pdf | --pdf-raster OUT.pdf] [--copies N]"
     " [--dpi D] [--timeout S]"
     " [--content hanja|hangul|both|duplex] [--flip long|short] [--offset FX,FY,BX,BY] [--font FACE]"
     " [--shuffle N] [--thick-lines] [--fit-readings] FILE\n"
-    "       saegimteul-print --calibration-sheet [--printer NAME | --pdf OUT.pdf] [--flip long|short]"
+    "       saegimteul-print --calibration-sheet [--printer NAME | --pdf OUT.pdf] [--flip "
+    "long|short]"
     " [--offset FX,FY,BX,BY] [--dpi D]\n"
     "       saegimteul-print --help | --version\n";
 
@@ -136,7 +138,8 @@ bool Flip(PrintOptions& options, const std::string& value)
 bool Offsets(PrintOptions& options, const std::string& value)
 {
     PrinterOffsets offsets;
-    const QStringList parts = QString::fromLatin1(value.data(), qsizetype(value.size())).split(u',');
+    const QStringList parts =
+        QString::fromLatin1(value.data(), qsizetype(value.size())).split(u',');
     if (parts.size() != 4)
         return false;
     for (qsizetype i = 0; i < parts.size(); ++i) {
@@ -257,10 +260,10 @@ std::string JobNames()
 
 const OptionRow* FindRow(const QString& name)
 {
-    const auto row =
+    const auto found =
         std::find_if(std::begin(kOptions), std::end(kOptions),
-                     [&](const OptionRow& r) { return name == QLatin1StringView(r.name); });
-    return row == std::end(kOptions) ? nullptr : row;
+                     [&](const OptionRow& row) { return name == QLatin1StringView(row.name); });
+    return found == std::end(kOptions) ? nullptr : found;
 }
 
 } // namespace

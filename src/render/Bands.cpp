@@ -7,6 +7,7 @@
 #include <exception>
 #include <memory>
 #include <mutex>
+#include <new>
 #include <thread>
 
 namespace saegimteul {
@@ -97,8 +98,8 @@ void ForEachBand(int32_t count, int32_t grain, const std::function<void(int32_t,
     try {
         for (int64_t helper = 1; helper < bandCount; ++helper)
             pool->start([bands] { bands->Work(); });
-    } catch (const std::exception&) {
-        // No helper to be had (no memory): the rest is done here.
+    } catch (const std::bad_alloc&) {
+        // No helper to be had: the rest is done here, so the pass itself never fails for them.
     }
     bands->Work();
     bands->Wait();

@@ -17,6 +17,7 @@
 #include <cstring>
 #include <limits>
 #include <sys/mman.h>
+#include <system_error>
 #include <vector>
 
 namespace saegimteul {
@@ -41,15 +42,21 @@ constexpr int32_t kRotateTile = 32;
 
 // A printer page runs to hundreds of megabytes, and filling fresh memory costs mostly page
 // faults: large buffers are aligned to and advised for 2 MB pages, which cuts the time of the
-// first Clear by half or more. Returns nullptr with errno set when the memory is not there.
-uint32_t* AllocatePixels(size_t bytes)
+// first Clear by half or more. Returns nullptr, the system's reason in `cause`, when the memory
+// is not there.
+uint32_t* AllocatePixels(size_t bytes, std::error_code& cause)
 {
-    if (bytes < kHugePage)
-        return static_cast<uint32_t*>(std::malloc(bytes));
-    const size_t rounded = (bytes + kHugePage - 1) / kHugePage * kHugePage;
-    void* pixels = std::aligned_alloc(kHugePage, rounded);
-    if (pixels)
-        madvise(pixels, rounded, MADV_HUGEPAGE); // only a hint: ordinary pages serve as well
+    void* pixels = nullptr;
+    if (bytes < kHugePage) {
+        pixels = std::malloc(bytes);
+    } else {
+        const size_t rounded = (bytes + kHugePage - 1) / kHugePage * kHugePage;
+        pixels = std::aligned_alloc(kHugePage, rounded);
+        if (pixels)
+            madvise(pixels, rounded, MADV_HUGEPAGE); // only a hint: ordinary pages serve as well
+    }
+    if (!pixels)
+        cause = std::error_code(errno, std::system_category());
     return static_cast<uint32_t*>(pixels);
 }
 
@@ -129,15 +136,15 @@ CanvasError CPageCanvas::Create(int32_t width, int32_t height, int32_t bitsPerPi
     const int64_t stride = (int64_t(width) * (depthOk ? bitsPerPixel : 0) + 31) / 32 * 4;
     const int64_t size = stride * height; // both factors below 2^35: no overflow
     uint32_t* pixels = nullptr;
-    int cause = 0; // the errno of the trace line
+    std::error_code cause; // its errno is the trace line's
     if (!depthOk)
-        cause = EINVAL;
+        cause = std::error_code(EINVAL, std::system_category());
     else if (size > kMaxBytes)
-        cause = ENOMEM;
-    else if (!(pixels = AllocatePixels(size_t(size))))
-        cause = errno;
+        cause = std::error_code(ENOMEM, std::system_category());
+    else
+        pixels = AllocatePixels(size_t(size), cause);
     if (!pixels) {
-        SendTrace("@@rMemoy 부족??? - err:%u", unsigned(cause));
+        SendTrace("@@rMemoy 부족??? - err:%u", unsigned(cause.value()));
         Destroy();
         m_error = CanvasError::NoBitmap;
         return m_error;

@@ -100,12 +100,13 @@ struct CardLines
 
 CardLines CardOutlines(int32_t row, int32_t column, double pixelsPerMm)
 {
-    // b: the edge the two boxes share; e: the boxes' right edge.
-    const int32_t b = kGridTopMm + kUpperBoxHeightMm + row * kRowPitchMm;
-    const int32_t e = kGridLeftMm + kBoxWidthMm + column * kColumnPitchMm;
-    return {PagePixels(e - kBoxWidthMm, pixelsPerMm), PagePixels(e, pixelsPerMm),
-            PagePixels(b - kUpperBoxHeightMm, pixelsPerMm), PagePixels(b, pixelsPerMm),
-            PagePixels(b + kLowerBoxHeightMm, pixelsPerMm)};
+    // The edge the two boxes share, and their right edge.
+    const int32_t sharedEdge = kGridTopMm + kUpperBoxHeightMm + row * kRowPitchMm;
+    const int32_t rightEdge = kGridLeftMm + kBoxWidthMm + column * kColumnPitchMm;
+    return {PagePixels(rightEdge - kBoxWidthMm, pixelsPerMm), PagePixels(rightEdge, pixelsPerMm),
+            PagePixels(sharedEdge - kUpperBoxHeightMm, pixelsPerMm),
+            PagePixels(sharedEdge, pixelsPerMm),
+            PagePixels(sharedEdge + kLowerBoxHeightMm, pixelsPerMm)};
 }
 
 // The back of a page: each card's reading behind its card, as RenderPage tells.
@@ -186,11 +187,10 @@ bool DrawCell(const CWordList& list, const PageStyle& style, CPageSurface& surfa
                          hanja ? ToQString(card->hanja) : none);
     const QString reading = hangul ? ToQString(card->hangul) : none;
     // A fitted reading keeps clear of the outline on either side, shrinking to half its size.
-    const CBoxText lower =
-        style.fitReadings
-            ? FittedText(hangulFont, lowerBox, reading, lowerBox.width() - 2,
-                         (hangulFont.pixelSize() + 1) / 2)
-            : CBoxText(hangulFont, lowerBox, Qt::AlignCenter, reading);
+    const CBoxText lower = style.fitReadings
+                               ? FittedText(hangulFont, lowerBox, reading, lowerBox.width() - 2,
+                                            (hangulFont.pixelSize() + 1) / 2)
+                               : CBoxText(hangulFont, lowerBox, Qt::AlignCenter, reading);
     surface.DrawTexts({&upper, &lower});
     return int64_t(position) < int64_t(list.Words().size()) - 1;
 }

@@ -7,6 +7,7 @@
 #include <array>
 #include <optional>
 #include <span>
+#include <system_error>
 #include <utility>
 
 namespace saegimteul {
@@ -37,14 +38,15 @@ void AppSettings::Load()
     const fs::path path = StorePath();
     if (path.empty())
         return;
-    const std::optional<CRegStore> store = ReadStoreFile(path);
-    if (!store)
+    CRegStore store;
+    std::error_code cause; // an unreadable store is not the user's to hear of: the defaults hold
+    if (ReadStoreFile(path, store, cause) != StoreFileResult::Ok)
         return;
     for (const auto& [name, field] : DwordFields(*this)) {
-        if (const std::optional<uint32_t> n = NumberFrom(store->Find(kProgramKey, name)))
-            *field = *n;
+        if (const std::optional<uint32_t> number = NumberFrom(store.Find(kProgramKey, name)))
+            *field = *number;
     }
-    if (std::optional<std::u16string> text = TextFrom(store->Find(kProgramKey, u"fontName")))
+    if (std::optional<std::u16string> text = TextFrom(store.Find(kProgramKey, u"fontName")))
         fontName = std::move(*text);
 }
 
@@ -53,7 +55,7 @@ void AppSettings::Save() const
     const fs::path path = StorePath();
     if (path.empty())
         return;
-    UpdateStoreFile(path, [this](CRegStore& store) {
+    const auto change = [this](CRegStore& store) {
         const auto fields = DwordFields(*this);
         for (const auto& [name, value] : std::span(fields).first(kAlwaysStored))
             store.Set(kProgramKey, name, DwordValue(*value));
@@ -62,7 +64,9 @@ void AppSettings::Save() const
             if (*value != 0 || store.Find(kProgramKey, name))
                 store.Set(kProgramKey, name, DwordValue(*value));
         }
-    });
+    };
+    std::error_code cause; // a save that fails is not told (see the contract)
+    UpdateStoreFile(path, change, cause);
 }
 
 fs::path AppSettings::StorePath()

@@ -11,6 +11,7 @@
 #include <cstdlib>
 #include <optional>
 #include <string>
+#include <system_error>
 
 namespace saegimteul {
 
@@ -83,8 +84,10 @@ void PrinterOffsets::Load(std::u16string_view printerName)
     const std::filesystem::path path = AppSettings::StorePath();
     if (path.empty())
         return;
-    if (const std::optional<CRegStore> store = ReadStoreFile(path))
-        Read(*store, printerName);
+    CRegStore store;
+    std::error_code cause; // an unreadable store leaves the offsets as they were, untold
+    if (ReadStoreFile(path, store, cause) == StoreFileResult::Ok)
+        Read(store, printerName);
 }
 
 PrinterOffsets::SaveResult PrinterOffsets::Save(std::u16string_view printerName) const
@@ -94,8 +97,10 @@ PrinterOffsets::SaveResult PrinterOffsets::Save(std::u16string_view printerName)
     const std::filesystem::path path = AppSettings::StorePath();
     if (path.empty())
         return SaveResult::NotWritten;
-    const bool saved = UpdateStoreFile(path, [&](CRegStore& store) { Write(store, printerName); });
-    return saved ? SaveResult::Saved : SaveResult::NotWritten;
+    std::error_code cause;
+    const StoreFileResult saved = UpdateStoreFile(
+        path, [&](CRegStore& store) { Write(store, printerName); }, cause);
+    return saved == StoreFileResult::Ok ? SaveResult::Saved : SaveResult::NotWritten;
 }
 
 void PrinterOffsets::Read(const CRegStore& store, std::u16string_view printerName)

@@ -120,9 +120,9 @@ std::optional<std::string> FormatValue(std::u16string_view name, const RegValue&
     *line += '=';
     char buffer[24];
     if (value.type == kRegDword && value.data.size() == 4) {
-        const uint32_t n = value.data[0] | (value.data[1] << 8) | (value.data[2] << 16) |
-                           (static_cast<uint32_t>(value.data[3]) << 24);
-        std::snprintf(buffer, sizeof buffer, "dword:%08x", n);
+        const uint32_t number = value.data[0] | (value.data[1] << 8) | (value.data[2] << 16) |
+                                (static_cast<uint32_t>(value.data[3]) << 24);
+        std::snprintf(buffer, sizeof buffer, "dword:%08x", number);
         return *line + buffer;
     }
     if (value.type == kRegSz) {
@@ -252,16 +252,16 @@ private:
 
     std::optional<uint32_t> HexNumber(size_t maxDigits)
     {
-        uint32_t n = 0;
+        uint32_t number = 0;
         size_t digits = 0;
         for (; !AtEnd() && HexDigit(m_body[m_pos]) >= 0; ++m_pos, ++digits) {
             if (digits == maxDigits)
                 return std::nullopt;
-            n = (n << 4) | static_cast<uint32_t>(HexDigit(m_body[m_pos]));
+            number = (number << 4) | static_cast<uint32_t>(HexDigit(m_body[m_pos]));
         }
         if (digits == 0)
             return std::nullopt;
-        return n;
+        return number;
     }
 
     // Comma-separated byte pairs up to the end of the definition; no trailing comma.

@@ -32,29 +32,41 @@ struct StoreText
     mode_t mode = 0;
 };
 
-std::optional<StoreText> ReadStoreText(const fs::path& path)
+// What errno says of the call that just failed.
+std::error_code SystemCause()
 {
-    StoreText file;
+    return {errno, std::system_category()};
+}
+
+StoreFileResult ReadStoreText(const fs::path& path, StoreText& file, std::error_code& cause)
+{
+    cause.clear();
     CFileDescriptor fd(::open(path.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC));
     if (fd.Get() < 0) {
         if (errno == ENOENT)
-            return file;
-        return std::nullopt;
+            return StoreFileResult::Ok;
+        cause = SystemCause();
+        return StoreFileResult::ReadFailed;
     }
     struct stat info
     {
     };
-    if (::fstat(fd.Get(), &info) != 0 || !S_ISREG(info.st_mode) || info.st_size > kMaxStoreSize)
-        return std::nullopt;
-    file.exists = true;
-    file.mode = info.st_mode & 07777;
-    std::error_code cause;
+    if (::fstat(fd.Get(), &info) != 0) {
+        cause = SystemCause();
+        return StoreFileResult::ReadFailed;
+    }
+    if (!S_ISREG(info.st_mode))
+        return StoreFileResult::NotAFile;
+    if (info.st_size > kMaxStoreSize)
+        return StoreFileResult::TooLarge;
     std::optional<std::string> text =
         ReadToEnd(fd.Get(), static_cast<size_t>(kMaxStoreSize), cause);
-    if (!text)
-        return std::nullopt;
+    if (!text) // without a cause, it has grown beyond the limit while it was read
+        return cause ? StoreFileResult::ReadFailed : StoreFileResult::TooLarge;
+    file.exists = true;
+    file.mode = info.st_mode & 07777;
     file.text = std::move(*text);
-    return file;
+    return StoreFileResult::Ok;
 }
 
 // The temporary files a save makes beside `target`: "." and its name, "." and six letters or
@@ -102,51 +114,76 @@ bool LockFolder(const CFileDescriptor& dir)
 }
 
 // Replaces `target` with `bytes`: a temporary file in the same folder is written, flushed to disk
-// and renamed over it, then the folder `dir` itself is flushed. On any failure the temporary file
-// is removed and `target` is untouched.
-bool ReplaceFile(const fs::path& target, std::string_view bytes, std::optional<mode_t> mode,
-                 const CFileDescriptor& dir)
+// and renamed over it, then the folder `dir` itself is flushed. On any failure (WriteFailed) the
+// temporary file is removed and `target` is untouched.
+StoreFileResult ReplaceFile(const fs::path& target, std::string_view bytes,
+                            std::optional<mode_t> mode, const CFileDescriptor& dir,
+                            std::error_code& cause)
 {
     std::string temp =
         (target.parent_path() / ("." + target.filename().string() + ".XXXXXX")).string();
     CFileDescriptor fd(::mkostemp(temp.data(), O_CLOEXEC));
-    if (fd.Get() < 0)
-        return false;
-    std::error_code cause;
-    const bool written = (!mode || ::fchmod(fd.Get(), *mode) == 0) &&
-                         WriteAll(fd.Get(), bytes, cause) && ::fsync(fd.Get()) == 0;
-    if (!fd.Close(cause) || !written || ::rename(temp.c_str(), target.c_str()) != 0) {
+    if (fd.Get() < 0) {
+        cause = SystemCause();
+        return StoreFileResult::WriteFailed;
+    }
+    const auto write = [&] {
+        if (mode && ::fchmod(fd.Get(), *mode) != 0) {
+            cause = SystemCause();
+            return false;
+        }
+        if (!WriteAll(fd.Get(), bytes, cause))
+            return false;
+        if (::fsync(fd.Get()) != 0) {
+            cause = SystemCause();
+            return false;
+        }
+        return true;
+    };
+    const bool written = write();
+    // Closed whatever happened, and told only when it is the first failure.
+    std::error_code closeCause;
+    bool replaced = fd.Close(closeCause) && written;
+    if (written && !replaced)
+        cause = closeCause;
+    if (replaced && ::rename(temp.c_str(), target.c_str()) != 0) {
+        cause = SystemCause();
+        replaced = false;
+    }
+    if (!replaced) {
         ::unlink(temp.c_str());
-        return false;
+        return StoreFileResult::WriteFailed;
     }
     if (dir.Get() >= 0)
         ::fsync(dir.Get());
-    return true;
+    cause.clear();
+    return StoreFileResult::Ok;
 }
 
 } // namespace
 
-std::optional<CRegStore> ReadStoreFile(const fs::path& path)
+StoreFileResult ReadStoreFile(const fs::path& path, CRegStore& store, std::error_code& cause)
 {
-    const std::optional<StoreText> file = ReadStoreText(path);
-    if (!file)
-        return std::nullopt;
-    return CRegStore::Parse(file->text);
+    StoreText file;
+    const StoreFileResult result = ReadStoreText(path, file, cause);
+    if (result == StoreFileResult::Ok)
+        store = CRegStore::Parse(file.text);
+    return result;
 }
 
-bool UpdateStoreFile(const fs::path& path, const std::function<void(CRegStore&)>& change)
+StoreFileResult UpdateStoreFile(const fs::path& path, const std::function<void(CRegStore&)>& change,
+                                std::error_code& cause)
 {
     fs::path target = path;
-    std::error_code error;
-    if (fs::is_symlink(target, error)) {
-        target = fs::canonical(target, error);
-        if (error)
-            return false;
+    if (fs::is_symlink(target, cause)) {
+        target = fs::canonical(target, cause);
+        if (cause)
+            return StoreFileResult::FolderFailed;
     }
     const fs::path folder = target.parent_path();
-    fs::create_directories(folder, error);
-    if (error)
-        return false;
+    fs::create_directories(folder, cause);
+    if (cause)
+        return StoreFileResult::FolderFailed;
     // Saves hold the folder's lock from reading the store to the rename of its new text, so that
     // no save works from a text that another one is replacing, and so that what the lock's holder
     // finds of the temporary files' pattern is what killed saves left. Without the lock a save
@@ -155,15 +192,16 @@ bool UpdateStoreFile(const fs::path& path, const std::function<void(CRegStore&)>
     const bool locked = LockFolder(dir);
     timespec now{};
     ::clock_gettime(CLOCK_REALTIME, &now);
-    const std::optional<StoreText> file = ReadStoreText(target);
-    if (!file)
-        return false;
+    StoreText file;
+    if (const StoreFileResult read = ReadStoreText(target, file, cause);
+        read != StoreFileResult::Ok)
+        return read;
     if (locked)
         RemoveStaleTemporaries(folder, target.filename().string(), now);
-    CRegStore store = CRegStore::Parse(file->text);
+    CRegStore store = CRegStore::Parse(file.text);
     change(store);
     return ReplaceFile(target, store.Serialize(),
-                       file->exists ? std::optional<mode_t>(file->mode) : std::nullopt, dir);
+                       file.exists ? std::optional<mode_t>(file.mode) : std::nullopt, dir, cause);
 }
 
 } // namespace saegimteul

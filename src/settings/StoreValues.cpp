@@ -8,10 +8,10 @@ std::optional<uint32_t> NumberFrom(const std::optional<RegValue>& value)
 {
     if (!value || value->data.size() > 4)
         return std::nullopt;
-    uint32_t n = 0;
+    uint32_t number = 0;
     for (size_t i = 0; i < value->data.size(); ++i)
-        n |= static_cast<uint32_t>(value->data[i]) << (8 * i);
-    return n;
+        number |= static_cast<uint32_t>(value->data[i]) << (8 * i);
+    return number;
 }
 
 std::optional<std::u16string> TextFrom(const std::optional<RegValue>& value)
@@ -23,11 +23,11 @@ std::optional<std::u16string> TextFrom(const std::optional<RegValue>& value)
     return text.substr(0, text.find(u'\0'));
 }
 
-RegValue DwordValue(uint32_t n)
+RegValue DwordValue(uint32_t number)
 {
     return RegValue{kRegDword,
-                    {static_cast<uint8_t>(n), static_cast<uint8_t>(n >> 8),
-                     static_cast<uint8_t>(n >> 16), static_cast<uint8_t>(n >> 24)}};
+                    {static_cast<uint8_t>(number), static_cast<uint8_t>(number >> 8),
+                     static_cast<uint8_t>(number >> 16), static_cast<uint8_t>(number >> 24)}};
 }
 
 RegValue SzValue(std::u16string_view text)

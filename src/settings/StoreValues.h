@@ -21,8 +21,8 @@ std::optional<uint32_t> NumberFrom(const std::optional<RegValue>& value);
 // being the low byte of a last unit. None for an absent value, another type or zero bytes of data.
 std::optional<std::u16string> TextFrom(const std::optional<RegValue>& value);
 
-// A REG_DWORD of `n`, 4 bytes little-endian.
-RegValue DwordValue(uint32_t n);
+// A REG_DWORD of `number`, 4 bytes little-endian.
+RegValue DwordValue(uint32_t number);
 
 // A REG_SZ of `text` up to its first null, with no terminating null.
 RegValue SzValue(std::u16string_view text);

@@ -34,20 +34,20 @@ DecodedPiece CCp949Decoder::Decode(std::string_view bytes, char16_t* out, bool m
     }
     char* in = const_cast<char*>(bytes.data()); // iconv reads through a pointer to non-const
     size_t inLeft = bytes.size();
-    char* o = reinterpret_cast<char*>(out);
+    char* outAt = reinterpret_cast<char*>(out);
     size_t outLeft = bytes.size() * sizeof(char16_t);
     bool invalid = false;
-    if (iconv(m_iconv.get(), &in, &inLeft, &o, &outLeft) == size_t(-1)) {
+    if (iconv(m_iconv.get(), &in, &inLeft, &outAt, &outLeft) == size_t(-1)) {
         if (errno != EINVAL) {
             invalid = true; // EILSEQ; E2BIG would be a character of more units than bytes
         } else if (!more) {
             const char16_t replacement = 0xFFFD; // a character cut short by the end of the text
-            std::copy_n(reinterpret_cast<const char*>(&replacement), sizeof replacement, o);
-            o += sizeof replacement;
+            std::copy_n(reinterpret_cast<const char*>(&replacement), sizeof replacement, outAt);
+            outAt += sizeof replacement;
             inLeft = 0;
         }
     }
-    const size_t units = size_t(o - reinterpret_cast<char*>(out)) / sizeof(char16_t);
+    const size_t units = size_t(outAt - reinterpret_cast<char*>(out)) / sizeof(char16_t);
     return {bytes.size() - inLeft, units, size_t(std::count(out, out + units, u'\n')), ended,
             invalid};
 }

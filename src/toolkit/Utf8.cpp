@@ -99,8 +99,7 @@ DecodedPiece DecodeUtf8Lenient(std::string_view bytes, char16_t* out, bool more)
             const unsigned b1 = p[1];
             const unsigned b2 = p[2];
             const unsigned cp = ((*p & 0x0F) << 12) | ((b1 & 0x3F) << 6) | (b2 & 0x3F);
-            if (((b1 & 0xC0) | ((b2 & 0xC0) >> 2)) != 0xA0 || cp < 0x800 ||
-                (cp & 0xF800) == 0xD800)
+            if (((b1 & 0xC0) | ((b2 & 0xC0) >> 2)) != 0xA0 || cp < 0x800 || (cp & 0xF800) == 0xD800)
                 break; // an invalid one: DecodeSequence tells its maximal subpart
             *o++ = char16_t(cp);
             p += 3;
@@ -229,11 +228,12 @@ char* EncodeUtf8Lenient(std::u16string_view text, char* at)
             *out++ = static_cast<unsigned char>(0x80 | (c & 0x3F));
         } else if (c <= 0xDBFF && i + 1 < text.size() && text[i + 1] >= 0xDC00 &&
                    text[i + 1] <= 0xDFFF) {
-            const char32_t p = 0x10000 + ((c - 0xD800) << 10) + (char32_t(text[++i]) - 0xDC00);
-            *out++ = static_cast<unsigned char>(0xF0 | (p >> 18));
-            *out++ = static_cast<unsigned char>(0x80 | ((p >> 12) & 0x3F));
-            *out++ = static_cast<unsigned char>(0x80 | ((p >> 6) & 0x3F));
-            *out++ = static_cast<unsigned char>(0x80 | (p & 0x3F));
+            const char32_t codePoint =
+                0x10000 + ((c - 0xD800) << 10) + (char32_t(text[++i]) - 0xDC00);
+            *out++ = static_cast<unsigned char>(0xF0 | (codePoint >> 18));
+            *out++ = static_cast<unsigned char>(0x80 | ((codePoint >> 12) & 0x3F));
+            *out++ = static_cast<unsigned char>(0x80 | ((codePoint >> 6) & 0x3F));
+            *out++ = static_cast<unsigned char>(0x80 | (codePoint & 0x3F));
         } else {
             *out++ = '?';
         }

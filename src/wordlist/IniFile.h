@@ -91,10 +91,10 @@ class IniEntryList
     // length marks a key=value line.
     static constexpr uint32_t kKeyValueBit = 0x8000'0000;
 
-    static IniEntry Unpack(const char16_t* text, TextSpan e)
+    static IniEntry Unpack(const char16_t* text, TextSpan span)
     {
-        const std::u16string_view line(text + e.offset, e.length & ~kKeyValueBit);
-        if ((e.length & kKeyValueBit) == 0)
+        const std::u16string_view line(text + span.offset, span.length & ~kKeyValueBit);
+        if ((span.length & kKeyValueBit) == 0)
             return {line, {}, IniLineKind::Plain};
         const IniKeyValue split = SplitKeyValue(line, line.find(u'='));
         return {split.key, split.value, IniLineKind::KeyValue};
@@ -243,7 +243,6 @@ public:
     void SetCodePage(uint32_t codePage) { m_codePage = codePage; }
 
 private:
-
     // A line as ReadLine gives it, with where its first "=" and ";" stand (npos if nowhere),
     // so that classifying and splitting need no second scan.
     struct IniLine
@@ -294,7 +293,7 @@ private:
     std::vector<IniSection> m_sections;
     IniText m_text;
     size_t m_textUnits = 0;
-    std::vector<TextSpan> m_entries;   // every stored entry; grouped by section once parsed
+    std::vector<TextSpan> m_entries; // every stored entry; grouped by section once parsed
     std::vector<Run> m_runs;         // only while parsing
     char16_t* m_parseText = nullptr; // the next unit ReadLine takes
     char16_t* m_parseEnd = nullptr;

@@ -116,9 +116,9 @@ size_t CIniTextDecoder::CopyUnits(std::string_view bytes, bool last)
 {
     // Copied whole: the parse stops at a U+0000.
     const size_t units = bytes.size() / 2;
-    const auto* b = reinterpret_cast<const unsigned char*>(bytes.data());
+    const auto* from = reinterpret_cast<const unsigned char*>(bytes.data());
     for (size_t i = 0; i < units; ++i) {
-        const char16_t unit = Unit(b + 2 * i);
+        const char16_t unit = Unit(from + 2 * i);
         m_out[i] = unit;
         m_lineFeeds += unit == u'\n';
     }

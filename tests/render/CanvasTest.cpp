@@ -1,3 +1,4 @@
+#include "EnumOutput.h"
 #include "TraceReceiver.h"
 #include "render/BoxText.h"
 #include "render/Fonts.h"

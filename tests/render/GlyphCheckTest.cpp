@@ -4,6 +4,7 @@
 
 #include "render/GlyphCheck.h"
 
+#include "EnumOutput.h"
 #include "render/Fonts.h"
 #include "render/PageCanvas.h"
 #include "render/PageLayout.h"

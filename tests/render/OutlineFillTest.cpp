@@ -1,5 +1,6 @@
 #include "render/OutlineFill.h"
 
+#include "EnumOutput.h"
 #include "render/PageCanvas.h"
 
 #include <QPainterPath>

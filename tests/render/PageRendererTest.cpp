@@ -1,5 +1,6 @@
 #include "render/PageRenderer.h"
 
+#include "EnumOutput.h"
 #include "render/Fonts.h"
 #include "render/PageCanvas.h"
 #include "render/PageLayout.h"

@@ -6,6 +6,7 @@
 // This program replaces operator new and delete; the layer's calls of malloc, realloc and free
 // reach the counter through the linker's --wrap.
 
+#include "LoadResultOutput.h"
 #include "ProcessSupport.h"
 #include "toolkit/Utf8.h"
 #include "wordlist/WordList.h"

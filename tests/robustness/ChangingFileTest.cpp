@@ -3,6 +3,7 @@
 // again within one tick of the clock, and replaced by a rename. Each load must give the cards of
 // one of the versions the writer writes, or fail; never a mix of two.
 
+#include "LoadResultOutput.h"
 #include "ProcessSupport.h"
 #include "wordlist/WordList.h"
 

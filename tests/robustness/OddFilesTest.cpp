@@ -3,6 +3,7 @@
 // peer or the end of an endless device. And files at the size limit, refused before they are
 // read whole.
 
+#include "LoadResultOutput.h"
 #include "ProcessSupport.h"
 #include "wordlist/DataFolder.h"
 #include "wordlist/IniFile.h"

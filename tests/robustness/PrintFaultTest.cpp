@@ -33,13 +33,38 @@ using namespace saegimteul;
 
 namespace fs = std::filesystem;
 
+namespace saegimteul {
+
+// Beside the enum, where gtest's printer finds it, and by value, so that no result is misnamed.
 void PrintTo(PrintResult result, std::ostream* out)
 {
-    static const char* const kNames[] = {"Sent", "NothingToPrint", "NoPrinter", "Refused",
-                                         "PageNotPrepared"};
-    const auto index = size_t(result);
-    *out << (index < std::size(kNames) ? kNames[index] : "an unknown result");
+    switch (result) {
+    case PrintResult::Sent:
+        *out << "Sent";
+        return;
+    case PrintResult::NothingToPrint:
+        *out << "NothingToPrint";
+        return;
+    case PrintResult::NoPrinter:
+        *out << "NoPrinter";
+        return;
+    case PrintResult::Refused:
+        *out << "Refused";
+        return;
+    case PrintResult::Stopped:
+        *out << "Stopped";
+        return;
+    case PrintResult::PageNotPrepared:
+        *out << "PageNotPrepared";
+        return;
+    case PrintResult::Cancelled:
+        *out << "Cancelled";
+        return;
+    }
+    *out << "PrintResult(" << int(result) << ')';
 }
+
+} // namespace saegimteul
 
 namespace {
 
@@ -47,6 +72,8 @@ namespace {
 constexpr int kDpi = 150;
 // Well above the time a one-page job takes; a job still running then hangs.
 constexpr unsigned kJobSeconds = 30;
+// The child's exit code when the job never was mid-way for the fault to strike.
+constexpr int kNeverStruck = 99;
 
 // The server's folder and queue, named after this process so that runs side by side never share
 // them. CUPS reads CUPS_SERVER once, so main sets it before anything can ask.
@@ -173,7 +200,7 @@ protected:
         const fs::path words = g_scratch->Path() / "cards.txt";
         WriteBytes(words, "[data]\n" + cards);
         ASSERT_EQ(m_list.LoadWordList(words, 0), LoadResult::Ok);
-        // Three pages at 600 dpi: a job of a second or more, long enough to lose its queue.
+        // Three pages: a job with sheets still to come after its first, for a fault to strike.
         std::string many = "[data]\n";
         for (int i = 0; i < 30; ++i)
             many += cards;
@@ -198,7 +225,7 @@ TEST_P(PrintFaultTest, JobEndsWithItsResult)
     ASSERT_TRUE(printer) << "the queue has no device settings";
     const std::string strike = WhilePrinting(row.fault, QueueName());
     const bool whilePrinting = !strike.empty();
-    printer->setResolution(whilePrinting ? 600 : kDpi);
+    printer->setResolution(kDpi);
     const PrinterMetrics metrics = ReadMetrics(printer.get());
 
     Inject(row.fault);
@@ -207,23 +234,25 @@ TEST_P(PrintFaultTest, JobEndsWithItsResult)
 
     const ChildEnd end = RunInChild([&] {
         const CWatchdog watchdog(kJobSeconds);
-        std::thread remover;
-        if (whilePrinting) {
-            // (The child's own QueueName() would name another queue: the command is the parent's.)
-            remover = std::thread([strike] {
-                std::this_thread::sleep_for(std::chrono::milliseconds(50));
+        // Strikes once the first sheet has gone out and before the last, so that the job is
+        // surely under way, whatever the machine's speed. (The child's own QueueName() would
+        // name another queue: the command is the parent's.)
+        bool struck = false;
+        const auto strikeMidJob = [&](int64_t sheets, int64_t total) {
+            if (whilePrinting && !struck && sheets > 0 && sheets < total) {
+                struck = true;
                 std::system(strike.c_str());
-            });
-        }
+            }
+            return true;
+        };
         const PrintResult result =
             PrintAll(printer.get(), metrics, whilePrinting ? m_longList : m_list,
-                     PageStyle{PrintContent::HanjaAndHangul, {}}, 1);
-        if (remover.joinable())
-            remover.join();
-        return int(result);
+                     PageStyle{PrintContent::HanjaAndHangul, {}}, 1, strikeMidJob);
+        return whilePrinting && !struck ? kNeverStruck : int(result);
     });
     ASSERT_TRUE(end.exited) << "the job was ended by signal " << end.signal
                             << (end.signal == SIGALRM ? " (it hung)" : "");
+    ASSERT_NE(end.code, kNeverStruck) << "the job ended before the fault could strike";
     const auto result = PrintResult(end.code);
     EXPECT_NE(std::find(row.allowed.begin(), row.allowed.end(), result), row.allowed.end())
         << "the job ended with " << testing::PrintToString(result);

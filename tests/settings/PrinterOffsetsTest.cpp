@@ -7,6 +7,7 @@
 #include <gtest/gtest.h>
 #include <limits>
 #include <optional>
+#include <ostream>
 #include <string>
 #include <sys/stat.h>
 #include <sys/wait.h>
@@ -14,6 +15,43 @@
 #include <vector>
 
 using namespace saegimteul;
+
+namespace saegimteul {
+
+// A failed expectation names the outcome, not its bytes.
+void PrintTo(PrinterOffsets::SetResult result, std::ostream* out)
+{
+    switch (result) {
+    case PrinterOffsets::SetResult::Accepted:
+        *out << "Accepted";
+        return;
+    case PrinterOffsets::SetResult::OutOfRange:
+        *out << "OutOfRange";
+        return;
+    case PrinterOffsets::SetResult::NotInTenths:
+        *out << "NotInTenths";
+        return;
+    }
+    *out << "SetResult(" << int(result) << ')';
+}
+
+void PrintTo(PrinterOffsets::SaveResult result, std::ostream* out)
+{
+    switch (result) {
+    case PrinterOffsets::SaveResult::Saved:
+        *out << "Saved";
+        return;
+    case PrinterOffsets::SaveResult::NameRefused:
+        *out << "NameRefused";
+        return;
+    case PrinterOffsets::SaveResult::NotWritten:
+        *out << "NotWritten";
+        return;
+    }
+    *out << "SaveResult(" << int(result) << ')';
+}
+
+} // namespace saegimteul
 
 namespace {
 

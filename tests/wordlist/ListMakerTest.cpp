@@ -1,5 +1,6 @@
 #include "wordlist/ListMaker.h"
 
+#include "LoadResultOutput.h"
 #include "TestSupport.h"
 #include "wordlist/WordList.h"
 

@@ -1,5 +1,6 @@
 #include "wordlist/NumberedLines.h"
 
+#include "LoadResultOutput.h"
 #include "TestSupport.h"
 
 #include <gtest/gtest.h>

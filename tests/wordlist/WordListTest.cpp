@@ -1,5 +1,6 @@
 #include "wordlist/WordList.h"
 
+#include "LoadResultOutput.h"
 #include "TestSupport.h"
 #include "toolkit/Utf8.h"
 

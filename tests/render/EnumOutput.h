@@ -1,0 +1,58 @@
+#pragma once
+
+// A failed expectation on the render layer's enums names the value instead of showing its bytes.
+
+#include "render/PageCanvas.h"
+#include "render/PageStyle.h"
+
+#include <ostream>
+
+namespace saegimteul {
+
+inline void PrintTo(CanvasError error, std::ostream* out)
+{
+    switch (error) {
+    case CanvasError::None:
+        *out << "None";
+        return;
+    case CanvasError::BadSize:
+        *out << "BadSize";
+        return;
+    case CanvasError::NoBitmap:
+        *out << "NoBitmap";
+        return;
+    case CanvasError::BadDepth:
+        *out << "BadDepth";
+        return;
+    }
+    *out << "CanvasError(" << int(error) << ')';
+}
+
+inline void PrintTo(PrintContent content, std::ostream* out)
+{
+    switch (content) {
+    case PrintContent::HanjaOnly:
+        *out << "HanjaOnly";
+        return;
+    case PrintContent::HangulOnly:
+        *out << "HangulOnly";
+        return;
+    case PrintContent::HanjaAndHangul:
+        *out << "HanjaAndHangul";
+        return;
+    case PrintContent::TwoSided:
+        *out << "TwoSided";
+        return;
+    case PrintContent::NoText:
+        *out << "NoText";
+        return;
+    }
+    *out << "PrintContent(" << uint32_t(content) << ')';
+}
+
+inline void PrintTo(FlipEdge edge, std::ostream* out)
+{
+    *out << (edge == FlipEdge::Long ? "Long" : edge == FlipEdge::Short ? "Short" : "FlipEdge(?)");
+}
+
+} // namespace saegimteul

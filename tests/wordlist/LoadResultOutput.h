@@ -1,0 +1,31 @@
+#pragma once
+
+// A failed expectation on a load's result names it instead of showing its bytes; the wordlist
+// and the robustness tests compare it.
+
+#include "wordlist/WordList.h"
+
+#include <ostream>
+
+namespace saegimteul {
+
+inline void PrintTo(LoadResult result, std::ostream* out)
+{
+    switch (result) {
+    case LoadResult::Ok:
+        *out << "Ok";
+        return;
+    case LoadResult::OpenFailed:
+        *out << "OpenFailed";
+        return;
+    case LoadResult::NoData:
+        *out << "NoData";
+        return;
+    case LoadResult::NoCards:
+        *out << "NoCards";
+        return;
+    }
+    *out << "LoadResult(" << int(result) << ')';
+}
+
+} // namespace saegimteul
