@@ -1,6 +1,8 @@
 # How the targets we own are built, in the program's build and in the fuzz build of fuzz/ alike.
 
-option(SAEGIMTEUL_WERROR "Treat warnings in our own code as errors" ON)
+# Off by default: a packager's or a user's compiler and flags may warn where ours do not, and a
+# warning should not stop their build. tools/build, and so tools/test and CI, turn it on.
+option(SAEGIMTEUL_WERROR "Treat warnings in our own code as errors" OFF)
 
 # Warnings for the targets we own; third-party headers stay out of it.
 function(saegimteul_target_warnings target)
