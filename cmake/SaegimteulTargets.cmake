@@ -26,6 +26,13 @@ function(saegimteul_file_quirks)
     if(CMAKE_CXX_COMPILER_ID STREQUAL "GNU")
         saegimteul_file_option(tests/app/ProgressToolTest.cpp -Wno-maybe-uninitialized)
     endif()
+    # Clang cannot read qpdf's JSON.hh before qpdf 11.4 as C++20: its vector of JSON inside JSON
+    # is destroyed, constexpr, before JSON is complete (qpdf issue 942). The one file that
+    # includes qpdf needs nothing of C++20, and is built as C++17.
+    if(CMAKE_CXX_COMPILER_ID STREQUAL "Clang" AND DEFINED QPDF_VERSION AND
+       QPDF_VERSION VERSION_LESS 11.4)
+        saegimteul_file_option(src/print/PdfMending.cpp -std=c++17)
+    endif()
 endfunction()
 
 # Warnings for the targets we own; third-party headers stay out of it.
