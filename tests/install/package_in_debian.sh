@@ -41,7 +41,7 @@ if [[ "${1:-}" == --inside ]]; then
         >"$root.apt.log" 2>&1 || { tail -n 30 "$root.apt.log" >&2; fail "apt-get install failed"; }
     # Drops the downloaded packages that the archive no longer has.
     in_root apt-get autoclean -q >/dev/null
-    list=$(in_root sh -c 'ls /usr/lib/saegimteul/Data/*.txt | head -n 1')
+    list=$(in_root sh -c 'ls /usr/share/saegimteul/Data/*.txt | head -n 1')
     { in_root saegimteul-print --check "$list" && in_root saegimteul-print --check --font 궁서 "$list"; } \
         >"$root.check" || fail "saegimteul-print --check failed"
     in_root saegimteul-print --png /tmp/page1.png "$list" || fail "saegimteul-print --png failed"
@@ -49,7 +49,7 @@ if [[ "${1:-}" == --inside ]]; then
         fail "no desktop entry in /usr/share/applications"
     found=$(in_root sh -c "command -v ${exec_line#Exec=}") ||
         fail "the desktop entry's $exec_line is not on the PATH"
-    [[ "$(readlink -f "$root$found")" == "$root/usr/lib/saegimteul/saegimteul" ]] ||
+    [[ "$(readlink -f "$root$found")" == "$root/usr/bin/saegimteul" ]] ||
         fail "$found is not the dialog program"
     in_root "$found" &
     pid=$!
@@ -102,7 +102,7 @@ xvfb-run -a -n 170 -s "-screen 0 1280x1024x24" \
     unshare --mount --propagation private bash "$0" --inside "$root" "$cache" || status=$?
 # The namespace is gone with its mounts; only then is the copy removed.
 if ((status == 0)); then
-    list=$(ls "$root"/usr/lib/saegimteul/Data/*.txt | head -n 1)
+    list=$(ls "$root"/usr/share/saegimteul/Data/*.txt | head -n 1)
     "$tool" --png "$work/page1.png" "$list"
     differ=$(compare -metric AE "$root/tmp/page1.png" "$work/page1.png" null: 2>&1) || true
     [[ "$differ" == 0 ]] ||
