@@ -1,7 +1,7 @@
 #!/usr/bin/env bash
 # Installs the build tree into a fresh prefix and checks what lands there: the programs in bin/,
 # the bundled lists in share/saegimteul/Data, the desktop entry, the icon in three sizes, the
-# AppStream metainfo and the manual pages, nothing else, and no run path into the build tree.
+# AppStream metainfo, the manual pages and the bash completion, nothing else, and no run path into the build tree.
 # Then runs both installed programs, and sees that a program in bin/ finds the installed lists,
 # and a Data folder beside it before them.
 #   installed_tree.sh BUILD_DIR BUILT_TOOL BUNDLED_LISTS_DIR PREFIX DATA_FOLDER_PROBE
@@ -19,6 +19,7 @@ cmake --install "$build" --prefix "$prefix" >/dev/null
 expected='bin/saegimteul
 bin/saegimteul-print
 share/applications/saegimteul.desktop
+share/bash-completion/completions/saegimteul-print
 share/icons/hicolor/128x128/apps/saegimteul.png
 share/icons/hicolor/256x256/apps/saegimteul.png
 share/icons/hicolor/48x48/apps/saegimteul.png
