@@ -1,9 +1,10 @@
 #!/usr/bin/env bash
 # Installs the build tree into a fresh prefix and checks what lands there: the programs in bin/,
 # the bundled lists in share/saegimteul/Data, the desktop entry, the icon in three sizes, the
-# AppStream metainfo, the manual pages and the bash completion, nothing else, and no run path into the build tree.
-# Then runs both installed programs, and sees that a program in bin/ finds the installed lists,
-# and a Data folder beside it before them.
+# AppStream metainfo, the manual pages, the bash completion, the copyright, the changelog and
+# lintian's overrides, nothing else, and no run path into the build tree. Then runs both
+# installed programs, and sees that a program in bin/ finds the installed lists, and a Data
+# folder beside it before them.
 #   installed_tree.sh BUILD_DIR BUILT_TOOL BUNDLED_LISTS_DIR PREFIX DATA_FOLDER_PROBE
 set -euo pipefail
 build=$1 tool=$2 lists=$3 prefix=$4 probe=$5
@@ -20,9 +21,12 @@ expected='bin/saegimteul
 bin/saegimteul-print
 share/applications/saegimteul.desktop
 share/bash-completion/completions/saegimteul-print
+share/doc/saegimteul/changelog.gz
+share/doc/saegimteul/copyright
 share/icons/hicolor/128x128/apps/saegimteul.png
 share/icons/hicolor/256x256/apps/saegimteul.png
 share/icons/hicolor/48x48/apps/saegimteul.png
+share/lintian/overrides/saegimteul
 share/man/man1/saegimteul-print.1.gz
 share/man/man1/saegimteul.1.gz
 share/metainfo/io.github.saegimteul.Saegimteul.metainfo.xml'

@@ -1,7 +1,8 @@
 #!/usr/bin/env bash
-# Builds the Debian package with CPack, installs it with apt-get, dependencies and all, into a
-# clean Debian 12 root, and checks there that the dialog program is in the desktop's menu and on
-# the PATH and opens its window on an X display, and that saegimteul-print, with the faces the package pulled in, renders and checks the
+# Builds the Debian package with CPack, checks it with lintian (package_lint.sh), installs it
+# with apt-get, dependencies and all, into a clean Debian 12 root, and checks there that the
+# dialog program is in the desktop's menu and on the PATH and opens its window on an X display,
+# and that saegimteul-print, with the faces the package pulled in, renders and checks the
 # bundled list exactly as the built tool does on this machine.
 #   package_in_debian.sh BUILD_DIR VERSION BUILT_TOOL CACHE_DIR WORK_DIR
 # The clean root, made once with debootstrap, and the downloaded packages are kept in CACHE_DIR
@@ -76,6 +77,8 @@ cpack --config "$build/CPackConfig.cmake" -B "$work/package" >"$work/cpack.log" 
     { tail -n 30 "$work/cpack.log" >&2; fail "cpack failed"; }
 deb=$work/package/saegimteul_${version}_$arch.deb
 [[ -f "$deb" ]] || fail "cpack made no $(basename "$deb")"
+bash "$(dirname "$0")/package_lint.sh" "$deb" >"$work/lint.log" ||
+    { cat "$work/lint.log" >&2; fail "lintian does not accept $(basename "$deb")"; }
 depends=$(dpkg-deb -f "$deb" Depends)
 for needed in libqt6gui6 libcups2 fonts-noto-cjk; do
     tr ',' '\n' <<<"$depends" | awk '{ print $1 }' | grep -qx "$needed" ||
