@@ -5,12 +5,14 @@
 # for --make-list and Qt's own texts in Korean; a print server suggested.
 set(CPACK_GENERATOR DEB)
 set(CPACK_PACKAGE_NAME saegimteul)
-set(CPACK_PACKAGE_CONTACT "Saegimteul developers")
+# The maintainer is the project, at an address of its own, not one of its people.
+set(CPACK_PACKAGE_CONTACT "Saegimteul developers <saegimteul@users.noreply.github.com>")
 set(CPACK_PACKAGE_DESCRIPTION_SUMMARY "Print sheets of Hanja flash cards from word lists")
+# Lines of at most 80 columns, as Debian's tools show them.
 set(CPACK_PACKAGE_DESCRIPTION
-    "Saegimteul prints word lists of Hanja with their Hangul readings as A4 sheets of fifty
-flash cards on CUPS printers, through one Korean dialog with a live preview or the
-command-line tool saegimteul-print.")
+    "Saegimteul prints word lists of Hanja with their Hangul readings as A4 sheets
+of fifty flash cards on CUPS printers, through one Korean dialog with a live
+preview or the command-line tool saegimteul-print.")
 set(CPACK_STRIP_FILES ON)
 set(CPACK_DEBIAN_FILE_NAME DEB-DEFAULT)
 set(CPACK_DEBIAN_PACKAGE_SECTION education)

@@ -54,7 +54,12 @@ const fs::path& ProgramFolder()
 
 fs::path DataFolder()
 {
-    return ProgramFolder() / "Data";
+    const fs::path beside = ProgramFolder() / "Data";
+    std::error_code error;
+    if (ProgramFolder().empty() || fs::is_directory(beside, error))
+        return beside;
+    const fs::path installed = ProgramFolder().parent_path() / "share" / "saegimteul" / "Data";
+    return fs::is_directory(installed, error) ? installed : beside;
 }
 
 fs::path UserDataFolder()

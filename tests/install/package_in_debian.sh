@@ -1,7 +1,8 @@
 #!/usr/bin/env bash
-# Builds the Debian package with CPack, installs it with apt-get, dependencies and all, into a
-# clean Debian 12 root, and checks there that the dialog program is in the desktop's menu and on
-# the PATH and opens its window on an X display, and that saegimteul-print, with the faces the package pulled in, renders and checks the
+# Builds the Debian package with CPack, checks it with lintian (package_lint.sh), installs it
+# with apt-get, dependencies and all, into a clean Debian 12 root, and checks there that the
+# dialog program is in the desktop's menu and on the PATH and opens its window on an X display,
+# and that saegimteul-print, with the faces the package pulled in, renders and checks the
 # bundled list exactly as the built tool does on this machine.
 #   package_in_debian.sh BUILD_DIR VERSION BUILT_TOOL CACHE_DIR WORK_DIR
 # The clean root, made once with debootstrap, and the downloaded packages are kept in CACHE_DIR
@@ -41,7 +42,7 @@ if [[ "${1:-}" == --inside ]]; then
         >"$root.apt.log" 2>&1 || { tail -n 30 "$root.apt.log" >&2; fail "apt-get install failed"; }
     # Drops the downloaded packages that the archive no longer has.
     in_root apt-get autoclean -q >/dev/null
-    list=$(in_root sh -c 'ls /usr/lib/saegimteul/Data/*.txt | head -n 1')
+    list=$(in_root sh -c 'ls /usr/share/saegimteul/Data/*.txt | head -n 1')
     { in_root saegimteul-print --check "$list" && in_root saegimteul-print --check --font 궁서 "$list"; } \
         >"$root.check" || fail "saegimteul-print --check failed"
     in_root saegimteul-print --png /tmp/page1.png "$list" || fail "saegimteul-print --png failed"
@@ -49,7 +50,7 @@ if [[ "${1:-}" == --inside ]]; then
         fail "no desktop entry in /usr/share/applications"
     found=$(in_root sh -c "command -v ${exec_line#Exec=}") ||
         fail "the desktop entry's $exec_line is not on the PATH"
-    [[ "$(readlink -f "$root$found")" == "$root/usr/lib/saegimteul/saegimteul" ]] ||
+    [[ "$(readlink -f "$root$found")" == "$root/usr/bin/saegimteul" ]] ||
         fail "$found is not the dialog program"
     in_root "$found" &
     pid=$!
@@ -76,6 +77,8 @@ cpack --config "$build/CPackConfig.cmake" -B "$work/package" >"$work/cpack.log" 
     { tail -n 30 "$work/cpack.log" >&2; fail "cpack failed"; }
 deb=$work/package/saegimteul_${version}_$arch.deb
 [[ -f "$deb" ]] || fail "cpack made no $(basename "$deb")"
+bash "$(dirname "$0")/package_lint.sh" "$deb" >"$work/lint.log" ||
+    { cat "$work/lint.log" >&2; fail "lintian does not accept $(basename "$deb")"; }
 depends=$(dpkg-deb -f "$deb" Depends)
 for needed in libqt6gui6 libcups2 fonts-noto-cjk; do
     tr ',' '\n' <<<"$depends" | awk '{ print $1 }' | grep -qx "$needed" ||
@@ -102,7 +105,7 @@ xvfb-run -a -n 170 -s "-screen 0 1280x1024x24" \
     unshare --mount --propagation private bash "$0" --inside "$root" "$cache" || status=$?
 # The namespace is gone with its mounts; only then is the copy removed.
 if ((status == 0)); then
-    list=$(ls "$root"/usr/lib/saegimteul/Data/*.txt | head -n 1)
+    list=$(ls "$root"/usr/share/saegimteul/Data/*.txt | head -n 1)
     "$tool" --png "$work/page1.png" "$list"
     differ=$(compare -metric AE "$root/tmp/page1.png" "$work/page1.png" null: 2>&1) || true
     [[ "$differ" == 0 ]] ||
