@@ -239,10 +239,8 @@ TEST_P(PrintFaultTest, JobEndsWithItsResult)
         // name another queue: the command is the parent's.)
         bool struck = false;
         const auto strikeMidJob = [&](int64_t sheets, int64_t total) {
-            if (whilePrinting && !struck && sheets > 0 && sheets < total) {
-                struck = true;
-                std::system(strike.c_str());
-            }
+            if (whilePrinting && !struck && sheets > 0 && sheets < total)
+                struck = std::system(strike.c_str()) == 0; // a failed command tries again
             return true;
         };
         const PrintResult result =
