@@ -1,7 +1,7 @@
 // saegimteul-print --check against the installed faces: UnGungseo lacks 昃, which Noto Serif CJK
 // KR has, and no installed face has the private-use U+E000.
 
-#include "ToolRun.h"
+#include "support/ToolRun.h"
 
 #include <QString>
 

@@ -1,7 +1,7 @@
 // The dialog program where no display can be opened: one line says so, the settings are saved as
 // at the end of any run, and the exit code is 0; Qt's own options do not change that.
 
-#include "ToolRun.h"
+#include "support/ToolRun.h"
 
 using namespace saegimteul;
 

@@ -1,7 +1,7 @@
 // Every failure of saegimteul-print names its file and the cause as the system tells it, then
 // the dialog's words where the dialog has some; exit code 1.
 
-#include "ToolRun.h"
+#include "support/ToolRun.h"
 
 #include <sys/stat.h>
 

@@ -1,6 +1,6 @@
 // saegimteul-print's own help and version, and bad usage told by what is wrong.
 
-#include "ToolRun.h"
+#include "support/ToolRun.h"
 
 #include <sstream>
 

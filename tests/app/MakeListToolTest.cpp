@@ -1,7 +1,7 @@
 // saegimteul-print --make-list with libhangul's table as installed: 昃 has a line without a
 // meaning, 𠀀 (U+20000) has no line at all.
 
-#include "ToolRun.h"
+#include "support/ToolRun.h"
 
 using namespace saegimteul;
 

@@ -1,6 +1,6 @@
 // saegimteul-print sending a job to a real CUPS queue (the tests' own cups-pdf printer).
 
-#include "ToolRun.h"
+#include "support/ToolRun.h"
 
 #include <chrono>
 #include <csignal>

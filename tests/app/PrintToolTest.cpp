@@ -1,7 +1,7 @@
 // saegimteul-print run as a user runs it: arguments in, text, files and an exit code out.
 
-#include "ToolRun.h"
 #include "render/PageLayout.h"
+#include "support/ToolRun.h"
 
 #include <QImage>
 #include <QImageReader>

@@ -1,6 +1,6 @@
 // A long print job counts its pages on a terminal, in place, and says nothing into a pipe.
 
-#include "ToolRun.h"
+#include "support/ToolRun.h"
 
 #include <pty.h>
 #include <regex>

@@ -1,8 +1,8 @@
 // Two-sided cards, the calibration sheet and the printer offsets from the command line, read back
 // from the PDF files with poppler.
 
-#include "ToolRun.h"
 #include "render/PageLayout.h"
+#include "support/ToolRun.h"
 
 #include <QImage>
 #include <QImageReader>

@@ -1,8 +1,8 @@
-#include "EnumOutput.h"
-#include "TraceReceiver.h"
 #include "render/BoxText.h"
 #include "render/Fonts.h"
 #include "render/PageCanvas.h"
+#include "support/RenderOutput.h"
+#include "support/TraceReceiver.h"
 
 #include <QDir>
 #include <QFile>

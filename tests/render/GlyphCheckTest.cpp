@@ -4,11 +4,11 @@
 
 #include "render/GlyphCheck.h"
 
-#include "EnumOutput.h"
 #include "render/Fonts.h"
 #include "render/PageCanvas.h"
 #include "render/PageLayout.h"
 #include "render/PageRenderer.h"
+#include "support/RenderOutput.h"
 #include "wordlist/WordList.h"
 
 #include <QFontDatabase>

@@ -1,7 +1,7 @@
 #include "render/OutlineFill.h"
 
-#include "EnumOutput.h"
 #include "render/PageCanvas.h"
+#include "support/RenderOutput.h"
 
 #include <QPainterPath>
 #include <QPolygonF>

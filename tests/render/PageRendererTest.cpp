@@ -1,9 +1,9 @@
 #include "render/PageRenderer.h"
 
-#include "EnumOutput.h"
 #include "render/Fonts.h"
 #include "render/PageCanvas.h"
 #include "render/PageLayout.h"
+#include "support/RenderOutput.h"
 #include "wordlist/WordList.h"
 
 #include <QDir>

@@ -6,8 +6,9 @@
 // This program replaces operator new and delete; the layer's calls of malloc, realloc and free
 // reach the counter through the linker's --wrap.
 
-#include "LoadResultOutput.h"
-#include "ProcessSupport.h"
+#include "support/Process.h"
+#include "support/TestOutput.h"
+#include "support/WordListOutput.h"
 #include "toolkit/Utf8.h"
 #include "wordlist/WordList.h"
 
@@ -293,8 +294,8 @@ protected:
         std::string previous = "[data]\n";
         for (int i = 0; i < 120; ++i)
             previous += "月달" + std::to_string(i) + "\n";
-        WriteBytes(m_folder / "previous.txt", previous);
-        WriteBytes(m_folder / "list.txt", GetParam().bytes);
+        WriteFile(m_folder / "previous.txt", previous);
+        WriteFile(m_folder / "list.txt", GetParam().bytes);
     }
 
     CScratchFolder m_scratch;

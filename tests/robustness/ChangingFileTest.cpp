@@ -3,8 +3,8 @@
 // again within one tick of the clock, and replaced by a rename. Each load must give the cards of
 // one of the versions the writer writes, or fail; never a mix of two.
 
-#include "LoadResultOutput.h"
-#include "ProcessSupport.h"
+#include "support/Process.h"
+#include "support/WordListOutput.h"
 #include "wordlist/WordList.h"
 
 #include <algorithm>
@@ -59,7 +59,7 @@ int KeepChanging(const fs::path& path)
         return ::ftruncate(fd, 0) == 0 && WriteAt(fd, bytes, 0);
     };
     const auto replace = [&] {
-        WriteBytes(spare, kB);
+        WriteFile(spare, kB);
         if (::rename(spare.c_str(), path.c_str()) != 0)
             return false;
         ::close(fd);
@@ -108,7 +108,7 @@ std::vector<std::u16string> Cards(const CWordList& list)
 
 std::vector<std::u16string> CardsOf(const fs::path& path, const std::string& bytes)
 {
-    WriteBytes(path, bytes);
+    WriteFile(path, bytes);
     CWordList list;
     EXPECT_EQ(list.LoadWordList(path, 0), LoadResult::Ok);
     return Cards(list);
@@ -122,7 +122,7 @@ TEST(ChangingFileTest, LoadsOneVersionOrFailsWhileAnotherProcessWrites)
     ASSERT_EQ(kA.size(), kB.size());
     const std::vector<std::vector<std::u16string>> versions = {CardsOf(path, kA), CardsOf(path, kB),
                                                                CardsOf(path, kC)};
-    WriteBytes(path, kA);
+    WriteFile(path, kA);
 
     std::fflush(nullptr);
     const pid_t writer = ::fork();

@@ -4,8 +4,8 @@
 // memory is capped so that running out is an allocation failure rather than the kernel's
 // out-of-memory killer. The files are removed as soon as they have been read.
 
-#include "LoadResultOutput.h"
-#include "ProcessSupport.h"
+#include "support/Process.h"
+#include "support/WordListOutput.h"
 #include "wordlist/WordList.h"
 
 #include <algorithm>

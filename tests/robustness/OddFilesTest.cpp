@@ -3,8 +3,9 @@
 // peer or the end of an endless device. And files at the size limit, refused before they are
 // read whole.
 
-#include "LoadResultOutput.h"
-#include "ProcessSupport.h"
+#include "support/Process.h"
+#include "support/TestOutput.h"
+#include "support/WordListOutput.h"
 #include "wordlist/DataFolder.h"
 #include "wordlist/IniFile.h"
 #include "wordlist/WordList.h"
@@ -36,7 +37,7 @@ TEST_F(OddFilesTest, ListingAndLoadingPassOverWhatIsNotAFile)
 {
     // Whatever blocks, the watchdog ends the test instead of letting it hang.
     const CWatchdog watchdog(60);
-    WriteBytes(m_data / "good.txt", "[data]\n天하늘\n");
+    WriteFile(m_data / "good.txt", "[data]\n天하늘\n");
     ASSERT_EQ(::symlink("good.txt", (m_data / "good-link.txt").c_str()), 0);
     ASSERT_EQ(::mkfifo((m_data / "fifo.txt").c_str(), 0600), 0);
     ASSERT_EQ(::symlink("fifo.txt", (m_data / "fifo-link.txt").c_str()), 0);

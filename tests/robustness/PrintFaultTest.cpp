@@ -3,12 +3,13 @@
 // that says so, without hanging or crashing. The test runs a CUPS server of its own with one
 // cups-pdf queue (tests/print/cups-fixture.sh), so the servers of other tests are left alone.
 
-#include "ProcessSupport.h"
 #include "print/DeviceSettings.h"
 #include "print/PrintJob.h"
 #include "print/PrinterMetrics.h"
 #include "render/Fonts.h"
 #include "render/PageRenderer.h"
+#include "support/Process.h"
+#include "support/TestOutput.h"
 #include "wordlist/WordList.h"
 
 #include <QGuiApplication>
@@ -198,14 +199,14 @@ protected:
         for (const char* card : {"天 하늘 천", "地 땅 지", "玄 검을 현", "黃 누를 황", "宇 집 우"})
             cards += std::string(card) + "\n";
         const fs::path words = g_scratch->Path() / "cards.txt";
-        WriteBytes(words, "[data]\n" + cards);
+        WriteFile(words, "[data]\n" + cards);
         ASSERT_EQ(m_list.LoadWordList(words, 0), LoadResult::Ok);
         // Three pages: a job with sheets still to come after its first, for a fault to strike.
         std::string many = "[data]\n";
         for (int i = 0; i < 30; ++i)
             many += cards;
         const fs::path manyWords = g_scratch->Path() / "many.txt";
-        WriteBytes(manyWords, many);
+        WriteFile(manyWords, many);
         ASSERT_EQ(m_longList.LoadWordList(manyWords, 0), LoadResult::Ok);
     }
 

@@ -2,8 +2,8 @@
 // on a read-only one. Every time the store must read back as the old values or as the new ones,
 // with everything else in it as it was: nothing already saved is ever lost.
 
-#include "ProcessSupport.h"
 #include "settings/AppSettings.h"
+#include "support/Process.h"
 
 #include <algorithm>
 #include <chrono>
@@ -92,7 +92,7 @@ protected:
     void WriteStore(std::string_view text) const
     {
         fs::create_directories(Folder());
-        WriteBytes(Store(), text);
+        WriteFile(Store(), text);
     }
     // The names in the folder other than the store: temporary files of saves.
     size_t OtherNames() const
@@ -240,7 +240,7 @@ TEST_F(SettingsFaultTest, ThousandKilledSavesLeaveTheOldValuesOrTheNew)
             ++replaced;
             old = now;
         }
-        ASSERT_NE(ReadBytes(Store()).find(foreign), std::string::npos) << "round " << i;
+        ASSERT_NE(ReadFile(Store()).find(foreign), std::string::npos) << "round " << i;
     }
     std::printf("1000 killed saves: %d kept the old values, %d wrote the new ones, %zu "
                 "temporary files left behind (kill moments 0 to %lld us into a save)\n",
@@ -278,7 +278,7 @@ TEST_F(SettingsFaultTest, FullFileSystemLosesNothing)
         while (::write(filler, chunk.data(), chunk.size()) > 0) {
         }
         AppSettings{2, 5, u"맑은 고딕"}.Save();
-        if (ReadBytes(Store()) != before)
+        if (ReadFile(Store()) != before)
             return 1;
         if (OtherNames() != 0)
             return 2;
@@ -306,7 +306,7 @@ TEST_F(SettingsFaultTest, ReadOnlyFileSystemLosesNothing)
         if (::mount(nullptr, m_config.c_str(), nullptr, MS_REMOUNT | MS_RDONLY, nullptr) != 0)
             return kCannotMount;
         AppSettings{2, 5, u"맑은 고딕"}.Save();
-        if (ReadBytes(Store()) != before)
+        if (ReadFile(Store()) != before)
             return 1;
         return Fields(Loaded()) == Fields(kStored) ? 0 : 2;
     });

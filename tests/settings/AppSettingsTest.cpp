@@ -1,6 +1,7 @@
 #include "settings/AppSettings.h"
 
-#include "ConfigFolder.h"
+#include "support/ConfigFolder.h"
+#include "support/TestOutput.h"
 
 #include <algorithm>
 #include <chrono>
@@ -157,7 +158,7 @@ INSTANTIATE_TEST_SUITE_P(
                  "[HKEY_CURRENT_USER\\SOFTWARE\\Saegimteul]\r\n"
                  "\"fontName\"=hex(1):41,00,\\\r\n  42,00\r\n",
                  9, 9, u"AB"}),
-    RowName<LoadCase>);
+    RowName());
 
 TEST_F(AppSettingsTest, FirstSaveCreatesFolderFileAndKey)
 {
@@ -216,7 +217,7 @@ INSTANTIATE_TEST_SUITE_P(
                       "\"fontName\"=hex(1):00,d8,78,00", u"\xd800x"},
         RoundTripCase{"UpToTheFirstNull", AppSettings{1, 2, std::u16string(u"AB\0CD", 5)},
                       "\"fontName\"=\"AB\"", u"AB"}),
-    RowName<RoundTripCase>);
+    RowName());
 
 // The two options beside the preview: in the store once either is on, or once the store holds
 // them, and read back; a store never written with them stays as it was.
@@ -406,7 +407,7 @@ INSTANTIATE_TEST_SUITE_P(
             "\"toPrint\"=dword:00000002\r\n"
             "\"shuffle\"=dword:00000007\r\n"
             "\"fontName\"=\"궁서\"\r\n"}),
-    RowName<KeepCase>);
+    RowName());
 
 TEST_F(AppSettingsTest, SaveKeepsTheFileMode)
 {

@@ -1,7 +1,8 @@
 #include "settings/PrinterOffsets.h"
 
-#include "ConfigFolder.h"
 #include "settings/AppSettings.h"
+#include "support/ConfigFolder.h"
+#include "support/TestOutput.h"
 
 #include <cmath>
 #include <gtest/gtest.h>
@@ -287,7 +288,7 @@ INSTANTIATE_TEST_SUITE_P(
                     ReadCase{"DecimalComma", "\"1,5\"", 7}, ReadCase{"SignAlone", "\"-\"", 7},
                     ReadCase{"Empty", "\"\"", 7}, ReadCase{"Dword", "dword:0000000f", 7},
                     ReadCase{"BinaryText", "hex:31,00", 7}),
-    RowName<ReadCase>);
+    RowName());
 
 // A section spoilt by hand costs only what is spoilt: its good values still count, the other
 // keys read as before, and a save keeps every spoilt line as it was.

@@ -1,5 +1,7 @@
 #include "settings/RegStore.h"
 
+#include "support/TestOutput.h"
+
 #include <gtest/gtest.h>
 #include <optional>
 #include <string>
@@ -8,13 +10,6 @@
 using namespace saegimteul;
 
 namespace {
-
-// Names each row of a table after its `name`.
-template<typename Row>
-std::string RowName(const testing::TestParamInfo<Row>& row)
-{
-    return row.param.name;
-}
 
 constexpr std::string_view kKey = "HKEY_CURRENT_USER\\SOFTWARE\\Saegimteul";
 constexpr std::string_view kHead = "Windows Registry Editor Version 5.00\n\n"
@@ -121,7 +116,7 @@ INSTANTIATE_TEST_SUITE_P(
                      "]\r\"a\"=hex:01,\\\r  02\r",
                  u"a", Bytes(kRegBinary, {1, 2})},
         FindCase{"CarriageReturnEndsAString", kHeadText + "\"a\"=\"x\ry\"\n", u"a", std::nullopt}),
-    RowName<FindCase>);
+    RowName());
 
 // Serialize() of a parsed text gives back its bytes, whatever they are.
 TEST(RegStoreTest, SerializeGivesBackAnyTextUnchanged)
@@ -289,7 +284,7 @@ INSTANTIATE_TEST_SUITE_P(
                 std::string(kHead) +
                     "\"a\"=hex:ab,ab,ab,ab,ab,ab,ab,ab,ab,ab,ab,ab,ab,ab,ab,ab,ab,ab,ab,ab,ab,ab,"
                     "ab,\\\n  ab,ab,ab,ab,ab,ab,ab\n"}),
-    RowName<SetCase>);
+    RowName());
 
 TEST(RegStoreTest, RoundTripsEveryValue)
 {

@@ -1,6 +1,7 @@
 #include "settings/StoreFile.h"
 
-#include "ConfigFolder.h"
+#include "support/ConfigFolder.h"
+#include "support/TestOutput.h"
 
 #include <filesystem>
 #include <fstream>
@@ -120,7 +121,7 @@ TEST_P(StoreFileTest, TellsWhatHappenedAndWhy)
     EXPECT_EQ(changed, row.update == StoreFileResult::Ok);
 }
 
-INSTANTIATE_TEST_SUITE_P(Outcomes, StoreFileTest, testing::ValuesIn(kRows), RowName<Row>);
+INSTANTIATE_TEST_SUITE_P(Outcomes, StoreFileTest, testing::ValuesIn(kRows), RowName());
 
 } // namespace
 

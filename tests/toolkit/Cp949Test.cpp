@@ -1,6 +1,6 @@
 #include "toolkit/Cp949.h"
 
-#include "TestOutput.h"
+#include "support/TestOutput.h"
 
 #include <gtest/gtest.h>
 #include <string>

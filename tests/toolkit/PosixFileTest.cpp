@@ -1,6 +1,6 @@
 #include "toolkit/PosixFile.h"
 
-#include "TestOutput.h"
+#include "support/TestOutput.h"
 
 #include <cerrno>
 #include <fcntl.h>

@@ -1,6 +1,6 @@
 #include "toolkit/Utf16Le.h"
 
-#include "TestOutput.h"
+#include "support/TestOutput.h"
 
 #include <cstdint>
 #include <gtest/gtest.h>

@@ -1,6 +1,6 @@
 #include "toolkit/Utf8.h"
 
-#include "TestOutput.h"
+#include "support/TestOutput.h"
 
 #include <algorithm>
 #include <gtest/gtest.h>

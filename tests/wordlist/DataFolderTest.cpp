@@ -1,6 +1,6 @@
 #include "wordlist/DataFolder.h"
 
-#include "TestSupport.h"
+#include "support/IniFiles.h"
 
 #include <cstdlib>
 #include <dirent.h>
@@ -57,14 +57,14 @@ protected:
     std::vector<std::string> Expected(const std::set<std::string>& listed) const
     {
         std::vector<std::string> names;
-        for (const std::string& name : RawOrder(m_folder.path())) {
+        for (const std::string& name : RawOrder(m_folder.Path())) {
             if (listed.count(name))
                 names.push_back(name);
         }
         return names;
     }
 
-    TempFolder m_folder;
+    CScratchFolder m_folder;
 };
 
 TEST_F(DataFolderTest, ListsMatchingFilesInFileSystemOrder)
@@ -72,10 +72,10 @@ TEST_F(DataFolderTest, ListsMatchingFilesInFileSystemOrder)
     std::set<std::string> listed = {"a.TXT", "WORDS.TXT", "link.txt"};
     for (int i = 0; i < 20; ++i)
         listed.insert("w" + std::to_string(100 + i).substr(1) + ".txt");
-    const std::vector<fs::path> files = ListFilesMatching(m_folder.path(), kWordListPattern);
+    const std::vector<fs::path> files = ListFilesMatching(m_folder.Path(), kWordListPattern);
     EXPECT_EQ(Names(files), Expected(listed));
     ASSERT_FALSE(files.empty());
-    EXPECT_EQ(files[0].parent_path(), m_folder.path());
+    EXPECT_EQ(files[0].parent_path(), m_folder.Path());
 }
 
 TEST_F(DataFolderTest, WildcardsMatchWithoutCase)
@@ -83,16 +83,16 @@ TEST_F(DataFolderTest, WildcardsMatchWithoutCase)
     std::set<std::string> listed;
     for (int i = 0; i < 10; ++i)
         listed.insert("w0" + std::to_string(i) + ".txt");
-    EXPECT_EQ(Names(ListFilesMatching(m_folder.path(), u"W0?.TXT")), Expected(listed));
-    EXPECT_EQ(Names(ListFilesMatching(m_folder.path(), u"*.t*t.*")), Expected({"b.txt.bak"}));
-    EXPECT_EQ(Names(ListFilesMatching(m_folder.path(), u"*o*s*")),
+    EXPECT_EQ(Names(ListFilesMatching(m_folder.Path(), u"W0?.TXT")), Expected(listed));
+    EXPECT_EQ(Names(ListFilesMatching(m_folder.Path(), u"*.t*t.*")), Expected({"b.txt.bak"}));
+    EXPECT_EQ(Names(ListFilesMatching(m_folder.Path(), u"*o*s*")),
               Expected({"WORDS.TXT", "notes.doc"}));
-    EXPECT_EQ(Names(ListFilesMatching(m_folder.path(), u"txt")), Expected({"txt"}));
+    EXPECT_EQ(Names(ListFilesMatching(m_folder.Path(), u"txt")), Expected({"txt"}));
 }
 
 TEST(DataFolder, MissingFolderGivesNothing)
 {
-    const TempFolder folder;
+    const CScratchFolder folder;
     EXPECT_TRUE(ListFilesMatching(folder / "Data", kWordListPattern).empty());
 }
 

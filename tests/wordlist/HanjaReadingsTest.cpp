@@ -2,7 +2,7 @@
 
 #include "wordlist/HanjaReadings.h"
 
-#include "TestSupport.h"
+#include "support/IniFiles.h"
 
 #include <cerrno>
 #include <gtest/gtest.h>
@@ -35,13 +35,13 @@ TEST(HanjaReadings, FirstLineOfAHanjaUpToItsFirstComma)
 
 TEST(HanjaReadings, MissingTableFails)
 {
-    const TempFolder folder;
+    const CScratchFolder folder;
     CHanjaReadings readings;
     std::error_code cause;
     EXPECT_FALSE(readings.Load(folder / "hanja.txt", cause));
     EXPECT_EQ(cause, std::error_code(ENOENT, std::system_category()));
     EXPECT_TRUE(readings.ReadingOf(U'天').empty());
-    EXPECT_FALSE(readings.Load(folder.path(), cause)); // a folder is no table
+    EXPECT_FALSE(readings.Load(folder.Path(), cause)); // a folder is no table
     EXPECT_EQ(cause, std::error_code(EISDIR, std::system_category()));
 }
 

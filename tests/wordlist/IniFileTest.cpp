@@ -1,6 +1,7 @@
 #include "wordlist/IniFile.h"
 
-#include "TestSupport.h"
+#include "support/IniFiles.h"
+#include "support/TestOutput.h"
 #include "toolkit/AsciiCase.h"
 #include "toolkit/Utf8.h"
 
@@ -98,7 +99,7 @@ TEST_P(ParseTest, FileAndMemoryGiveTheDump)
     EXPECT_TRUE(fromMemory.LoadFromMemory(row.bytes));
     EXPECT_EQ(Dump(fromMemory), row.dump);
 
-    const TempFolder folder;
+    const CScratchFolder folder;
     WriteFile(folder / "list.txt", row.bytes);
     CIniFile fromFile;
     EXPECT_TRUE(fromFile.Load(folder / "list.txt"));
@@ -153,7 +154,7 @@ TEST_P(ParseTest, StreamedSectionTakesItsEntries)
             DumpingSink sink;
             CIniFile streaming;
             streaming.StreamSection(name, &sink);
-            const TempFolder folder;
+            const CScratchFolder folder;
             WriteFile(folder / "list.txt", row.bytes);
             ASSERT_TRUE(fromFile ? bool(streaming.Load(folder / "list.txt"))
                                  : streaming.LoadFromMemory(row.bytes));
@@ -196,7 +197,7 @@ TEST(IniFile, FileReadInPiecesReadsLikeMemory)
     std::string body;
     while (body.size() < 3 * CIniFile::kReadBytes)
         body += pieces[random() % pieces.size()];
-    const TempFolder folder;
+    const CScratchFolder folder;
     for (size_t shift = 0; shift < 4; ++shift) {
         const std::string text = "[data]\n" + std::string(shift, 'x') + body;
         for (const std::string& bytes : {text, Utf16Le(DecodeUtf8Lenient(text)) + "x"}) {
@@ -315,7 +316,7 @@ TEST(IniFile, CodePageChoosesTheEncodingTriedFirst)
         EXPECT_TRUE(reader.LoadFromMemory(row.bytes));
         EXPECT_EQ(Dump(reader), row.utf8First);
         reader.SetCodePage(CIniFile::kCp949CodePage);
-        const TempFolder folder;
+        const CScratchFolder folder;
         WriteFile(folder / "list.txt", row.bytes);
         EXPECT_TRUE(reader.Load(folder / "list.txt"));
         EXPECT_EQ(Dump(reader), row.cp949First);
@@ -327,7 +328,7 @@ void ExpectLoadsAlike(const std::string& bytes, bool loads)
 {
     CIniFile fromMemory;
     EXPECT_EQ(fromMemory.LoadFromMemory(bytes), loads);
-    const TempFolder folder;
+    const CScratchFolder folder;
     WriteFile(folder / "big.txt", bytes);
     CIniFile fromFile;
     EXPECT_EQ(fromFile.Load(folder / "big.txt"), loads);
@@ -415,7 +416,7 @@ INSTANTIATE_TEST_SUITE_P(IniFile, ProbeEncodingTest, testing::ValuesIn(kProbeEnc
 // Each way out of Load with its result; the reader is empty after every failure.
 TEST(IniFile, LoadFailures)
 {
-    const TempFolder folder;
+    const CScratchFolder folder;
     WriteFile(folder / "ok.txt", "[data]\nx");
     CIniFile reader;
     // Fails, and leaves nothing of the good load before it.
@@ -424,7 +425,7 @@ TEST(IniFile, LoadFailures)
         return !reader.Load(path) && reader.Sections().empty();
     };
     EXPECT_TRUE(fails(folder / "missing.txt"));
-    EXPECT_TRUE(fails(folder.path())) << "a folder";
+    EXPECT_TRUE(fails(folder.Path())) << "a folder";
     EXPECT_TRUE(fails("/dev/null")) << "a device";
 
     ASSERT_EQ(mkfifo((folder / "pipe.txt").c_str(), 0600), 0);

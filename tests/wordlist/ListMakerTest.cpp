@@ -1,7 +1,7 @@
 #include "wordlist/ListMaker.h"
 
-#include "LoadResultOutput.h"
-#include "TestSupport.h"
+#include "support/IniFiles.h"
+#include "support/WordListOutput.h"
 #include "wordlist/WordList.h"
 
 #include <gtest/gtest.h>
@@ -51,7 +51,7 @@ TEST(ListMaker, MadeListLoadsBack)
     EXPECT_EQ(made.bytes, "[data]\n天 하늘 천\n; 昃 (no reading)\n擅 멋대로 천\n");
     EXPECT_EQ(made.withoutReading, 1u);
 
-    const TempFolder folder;
+    const CScratchFolder folder;
     WriteFile(folder / "made.txt", made.bytes);
     CWordList list;
     ASSERT_EQ(list.LoadWordList(folder / "made.txt", 0), LoadResult::Ok);
@@ -91,7 +91,7 @@ TEST(ListMaker, ReadingsALineCannotHoldLeaveTheirHanjaWithout)
         hanja.push_back(HanjaOfText(row.hanja).at(0));
         expected += row.line + "\n";
     }
-    const TempFolder folder;
+    const CScratchFolder folder;
     WriteFile(folder / "hanja.txt", table);
     CHanjaReadings readings;
     std::error_code cause;

@@ -1,7 +1,7 @@
 #include "wordlist/NumberedLines.h"
 
-#include "LoadResultOutput.h"
-#include "TestSupport.h"
+#include "support/IniFiles.h"
+#include "support/WordListOutput.h"
 
 #include <gtest/gtest.h>
 #include <string>
@@ -25,7 +25,7 @@ struct LinesCase
 template<typename Describe>
 std::vector<std::string> DescribeLines(const std::string& bytes, Describe describe)
 {
-    const TempFolder folder;
+    const CScratchFolder folder;
     WriteFile(folder / "list.txt", bytes);
     CWordList list;
     if (list.LoadWordList(folder / "list.txt", 1) != LoadResult::Ok)
@@ -96,7 +96,7 @@ TEST(NumberedLines, EachEntryHasItsWholeLine)
 // The singles go with the cards of a good load, and a failed load leaves neither.
 TEST(NumberedLines, FailedLoadLeavesNoLines)
 {
-    const TempFolder folder;
+    const CScratchFolder folder;
     WriteFile(folder / "good.txt", "[data]\n天 하늘\n地\n");
     WriteFile(folder / "singles.txt", "[data]\n天\n地\n");
     CWordList list;

@@ -1,7 +1,8 @@
 #include "wordlist/WordList.h"
 
-#include "LoadResultOutput.h"
-#include "TestSupport.h"
+#include "support/IniFiles.h"
+#include "support/TestOutput.h"
+#include "support/WordListOutput.h"
 #include "toolkit/Utf8.h"
 
 #include <gtest/gtest.h>
@@ -93,7 +94,7 @@ class CardsTest : public testing::TestWithParam<CardsCase>
 TEST_P(CardsTest, MakesTheCards)
 {
     const CardsCase& row = GetParam();
-    const TempFolder folder;
+    const CScratchFolder folder;
     WriteFile(folder / "list.txt", row.bytes);
     CWordList list;
     EXPECT_EQ(list.LoadWordList(folder / "list.txt", 0), row.result);
@@ -125,7 +126,7 @@ TEST(WordList, LegacyEncodingsGiveTheCardsOfTheirUtf8Twin)
                               "\xF2\xA2 \xB6\xA5 \xC1\xF6\n"
                               "\xFA\xDC\xB0\xCB\xC0\xBB \xC7\xF6 ; \xB0\xCB\xB4\xD9\n";
     const std::vector<Card> cards = {{"天", "하늘 천"}, {"地", "땅 지"}, {"玄", "검을 현"}};
-    const TempFolder folder;
+    const CScratchFolder folder;
     for (const auto& [name, bytes] : {std::pair{"utf8.txt", utf8},
                                       {"cp949.txt", cp949},
                                       {"utf16be.txt", Utf16Be(DecodeUtf8Lenient(utf8))}}) {
@@ -138,7 +139,7 @@ TEST(WordList, LegacyEncodingsGiveTheCardsOfTheirUtf8Twin)
 
 TEST(WordList, PageCountRoundsUp)
 {
-    const TempFolder folder;
+    const CScratchFolder folder;
     for (const auto& [cards, pages] : {std::pair{1, 1}, {50, 1}, {51, 2}, {100, 2}, {101, 3}}) {
         std::string bytes = "[data]\n";
         for (int i = 0; i < cards; ++i)
@@ -155,7 +156,7 @@ TEST(WordList, PageCountRoundsUp)
 // those of the last good load. A good load after it restores everything for its file.
 TEST(WordList, StateAfterAFailedLoad)
 {
-    const TempFolder folder;
+    const CScratchFolder folder;
     std::string bytes = "[data]\n";
     for (int i = 0; i < 51; ++i)
         bytes += "天 " + std::to_string(i) + "\n";
@@ -196,7 +197,7 @@ TEST(WordList, StateAfterAFailedLoad)
 
 TEST(WordList, CardAtFollowsThePrintOrder)
 {
-    const TempFolder folder;
+    const CScratchFolder folder;
     WriteFile(folder / "five.txt", "[data]\n一 일\n二 이\n三 삼\n四 사\n五 오\n");
     CWordList list;
     ASSERT_EQ(list.LoadWordList(folder / "five.txt", 1), LoadResult::Ok);
@@ -213,7 +214,7 @@ TEST(WordList, CardAtFollowsThePrintOrder)
 
 TEST(WordList, LoadingTwiceGivesTheSameCards)
 {
-    const TempFolder folder;
+    const CScratchFolder folder;
     WriteFile(folder / "list.txt", "[data]\n天하늘\n地 땅\n");
     CWordList list;
     ASSERT_EQ(list.LoadWordList(folder / "list.txt", 0), LoadResult::Ok);
@@ -228,17 +229,17 @@ TEST(WordList, LoadingTwiceGivesTheSameCards)
 // Only regular files load; anything else fails at once instead of blocking.
 TEST(WordList, OnlyRegularFilesLoad)
 {
-    const TempFolder folder;
+    const CScratchFolder folder;
     ASSERT_EQ(mkfifo((folder / "x.txt").c_str(), 0600), 0);
     CWordList list;
     EXPECT_EQ(list.LoadWordList(folder / "x.txt", 0), LoadResult::OpenFailed);
-    EXPECT_EQ(list.LoadWordList(folder.path(), 0), LoadResult::OpenFailed);
+    EXPECT_EQ(list.LoadWordList(folder.Path(), 0), LoadResult::OpenFailed);
     EXPECT_EQ(list.LoadWordList("/dev/zero", 0), LoadResult::OpenFailed);
 }
 
 TEST(WordList, OddFileNamesGiveATitle)
 {
-    const TempFolder folder;
+    const CScratchFolder folder;
     const std::filesystem::path path = folder / "\xFF\xC3 list.txt";
     WriteFile(path, "[data]\n天하늘");
     CWordList list;

@@ -3,24 +3,18 @@
 // The fixture of the tests that read and write the settings store: every test gets its own
 // configuration folder in XDG_CONFIG_HOME, and the environment back as it was after it.
 
+#include "support/ScratchFolder.h"
+#include "support/TestOutput.h"
+
 #include <cstdlib>
 #include <filesystem>
-#include <fstream>
 #include <gtest/gtest.h>
 #include <optional>
 #include <set>
-#include <sstream>
 #include <string>
 #include <string_view>
 
 namespace saegimteul {
-
-// Names each row of a table after its `name`.
-template<typename Row>
-std::string RowName(const testing::TestParamInfo<Row>& row)
-{
-    return row.param.name;
-}
 
 class ConfigFolderTest : public testing::Test
 {
@@ -66,17 +60,10 @@ protected:
 
     void WriteStore(std::string_view text) const
     {
-        std::filesystem::create_directories(Folder());
-        std::ofstream(Store(), std::ios::binary) << text;
+        WriteFile(Store(), text);
     }
 
-    std::string ReadStore() const
-    {
-        std::ifstream in(Store(), std::ios::binary);
-        std::stringstream text;
-        text << in.rdbuf();
-        return text.str();
-    }
+    std::string ReadStore() const { return ReadFile(Store()); }
 
     // The names in the folder, to see that no temporary file is left.
     std::set<std::string> FolderNames() const

@@ -1,7 +1,9 @@
 #pragma once
 
-// Helpers of the robustness tests: row names, scratch folders, files from bytes, a watchdog against
-// hangs, a bound Unix socket, the bytes this process has read, and work run in a child process.
+// Processes and their limits: a watchdog against hangs, a bound Unix socket, the bytes this
+// process has read, work run in a child process, and sparse files.
+
+#include "support/ScratchFolder.h"
 
 #include <csignal>
 #include <cstdint>
@@ -10,7 +12,6 @@
 #include <filesystem>
 #include <fstream>
 #include <gtest/gtest.h>
-#include <sstream>
 #include <string>
 #include <string_view>
 #include <sys/socket.h>
@@ -19,65 +20,6 @@
 #include <unistd.h>
 
 namespace saegimteul {
-
-// Names the rows of a table test after their `name` field.
-struct RowName
-{
-    template<class Row>
-    std::string operator()(const testing::TestParamInfo<Row>& row) const
-    {
-        return row.param.name;
-    }
-};
-
-// A fresh folder under the temp folder (or `parent`), removed with its content at the end.
-class CScratchFolder
-{
-public:
-    explicit CScratchFolder(
-        const std::filesystem::path& parent = std::filesystem::temp_directory_path())
-    {
-        std::string pattern = (parent / "saegimteul-robust-XXXXXX").string();
-        if (::mkdtemp(pattern.data()))
-            m_path = pattern;
-    }
-    ~CScratchFolder()
-    {
-        std::error_code ignored;
-        if (!m_path.empty())
-            std::filesystem::remove_all(m_path, ignored);
-    }
-    CScratchFolder(const CScratchFolder&) = delete;
-    CScratchFolder& operator=(const CScratchFolder&) = delete;
-
-    const std::filesystem::path& Path() const { return m_path; }
-
-    // A subfolder, made now; fails the test when it cannot be.
-    std::filesystem::path Make(const std::filesystem::path& name) const
-    {
-        EXPECT_FALSE(m_path.empty()) << "no scratch folder";
-        std::error_code error;
-        std::filesystem::create_directories(m_path / name, error);
-        EXPECT_FALSE(error) << error.message();
-        return m_path / name;
-    }
-
-private:
-    std::filesystem::path m_path;
-};
-
-inline void WriteBytes(const std::filesystem::path& path, std::string_view bytes)
-{
-    std::ofstream(path, std::ios::binary).write(bytes.data(), std::streamsize(bytes.size()));
-}
-
-inline std::string ReadBytes(const std::filesystem::path& path)
-{
-    std::ifstream in(path, std::ios::binary);
-    std::stringstream bytes;
-    bytes << in.rdbuf();
-    return bytes.str();
-}
 
 // Ends the process with SIGALRM if it is still alive after `seconds`: a hang fails the test
 // run instead of blocking it.
@@ -165,7 +107,7 @@ ChildEnd RunInChild(Work work)
 // A file of `size` bytes that holds `head` and then a hole, so that it takes no disk space.
 inline void WriteSparse(const std::filesystem::path& path, std::string_view head, off_t size)
 {
-    WriteBytes(path, head);
+    WriteFile(path, head);
     ASSERT_EQ(::truncate(path.c_str(), size), 0) << std::strerror(errno);
 }
 

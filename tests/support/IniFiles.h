@@ -1,55 +1,16 @@
 #pragma once
 
-// Helpers shared by the wordlist tests: a scratch folder, files from bytes, readable dumps.
+// Word-list files as bytes, and readable dumps of what the reader made of them.
 
-#include "TestOutput.h"
+#include "support/ScratchFolder.h"
+#include "support/TestOutput.h"
 #include "wordlist/IniFile.h"
 
 #include <bit>
-#include <cstdlib>
-#include <filesystem>
-#include <fstream>
-#include <gtest/gtest.h>
-#include <stdexcept>
 #include <string>
 #include <string_view>
 
 namespace saegimteul {
-
-// A fresh folder under the temp folder, removed with everything in it at the end of the test.
-class TempFolder
-{
-public:
-    TempFolder()
-    {
-        std::string pattern =
-            (std::filesystem::temp_directory_path() / "saegimteul-XXXXXX").string();
-        if (!mkdtemp(pattern.data()))
-            throw std::runtime_error("cannot make a temp folder");
-        m_path = pattern;
-    }
-    ~TempFolder()
-    {
-        std::error_code ignored;
-        std::filesystem::remove_all(m_path, ignored);
-    }
-    TempFolder(const TempFolder&) = delete;
-    TempFolder& operator=(const TempFolder&) = delete;
-
-    const std::filesystem::path& path() const { return m_path; }
-    std::filesystem::path operator/(const std::filesystem::path& name) const
-    {
-        return m_path / name;
-    }
-
-private:
-    std::filesystem::path m_path;
-};
-
-inline void WriteFile(const std::filesystem::path& path, std::string_view bytes)
-{
-    std::ofstream(path, std::ios::binary).write(bytes.data(), std::streamsize(bytes.size()));
-}
 
 // The bytes of a UTF-16 file with its mark, FF FE for little-endian and FE FF for big-endian.
 inline std::string Utf16WithMark(std::u16string_view text, std::endian order)

@@ -3,10 +3,11 @@
 // Runs saegimteul-print as a user runs it: arguments in, text, files and an exit code out,
 // with no display, no platform chosen and a settings folder of the test's own.
 
+#include "support/ScratchFolder.h"
+
 #include <cstdlib>
 #include <fcntl.h>
 #include <filesystem>
-#include <fstream>
 #include <gtest/gtest.h>
 #include <spawn.h>
 #include <string>
@@ -24,18 +25,6 @@ struct ToolRun
     std::string out;
     std::string err;
 };
-
-inline std::string ReadFile(const fs::path& path)
-{
-    std::ifstream in(path, std::ios::binary);
-    return std::string(std::istreambuf_iterator<char>(in), {});
-}
-
-inline void WriteFile(const fs::path& path, const std::string& bytes)
-{
-    fs::create_directories(path.parent_path());
-    std::ofstream(path, std::ios::binary) << bytes;
-}
 
 class ToolTest : public ::testing::Test
 {
