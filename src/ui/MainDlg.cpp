@@ -20,6 +20,7 @@
 #include "ui/PrinterOptionsDlg.h"
 #include "ui/PrinterWatch.h"
 #include "ui/ProgramMessage.h"
+#include "ui/QtText.h"
 #include "wordlist/DataFolder.h"
 
 #include <QButtonGroup>
@@ -182,16 +183,6 @@ constexpr int32_t kPdfDpi = 600;
 constexpr int kCopiesMax = 10;
 constexpr int kCopiesTyped = 999;
 constexpr int kShuffleSeeds = 10;
-
-QString Text(std::u16string_view text)
-{
-    return QString::fromUtf16(text.data(), qsizetype(text.size()));
-}
-
-QString PathText(const std::filesystem::path& path)
-{
-    return Text(DecodeUtf8Lenient(path.native()));
-}
 
 // The word lists of `folder`, in natural order of their names for Korean and numbers.
 std::vector<std::filesystem::path> SortedWordLists(const std::filesystem::path& folder)
@@ -360,7 +351,7 @@ void CMainDlg::CreateControls()
             break;
         }
         }
-        control->setObjectName(QString::fromUtf16(item.name));
+        control->setObjectName(Text(item.name));
         control->setGeometry(rect);
     }
 
@@ -760,7 +751,7 @@ void CMainDlg::LoadWordList(const std::filesystem::path& path)
         const std::u16string_view message =
             result ? LoadResultMessage(*result) : std::u16string_view(kLoadOutOfMemory);
         ShowMessage(Text(message) + QLatin1Char('\n') +
-                    Text(DecodeUtf8Lenient(path.filename().native())));
+                    PathText(path.filename()));
         return;
     }
     m_pageCountLabel->setText(Text(kPageCountFormat).arg(m_list.PageCount()));

@@ -6,6 +6,7 @@
 #include "settings/PrinterOffsets.h"
 #include "ui/Messages.h"
 #include "ui/PrintRun.h"
+#include "ui/QtText.h"
 #include "ui/ProgramMessage.h"
 #include "wordlist/WordList.h"
 
@@ -21,15 +22,6 @@
 namespace saegimteul {
 
 using namespace Qt::StringLiterals;
-
-namespace {
-
-QString Text(std::u16string_view text)
-{
-    return QString::fromUtf16(text.data(), qsizetype(text.size()));
-}
-
-} // namespace
 
 CPrintController::CPrintController(QWidget& dialog, QPushButton& printButton, QLabel& resultLine,
                                    const AppSettings& settings)

@@ -4,6 +4,7 @@
 #include "render/PageStyle.h"
 #include "settings/Names.h"
 #include "ui/Messages.h"
+#include "ui/QtText.h"
 #include "wordlist/WordList.h"
 
 #include <QCoreApplication>
@@ -25,11 +26,6 @@ namespace {
 // may stay silent before the user is told.
 constexpr int kProgressAfterMs = 1000;
 constexpr std::chrono::seconds kSilenceLimit(10);
-
-QString Text(std::u16string_view text)
-{
-    return QString::fromUtf16(text.data(), qsizetype(text.size()));
-}
 
 // Sheets as steps of a progress bar, which counts in int.
 int Steps(int64_t sheets)
