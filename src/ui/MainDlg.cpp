@@ -9,7 +9,6 @@
 #include "render/PageRenderer.h"
 #include "settings/AppSettings.h"
 #include "settings/Names.h"
-#include "toolkit/Utf8.h"
 #include "ui/CalibrationDlg.h"
 #include "ui/CentreWindow.h"
 #include "ui/FileListView.h"
@@ -21,11 +20,11 @@
 #include "ui/PrinterWatch.h"
 #include "ui/ProgramMessage.h"
 #include "ui/QtText.h"
+#include "ui/WordListFolders.h"
 #include "wordlist/DataFolder.h"
 
 #include <QButtonGroup>
 #include <QCheckBox>
-#include <QCollator>
 #include <QComboBox>
 #include <QCoreApplication>
 #include <QDesktopServices>
@@ -44,7 +43,6 @@
 #include <QStandardPaths>
 #include <QString>
 #include <QStringList>
-#include <QTreeWidget>
 #include <QUrl>
 #include <algorithm>
 #include <chrono>
@@ -184,35 +182,6 @@ constexpr int kCopiesMax = 10;
 constexpr int kCopiesTyped = 999;
 constexpr int kShuffleSeeds = 10;
 
-// The word lists of `folder`, in natural order of their names for Korean and numbers.
-std::vector<std::filesystem::path> SortedWordLists(const std::filesystem::path& folder)
-{
-    struct Named
-    {
-        QString name;
-        std::filesystem::path path;
-    };
-    std::vector<Named> lists;
-    for (std::filesystem::path& path : ListFilesMatching(folder, kWordListPattern)) {
-        const std::u16string name = NameFromPath(DecodeUtf8Lenient(path.native()));
-        if (name.empty() || name == u"." || name == u"..") {
-            continue;
-        }
-        lists.push_back({Text(name), std::move(path)});
-    }
-    QCollator collator(QLocale(QLocale::Korean, QLocale::SouthKorea));
-    collator.setNumericMode(true);
-    std::stable_sort(lists.begin(), lists.end(), [&](const Named& a, const Named& b) {
-        return collator.compare(a.name, b.name) < 0;
-    });
-    std::vector<std::filesystem::path> paths;
-    paths.reserve(lists.size());
-    for (Named& list : lists) {
-        paths.push_back(std::move(list.path));
-    }
-    return paths;
-}
-
 // What a window frame (title bar and borders) adds to the dialog at most, in pixels.
 constexpr int kFrameAllowance = 40;
 
@@ -245,7 +214,8 @@ QString GlyphText(std::u16string_view format, const std::vector<char32_t>& chara
 
 CMainDlg::CMainDlg(AppSettings& settings, const std::filesystem::path& dataFolder, QWidget* parent)
     : QDialog(parent), m_settings(settings),
-      m_dataFolder(dataFolder.empty() ? DataFolder() : dataFolder), m_userFolder(UserDataFolder()),
+      m_folders(new CWordListFolders(UserDataFolder(),
+                                     dataFolder.empty() ? DataFolder() : dataFolder, this)),
       m_icon(u":/icons/saegimteul.png"_s), m_scale(FitToScreen(screen()))
 {
     setWindowFlags(Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint |
@@ -284,7 +254,6 @@ void CMainDlg::CreateControls()
             list->setSortingEnabled(false);
             list->header()->setStretchLastSection(false);
             list->header()->setSectionsMovable(false);
-            list->setColumnCount(0);
             m_fileList = list;
             control = list;
             break;
@@ -490,72 +459,32 @@ void CMainDlg::CentreOnOwner()
 
 void CMainDlg::FillFileList()
 {
-    m_fileList->setColumnCount(1);
-    m_fileList->setHeaderLabels({Text(kFileListHeader)});
-    m_fileList->headerItem()->setTextAlignment(0, Qt::AlignLeft | Qt::AlignVCenter);
+    m_folders->Refresh();
+    m_fileList->setModel(m_folders);
     m_fileList->header()->resizeSection(0, int(std::lround(kFileColumnWidth * m_scale)));
-
-    m_filePaths = ListWordLists();
-    ShowFileItems();
-    if (QTreeWidgetItem* first = m_filePaths.empty() ? nullptr : m_fileList->topLevelItem(0)) {
-        m_fileList->setCurrentItem(first, 0, QItemSelectionModel::ClearAndSelect);
-        m_fileList->scrollToItem(first, QAbstractItemView::EnsureVisible);
+    if (!m_folders->Paths().empty()) {
+        const QModelIndex first = m_folders->index(0);
+        m_fileList->selectionModel()->setCurrentIndex(first, QItemSelectionModel::ClearAndSelect);
+        m_fileList->scrollTo(first, QAbstractItemView::EnsureVisible);
     }
-}
-
-std::vector<std::filesystem::path> CMainDlg::ListWordLists() const
-{
-    std::vector<std::filesystem::path> paths = SortedWordLists(m_userFolder);
-    for (std::filesystem::path& path : SortedWordLists(m_dataFolder)) {
-        paths.push_back(std::move(path));
-    }
-    return paths;
-}
-
-void CMainDlg::ShowFileItems()
-{
-    // The whole path tells apart two lists of one name, the user's and the program's.
-    for (const std::filesystem::path& path : m_filePaths) {
-        auto* item = new QTreeWidgetItem(
-            m_fileList, QStringList{Text(NameFromPath(DecodeUtf8Lenient(path.native())))});
-        item->setToolTip(0, PathText(path));
-    }
-    if (m_filePaths.empty()) {
-        const QString where = NoListsText();
-        auto* item = new QTreeWidgetItem(m_fileList, QStringList{where});
-        item->setFlags(Qt::NoItemFlags);
-        item->setToolTip(0, where);
-    }
-}
-
-QString CMainDlg::NoListsText() const
-{
-    return Text(kNoListsFormat).arg(PathText(m_userFolder), PathText(m_dataFolder));
 }
 
 void CMainDlg::RefreshFileList()
 {
-    std::vector<std::filesystem::path> paths = ListWordLists();
-    if (paths == m_filePaths) {
-        return;
+    // The list's own changes while the folders are read again are no choice of the user's.
+    m_refreshingFileList = true;
+    if (m_folders->Refresh()) {
+        // As when the list is filled: the loaded list alone current and selected, or nothing.
+        const int loaded = m_folders->LoadedRow();
+        if (loaded >= 0) {
+            const QModelIndex row = m_folders->index(loaded);
+            m_fileList->selectionModel()->setCurrentIndex(row, QItemSelectionModel::ClearAndSelect);
+            m_fileList->scrollTo(row, QAbstractItemView::EnsureVisible);
+        } else {
+            m_fileList->selectionModel()->clear();
+        }
     }
-    const std::filesystem::path loaded =
-        m_selectedFocusedRow >= 0 && size_t(m_selectedFocusedRow) < m_filePaths.size()
-            ? m_filePaths[size_t(m_selectedFocusedRow)]
-            : std::filesystem::path();
-    // The list's own changes while it is filled again are no choice of the user's.
-    m_refillingFileList = true;
-    m_fileList->clear();
-    m_filePaths = std::move(paths);
-    ShowFileItems();
-    const auto at = std::find(m_filePaths.begin(), m_filePaths.end(), loaded);
-    m_selectedFocusedRow =
-        loaded.empty() || at == m_filePaths.end() ? -1 : int(at - m_filePaths.begin());
-    if (m_selectedFocusedRow >= 0) {
-        m_fileList->setCurrentItem(m_fileList->topLevelItem(m_selectedFocusedRow), 0,
-                                   QItemSelectionModel::ClearAndSelect);
-    }
-    m_refillingFileList = false;
+    m_refreshingFileList = false;
 }
 
 bool CMainDlg::event(QEvent* event)
@@ -634,8 +563,8 @@ void CMainDlg::ReadPrinterMetrics()
 
 void CMainDlg::OnPrintClicked()
 {
-    if (m_filePaths.empty()) {
-        ShowMessage(NoListsText());
+    if (m_folders->Paths().empty()) {
+        ShowMessage(m_folders->NoListsText());
         return;
     }
     if (m_list.Words().empty()) {
@@ -778,6 +707,11 @@ void CMainDlg::ShowPreviewPage(int32_t page)
     m_preview->Show(page);
 }
 
+const std::vector<std::filesystem::path>& CMainDlg::FilePaths() const
+{
+    return m_folders->Paths();
+}
+
 int32_t CMainDlg::PreviewPage() const
 {
     return m_preview->Position();
@@ -812,20 +746,22 @@ QPoint CMainDlg::PreviewOrigin() const
 
 void CMainDlg::OnFileListStateChanged()
 {
-    if (m_refillingFileList) {
+    if (m_refreshingFileList) {
         return;
     }
+    // The row both current and selected is the list the user chose.
     const QModelIndex current = m_fileList->currentIndex();
     const bool selected = current.isValid() && m_fileList->selectionModel()->isSelected(current);
     const int row = selected ? current.row() : -1;
-    if (row == m_selectedFocusedRow) {
+    if (row == m_folders->LoadedRow()) {
         return;
     }
-    m_selectedFocusedRow = row;
-    if (row < 0 || size_t(row) >= m_filePaths.size()) {
+    m_folders->SetLoadedRow(row);
+    if (m_folders->LoadedRow() < 0) {
         return;
     }
-    const std::filesystem::path path = m_filePaths[size_t(row)];
+    // A copy: the message of a failed load lets the folders be read again meanwhile.
+    const std::filesystem::path path = m_folders->Paths()[size_t(row)];
     LoadWordList(path);
 }
 
@@ -874,8 +810,9 @@ void CMainDlg::OnOpenListFolder()
 {
     // Made on first use, so that there is somewhere to save a list; the file manager is handed a
     // file URL, so no character of the path is read as anything but a path.
-    const QString folder = PathText(m_userFolder);
-    if (m_userFolder.empty() || !QDir().mkpath(folder) ||
+    const std::filesystem::path& userFolder = m_folders->UserFolder();
+    const QString folder = PathText(userFolder);
+    if (userFolder.empty() || !QDir().mkpath(folder) ||
         !QDesktopServices::openUrl(QUrl::fromLocalFile(folder))) {
         ShowMessage(Text(kListFolderNotOpened) + QLatin1Char('\n') + folder);
     }
