@@ -88,22 +88,22 @@ enum class ControlKind
 };
 
 // One control of the dialog's layout; the rectangle in dialog units.
-struct ControlTemplate
+struct ControlPlace
 {
     ControlId id;
     const char16_t* name; // the control's object name
     ControlKind kind;
     int x;
     int y;
-    int cx;
-    int cy;
+    int width;
+    int height;
     const char16_t* text;
 };
 
 // The controls in layout order, which is also the tab order. A combo box's height includes
 // its drop-down list. The content choice "양면" came after the others: it stands last, as it was
 // added, and takes its group's place in the tab order.
-constexpr ControlTemplate kControls[] = {
+constexpr ControlPlace kControls[] = {
     {ControlId::FileList, u"fileList", ControlKind::FileList, 12, 42, 66, 87, u""},
     {ControlId::Unnamed, u"fileStepLabel", ControlKind::Label, 12, 18, 66, 18, kStepFileText},
     {ControlId::Unnamed, u"previewCaption", ControlKind::CentredLabel, 12, 132, 414, 18,
@@ -153,7 +153,7 @@ constexpr int kDialogFontPixels = 12;
 // The file list's one column, in pixels.
 constexpr int kFileColumnWidth = 80;
 
-// The lines beyond the template, in dialog units: what the last print job did, below the print
+// The lines beyond the table, in dialog units: what the last print job did, below the print
 // button, and the glyph check in the free column right of the preview, with how many
 // characters it names.
 constexpr QRect kPrintLineUnits(528, 78, 123, 48);
@@ -240,11 +240,11 @@ void CMainDlg::CreateControls()
 {
     m_contentGroup = new QButtonGroup(this);
     m_contentGroup->setExclusive(true);
-    for (const ControlTemplate& item : kControls) {
-        const QString text = Text(item.text);
-        QRect rect = Scaled(QRect(item.x, item.y, item.cx, item.cy));
+    for (const ControlPlace& place : kControls) {
+        const QString text = Text(place.text);
+        QRect rect = Scaled(QRect(place.x, place.y, place.width, place.height));
         QWidget* control = nullptr;
-        switch (item.kind) {
+        switch (place.kind) {
         case ControlKind::FileList: {
             auto* list = new CFileListView(this, [this] { OnFileListStateChanged(); });
             // One file at a time: the highlighted file is always the loaded one.
@@ -264,8 +264,8 @@ void CMainDlg::CreateControls()
             label->setFrameStyle(QFrame::Panel | QFrame::Sunken);
             label->setAlignment(
                 Qt::AlignVCenter |
-                (item.kind == ControlKind::CentredLabel ? Qt::AlignHCenter : Qt::AlignLeft));
-            if (item.id == ControlId::PageCount) {
+                (place.kind == ControlKind::CentredLabel ? Qt::AlignHCenter : Qt::AlignLeft));
+            if (place.id == ControlId::PageCount) {
                 m_pageCountLabel = label;
             }
             control = label;
@@ -279,18 +279,18 @@ void CMainDlg::CreateControls()
         case ControlKind::ComboBox: {
             auto* combo = new QComboBox(this);
             // Copies beyond the entries (a class of 30) are typed; the entries stay as they are.
-            combo->setEditable(item.id == ControlId::Copies);
-            if (item.id == ControlId::Copies) {
+            combo->setEditable(place.id == ControlId::Copies);
+            if (place.id == ControlId::Copies) {
                 combo->setInsertPolicy(QComboBox::NoInsert);
                 combo->setValidator(new QIntValidator(1, kCopiesTyped, combo));
             }
             // Only the closed field shows; the drop-down list opens below it.
             rect.setHeight(combo->sizeHint().height());
-            if (item.id == ControlId::Printers) {
+            if (place.id == ControlId::Printers) {
                 m_printerCombo = combo;
-            } else if (item.id == ControlId::Copies) {
+            } else if (place.id == ControlId::Copies) {
                 m_copiesCombo = combo;
-            } else if (item.id == ControlId::Shuffle) {
+            } else if (place.id == ControlId::Shuffle) {
                 m_shuffleCombo = combo;
             } else {
                 m_fontCombo = combo;
@@ -303,7 +303,7 @@ void CMainDlg::CreateControls()
             // No default button: Enter changes nothing and the dialog stays.
             button->setAutoDefault(false);
             button->setDefault(false);
-            if (item.id == ControlId::Print) {
+            if (place.id == ControlId::Print) {
                 m_printButton = button;
             } else {
                 m_printerSetupButton = button;
@@ -320,7 +320,7 @@ void CMainDlg::CreateControls()
             break;
         }
         }
-        control->setObjectName(Text(item.name));
+        control->setObjectName(Text(place.name));
         control->setGeometry(rect);
     }
 
@@ -385,7 +385,7 @@ void CMainDlg::CreateControls()
     });
 
     connect(m_printButton, &QPushButton::clicked, this, [this] { OnPrintClicked(); });
-    connect(m_printerSetupButton, &QPushButton::clicked, this, [this] { OnPrinterProperties(); });
+    connect(m_printerSetupButton, &QPushButton::clicked, this, [this] { OnPrinterSettings(); });
     connect(m_printerCombo, &QComboBox::activated, this, [this] { OnPrinterChanged(); });
     connect(m_contentGroup, &QButtonGroup::buttonClicked, this, [this] { OnContentClicked(); });
     connect(m_shuffleCombo, &QComboBox::activated, this,
@@ -778,7 +778,7 @@ void CMainDlg::OnPrinterChanged()
     ReadPrinterMetrics();
 }
 
-void CMainDlg::OnPrinterProperties()
+void CMainDlg::OnPrinterSettings()
 {
     if (!m_printer) {
         return;

@@ -145,17 +145,18 @@ private:
     void FillFontList();
     // The program's message box over the dialog.
     void ShowMessage(const QString& text);
-    // A label of its own beyond the template, at `units` (dialog units), for lines the program
-    // says as it goes.
+    // A label of its own beyond the table of controls, at `units` (dialog units), for lines the
+    // program says as it goes.
     QLabel* AddLine(const QString& name, const QRect& units);
-    // A check box of its own beyond the template, for an option kept in the settings.
+    // A check box of its own beyond the table of controls, for an option kept in the settings.
     QCheckBox* AddOption(const QString& name, std::u16string_view text, const QRect& units);
-    // A push button of its own beyond the template, no default button as none of the dialog's is.
+    // A push button of its own beyond the table of controls, no default button as none of the
+    // dialog's is.
     QPushButton* AddButton(const QString& name, std::u16string_view text, const QRect& units);
 
     void OnFileListStateChanged();
     void OnPrinterChanged();
-    void OnPrinterProperties();
+    void OnPrinterSettings();
     // Opens the user's folder of lists in the file manager, making it first when it is missing.
     void OnOpenListFolder();
     void OnContentClicked();
