@@ -10,7 +10,7 @@
 
 #include <QApplication>
 #include <QTest>
-#include <QTreeWidget>
+#include <QTreeView>
 
 #include <benchmark/benchmark.h>
 
@@ -123,7 +123,7 @@ void BM_Switch(benchmark::State& state)
     dialog.show();
     while (dialog.paints == 0)
         QApplication::processEvents(QEventLoop::WaitForMoreEvents);
-    auto* files = dialog.findChild<QTreeWidget*>(QStringLiteral("fileList"));
+    auto* files = dialog.findChild<QTreeView*>(QStringLiteral("fileList"));
     int step = 0;
     for (auto _ : state) {
         const int renders = dialog.PreviewRenderCount();

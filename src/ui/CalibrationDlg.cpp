@@ -2,6 +2,7 @@
 
 #include "settings/Names.h"
 #include "ui/Messages.h"
+#include "ui/QtText.h"
 
 #include <QDialogButtonBox>
 #include <QDoubleSpinBox>
@@ -17,11 +18,6 @@ namespace saegimteul {
 using namespace Qt::StringLiterals;
 
 namespace {
-
-QString Text(std::u16string_view text)
-{
-    return QString::fromUtf16(text.data(), qsizetype(text.size()));
-}
 
 // Each offset's box: its name and text, by PrinterOffsets::Offset.
 struct OffsetBox

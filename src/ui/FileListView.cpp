@@ -11,18 +11,23 @@
 namespace saegimteul {
 
 CFileListView::CFileListView(QWidget* parent, std::function<void()> stateChanged)
-    : QTreeWidget(parent), m_stateChanged(std::move(stateChanged))
+    : QTreeView(parent), m_stateChanged(std::move(stateChanged))
 {
-    connect(selectionModel(), &QItemSelectionModel::selectionChanged, this,
+}
+
+void CFileListView::setSelectionModel(QItemSelectionModel* selectionModel)
+{
+    QTreeView::setSelectionModel(selectionModel);
+    connect(selectionModel, &QItemSelectionModel::selectionChanged, this,
             [this] { OnStateChanged(); });
-    connect(selectionModel(), &QItemSelectionModel::currentChanged, this,
+    connect(selectionModel, &QItemSelectionModel::currentChanged, this,
             [this] { OnStateChanged(); });
 }
 
 bool CFileListView::viewportEvent(QEvent* event)
 {
     EventScope scope(*this);
-    const bool handled = QTreeWidget::viewportEvent(event);
+    const bool handled = QTreeView::viewportEvent(event);
     // While a button is held the pointer may sweep across rows: only where it is let go counts.
     if (event->type() == QEvent::MouseButtonPress || event->type() == QEvent::MouseButtonDblClick) {
         m_buttonHeld = true;
@@ -35,13 +40,13 @@ bool CFileListView::viewportEvent(QEvent* event)
 void CFileListView::keyPressEvent(QKeyEvent* event)
 {
     EventScope scope(*this);
-    QTreeWidget::keyPressEvent(event);
+    QTreeView::keyPressEvent(event);
 }
 
 void CFileListView::drawRow(QPainter* painter, const QStyleOptionViewItem& option,
                             const QModelIndex& index) const
 {
-    QTreeWidget::drawRow(painter, option, index);
+    QTreeView::drawRow(painter, option, index);
     // The style marks neither the focused list nor its current row, so without this a Tab onto
     // the list would show nothing.
     if (!hasFocus() || index != currentIndex()) {

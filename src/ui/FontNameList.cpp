@@ -1,6 +1,7 @@
 #include "ui/FontNameList.h"
 
 #include "settings/Names.h"
+#include "ui/QtText.h"
 
 #include <QFont>
 #include <QFontDatabase>
@@ -79,9 +80,9 @@ std::vector<FontFace> InstalledFaces()
     const QStringList installed = byName.keys();
     for (const char16_t* alias : {kHangulFace, kHanjaFace}) {
         // A real face of that name is offered as it is, once.
-        if (installed.contains(QString::fromUtf16(alias), Qt::CaseInsensitive))
+        if (installed.contains(Text(alias), Qt::CaseInsensitive))
             continue;
-        const QStringList substitutes = QFont::substitutes(QString::fromUtf16(alias));
+        const QStringList substitutes = QFont::substitutes(Text(alias));
         if (std::any_of(substitutes.begin(), substitutes.end(), [&](const QString& face) {
                 return installed.contains(face, Qt::CaseInsensitive);
             }))

@@ -9,7 +9,6 @@
 #include "render/PageRenderer.h"
 #include "settings/AppSettings.h"
 #include "settings/Names.h"
-#include "toolkit/Utf8.h"
 #include "ui/CalibrationDlg.h"
 #include "ui/CentreWindow.h"
 #include "ui/FileListView.h"
@@ -20,11 +19,12 @@
 #include "ui/PrinterOptionsDlg.h"
 #include "ui/PrinterWatch.h"
 #include "ui/ProgramMessage.h"
+#include "ui/QtText.h"
+#include "ui/WordListFolders.h"
 #include "wordlist/DataFolder.h"
 
 #include <QButtonGroup>
 #include <QCheckBox>
-#include <QCollator>
 #include <QComboBox>
 #include <QCoreApplication>
 #include <QDesktopServices>
@@ -43,7 +43,6 @@
 #include <QStandardPaths>
 #include <QString>
 #include <QStringList>
-#include <QTreeWidget>
 #include <QUrl>
 #include <algorithm>
 #include <chrono>
@@ -89,22 +88,22 @@ enum class ControlKind
 };
 
 // One control of the dialog's layout; the rectangle in dialog units.
-struct ControlTemplate
+struct ControlPlace
 {
     ControlId id;
     const char16_t* name; // the control's object name
     ControlKind kind;
     int x;
     int y;
-    int cx;
-    int cy;
+    int width;
+    int height;
     const char16_t* text;
 };
 
 // The controls in layout order, which is also the tab order. A combo box's height includes
 // its drop-down list. The content choice "양면" came after the others: it stands last, as it was
 // added, and takes its group's place in the tab order.
-constexpr ControlTemplate kControls[] = {
+constexpr ControlPlace kControls[] = {
     {ControlId::FileList, u"fileList", ControlKind::FileList, 12, 42, 66, 87, u""},
     {ControlId::Unnamed, u"fileStepLabel", ControlKind::Label, 12, 18, 66, 18, kStepFileText},
     {ControlId::Unnamed, u"previewCaption", ControlKind::CentredLabel, 12, 132, 414, 18,
@@ -154,7 +153,7 @@ constexpr int kDialogFontPixels = 12;
 // The file list's one column, in pixels.
 constexpr int kFileColumnWidth = 80;
 
-// The lines beyond the template, in dialog units: what the last print job did, below the print
+// The lines beyond the table, in dialog units: what the last print job did, below the print
 // button, and the glyph check in the free column right of the preview, with how many
 // characters it names.
 constexpr QRect kPrintLineUnits(528, 78, 123, 48);
@@ -182,45 +181,6 @@ constexpr int32_t kPdfDpi = 600;
 constexpr int kCopiesMax = 10;
 constexpr int kCopiesTyped = 999;
 constexpr int kShuffleSeeds = 10;
-
-QString Text(std::u16string_view text)
-{
-    return QString::fromUtf16(text.data(), qsizetype(text.size()));
-}
-
-QString PathText(const std::filesystem::path& path)
-{
-    return Text(DecodeUtf8Lenient(path.native()));
-}
-
-// The word lists of `folder`, in natural order of their names for Korean and numbers.
-std::vector<std::filesystem::path> SortedWordLists(const std::filesystem::path& folder)
-{
-    struct Named
-    {
-        QString name;
-        std::filesystem::path path;
-    };
-    std::vector<Named> lists;
-    for (std::filesystem::path& path : ListFilesMatching(folder, kWordListPattern)) {
-        const std::u16string name = NameFromPath(DecodeUtf8Lenient(path.native()));
-        if (name.empty() || name == u"." || name == u"..") {
-            continue;
-        }
-        lists.push_back({Text(name), std::move(path)});
-    }
-    QCollator collator(QLocale(QLocale::Korean, QLocale::SouthKorea));
-    collator.setNumericMode(true);
-    std::stable_sort(lists.begin(), lists.end(), [&](const Named& a, const Named& b) {
-        return collator.compare(a.name, b.name) < 0;
-    });
-    std::vector<std::filesystem::path> paths;
-    paths.reserve(lists.size());
-    for (Named& list : lists) {
-        paths.push_back(std::move(list.path));
-    }
-    return paths;
-}
 
 // What a window frame (title bar and borders) adds to the dialog at most, in pixels.
 constexpr int kFrameAllowance = 40;
@@ -254,7 +214,8 @@ QString GlyphText(std::u16string_view format, const std::vector<char32_t>& chara
 
 CMainDlg::CMainDlg(AppSettings& settings, const std::filesystem::path& dataFolder, QWidget* parent)
     : QDialog(parent), m_settings(settings),
-      m_dataFolder(dataFolder.empty() ? DataFolder() : dataFolder), m_userFolder(UserDataFolder()),
+      m_folders(new CWordListFolders(UserDataFolder(),
+                                     dataFolder.empty() ? DataFolder() : dataFolder, this)),
       m_icon(u":/icons/saegimteul.png"_s), m_scale(FitToScreen(screen()))
 {
     setWindowFlags(Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint |
@@ -279,11 +240,11 @@ void CMainDlg::CreateControls()
 {
     m_contentGroup = new QButtonGroup(this);
     m_contentGroup->setExclusive(true);
-    for (const ControlTemplate& item : kControls) {
-        const QString text = Text(item.text);
-        QRect rect = Scaled(QRect(item.x, item.y, item.cx, item.cy));
+    for (const ControlPlace& place : kControls) {
+        const QString text = Text(place.text);
+        QRect rect = Scaled(QRect(place.x, place.y, place.width, place.height));
         QWidget* control = nullptr;
-        switch (item.kind) {
+        switch (place.kind) {
         case ControlKind::FileList: {
             auto* list = new CFileListView(this, [this] { OnFileListStateChanged(); });
             // One file at a time: the highlighted file is always the loaded one.
@@ -293,7 +254,6 @@ void CMainDlg::CreateControls()
             list->setSortingEnabled(false);
             list->header()->setStretchLastSection(false);
             list->header()->setSectionsMovable(false);
-            list->setColumnCount(0);
             m_fileList = list;
             control = list;
             break;
@@ -304,8 +264,8 @@ void CMainDlg::CreateControls()
             label->setFrameStyle(QFrame::Panel | QFrame::Sunken);
             label->setAlignment(
                 Qt::AlignVCenter |
-                (item.kind == ControlKind::CentredLabel ? Qt::AlignHCenter : Qt::AlignLeft));
-            if (item.id == ControlId::PageCount) {
+                (place.kind == ControlKind::CentredLabel ? Qt::AlignHCenter : Qt::AlignLeft));
+            if (place.id == ControlId::PageCount) {
                 m_pageCountLabel = label;
             }
             control = label;
@@ -319,18 +279,18 @@ void CMainDlg::CreateControls()
         case ControlKind::ComboBox: {
             auto* combo = new QComboBox(this);
             // Copies beyond the entries (a class of 30) are typed; the entries stay as they are.
-            combo->setEditable(item.id == ControlId::Copies);
-            if (item.id == ControlId::Copies) {
+            combo->setEditable(place.id == ControlId::Copies);
+            if (place.id == ControlId::Copies) {
                 combo->setInsertPolicy(QComboBox::NoInsert);
                 combo->setValidator(new QIntValidator(1, kCopiesTyped, combo));
             }
             // Only the closed field shows; the drop-down list opens below it.
             rect.setHeight(combo->sizeHint().height());
-            if (item.id == ControlId::Printers) {
+            if (place.id == ControlId::Printers) {
                 m_printerCombo = combo;
-            } else if (item.id == ControlId::Copies) {
+            } else if (place.id == ControlId::Copies) {
                 m_copiesCombo = combo;
-            } else if (item.id == ControlId::Shuffle) {
+            } else if (place.id == ControlId::Shuffle) {
                 m_shuffleCombo = combo;
             } else {
                 m_fontCombo = combo;
@@ -343,7 +303,7 @@ void CMainDlg::CreateControls()
             // No default button: Enter changes nothing and the dialog stays.
             button->setAutoDefault(false);
             button->setDefault(false);
-            if (item.id == ControlId::Print) {
+            if (place.id == ControlId::Print) {
                 m_printButton = button;
             } else {
                 m_printerSetupButton = button;
@@ -360,7 +320,7 @@ void CMainDlg::CreateControls()
             break;
         }
         }
-        control->setObjectName(QString::fromUtf16(item.name));
+        control->setObjectName(Text(place.name));
         control->setGeometry(rect);
     }
 
@@ -425,7 +385,7 @@ void CMainDlg::CreateControls()
     });
 
     connect(m_printButton, &QPushButton::clicked, this, [this] { OnPrintClicked(); });
-    connect(m_printerSetupButton, &QPushButton::clicked, this, [this] { OnPrinterProperties(); });
+    connect(m_printerSetupButton, &QPushButton::clicked, this, [this] { OnPrinterSettings(); });
     connect(m_printerCombo, &QComboBox::activated, this, [this] { OnPrinterChanged(); });
     connect(m_contentGroup, &QButtonGroup::buttonClicked, this, [this] { OnContentClicked(); });
     connect(m_shuffleCombo, &QComboBox::activated, this,
@@ -499,72 +459,32 @@ void CMainDlg::CentreOnOwner()
 
 void CMainDlg::FillFileList()
 {
-    m_fileList->setColumnCount(1);
-    m_fileList->setHeaderLabels({Text(kFileListHeader)});
-    m_fileList->headerItem()->setTextAlignment(0, Qt::AlignLeft | Qt::AlignVCenter);
+    m_folders->Refresh();
+    m_fileList->setModel(m_folders);
     m_fileList->header()->resizeSection(0, int(std::lround(kFileColumnWidth * m_scale)));
-
-    m_filePaths = ListWordLists();
-    ShowFileItems();
-    if (QTreeWidgetItem* first = m_filePaths.empty() ? nullptr : m_fileList->topLevelItem(0)) {
-        m_fileList->setCurrentItem(first, 0, QItemSelectionModel::ClearAndSelect);
-        m_fileList->scrollToItem(first, QAbstractItemView::EnsureVisible);
+    if (!m_folders->Paths().empty()) {
+        const QModelIndex first = m_folders->index(0);
+        m_fileList->selectionModel()->setCurrentIndex(first, QItemSelectionModel::ClearAndSelect);
+        m_fileList->scrollTo(first, QAbstractItemView::EnsureVisible);
     }
-}
-
-std::vector<std::filesystem::path> CMainDlg::ListWordLists() const
-{
-    std::vector<std::filesystem::path> paths = SortedWordLists(m_userFolder);
-    for (std::filesystem::path& path : SortedWordLists(m_dataFolder)) {
-        paths.push_back(std::move(path));
-    }
-    return paths;
-}
-
-void CMainDlg::ShowFileItems()
-{
-    // The whole path tells apart two lists of one name, the user's and the program's.
-    for (const std::filesystem::path& path : m_filePaths) {
-        auto* item = new QTreeWidgetItem(
-            m_fileList, QStringList{Text(NameFromPath(DecodeUtf8Lenient(path.native())))});
-        item->setToolTip(0, PathText(path));
-    }
-    if (m_filePaths.empty()) {
-        const QString where = NoListsText();
-        auto* item = new QTreeWidgetItem(m_fileList, QStringList{where});
-        item->setFlags(Qt::NoItemFlags);
-        item->setToolTip(0, where);
-    }
-}
-
-QString CMainDlg::NoListsText() const
-{
-    return Text(kNoListsFormat).arg(PathText(m_userFolder), PathText(m_dataFolder));
 }
 
 void CMainDlg::RefreshFileList()
 {
-    std::vector<std::filesystem::path> paths = ListWordLists();
-    if (paths == m_filePaths) {
-        return;
+    // The list's own changes while the folders are read again are no choice of the user's.
+    m_refreshingFileList = true;
+    if (m_folders->Refresh()) {
+        // As when the list is filled: the loaded list alone current and selected, or nothing.
+        const int loaded = m_folders->LoadedRow();
+        if (loaded >= 0) {
+            const QModelIndex row = m_folders->index(loaded);
+            m_fileList->selectionModel()->setCurrentIndex(row, QItemSelectionModel::ClearAndSelect);
+            m_fileList->scrollTo(row, QAbstractItemView::EnsureVisible);
+        } else {
+            m_fileList->selectionModel()->clear();
+        }
     }
-    const std::filesystem::path loaded =
-        m_selectedFocusedRow >= 0 && size_t(m_selectedFocusedRow) < m_filePaths.size()
-            ? m_filePaths[size_t(m_selectedFocusedRow)]
-            : std::filesystem::path();
-    // The list's own changes while it is filled again are no choice of the user's.
-    m_refillingFileList = true;
-    m_fileList->clear();
-    m_filePaths = std::move(paths);
-    ShowFileItems();
-    const auto at = std::find(m_filePaths.begin(), m_filePaths.end(), loaded);
-    m_selectedFocusedRow =
-        loaded.empty() || at == m_filePaths.end() ? -1 : int(at - m_filePaths.begin());
-    if (m_selectedFocusedRow >= 0) {
-        m_fileList->setCurrentItem(m_fileList->topLevelItem(m_selectedFocusedRow), 0,
-                                   QItemSelectionModel::ClearAndSelect);
-    }
-    m_refillingFileList = false;
+    m_refreshingFileList = false;
 }
 
 bool CMainDlg::event(QEvent* event)
@@ -643,8 +563,8 @@ void CMainDlg::ReadPrinterMetrics()
 
 void CMainDlg::OnPrintClicked()
 {
-    if (m_filePaths.empty()) {
-        ShowMessage(NoListsText());
+    if (m_folders->Paths().empty()) {
+        ShowMessage(m_folders->NoListsText());
         return;
     }
     if (m_list.Words().empty()) {
@@ -760,7 +680,7 @@ void CMainDlg::LoadWordList(const std::filesystem::path& path)
         const std::u16string_view message =
             result ? LoadResultMessage(*result) : std::u16string_view(kLoadOutOfMemory);
         ShowMessage(Text(message) + QLatin1Char('\n') +
-                    Text(DecodeUtf8Lenient(path.filename().native())));
+                    PathText(path.filename()));
         return;
     }
     m_pageCountLabel->setText(Text(kPageCountFormat).arg(m_list.PageCount()));
@@ -785,6 +705,11 @@ void CMainDlg::RefreshPreview()
 void CMainDlg::ShowPreviewPage(int32_t page)
 {
     m_preview->Show(page);
+}
+
+const std::vector<std::filesystem::path>& CMainDlg::FilePaths() const
+{
+    return m_folders->Paths();
 }
 
 int32_t CMainDlg::PreviewPage() const
@@ -821,20 +746,22 @@ QPoint CMainDlg::PreviewOrigin() const
 
 void CMainDlg::OnFileListStateChanged()
 {
-    if (m_refillingFileList) {
+    if (m_refreshingFileList) {
         return;
     }
+    // The row both current and selected is the list the user chose.
     const QModelIndex current = m_fileList->currentIndex();
     const bool selected = current.isValid() && m_fileList->selectionModel()->isSelected(current);
     const int row = selected ? current.row() : -1;
-    if (row == m_selectedFocusedRow) {
+    if (row == m_folders->LoadedRow()) {
         return;
     }
-    m_selectedFocusedRow = row;
-    if (row < 0 || size_t(row) >= m_filePaths.size()) {
+    m_folders->SetLoadedRow(row);
+    if (m_folders->LoadedRow() < 0) {
         return;
     }
-    const std::filesystem::path path = m_filePaths[size_t(row)];
+    // A copy: the message of a failed load lets the folders be read again meanwhile.
+    const std::filesystem::path path = m_folders->Paths()[size_t(row)];
     LoadWordList(path);
 }
 
@@ -851,7 +778,7 @@ void CMainDlg::OnPrinterChanged()
     ReadPrinterMetrics();
 }
 
-void CMainDlg::OnPrinterProperties()
+void CMainDlg::OnPrinterSettings()
 {
     if (!m_printer) {
         return;
@@ -883,8 +810,9 @@ void CMainDlg::OnOpenListFolder()
 {
     // Made on first use, so that there is somewhere to save a list; the file manager is handed a
     // file URL, so no character of the path is read as anything but a path.
-    const QString folder = PathText(m_userFolder);
-    if (m_userFolder.empty() || !QDir().mkpath(folder) ||
+    const std::filesystem::path& userFolder = m_folders->UserFolder();
+    const QString folder = PathText(userFolder);
+    if (userFolder.empty() || !QDir().mkpath(folder) ||
         !QDesktopServices::openUrl(QUrl::fromLocalFile(folder))) {
         ShowMessage(Text(kListFolderNotOpened) + QLatin1Char('\n') + folder);
     }

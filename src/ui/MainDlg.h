@@ -35,6 +35,7 @@ class CFileListView;
 class CPreviewWidget;
 class CPrinterWatch;
 class CPrintController;
+class CWordListFolders;
 
 // The program's one window: seven numbered steps across the top (file, printer, copies,
 // content, shuffle, font, print) and a page as it will print below them, page 1 unless the user
@@ -87,7 +88,8 @@ public:
 
     const CWordList& WordList() const { return m_list; }
     const CPageCanvas& Preview() const;
-    const std::vector<std::filesystem::path>& FilePaths() const { return m_filePaths; }
+    // The word lists the file list offers, one a row (CWordListFolders).
+    const std::vector<std::filesystem::path>& FilePaths() const;
     const std::vector<std::u16string>& FontNames() const { return m_fontNames; }
     // The selected printer with its settings (for the last entry, "PDF 파일로 저장", a PDF printer
     // whose file is asked for at each print); the settings button edits them. Null while CUPS has
@@ -120,14 +122,9 @@ private:
     void CreateControls();
     void InitDialog();
     void CentreOnOwner();
+    // Reads the folders and selects the first list, which loads it.
     void FillFileList();
-    // The word lists of the data folder, in natural order of their names for Korean and numbers.
-    std::vector<std::filesystem::path> ListWordLists() const;
-    // Shows m_filePaths in the file list, or the one line that says where lists go.
-    void ShowFileItems();
-    // That line: both folders named.
-    QString NoListsText() const;
-    // Lists the folder anew when its lists changed; the loaded list stays selected.
+    // Reads the folders again; the loaded list stays selected.
     void RefreshFileList();
     // Asks CUPS for the printers off the dialog's thread (CPrinterWatch).
     void AskForPrinters();
@@ -148,17 +145,18 @@ private:
     void FillFontList();
     // The program's message box over the dialog.
     void ShowMessage(const QString& text);
-    // A label of its own beyond the template, at `units` (dialog units), for lines the program
-    // says as it goes.
+    // A label of its own beyond the table of controls, at `units` (dialog units), for lines the
+    // program says as it goes.
     QLabel* AddLine(const QString& name, const QRect& units);
-    // A check box of its own beyond the template, for an option kept in the settings.
+    // A check box of its own beyond the table of controls, for an option kept in the settings.
     QCheckBox* AddOption(const QString& name, std::u16string_view text, const QRect& units);
-    // A push button of its own beyond the template, no default button as none of the dialog's is.
+    // A push button of its own beyond the table of controls, no default button as none of the
+    // dialog's is.
     QPushButton* AddButton(const QString& name, std::u16string_view text, const QRect& units);
 
     void OnFileListStateChanged();
     void OnPrinterChanged();
-    void OnPrinterProperties();
+    void OnPrinterSettings();
     // Opens the user's folder of lists in the file manager, making it first when it is missing.
     void OnOpenListFolder();
     void OnContentClicked();
@@ -175,13 +173,12 @@ private:
     void EnableTwoSidedControls();
 
     AppSettings& m_settings;
-    std::filesystem::path m_dataFolder;
-    std::filesystem::path m_userFolder;
     bool m_initialised = false;
 
     // Declared in the reverse order of their release when the dialog goes.
     std::unique_ptr<QPrinter> m_printer;
-    std::vector<std::filesystem::path> m_filePaths;
+    // The word lists and which of them is loaded.
+    CWordListFolders* m_folders;
     CWordList m_list;
     QString m_printerName;
     PrinterMetrics m_metrics;
@@ -224,13 +221,10 @@ private:
     // Opens the selected printer's calibration (CCalibrationDlg); disabled for the PDF entry.
     QPushButton* m_calibrateButton = nullptr;
 
-    // The file-list row that is both current and selected, or −1: a row that becomes so is
-    // the file the user chose.
-    int m_selectedFocusedRow = -1;
     bool m_printersListed = false;
     // The user has chosen a printer or set one up: printers that CUPS names late leave it so.
     bool m_printerChosen = false;
-    bool m_refillingFileList = false;
+    bool m_refreshingFileList = false;
 };
 
 } // namespace saegimteul

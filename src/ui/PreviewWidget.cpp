@@ -3,6 +3,7 @@
 #include "render/PageRenderer.h"
 #include "render/PageStyle.h"
 #include "ui/Messages.h"
+#include "ui/QtText.h"
 #include "wordlist/WordList.h"
 
 #include <QEvent>
@@ -13,11 +14,6 @@
 namespace saegimteul {
 
 namespace {
-
-QString Text(std::u16string_view text)
-{
-    return QString::fromUtf16(text.data(), qsizetype(text.size()));
-}
 
 // The sides of a page the preview shows: two for two-sided cards.
 int32_t SidesOf(const PageStyle& style)

@@ -6,6 +6,7 @@
 #include "settings/PrinterOffsets.h"
 #include "ui/Messages.h"
 #include "ui/PrintRun.h"
+#include "ui/QtText.h"
 #include "ui/ProgramMessage.h"
 #include "wordlist/WordList.h"
 
@@ -15,21 +16,12 @@
 #include <QLabel>
 #include <QPrinter>
 #include <QPushButton>
-#include <exception>
 #include <functional>
+#include <new>
 
 namespace saegimteul {
 
 using namespace Qt::StringLiterals;
-
-namespace {
-
-QString Text(std::u16string_view text)
-{
-    return QString::fromUtf16(text.data(), qsizetype(text.size()));
-}
-
-} // namespace
 
 CPrintController::CPrintController(QWidget& dialog, QPushButton& printButton, QLabel& resultLine,
                                    const AppSettings& settings)
@@ -53,12 +45,18 @@ void CPrintController::Print(QPrinter& printer, const QString& printerName, bool
     const bool hadFocus = m_printButton.hasFocus();
     m_printButton.setEnabled(false);
     m_job.reset();
+    RunStart start = RunStart::NoThread;
     try {
         m_job =
             std::make_unique<CPrintRun>(&m_dialog, &printer, metrics, list,
                                         StyleFromSettings(m_settings), copies, JobSetup(printer));
-    } catch (const std::exception&) {
+        start = m_job->Start();
+    } catch (const std::bad_alloc&) {
+        // Told as a job without a thread is.
+    }
+    if (start != RunStart::Started) {
         // No memory or no thread for the job: told as its end.
+        m_job.reset();
         End(std::nullopt, *destination, pages, hadFocus);
         return;
     }
@@ -111,7 +109,9 @@ void CPrintController::PrintCalibrationSheet(QWidget& owner, QPrinter& printer,
             result = end;
             ended.quit();
         });
-        ended.exec();
+        // A sheet without a thread to print it is told as one that did not go out.
+        if (run.Start() == RunStart::Started)
+            ended.exec();
     }
     if (result != PrintResult::Sent && result != PrintResult::Cancelled) {
         ShowProgramMessage(Text(kCalibrationNotSent), &owner);

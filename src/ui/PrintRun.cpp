@@ -4,6 +4,7 @@
 #include "render/PageStyle.h"
 #include "settings/Names.h"
 #include "ui/Messages.h"
+#include "ui/QtText.h"
 #include "wordlist/WordList.h"
 
 #include <QCoreApplication>
@@ -25,11 +26,6 @@ namespace {
 // may stay silent before the user is told.
 constexpr int kProgressAfterMs = 1000;
 constexpr std::chrono::seconds kSilenceLimit(10);
-
-QString Text(std::u16string_view text)
-{
-    return QString::fromUtf16(text.data(), qsizetype(text.size()));
-}
 
 // Sheets as steps of a progress bar, which counts in int.
 int Steps(int64_t sheets)
@@ -59,17 +55,29 @@ CPrintRun::CPrintRun(QWidget* owner, QPrinter* printer, const PrinterMetrics& me
 }
 
 CPrintRun::CPrintRun(QWidget* owner, QPrinter* printer, int64_t sheets, Job job, SheetSetup setup)
-    : m_owner(owner)
+    : m_owner(owner), m_printer(printer), m_sheets(sheets), m_job(std::move(job)),
+      m_setup(std::move(setup))
 {
     // Asked from the job's thread, answered on the window's.
-    setup.turnStack = [this] {
+    m_setup.turnStack = [this] {
         bool goOn = false;
         QMetaObject::invokeMethod(
             this, [this] { return AskToTurnStack(); }, Qt::BlockingQueuedConnection, &goOn);
         return goOn && !m_cancelled;
     };
-    m_progress = std::make_unique<QProgressDialog>(ProgressText(0, sheets), Text(kCancelText), 0,
-                                                   Steps(sheets), owner);
+}
+
+CPrintRun::~CPrintRun()
+{
+    m_cancelled = true;
+    if (m_started)
+        pthread_join(m_thread, nullptr);
+}
+
+RunStart CPrintRun::Start()
+{
+    m_progress = std::make_unique<QProgressDialog>(ProgressText(0, m_sheets), Text(kCancelText), 0,
+                                                   Steps(m_sheets), m_owner);
     m_progress->setWindowTitle(Text(kProgramName));
     m_progress->setMinimumDuration(kProgressAfterMs);
     // It stays up through the sending after the last sheet, until the job's end.
@@ -77,25 +85,27 @@ CPrintRun::CPrintRun(QWidget* owner, QPrinter* printer, int64_t sheets, Job job,
     m_progress->setAutoClose(false);
     connect(m_progress.get(), &QProgressDialog::canceled, this, &CPrintRun::Cancel);
     // A PDF file needs no server.
-    if (printer != nullptr && printer->outputFormat() == QPrinter::NativeFormat) {
+    if (m_printer != nullptr && m_printer->outputFormat() == QPrinter::NativeFormat) {
         m_silence.setInterval(kSilenceLimit);
         connect(&m_silence, &QTimer::timeout, this, &CPrintRun::TellSilence);
         m_silence.start();
     }
     QCoreApplication::instance()->installEventFilter(this);
-    m_thread = std::thread([this, job = std::move(job), setup] { Work(job, setup); });
-}
-
-CPrintRun::~CPrintRun()
-{
-    m_cancelled = true;
-    m_thread.join();
+    if (pthread_create(&m_thread, nullptr, &CPrintRun::RunWork, this) != 0) {
+        QCoreApplication::instance()->removeEventFilter(this);
+        m_silence.stop();
+        m_progress.reset();
+        return RunStart::NoThread;
+    }
+    m_started = true;
+    return RunStart::Started;
 }
 
 void CPrintRun::Cancel()
 {
     m_cancelled = true;
-    m_progress->cancel();
+    if (m_progress)
+        m_progress->cancel();
 }
 
 bool CPrintRun::Wait(std::chrono::milliseconds limit)
@@ -117,18 +127,24 @@ bool CPrintRun::eventFilter(QObject* watched, QEvent* event)
     return widget != nullptr && widget->window() == m_owner->window();
 }
 
-void CPrintRun::Work(const Job& job, const SheetSetup& setup)
+void* CPrintRun::RunWork(void* run)
+{
+    static_cast<CPrintRun*>(run)->Work();
+    return nullptr;
+}
+
+void CPrintRun::Work()
 {
     // The calls queued to this object are dropped if it goes first; it waits for this thread.
     std::optional<PrintResult> result;
     try {
-        result = job(
+        result = m_job(
             [this](int64_t done, int64_t all) {
                 QMetaObject::invokeMethod(
                     this, [this, done, all] { ShowProgress(done, all); }, Qt::QueuedConnection);
                 return !m_cancelled;
             },
-            setup);
+            m_setup);
     } catch (const std::bad_alloc&) {
         // Told as the job's end.
     }

@@ -12,7 +12,7 @@
 #include <memory>
 #include <mutex>
 #include <optional>
-#include <thread>
+#include <pthread.h>
 
 class QEvent;
 class QMessageBox;
@@ -25,6 +25,13 @@ namespace saegimteul {
 class CWordList;
 struct PageStyle;
 struct PrinterMetrics;
+
+// How the start of a print run went.
+enum class RunStart
+{
+    Started,
+    NoThread, // the system gave no thread for the job (too many threads, or no memory for one)
+};
 
 // One print job of the dialog: PrintAll draws and sends on a thread of its own while every
 // widget stays on the window's thread and the window keeps painting. A job expected to take more
@@ -42,25 +49,30 @@ public:
     using Job = std::function<PrintResult(const std::function<bool(int64_t, int64_t)>& progress,
                                           const SheetSetup& setup)>;
 
-    // Starts `job`, of about `sheets` sheets, on `printer` with `setup`; a printer without a
+    // A run of `job`, of about `sheets` sheets, on `printer` with `setup`; a printer without a
     // duplex unit, once it has printed the fronts of two-sided sheets, has the user turn the
     // stack over in a message box ("확인" goes on with the backs, "취소" ends the job there).
-    // Throws when no thread can be had for the job.
+    // Nothing runs and nothing shows until Start.
     CPrintRun(QWidget* owner, QPrinter* printer, int64_t sheets, Job job, SheetSetup setup = {});
     // The same for `copies` copies of `list` (PrintAll).
     CPrintRun(QWidget* owner, QPrinter* printer, const PrinterMetrics& metrics,
               const CWordList& list, const PageStyle& style, int32_t copies,
               SheetSetup setup = {});
-    // Cancels the job and waits for its thread, however long a silent print server holds it:
-    // Wait first where that matters.
+    // Cancels a job that was started and waits for its thread, however long a silent print
+    // server holds it: Wait first where that matters.
     ~CPrintRun() override;
     CPrintRun(const CPrintRun&) = delete;
     CPrintRun& operator=(const CPrintRun&) = delete;
 
+    // Starts the job on a thread of its own, once. Started: its progress and its questions come
+    // over the owner, which takes no input until Ended. NoThread: nothing ran, nothing shows,
+    // the owner takes input as before, and Ended never comes.
+    RunStart Start();
     // Gives the job up after the sheet in hand; the progress goes at once, Ended follows when
-    // the job has withdrawn what it sent.
+    // the job has withdrawn what it sent. Nothing before Start.
     void Cancel();
-    // Waits, at most `limit`, for the job's thread to end; whether it has.
+    // Waits, at most `limit`, for the job's thread to end; whether it has (never for a run that
+    // did not start).
     bool Wait(std::chrono::milliseconds limit);
 
 Q_SIGNALS:
@@ -71,13 +83,19 @@ protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
-    void Work(const Job& job, const SheetSetup& setup);
+    // The job's thread: `run` is the CPrintRun.
+    static void* RunWork(void* run);
+    void Work();
     bool AskToTurnStack();
     void ShowProgress(int64_t done, int64_t all);
     void TellSilence();
     void End(std::optional<PrintResult> result);
 
     QWidget* m_owner;
+    QPrinter* m_printer;
+    int64_t m_sheets;
+    Job m_job;
+    SheetSetup m_setup;
     std::unique_ptr<QProgressDialog> m_progress;
     std::unique_ptr<QMessageBox> m_silenceBox;
     QTimer m_silence; // runs on a queue's job, restarted by every word of progress
@@ -85,7 +103,9 @@ private:
     std::mutex m_mutex;
     std::condition_variable m_workEnded;
     bool m_workDone = false;
-    std::thread m_thread;
+    // A pthread rather than a std::thread: its refusal is a return value, not an exception.
+    pthread_t m_thread{};
+    bool m_started = false;
 };
 
 } // namespace saegimteul

@@ -1,6 +1,7 @@
 #include "ui/PrinterOptionsDlg.h"
 
 #include "ui/Messages.h"
+#include "ui/QtText.h"
 
 #include <QComboBox>
 #include <QDialogButtonBox>
@@ -20,11 +21,6 @@ namespace saegimteul {
 using namespace Qt::StringLiterals;
 
 namespace {
-
-QString Text(std::u16string_view text)
-{
-    return QString::fromUtf16(text.data(), qsizetype(text.size()));
-}
 
 // The Korean text of an IPP setting or of one of its values; the keyword itself without one.
 QString IppText(const QString& name, const QString& value = {})

@@ -1,6 +1,7 @@
 #include "ui/ProgramMessage.h"
 
 #include "settings/Names.h"
+#include "ui/QtText.h"
 
 #include <QMessageBox>
 #include <QString>
@@ -9,7 +10,7 @@ namespace saegimteul {
 
 void ShowProgramMessage(const QString& text, QWidget* over)
 {
-    QMessageBox box(QMessageBox::NoIcon, QString::fromUtf16(kProgramName), text, QMessageBox::Ok,
+    QMessageBox box(QMessageBox::NoIcon, Text(kProgramName), text, QMessageBox::Ok,
                     over);
     box.exec();
 }

@@ -5,6 +5,7 @@
 #include <QComboBox>
 #include <QDialog>
 #include <QFile>
+#include <QItemSelectionModel>
 #include <QLabel>
 #include <QPointer>
 #include <QProcess>
@@ -12,7 +13,8 @@
 #include <QRegularExpression>
 #include <QTest>
 #include <QTimer>
-#include <QTreeWidget>
+#include <QTreeView>
+#include <algorithm>
 
 namespace saegimteul {
 
@@ -130,9 +132,9 @@ QComboBox* Combo(const QWidget& dialog, const QString& name)
     return Control<QComboBox>(dialog, name);
 }
 
-QTreeWidget* FileList(const QWidget& dialog)
+QTreeView* FileList(const QWidget& dialog)
 {
-    return Control<QTreeWidget>(dialog, u"fileList"_s);
+    return Control<QTreeView>(dialog, u"fileList"_s);
 }
 
 QString PageCountText(const QWidget& dialog)
@@ -164,20 +166,58 @@ void PrintAndWait(const QWidget& dialog)
     QTRY_VERIFY_WITH_TIMEOUT(Control<QPushButton>(dialog, u"printButton"_s)->isEnabled(), 180000);
 }
 
-void ClickRow(QTreeWidget* list, int row, Qt::KeyboardModifiers modifiers)
+QStringList ShownNames(const QTreeView* list)
 {
-    const QRect rect = list->visualItemRect(list->topLevelItem(row));
-    QTest::mouseClick(list->viewport(), Qt::LeftButton, modifiers, rect.center());
+    QStringList names;
+    for (int row = 0; row < list->model()->rowCount(); ++row) {
+        names.append(list->model()->index(row, 0).data().toString());
+    }
+    return names;
 }
 
-int RowOf(QTreeWidget* list, const QString& name)
+QString RowToolTip(const QTreeView* list, int row)
 {
-    for (int row = 0; row < list->topLevelItemCount(); ++row) {
-        if (list->topLevelItem(row)->text(0) == name) {
-            return row;
-        }
+    return list->model()->index(row, 0).data(Qt::ToolTipRole).toString();
+}
+
+Qt::ItemFlags RowFlags(const QTreeView* list, int row)
+{
+    return list->model()->flags(list->model()->index(row, 0));
+}
+
+bool RowSelected(const QTreeView* list, int row)
+{
+    return list->selectionModel()->isSelected(list->model()->index(row, 0));
+}
+
+QRect RowRect(const QTreeView* list, int row)
+{
+    return list->visualRect(list->model()->index(row, 0));
+}
+
+QList<int> SelectedRows(const QTreeView* list)
+{
+    QList<int> rows;
+    for (const QModelIndex& index : list->selectionModel()->selectedIndexes()) {
+        rows.append(index.row());
     }
-    return -1;
+    std::sort(rows.begin(), rows.end());
+    return rows;
+}
+
+int CurrentRow(const QTreeView* list)
+{
+    return list->currentIndex().isValid() ? list->currentIndex().row() : -1;
+}
+
+void ClickRow(QTreeView* list, int row, Qt::KeyboardModifiers modifiers)
+{
+    QTest::mouseClick(list->viewport(), Qt::LeftButton, modifiers, RowRect(list, row).center());
+}
+
+int RowOf(const QTreeView* list, const QString& name)
+{
+    return int(ShownNames(list).indexOf(name));
 }
 
 void VerifyProgramMessage(const SeenBox& seen, const QWidget* dialog, const QString& text)

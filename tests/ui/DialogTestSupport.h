@@ -1,7 +1,9 @@
 #pragma once
 
 #include <QByteArray>
+#include <QList>
 #include <QMessageBox>
+#include <QRect>
 #include <QSizeF>
 #include <QString>
 #include <QStringList>
@@ -10,7 +12,7 @@
 
 class QComboBox;
 class QDialog;
-class QTreeWidget;
+class QTreeView;
 class QWidget;
 
 namespace saegimteul {
@@ -63,7 +65,7 @@ W* Control(const QWidget& dialog, const QString& name)
 }
 
 QComboBox* Combo(const QWidget& dialog, const QString& name);
-QTreeWidget* FileList(const QWidget& dialog);
+QTreeView* FileList(const QWidget& dialog);
 QString PageCountText(const QWidget& dialog);
 
 // The standard output of a command-line tool (of CUPS, of poppler), or none when it failed.
@@ -84,9 +86,19 @@ void Click(const QWidget& dialog, const QString& name);
 // Clicks the print button and waits, at most three minutes, for the job to end, when the button
 // is enabled again (at once when no job started).
 void PrintAndWait(const QWidget& dialog);
+// The file list's rows: the names shown, and the tooltip, the flags, whether it is selected and
+// where it is on the viewport of row `row`.
+QStringList ShownNames(const QTreeView* list);
+QString RowToolTip(const QTreeView* list, int row);
+Qt::ItemFlags RowFlags(const QTreeView* list, int row);
+bool RowSelected(const QTreeView* list, int row);
+QRect RowRect(const QTreeView* list, int row);
+// The rows selected, in order; the current row, or −1 for none.
+QList<int> SelectedRows(const QTreeView* list);
+int CurrentRow(const QTreeView* list);
 // Clicks row `row` of the file list with `modifiers` held.
-void ClickRow(QTreeWidget* list, int row, Qt::KeyboardModifiers modifiers = {});
+void ClickRow(QTreeView* list, int row, Qt::KeyboardModifiers modifiers = {});
 // The row of the file list showing `name`, or −1.
-int RowOf(QTreeWidget* list, const QString& name);
+int RowOf(const QTreeView* list, const QString& name);
 
 } // namespace saegimteul

@@ -4,7 +4,9 @@
 
 #include <QApplication>
 #include <QImage>
+#include <QItemSelectionModel>
 #include <QLineEdit>
+#include <QStringListModel>
 #include <QTest>
 #include <QVBoxLayout>
 #include <QWidget>
@@ -26,17 +28,16 @@ private Q_SLOTS:
         auto* other = new QLineEdit(&window);
         layout->addWidget(list);
         layout->addWidget(other);
-        list->setColumnCount(1);
-        for (const char* name : {"1.txt", "2.txt"}) {
-            new QTreeWidgetItem(list, QStringList{QString::fromLatin1(name)});
-        }
-        list->setCurrentItem(list->topLevelItem(0), 0, QItemSelectionModel::ClearAndSelect);
+        QStringListModel names({QStringLiteral("1.txt"), QStringLiteral("2.txt")});
+        list->setModel(&names);
+        list->selectionModel()->setCurrentIndex(names.index(0),
+                                                QItemSelectionModel::ClearAndSelect);
         window.show();
         QApplication::setActiveWindow(&window);
         QVERIFY(QTest::qWaitForWindowActive(&window));
 
-        const auto row = [list](int i) {
-            return list->viewport()->grab(list->visualItemRect(list->topLevelItem(i))).toImage();
+        const auto row = [list, &names](int i) {
+            return list->viewport()->grab(list->visualRect(names.index(i))).toImage();
         };
         // The pixels of the row's outermost ring in the colour of its text: a mark that stands
         // out against the highlight, not a shade of it.

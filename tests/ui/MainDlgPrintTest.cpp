@@ -15,6 +15,7 @@
 #include "ui/MainDlg.h"
 #include "ui/Messages.h"
 #include "ui/PrinterOptionsDlg.h"
+#include "ui/QtText.h"
 
 #include <QApplication>
 #include <QComboBox>
@@ -591,7 +592,7 @@ private Q_SLOTS:
 
         const SeenBox seen = RunDismissingBoxes([&] { PrintAndWait(dialog); });
         QCOMPARE(seen.count, 1);
-        QCOMPARE(seen.text, QString::fromUtf16(kTurnStackText));
+        QCOMPARE(seen.text, Text(kTurnStackText));
         QCOMPARE(seen.parent, &dialog);
         QTRY_VERIFY_WITH_TIMEOUT(
             QDir(m_out).entryList({u"*.pdf"_s}, QDir::Files).size() == 2 &&

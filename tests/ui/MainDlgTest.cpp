@@ -43,7 +43,7 @@
 #include <QTemporaryDir>
 #include <QTest>
 #include <QTimer>
-#include <QTreeWidget>
+#include <QTreeView>
 #include <QUrl>
 #include <QWindow>
 #include <functional>
@@ -222,7 +222,7 @@ private Q_SLOTS:
             QRect rect; // pixels; combo boxes are checked for x, y and width only
         };
         const QList<Expected> controls = {
-            {u"fileList"_s, "QTreeWidget", {}, {18, 68, 99, 141}},
+            {u"fileList"_s, "QTreeView", {}, {18, 68, 99, 141}},
             {u"fileStepLabel"_s, "QLabel", u" 1. 파일 선택"_s, {18, 29, 99, 29}},
             {u"previewCaption"_s, "QLabel", u" == 미리 보기 =="_s, {18, 214, 621, 29}},
             {u"shuffleStepLabel"_s, "QLabel", u" 5. 순서 섞기"_s, {576, 29, 99, 29}},
@@ -431,9 +431,8 @@ private Q_SLOTS:
                                    during.fonts = Combo(dialog, u"fontCombo"_s)->count();
                                    during.checkedHanjaOnly =
                                        Radio(dialog, u"hanjaOnlyRadio"_s)->isChecked();
-                                   QTreeWidgetItem* first = FileList(dialog)->topLevelItem(0);
-                                   during.firstSelected = first->isSelected() &&
-                                                          FileList(dialog)->currentItem() == first;
+                                   during.firstSelected = RowSelected(FileList(dialog), 0) &&
+                                                          CurrentRow(FileList(dialog)) == 0;
                                });
         QCOMPARE(seen.count, 1);
         QCOMPARE(seen.text, u"데이타 읽기 실패(1)\nonly.txt"_s);
@@ -464,10 +463,9 @@ private Q_SLOTS:
         // no file to choose.
         const QString where = u"단어 목록(*.txt)을 %1 또는 %2 폴더에 넣어 주세요"_s.arg(
             UserFolder(), m_data.filePath(u"missing"_s));
-        QCOMPARE(FileList(dialog)->topLevelItemCount(), 1);
-        QCOMPARE(FileList(dialog)->topLevelItem(0)->text(0), where);
-        QCOMPARE(FileList(dialog)->topLevelItem(0)->flags(), Qt::NoItemFlags);
-        QVERIFY(FileList(dialog)->selectedItems().isEmpty());
+        QCOMPARE(ShownNames(FileList(dialog)), QStringList{where});
+        QCOMPARE(RowFlags(FileList(dialog), 0), Qt::NoItemFlags);
+        QVERIFY(SelectedRows(FileList(dialog)).isEmpty());
         QVERIFY(dialog.FilePaths().empty());
         QCOMPARE(PageCountText(dialog), QString());
         QCOMPARE(dialog.PreviewRenderCount(), 0);
@@ -507,15 +505,12 @@ private Q_SLOTS:
         CMainDlg dialog(settings, folder.toStdString());
         dialog.show();
 
-        QTreeWidget* list = FileList(dialog);
-        QCOMPARE(list->columnCount(), 1);
-        QCOMPARE(list->headerItem()->text(0), u"파일 목록"_s);
+        QTreeView* list = FileList(dialog);
+        QCOMPARE(list->model()->columnCount(), 1);
+        QCOMPARE(list->model()->headerData(0, Qt::Horizontal).toString(), u"파일 목록"_s);
         QCOMPARE(list->columnWidth(0), 80);
         QCOMPARE(list->selectionMode(), QAbstractItemView::SingleSelection);
-        QStringList names;
-        for (int row = 0; row < list->topLevelItemCount(); ++row) {
-            names.append(list->topLevelItem(row)->text(0));
-        }
+        const QStringList names = ShownNames(list);
         // In natural order whatever the folder gives, each path the folder plus the name.
         QCOMPARE(names, (QStringList{u"한자.txt"_s, u"a\\b.txt"_s, u"b.txt"_s, u"link.txt"_s,
                                      u"Q|A.txt"_s, u"WORDS.TXT"_s}));
@@ -525,8 +520,8 @@ private Q_SLOTS:
                          QByteArray::fromStdString(dialog.FilePaths()[size_t(row)].native())),
                      folder + u'/' + names[row]);
         }
-        QCOMPARE(list->currentItem(), list->topLevelItem(0));
-        QVERIFY(list->topLevelItem(0)->isSelected());
+        QCOMPARE(CurrentRow(list), 0);
+        QVERIFY(RowSelected(list, 0));
         QCOMPARE(Title(dialog.WordList()), QFileInfo(names[0]).completeBaseName());
     }
 
@@ -545,18 +540,12 @@ private Q_SLOTS:
         AppSettings settings;
         CMainDlg dialog(settings, folder.toStdString());
         dialog.show();
-        QTreeWidget* list = FileList(dialog);
-        auto names = [&] {
-            QStringList shown;
-            for (int row = 0; row < list->topLevelItemCount(); ++row) {
-                shown.append(list->topLevelItem(row)->text(0));
-            }
-            return shown;
-        };
+        QTreeView* list = FileList(dialog);
+        auto names = [&] { return ShownNames(list); };
         QCOMPARE(names(), (QStringList{u"가.txt"_s, u"나.txt"_s, u"단원2.txt"_s, u"단원10.txt"_s,
                                        longName}));
-        QCOMPARE(list->topLevelItem(4)->toolTip(0), folder + u'/' + longName);
-        QCOMPARE(list->topLevelItem(0)->toolTip(0), folder + u"/가.txt"_s);
+        QCOMPARE(RowToolTip(list, 4), folder + u'/' + longName);
+        QCOMPARE(RowToolTip(list, 0), folder + u"/가.txt"_s);
 
         auto activate = [&] {
             QEvent activation(QEvent::WindowActivate);
@@ -570,8 +559,8 @@ private Q_SLOTS:
         activate();
         QCOMPARE(names(), (QStringList{u"가.txt"_s, u"다.txt"_s, u"단원2.txt"_s, u"단원10.txt"_s,
                                        longName}));
-        QCOMPARE(list->selectedItems(), QList<QTreeWidgetItem*>{list->topLevelItem(2)});
-        QCOMPARE(list->currentItem(), list->topLevelItem(2));
+        QCOMPARE(SelectedRows(list), QList<int>{2});
+        QCOMPARE(CurrentRow(list), 2);
         QCOMPARE(dialog.PreviewRenderCount(), renders);
         QCOMPARE(dialog.FilePaths()[1],
                  std::filesystem::path((folder + u"/다.txt"_s).toStdString()));
@@ -579,8 +568,8 @@ private Q_SLOTS:
         // The loaded list's file gone: nothing is highlighted, and the list stays loaded.
         QVERIFY(QFile::remove(folder + u"/단원2.txt"_s));
         activate();
-        QCOMPARE(list->topLevelItemCount(), 4);
-        QVERIFY(list->selectedItems().isEmpty());
+        QCOMPARE(list->model()->rowCount(), 4);
+        QVERIFY(SelectedRows(list).isEmpty());
         QCOMPARE(Title(dialog.WordList()), u"단원2"_s);
         QCOMPARE(dialog.PreviewRenderCount(), renders);
         ClickRow(list, 0);
@@ -1093,14 +1082,14 @@ private Q_SLOTS:
         AppSettings settings;
         CMainDlg dialog(settings, program.toStdString());
         dialog.show();
-        QTreeWidget* list = FileList(dialog);
+        QTreeView* list = FileList(dialog);
         const QStringList paths = {user + u"/가.txt"_s, user + u"/단원2.txt"_s,
                                    user + u"/단원10.txt"_s, program + u"/가.txt"_s,
                                    program + u"/나.txt"_s};
-        QCOMPARE(list->topLevelItemCount(), int(paths.size()));
-        for (int row = 0; row < list->topLevelItemCount(); ++row) {
-            QCOMPARE(list->topLevelItem(row)->text(0), QFileInfo(paths[row]).fileName());
-            QCOMPARE(list->topLevelItem(row)->toolTip(0), paths[row]);
+        QCOMPARE(list->model()->rowCount(), int(paths.size()));
+        for (int row = 0; row < list->model()->rowCount(); ++row) {
+            QCOMPARE(ShownNames(list)[row], QFileInfo(paths[row]).fileName());
+            QCOMPARE(RowToolTip(list, row), paths[row]);
             QCOMPARE(dialog.FilePaths()[size_t(row)],
                      std::filesystem::path(paths[row].toStdString()));
         }
@@ -1142,8 +1131,8 @@ private Q_SLOTS:
         WriteFile(user + u"/새 목록.txt"_s, ListOf(5));
         QEvent activation(QEvent::WindowActivate);
         QCoreApplication::sendEvent(&dialog, &activation);
-        QCOMPARE(FileList(dialog)->topLevelItem(0)->text(0), u"새 목록.txt"_s);
-        QCOMPARE(FileList(dialog)->topLevelItem(1)->text(0), u"words.txt"_s);
+        QCOMPARE(ShownNames(FileList(dialog)).mid(0, 2),
+                 (QStringList{u"새 목록.txt"_s, u"words.txt"_s}));
         QCOMPARE(Title(dialog.WordList()), u"words"_s);
 
         // The data folder is a file: no folder can be made under it.
@@ -1190,12 +1179,12 @@ private Q_SLOTS:
         AppSettings settings;
         CMainDlg dialog(settings, MakeData(u"four"_s, lists).toStdString());
         dialog.show();
-        QTreeWidget* list = FileList(dialog);
-        QCOMPARE(list->topLevelItemCount(), 4);
+        QTreeView* list = FileList(dialog);
+        QCOMPARE(list->model()->rowCount(), 4);
         int loads = 1;
         // Whether the last load was of the file in `row`.
         auto loaded = [&](int row) {
-            const QString title = QFileInfo(list->topLevelItem(row)->text(0)).completeBaseName();
+            const QString title = QFileInfo(ShownNames(list)[row]).completeBaseName();
             return dialog.PreviewRenderCount() == loads && Title(dialog.WordList()) == title &&
                    dialog.WordList().Words().size() == size_t(cards.value(title));
         };
@@ -1212,15 +1201,14 @@ private Q_SLOTS:
 
         // One file at most is highlighted, and it is the loaded one.
         auto highlightIsLoaded = [&] {
-            const QList<QTreeWidgetItem*> selected = list->selectedItems();
-            return selected.isEmpty() ||
-                   (selected.size() == 1 && loaded(list->indexOfTopLevelItem(selected[0])));
+            const QList<int> selected = SelectedRows(list);
+            return selected.isEmpty() || (selected.size() == 1 && loaded(selected[0]));
         };
 
         // Ctrl-click on the selected file deselects it, keeps it current and loads nothing.
         ClickRow(list, 1, Qt::ControlModifier);
-        QVERIFY(!list->topLevelItem(1)->isSelected());
-        QCOMPARE(list->currentItem(), list->topLevelItem(1));
+        QVERIFY(!RowSelected(list, 1));
+        QCOMPARE(CurrentRow(list), 1);
         QVERIFY(loaded(1));
         QVERIFY(highlightIsLoaded());
 
@@ -1246,7 +1234,7 @@ private Q_SLOTS:
         {
             QWidget* viewport = list->viewport();
             const auto centre = [&](int row) {
-                return list->visualItemRect(list->topLevelItem(row)).center();
+                return RowRect(list, row).center();
             };
             QTest::mousePress(viewport, Qt::LeftButton, {}, centre(1));
             for (const int row : {2, 3, 2}) {
@@ -1261,14 +1249,14 @@ private Q_SLOTS:
 
         // A Shift-click selects no range: the clicked file alone, which loads.
         ClickRow(list, 3, Qt::ShiftModifier);
-        QCOMPARE(list->selectedItems().size(), 1);
+        QCOMPARE(SelectedRows(list).size(), 1);
         ++loads;
         QVERIFY(loaded(3));
         QVERIFY(highlightIsLoaded());
 
         // A press whose release never comes (a grab lost) holds no later move of the keys back.
         QMouseEvent press(QEvent::MouseButtonPress,
-                          QPointF(list->visualItemRect(list->topLevelItem(0)).center()), QPointF(),
+                          QPointF(RowRect(list, 0).center()), QPointF(),
                           Qt::LeftButton, Qt::LeftButton, Qt::NoModifier);
         QCoreApplication::sendEvent(list->viewport(), &press);
         ++loads;
@@ -1299,10 +1287,10 @@ private Q_SLOTS:
         AppSettings settings;
         CMainDlg dialog(settings, folder.toStdString());
         dialog.show();
-        QTreeWidget* list = FileList(dialog);
+        QTreeView* list = FileList(dialog);
         const int good = RowOf(list, u"good.txt"_s);
         const int bad = RowOf(list, u"bad.txt"_s);
-        if (list->currentItem() != list->topLevelItem(good)) {
+        if (CurrentRow(list) != good) {
             ClickRow(list, good);
         }
         QCOMPARE(PageCountText(dialog), u"인쇄할 페이지수: 2"_s);

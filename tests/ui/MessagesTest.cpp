@@ -2,6 +2,7 @@
 // printer's IPP settings.
 
 #include "ui/Messages.h"
+#include "ui/QtText.h"
 
 #include <QTest>
 
@@ -15,11 +16,6 @@ Q_DECLARE_METATYPE(PrintResult)
 class MessagesTest : public QObject
 {
     Q_OBJECT
-
-    static QString Text(std::u16string_view text)
-    {
-        return QString::fromUtf16(text.data(), qsizetype(text.size()));
-    }
 
 private Q_SLOTS:
     void loadResults_data()

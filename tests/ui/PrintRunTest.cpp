@@ -86,6 +86,8 @@ private Q_SLOTS:
         CPrintRun run(&owner, printer.get(), 400, job);
         connect(&run, &CPrintRun::Ended, &owner,
                 [&](std::optional<PrintResult> result) { ended = result; });
+        QVERIFY(owner.findChild<QProgressDialog*>() == nullptr);
+        QCOMPARE(run.Start(), RunStart::Started);
 
         auto* progress = owner.findChild<QProgressDialog*>();
         QVERIFY(progress != nullptr);
@@ -132,6 +134,7 @@ private Q_SLOTS:
                       PageStyle{PrintContent::HanjaAndHangul, {}}, 1);
         connect(&run, &CPrintRun::Ended, &owner,
                 [&](std::optional<PrintResult> result) { ended = result; });
+        QCOMPARE(run.Start(), RunStart::Started);
         QTRY_VERIFY_WITH_TIMEOUT(ended.has_value(), 60000);
         QCOMPARE(*ended, std::optional(PrintResult::Sent));
         QVERIFY(QFile(pdf).size() > 0);
