@@ -656,7 +656,7 @@ private Q_SLOTS:
         QVERIFY(previous && next && place);
         QCOMPARE(previous->text(), u"◀"_s);
         QCOMPARE(next->text(), u"▶"_s);
-        const auto verifyShown = [&](int32_t page) {
+        const auto verifyShown = [&, previous = previous, next = next, place = place](int32_t page) {
             QCOMPARE(dialog.PreviewPage(), page);
             QCOMPARE(place->text(), u"%1/3"_s.arg(page + 1));
             QCOMPARE(previous->isEnabled(), page > 0);
