@@ -4,9 +4,9 @@
 
 #include "ui/CalibrationDlg.h"
 
-#include "DialogTestSupport.h"
 #include "settings/AppSettings.h"
 #include "settings/PrinterOffsets.h"
+#include "support/Dialog.h"
 
 #include <QDir>
 #include <QDoubleSpinBox>

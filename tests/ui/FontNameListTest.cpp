@@ -5,6 +5,7 @@
 
 #include "render/Fonts.h"
 #include "settings/AppSettings.h"
+#include "support/Dialog.h"
 #include "ui/MainDlg.h"
 
 #include <QComboBox>
@@ -35,14 +36,12 @@ class FontNameListTest : public QObject
 {
     Q_OBJECT
 
-    QTemporaryDir m_config;
+    CDialogHome m_home;
 
 private Q_SLOTS:
     void initTestCase()
     {
-        qputenv("XDG_CONFIG_HOME", QFile::encodeName(m_config.path()));
-        qputenv("XDG_DATA_HOME", QFile::encodeName(m_config.filePath(u"share"_s)));
-        RegisterFontSubstitutions();
+        QVERIFY(m_home.SetUp());
     }
 
     void collectFiltersAndDropsRepeats_data()
@@ -109,7 +108,7 @@ private Q_SLOTS:
         QVERIFY(list.names.empty());
         AppSettings settings;
         {
-            CMainDlg dialog(settings, m_config.filePath(u"no data"_s).toStdString());
+            CMainDlg dialog(settings, m_home.FilePath(u"no data"_s).toStdString());
             dialog.show();
             QVERIFY(!list.names.empty());
             QCOMPARE(dialog.FontNames(), list.names);
@@ -136,7 +135,7 @@ private Q_SLOTS:
 
         // A second dialog takes the same list without enumerating again.
         list.names.push_back(u"\uFFFF marker");
-        CMainDlg again(settings, m_config.filePath(u"no data"_s).toStdString());
+        CMainDlg again(settings, m_home.FilePath(u"no data"_s).toStdString());
         again.show();
         QCOMPARE(again.FontNames().back(), u"\uFFFF marker");
         list.names.pop_back();
@@ -162,7 +161,7 @@ private Q_SLOTS:
         }
         AppSettings settings;
         settings.fontName = fontName.toStdU16String();
-        CMainDlg dialog(settings, m_config.filePath(u"no data"_s).toStdString());
+        CMainDlg dialog(settings, m_home.FilePath(u"no data"_s).toStdString());
         dialog.show();
         QComboBox* combo = dialog.findChild<QComboBox*>(u"fontCombo"_s);
         QCOMPARE(combo->currentIndex() >= 0, selected);

@@ -4,14 +4,14 @@
 // one whose driver prints on both sides. What the queue prints is read back with poppler; what its
 // jobs were asked for, and what became of a cancelled one, from CUPS.
 
-#include "AllocationFailure.h"
 #include "CupsTestSupport.h"
-#include "DialogTestSupport.h"
 #include "print/DeviceSettings.h"
 #include "print/PrinterMetrics.h"
 #include "render/Fonts.h"
 #include "settings/AppSettings.h"
 #include "settings/PrinterOffsets.h"
+#include "support/AllocationFailure.h"
+#include "support/Dialog.h"
 #include "ui/MainDlg.h"
 #include "ui/Messages.h"
 #include "ui/PrinterOptionsDlg.h"
@@ -185,7 +185,7 @@ class MainDlgPrintTest : public QObject
 {
     Q_OBJECT
 
-    QTemporaryDir m_dir;
+    CDialogHome m_home;
     QString m_queue;  // the fixture's queue, the default printer
     QString m_out;    // where it writes its PDF files
     QString m_letter; // a second queue, on US Letter paper, that is never printed to
@@ -245,10 +245,7 @@ private Q_SLOTS:
         m_out = Env("SAEGIMTEUL_TEST_PRINTER_OUT");
         QVERIFY2(!m_queue.isEmpty() && !m_out.isEmpty(),
                  "run through ctest, which starts the tests' CUPS server (print.cups_start)");
-        QVERIFY(m_dir.isValid());
-        qputenv("XDG_CONFIG_HOME", QFile::encodeName(m_dir.filePath(u"config"_s)));
-        qputenv("XDG_DATA_HOME", QFile::encodeName(m_dir.filePath(u"share"_s)));
-        RegisterFontSubstitutions();
+        QVERIFY(m_home.SetUp());
 
         // The second queue takes the first one's driver, with another paper.
         m_letter = m_queue + u"-letter"_s;
@@ -259,13 +256,9 @@ private Q_SLOTS:
         m_twoSided = std::make_unique<CTwoSidedQueue>(m_queue);
         QVERIFY(!m_twoSided->Name().isEmpty());
 
-        m_data = m_dir.filePath(u"data"_s);
-        QVERIFY(QDir().mkpath(m_data));
-        WriteFile(m_data + u"/two-pages.txt"_s, ListOf(51));
-        m_long = m_dir.filePath(u"long"_s);
-        QVERIFY(QDir().mkpath(m_long));
-        WriteFile(m_long + u"/twenty-pages.txt"_s, ListOf(1000));
-        m_damaged = m_dir.filePath(u"damaged.txt"_s);
+        m_data = m_home.MakeData(u"data"_s, {{u"two-pages.txt"_s, 51}});
+        m_long = m_home.MakeData(u"long"_s, {{u"twenty-pages.txt"_s, 1000}});
+        m_damaged = m_home.FilePath(u"damaged.txt"_s);
         WriteFile(m_damaged, "[other]\n天 하늘\n");
     }
 

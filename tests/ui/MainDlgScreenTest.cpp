@@ -2,11 +2,11 @@
 // proportion kept, and its preview drawn at the screen's own device pixels. The same program runs
 // on a laptop's 1366 × 768 screen and on one of two device pixels to a pixel.
 
-#include "DialogTestSupport.h"
 #include "render/Fonts.h"
 #include "render/PageLayout.h"
 #include "render/PageRenderer.h"
 #include "settings/AppSettings.h"
+#include "support/Dialog.h"
 #include "ui/MainDlg.h"
 
 #include <QApplication>
@@ -25,23 +25,20 @@ class MainDlgScreenTest : public QObject
 {
     Q_OBJECT
 
-    QTemporaryDir m_dir;
+    CDialogHome m_home;
+    QString m_data;
 
 private Q_SLOTS:
     void initTestCase()
     {
-        QVERIFY(m_dir.isValid());
-        qputenv("XDG_CONFIG_HOME", QFile::encodeName(m_dir.filePath(u"config"_s)));
-        qputenv("XDG_DATA_HOME", QFile::encodeName(m_dir.filePath(u"share"_s)));
-        RegisterFontSubstitutions();
-        QDir().mkpath(m_dir.filePath(u"data"_s));
-        WriteFile(m_dir.filePath(u"data/words.txt"_s), ListOf(60));
+        QVERIFY(m_home.SetUp());
+        m_data = m_home.MakeData(u"data"_s, {{u"words.txt"_s, 60}});
     }
 
     void theDialogFitsTheScreenAndThePreviewItsPixels()
     {
         AppSettings settings;
-        CMainDlg dialog(settings, m_dir.filePath(u"data"_s).toStdString());
+        CMainDlg dialog(settings, m_data.toStdString());
         dialog.show();
         QVERIFY(QTest::qWaitForWindowExposed(&dialog));
         const QRect area = dialog.screen()->availableGeometry();

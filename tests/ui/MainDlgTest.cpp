@@ -5,8 +5,6 @@
 
 #include "ui/MainDlg.h"
 
-#include "AllocationFailure.h"
-#include "DialogTestSupport.h"
 #include "print/DeviceSettings.h"
 #include "print/PrinterMetrics.h"
 #include "render/Fonts.h"
@@ -14,6 +12,8 @@
 #include "render/PageLayout.h"
 #include "render/PageRenderer.h"
 #include "settings/AppSettings.h"
+#include "support/AllocationFailure.h"
+#include "support/Dialog.h"
 #include "wordlist/PrintOrder.h"
 
 #include <QAbstractButton>
@@ -155,9 +155,7 @@ class MainDlgTest : public QObject
     Q_OBJECT
 
 private:
-    QTemporaryDir m_config;
-    QTemporaryDir m_data;
-    QTemporaryDir m_share; // XDG_DATA_HOME's folders
+    CDialogHome m_home;
     QString m_dataPath;
     QString m_documents; // the documents folder, as the desktop's folders name it
 
@@ -165,33 +163,20 @@ private:
     // not yet made.
     QString UseUserData(const QString& name)
     {
-        qputenv("XDG_DATA_HOME", QFile::encodeName(m_share.filePath(name)));
+        qputenv("XDG_DATA_HOME", QFile::encodeName(m_home.FilePath(u"share/"_s + name)));
         return UserFolder();
-    }
-
-    // A data folder with these lists, each written as `ListOf(count)`.
-    QString MakeData(const QString& name, const QList<std::pair<QString, int>>& lists)
-    {
-        const QString folder = m_data.filePath(name);
-        QDir().mkpath(folder);
-        for (const auto& [file, cards] : lists) {
-            WriteFile(folder + u'/' + file, ListOf(cards));
-        }
-        return folder;
     }
 
 private Q_SLOTS:
     void initTestCase()
     {
-        QVERIFY(m_config.isValid() && m_data.isValid() && m_share.isValid());
-        qputenv("XDG_CONFIG_HOME", QFile::encodeName(m_config.path()));
+        QVERIFY(m_home.SetUp());
         UseUserData(u"none"_s);
-        m_documents = m_data.filePath(u"documents"_s);
+        m_documents = m_home.FilePath(u"data/documents"_s);
         QVERIFY(QDir().mkpath(m_documents));
-        WriteFile(m_config.filePath(u"user-dirs.dirs"_s),
+        WriteFile(m_home.FilePath(u"config/user-dirs.dirs"_s),
                   u"XDG_DOCUMENTS_DIR=\"%1\"\n"_s.arg(m_documents).toUtf8());
-        RegisterFontSubstitutions();
-        m_dataPath = MakeData(u"one"_s, {{u"words.txt"_s, 120}});
+        m_dataPath = m_home.MakeData(u"data/one"_s, {{u"words.txt"_s, 120}});
     }
 
     // Every choice stays in memory while the dialog runs; the store is written by the program
@@ -410,7 +395,7 @@ private Q_SLOTS:
     // a failing first file shows its message while the rest is still empty.
     void initialisationOrder()
     {
-        const QString folder = m_data.filePath(u"broken"_s);
+        const QString folder = m_home.FilePath(u"data/broken"_s);
         QDir().mkpath(folder);
         WriteFile(folder + u"/only.txt"_s, "no section here\n");
         AppSettings settings;
@@ -456,13 +441,13 @@ private Q_SLOTS:
     void noDataFolderInitialisesFully()
     {
         AppSettings settings;
-        CMainDlg dialog(settings, m_data.filePath(u"missing"_s).toStdString());
+        CMainDlg dialog(settings, m_home.FilePath(u"data/missing"_s).toStdString());
         const SeenBox seen = RunDismissingBoxes([&] { dialog.show(); });
         QCOMPARE(seen.count, 0);
         // The list says where lists go, the user's folder and the program's, in one line that is
         // no file to choose.
         const QString where = u"단어 목록(*.txt)을 %1 또는 %2 폴더에 넣어 주세요"_s.arg(
-            UserFolder(), m_data.filePath(u"missing"_s));
+            UserFolder(), m_home.FilePath(u"data/missing"_s));
         QCOMPARE(ShownNames(FileList(dialog)), QStringList{where});
         QCOMPARE(RowFlags(FileList(dialog), 0), Qt::NoItemFlags);
         QVERIFY(SelectedRows(FileList(dialog)).isEmpty());
@@ -490,7 +475,7 @@ private Q_SLOTS:
 
     void fileListShowsTheTextFiles()
     {
-        const QString folder = m_data.filePath(u"scan"_s);
+        const QString folder = m_home.FilePath(u"data/scan"_s);
         QDir().mkpath(folder + u"/old.txt"_s);
         WriteFile(folder + u"/b.txt"_s, ListOf(3));
         WriteFile(folder + u"/WORDS.TXT"_s, ListOf(4));
@@ -530,7 +515,7 @@ private Q_SLOTS:
     // staying selected and loaded.
     void fileListIsInNaturalOrderAndFollowsTheFolder()
     {
-        const QString folder = m_data.filePath(u"natural"_s);
+        const QString folder = m_home.FilePath(u"data/natural"_s);
         QDir().mkpath(folder);
         const QString longName = u"아주아주긴단어목록의이름입니다.txt"_s;
         for (const QString& name :
@@ -710,7 +695,7 @@ private Q_SLOTS:
 
         // Without cards nothing is paged, and no place is told.
         RunDismissingBoxes(
-            [&] { dialog.LoadWordList(m_data.filePath(u"none.txt"_s).toStdString()); });
+            [&] { dialog.LoadWordList(m_home.FilePath(u"data/none.txt"_s).toStdString()); });
         QCOMPARE(dialog.PreviewPage(), 0);
         QVERIFY(place->text().isEmpty());
         QVERIFY(!previous->isEnabled() && !next->isEnabled());
@@ -912,7 +897,7 @@ private Q_SLOTS:
         if (!QFontDatabase::families().contains(u"Noto Serif CJK KR"_s)) {
             QSKIP("fonts-noto-cjk is not installed");
         }
-        const QString folder = m_data.filePath(u"glyphs"_s);
+        const QString folder = m_home.FilePath(u"data/glyphs"_s);
         QDir().mkpath(folder);
         // UnGungseo, behind "궁서", lacks 丂 and 昃; no face has U+E000.
         WriteFile(
@@ -989,7 +974,7 @@ private Q_SLOTS:
         QCOMPARE(dialog.PreviewRenderCount(), 1);
         QCOMPARE(dialog.Preview().Image(), preview);
 
-        const QString pdf = m_data.filePath(u"turned.pdf"_s);
+        const QString pdf = m_home.FilePath(u"data/turned.pdf"_s);
         RunDismissingBoxes([&] { PrintAndWait(dialog); }, {}, SaveTo(pdf));
         const QSizeF page = ReadPdfInfo(pdf).pageSize;
         QVERIFY2(!page.isEmpty(), "no PDF file written");
@@ -1026,7 +1011,7 @@ private Q_SLOTS:
         QCOMPARE(line->text(), QString());
         QVERIFY(QDir(m_documents).isEmpty());
 
-        const QString pdf = m_data.filePath(u"out/카드.pdf"_s);
+        const QString pdf = m_home.FilePath(u"data/out/카드.pdf"_s);
         QVERIFY(QDir().mkpath(QFileInfo(pdf).path()));
         seen = RunDismissingBoxes([&] { PrintAndWait(dialog); }, {}, SaveTo(pdf));
         QCOMPARE(seen.count, 0);
@@ -1078,7 +1063,7 @@ private Q_SLOTS:
               std::pair{u"가.txt"_s, 30}}) {
             WriteFile(user + u'/' + name, ListOf(cards));
         }
-        const QString program = MakeData(u"beside"_s, {{u"가.txt"_s, 40}, {u"나.txt"_s, 50}});
+        const QString program = m_home.MakeData(u"data/beside"_s, {{u"가.txt"_s, 40}, {u"나.txt"_s, 50}});
         AppSettings settings;
         CMainDlg dialog(settings, program.toStdString());
         dialog.show();
@@ -1136,7 +1121,7 @@ private Q_SLOTS:
         QCOMPARE(Title(dialog.WordList()), u"words"_s);
 
         // The data folder is a file: no folder can be made under it.
-        const QString blockedHome = m_share.filePath(u"a-file"_s);
+        const QString blockedHome = m_home.FilePath(u"share/"_s + u"a-file"_s);
         WriteFile(blockedHome, "");
         qputenv("XDG_DATA_HOME", QFile::encodeName(blockedHome));
         CMainDlg blocked(settings, m_dataPath.toStdString());
@@ -1177,7 +1162,7 @@ private Q_SLOTS:
             lists.append({it.key() + u".txt"_s, it.value()});
         }
         AppSettings settings;
-        CMainDlg dialog(settings, MakeData(u"four"_s, lists).toStdString());
+        CMainDlg dialog(settings, m_home.MakeData(u"data/four"_s, lists).toStdString());
         dialog.show();
         QTreeView* list = FileList(dialog);
         QCOMPARE(list->model()->rowCount(), 4);
@@ -1282,7 +1267,7 @@ private Q_SLOTS:
         QFETCH(int, damage);
         QFETCH(QByteArray, content);
         QFETCH(QString, message);
-        const QString folder = MakeData(QString::fromLatin1(QTest::currentDataTag()),
+        const QString folder = m_home.MakeData(u"data/"_s + QString::fromLatin1(QTest::currentDataTag()),
                                         {{u"good.txt"_s, 60}, {u"bad.txt"_s, 3}});
         AppSettings settings;
         CMainDlg dialog(settings, folder.toStdString());
@@ -1335,12 +1320,12 @@ private Q_SLOTS:
     // with memory back, the same list loads.
     void runningOutOfMemoryFailsTheLoad()
     {
-        const QString folder = MakeData(u"memory"_s, {{u"good.txt"_s, 60}});
+        const QString folder = m_home.MakeData(u"data/memory"_s, {{u"good.txt"_s, 60}});
         QByteArray huge = "[data]\n";
         for (int i = 0; i < 70000; ++i) {
             huge += "\xE5\xA4\xA9 \xED\x95\x98\xEB\x8A\x98\n"; // 天 하늘
         }
-        const QString hugePath = m_data.filePath(u"huge.txt"_s);
+        const QString hugePath = m_home.FilePath(u"data/huge.txt"_s);
         WriteFile(hugePath, huge);
         AppSettings settings;
         CMainDlg dialog(settings, folder.toStdString());

@@ -4,11 +4,11 @@
 
 #include "ui/PrintRun.h"
 
-#include "DialogTestSupport.h"
 #include "print/DeviceSettings.h"
 #include "print/PrinterMetrics.h"
 #include "render/Fonts.h"
 #include "render/PageStyle.h"
+#include "support/Dialog.h"
 #include "wordlist/WordList.h"
 
 #include <QFile>
@@ -32,16 +32,14 @@ class PrintRunTest : public QObject
 {
     Q_OBJECT
 
-    QTemporaryDir m_dir;
+    CDialogHome m_home;
     CWordList m_list; // 20 pages
 
 private Q_SLOTS:
     void initTestCase()
     {
-        QVERIFY(m_dir.isValid());
-        qputenv("XDG_CONFIG_HOME", QFile::encodeName(m_dir.filePath(u"config"_s)));
-        RegisterFontSubstitutions();
-        const QString path = m_dir.filePath(u"twenty-pages.txt"_s);
+        QVERIFY(m_home.SetUp());
+        const QString path = m_home.FilePath(u"twenty-pages.txt"_s);
         WriteFile(path, ListOf(1000));
         QCOMPARE(m_list.LoadWordList(path.toStdString(), 0), LoadResult::Ok);
         QCOMPARE(m_list.PageCount(), 20);
@@ -63,7 +61,7 @@ private Q_SLOTS:
         connect(&timer, &QTimer::timeout, &owner, [&] { ++ticks; });
         timer.start(10);
 
-        const QString pdf = m_dir.filePath(u"cancelled.pdf"_s);
+        const QString pdf = m_home.FilePath(u"cancelled.pdf"_s);
         const auto printer = MakePdfPrinter(pdf, 150);
         const PrinterMetrics metrics = ReadMetrics(printer.get());
         std::atomic<int64_t> lastSheet = -1;
@@ -127,7 +125,7 @@ private Q_SLOTS:
     void aJobThatGoesThroughIsSent()
     {
         QWidget owner;
-        const QString pdf = m_dir.filePath(u"sent.pdf"_s);
+        const QString pdf = m_home.FilePath(u"sent.pdf"_s);
         const auto printer = MakePdfPrinter(pdf, 150);
         std::optional<std::optional<PrintResult>> ended;
         CPrintRun run(&owner, printer.get(), ReadMetrics(printer.get()), m_list,

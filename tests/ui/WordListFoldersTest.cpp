@@ -3,7 +3,7 @@
 
 #include "ui/WordListFolders.h"
 
-#include "DialogTestSupport.h"
+#include "support/Dialog.h"
 
 #include <QDir>
 #include <QFile>

@@ -1,8 +1,11 @@
-#include "DialogTestSupport.h"
+#include "support/Dialog.h"
+
+#include "render/Fonts.h"
 
 #include <QAbstractButton>
 #include <QApplication>
 #include <QComboBox>
+#include <QDir>
 #include <QDialog>
 #include <QFile>
 #include <QItemSelectionModel>
@@ -28,6 +31,34 @@ QByteArray ListOf(int n)
             QString(QChar(0x4E00 + i)).toUtf8() + ' ' + QString(QChar(0xAC00 + i)).toUtf8() + '\n';
     }
     return text;
+}
+
+bool CDialogHome::SetUp()
+{
+    if (!m_dir.isValid()) {
+        QTest::qFail("the test's home cannot be made", __FILE__, __LINE__);
+        return false;
+    }
+    QDir().mkpath(FilePath(u"config"_s));
+    qputenv("XDG_CONFIG_HOME", QFile::encodeName(FilePath(u"config"_s)));
+    qputenv("XDG_DATA_HOME", QFile::encodeName(FilePath(u"share"_s)));
+    RegisterFontSubstitutions();
+    return true;
+}
+
+QString CDialogHome::FilePath(const QString& name) const
+{
+    return m_dir.filePath(name);
+}
+
+QString CDialogHome::MakeData(const QString& name, const QList<std::pair<QString, int>>& lists) const
+{
+    const QString folder = FilePath(name);
+    QDir().mkpath(folder);
+    for (const auto& [file, cards] : lists) {
+        WriteFile(folder + u'/' + file, ListOf(cards));
+    }
+    return folder;
 }
 
 void WriteFile(const QString& path, const QByteArray& bytes)

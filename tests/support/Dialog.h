@@ -7,8 +7,10 @@
 #include <QSizeF>
 #include <QString>
 #include <QStringList>
+#include <QTemporaryDir>
 #include <functional>
 #include <optional>
+#include <utility>
 
 class QComboBox;
 class QDialog;
@@ -22,6 +24,24 @@ namespace saegimteul {
 
 // A word list of n cards, each Hanja distinct, so that orders and pages can be told apart.
 QByteArray ListOf(int n);
+
+// A home of the test's own for the dialog and its parts: XDG_CONFIG_HOME and XDG_DATA_HOME in a
+// fresh folder, the faces' substitutions registered as the programs register them, and folders
+// of word lists made in it to hand the dialog as its data folder. The folder goes with the
+// object.
+class CDialogHome
+{
+public:
+    // Points the environment at the home; false, with the test failed, when it cannot be made.
+    bool SetUp();
+    // `name` in the home.
+    QString FilePath(const QString& name) const;
+    // A folder `name` in the home holding these lists, each written as ListOf(cards); its path.
+    QString MakeData(const QString& name, const QList<std::pair<QString, int>>& lists) const;
+
+private:
+    QTemporaryDir m_dir;
+};
 // Writes `bytes` to `path`, replacing what was there; a test failure when it cannot.
 void WriteFile(const QString& path, const QByteArray& bytes);
 
