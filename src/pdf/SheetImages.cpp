@@ -272,11 +272,11 @@ void WhitenAround(CPageCanvas& canvas, const QRect& rect)
 
 // The scan of ScanAndClearSheet, but throwing std::bad_alloc when the bookkeeping cannot be had;
 // the canvas is made white as it is read only with `clear`, which is the canvas itself.
-bool Scan(const CPageCanvas& canvas, const QRect& printable, SheetScan::Data& scan, CanvasTurn turn,
-          CPageCanvas* clear)
+SheetImagesResult Scan(const CPageCanvas& canvas, const QRect& printable, SheetScan::Data& scan,
+                       CanvasTurn turn, CPageCanvas* clear)
 {
     if (canvas.BitsPerPixel() != 32) {
-        return false;
+        return SheetImagesResult::WrongDepth;
     }
     const CSheetView view(canvas, turn);
     const int32_t x = std::clamp(printable.x(), 0, view.Width());
@@ -287,12 +287,12 @@ bool Scan(const CPageCanvas& canvas, const QRect& printable, SheetScan::Data& sc
     if (width <= 0 || height <= 0) {
         if (clear)
             clear->Clear();
-        return true;
+        return SheetImagesResult::Made;
     }
 
     QImage blackWhite(width, height, QImage::Format_Mono);
     if (blackWhite.isNull()) {
-        return false;
+        return SheetImagesResult::OutOfMemory;
     }
     // Black 0 and white 1, as a PDF's 1-bit grey image has them.
     blackWhite.setColorTable({qRgb(0, 0, 0), qRgb(255, 255, 255)});
@@ -364,16 +364,16 @@ bool Scan(const CPageCanvas& canvas, const QRect& printable, SheetScan::Data& sc
     scan.columns = columns;
     scan.squares = std::move(squares);
     scan.slots = std::move(slots);
-    return true;
+    return SheetImagesResult::Made;
 }
 
 // MakeSheetImages of a scan, but throwing std::bad_alloc when the bookkeeping cannot be had.
-bool MakeImages(SheetScan::Data& scan, SheetImages& images)
+SheetImagesResult MakeImages(SheetScan::Data& scan, SheetImages& images)
 {
     images = SheetImages();
     images.origin = scan.origin;
     if (scan.blackWhite.isNull()) {
-        return true; // the printable area misses the canvas
+        return SheetImagesResult::Made; // the printable area misses the canvas
     }
     const int32_t width = scan.blackWhite.width();
     const int32_t height = scan.blackWhite.height();
@@ -436,7 +436,7 @@ bool MakeImages(SheetScan::Data& scan, SheetImages& images)
     for (const QRect& area : areas) {
         images.patches.push_back({area.topLeft(), QImage(area.size(), QImage::Format_Grayscale8)});
         if (images.patches.back().grey.isNull()) {
-            return false;
+            return SheetImagesResult::OutOfMemory;
         }
     }
     ForEachBand(int32_t(areas.size()), 1, [&](int32_t first, int32_t last) {
@@ -492,7 +492,7 @@ bool MakeImages(SheetScan::Data& scan, SheetImages& images)
         }
     }
     if (top < 0) {
-        return true;
+        return SheetImagesResult::Made;
     }
     const QRect inked(columnsInked.first * 8, top,
                       std::min(width, (columnsInked.last + 1) * 8) - columnsInked.first * 8,
@@ -500,7 +500,7 @@ bool MakeImages(SheetScan::Data& scan, SheetImages& images)
     images.blackWhiteAt = inked.topLeft();
     images.blackWhite =
         inked == scan.blackWhite.rect() ? std::move(scan.blackWhite) : scan.blackWhite.copy(inked);
-    return !images.blackWhite.isNull();
+    return images.blackWhite.isNull() ? SheetImagesResult::OutOfMemory : SheetImagesResult::Made;
 }
 
 } // namespace
@@ -513,46 +513,53 @@ SheetScan& SheetScan::operator=(SheetScan&&) noexcept = default;
 namespace {
 
 // ScanAndClearSheet, the canvas made white only with `clear`.
-bool ScanInto(const CPageCanvas& canvas, const QRect& printable, SheetScan& scan, CanvasTurn turn,
-              CPageCanvas* clear)
+SheetImagesResult ScanInto(const CPageCanvas& canvas, const QRect& printable, SheetScan& scan,
+                           CanvasTurn turn, CPageCanvas* clear)
 {
     scan.data.reset();
     try {
         auto data = std::make_unique<SheetScan::Data>();
-        if (!Scan(canvas, printable, *data, turn, clear))
-            return false;
-        scan.data = std::move(data);
-        return true;
+        const SheetImagesResult result = Scan(canvas, printable, *data, turn, clear);
+        if (result == SheetImagesResult::Made)
+            scan.data = std::move(data);
+        return result;
     } catch (const std::bad_alloc&) {
-        return false;
+        return SheetImagesResult::OutOfMemory;
     }
 }
 
 } // namespace
 
-bool ScanAndClearSheet(CPageCanvas& canvas, const QRect& printable, SheetScan& scan,
-                       CanvasTurn turn)
+SheetImagesResult ScanAndClearSheet(CPageCanvas& canvas, const QRect& printable, SheetScan& scan,
+                                    CanvasTurn turn)
 {
     return ScanInto(canvas, printable, scan, turn, &canvas);
 }
 
-bool MakeSheetImages(SheetScan&& scan, SheetImages& images)
+SheetImagesResult MakeSheetImages(SheetScan&& scan, SheetImages& images)
 {
     const std::unique_ptr<SheetScan::Data> data = std::move(scan.data);
+    SheetImagesResult result = SheetImagesResult::NoScan;
     try {
-        if (data && MakeImages(*data, images))
-            return true;
+        if (data)
+            result = MakeImages(*data, images);
     } catch (const std::bad_alloc&) {
+        result = SheetImagesResult::OutOfMemory;
     }
-    images = SheetImages();
-    return false;
+    if (result != SheetImagesResult::Made)
+        images = SheetImages();
+    return result;
 }
 
-bool MakeSheetImages(const CPageCanvas& canvas, const QRect& printable, SheetImages& images,
-                     CanvasTurn turn)
+SheetImagesResult MakeSheetImages(const CPageCanvas& canvas, const QRect& printable,
+                                  SheetImages& images, CanvasTurn turn)
 {
     SheetScan scan;
-    ScanInto(canvas, printable, scan, turn, nullptr); // a failed scan makes no images
+    if (const SheetImagesResult scanned = ScanInto(canvas, printable, scan, turn, nullptr);
+        scanned != SheetImagesResult::Made) {
+        images = SheetImages();
+        return scanned;
+    }
     return MakeSheetImages(std::move(scan), images);
 }
 

@@ -137,7 +137,9 @@ SheetFuture ImagesOf(SheetScan scan)
     const auto make = [owned]() -> std::shared_ptr<const SheetImages> {
         try {
             auto images = std::make_shared<SheetImages>();
-            return MakeSheetImages(std::move(*owned), *images) ? std::move(images) : nullptr;
+            return MakeSheetImages(std::move(*owned), *images) == SheetImagesResult::Made
+                       ? std::move(images)
+                       : nullptr;
         } catch (const std::bad_alloc&) {
             return nullptr;
         }
@@ -291,10 +293,11 @@ PrintResult PrintImages(QPrinter& printer, const PrinterMetrics& metrics, const 
             if (const PrintResult result = handOver(true); result != PrintResult::Sent)
                 return result;
             SheetScan scan;
-            if (!ScanAndClearSheet(
+            if (ScanAndClearSheet(
                     canvas,
                     ShiftedPrintable(metrics, PageShift(offsets, side.pageSide, pixelsPerMm)), scan,
-                    Portrait(metrics) ? CanvasTurn::Quarter : CanvasTurn::None))
+                    Portrait(metrics) ? CanvasTurn::Quarter : CanvasTurn::None) !=
+                SheetImagesResult::Made)
                 return notPrepared();
             next.images = ImagesOf(std::move(scan));
             if (again && side.firstCopy)
