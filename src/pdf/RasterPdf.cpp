@@ -1,6 +1,7 @@
 #include "pdf/RasterPdf.h"
 
 #include "pdf/SheetImages.h"
+#include "pdf/SystemError.h"
 #include "render/Bands.h"
 
 #include <QIODevice>
@@ -199,14 +200,16 @@ void CRasterPdf::Write(const QByteArray& bytes)
 {
     if (m_failed)
         return;
+    errno = 0;
     if (m_file.write(bytes) != bytes.size()) {
         m_failed = true;
+        m_cause = LastError();
         return;
     }
     m_written += bytes.size();
 }
 
-bool CRasterPdf::Add(const SheetImages& sheet)
+PdfWriteResult CRasterPdf::Add(const SheetImages& sheet)
 {
     struct Placed
     {
@@ -259,10 +262,10 @@ bool CRasterPdf::Add(const SheetImages& sheet)
           " 0 R\n/Resources <<\n/XObject <<\n" + resources + ">>\n>>\n/MediaBox [0 0 " +
           QByteArray::number(m_layout.pagePoints.width()) + ' ' +
           QByteArray::number(m_layout.pagePoints.height()) + "]\n>>\nendobj\n");
-    return !m_failed;
+    return m_failed ? PdfWriteResult::WriteFailed : PdfWriteResult::Written;
 }
 
-bool CRasterPdf::Finish()
+PdfWriteResult CRasterPdf::Finish()
 {
     const auto begin = [this](int32_t number) {
         m_offsets[size_t(number - 1)] = m_written;
@@ -287,7 +290,7 @@ bool CRasterPdf::Finish()
     Write(table);
     Write("trailer\n<<\n/Size " + QByteArray::number(qsizetype(m_offsets.size() + 1)) +
           "\n/Info 3 0 R\n/Root 1 0 R\n>>\nstartxref\n" + QByteArray::number(xref) + "\n%%EOF\n");
-    return !m_failed;
+    return m_failed ? PdfWriteResult::WriteFailed : PdfWriteResult::Written;
 }
 
 } // namespace saegimteul

@@ -250,7 +250,7 @@ PrintResult PrintImages(QPrinter& printer, const PrinterMetrics& metrics, const 
             return notPrepared();
         if (sheet.keepAs)
             kept.Offer(*sheet.keepAs, images);
-        if (!writer.Add(std::move(images))) {
+        if (writer.Add(std::move(images)) != PdfWriteResult::Written) {
             writer.Finish();
             return PrintResult::Refused;
         }
@@ -308,7 +308,7 @@ PrintResult PrintImages(QPrinter& printer, const PrinterMetrics& metrics, const 
     canvas.Destroy(); // the writer needs only the images
     if (const PrintResult result = handOver(true); result != PrintResult::Sent)
         return result;
-    if (!writer.Finish()) {
+    if (writer.Finish() != PdfWriteResult::Written) {
         return PrintResult::Refused;
     }
     if (!goOn(last)) {

@@ -1,10 +1,33 @@
 #include "ResultPrinting.h"
 
+#include "pdf/RasterPdf.h"
 #include "pdf/SheetImages.h"
 
 #include <ostream>
 
 namespace saegimteul {
+
+void PrintTo(PdfWriteResult result, std::ostream* out)
+{
+    switch (result) {
+    case PdfWriteResult::Written:
+        *out << "Written";
+        return;
+    case PdfWriteResult::OpenFailed:
+        *out << "OpenFailed";
+        return;
+    case PdfWriteResult::WriteFailed:
+        *out << "WriteFailed";
+        return;
+    case PdfWriteResult::NoSheets:
+        *out << "NoSheets";
+        return;
+    case PdfWriteResult::NotTaken:
+        *out << "NotTaken";
+        return;
+    }
+    *out << "PdfWriteResult(" << int(result) << ')';
+}
 
 void PrintTo(SheetImagesResult result, std::ostream* out)
 {

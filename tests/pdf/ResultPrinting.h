@@ -7,8 +7,10 @@
 
 namespace saegimteul {
 
+enum class PdfWriteResult;
 enum class SheetImagesResult;
 
+void PrintTo(PdfWriteResult result, std::ostream* out);
 void PrintTo(SheetImagesResult result, std::ostream* out);
 
 } // namespace saegimteul
