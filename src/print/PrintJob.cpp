@@ -75,7 +75,10 @@ PrintResult MendedFile(const QPrinter& printer)
     constexpr double kPointsPerMm = 72 / 25.4;
     const QSizeF sheet =
         printer.pageLayout().fullRect(QPageLayout::Millimeter).size() * kPointsPerMm;
-    return MendPdf(printer.outputFileName(), sheet) ? PrintResult::Sent : PrintResult::Refused;
+    std::error_code untold; // the engine's failures leave no reason worth telling, nor this one
+    return MendPdf(printer.outputFileName(), sheet, untold) == MendResult::Mended
+               ? PrintResult::Sent
+               : PrintResult::Refused;
 }
 
 // Whether the printer is a CUPS queue that is no longer there.

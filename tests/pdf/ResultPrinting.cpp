@@ -1,11 +1,28 @@
 #include "ResultPrinting.h"
 
+#include "pdf/PdfMending.h"
 #include "pdf/RasterPdf.h"
 #include "pdf/SheetImages.h"
 
 #include <ostream>
 
 namespace saegimteul {
+
+void PrintTo(MendResult result, std::ostream* out)
+{
+    switch (result) {
+    case MendResult::Mended:
+        *out << "Mended";
+        return;
+    case MendResult::Unreadable:
+        *out << "Unreadable";
+        return;
+    case MendResult::WriteFailed:
+        *out << "WriteFailed";
+        return;
+    }
+    *out << "MendResult(" << int(result) << ')';
+}
 
 void PrintTo(PdfWriteResult result, std::ostream* out)
 {

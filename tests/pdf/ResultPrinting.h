@@ -7,9 +7,11 @@
 
 namespace saegimteul {
 
+enum class MendResult;
 enum class PdfWriteResult;
 enum class SheetImagesResult;
 
+void PrintTo(MendResult result, std::ostream* out);
 void PrintTo(PdfWriteResult result, std::ostream* out);
 void PrintTo(SheetImagesResult result, std::ostream* out);
 

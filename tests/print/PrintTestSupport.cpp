@@ -47,30 +47,48 @@ bool WriteWordList(const QString& path, int cards)
     return file.open(QIODevice::WriteOnly) && file.write(text.toUtf8()) > 0;
 }
 
-std::optional<int> PdfPageCount(const QString& pdf)
-{
-    bool ok = false;
-    const QString info = Run(QStringLiteral("pdfinfo"), {pdf}, &ok);
-    const QRegularExpressionMatch match =
-        QRegularExpression(QStringLiteral("^Pages:\\s+(\\d+)"), QRegularExpression::MultilineOption)
-            .match(info);
-    if (!ok || !match.hasMatch()) {
-        return std::nullopt;
-    }
-    return match.captured(1).toInt();
-}
+namespace {
 
-std::optional<QString> PdfTitle(const QString& pdf)
+// The value of the field `name` of what pdfinfo reports; nothing when it cannot read the file or
+// reports no such field.
+std::optional<QString> PdfInfo(const QString& pdf, const QString& name)
 {
     bool ok = false;
     const QString info = Run(QStringLiteral("pdfinfo"), {pdf}, &ok);
     const QRegularExpressionMatch match =
-        QRegularExpression(QStringLiteral("^Title:\\s+(.*)$"), QRegularExpression::MultilineOption)
+        QRegularExpression(u'^' + QRegularExpression::escape(name) + QStringLiteral(":\\s+(.*)$"),
+                           QRegularExpression::MultilineOption)
             .match(info);
     if (!ok || !match.hasMatch()) {
         return std::nullopt;
     }
     return match.captured(1);
+}
+
+} // namespace
+
+std::optional<int> PdfPageCount(const QString& pdf)
+{
+    bool number = false;
+    const int pages = PdfInfo(pdf, QStringLiteral("Pages")).value_or(QString()).toInt(&number);
+    return number ? std::optional(pages) : std::nullopt;
+}
+
+std::optional<QString> PdfTitle(const QString& pdf)
+{
+    return PdfInfo(pdf, QStringLiteral("Title"));
+}
+
+std::optional<QSizeF> PdfPageSize(const QString& pdf)
+{
+    // "841.89 x 595.28 pts (A4)"
+    const QRegularExpressionMatch match =
+        QRegularExpression(QStringLiteral("^([\\d.]+) x ([\\d.]+) pts"))
+            .match(PdfInfo(pdf, QStringLiteral("Page size")).value_or(QString()));
+    if (!match.hasMatch()) {
+        return std::nullopt;
+    }
+    return QSizeF(match.captured(1).toDouble(), match.captured(2).toDouble());
 }
 
 QList<PdfImage> PdfImages(const QString& pdf)

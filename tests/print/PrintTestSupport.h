@@ -4,6 +4,7 @@
 #include <QList>
 #include <QRect>
 #include <QSize>
+#include <QSizeF>
 #include <QString>
 #include <cstdint>
 #include <optional>
@@ -26,6 +27,9 @@ std::optional<int> PdfPageCount(const QString& pdf);
 // The document's title as pdfinfo reports it; nothing when it cannot read the file or the file
 // names none.
 std::optional<QString> PdfTitle(const QString& pdf);
+// The size of the first page in points as pdfinfo reports it (to hundredths); nothing when it
+// cannot read the file.
+std::optional<QSizeF> PdfPageSize(const QString& pdf);
 // An image as a page of the file draws it (pdfimages -list), in page order and, on a page, in
 // the order drawn. An image drawn on several pages is one object.
 struct PdfImage
