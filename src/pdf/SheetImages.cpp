@@ -25,15 +25,15 @@ uint8_t GreyOf(uint32_t pixel)
     return uint8_t(qGray(pixel));
 }
 
-// Packs n ≤ 8 pixels into a byte of the 1-bit image, the first in the high bit: 0 for a pixel
+// Packs `count` ≤ 8 pixels into a byte of the 1-bit image, the first in the high bit: 0 for a pixel
 // whose grey is 0 and 1 for any other. `grey` gets the same bits set for the pixels that are
 // neither black nor white. Runs of paper and of solid ink take the short way.
-uint8_t PackEight(const uint32_t* pixels, int32_t n, uint8_t& grey)
+uint8_t PackEight(const uint32_t* pixels, int32_t count, uint8_t& grey)
 {
     grey = 0;
     uint32_t all = kColour;
     uint32_t any = 0;
-    for (int32_t i = 0; i < n; ++i) {
+    for (int32_t i = 0; i < count; ++i) {
         all &= pixels[i];
         any |= pixels[i];
     }
@@ -45,13 +45,13 @@ uint8_t PackEight(const uint32_t* pixels, int32_t n, uint8_t& grey)
     }
     uint32_t byte = 0;
     uint32_t greyBits = 0;
-    for (int32_t i = 0; i < n; ++i) {
+    for (int32_t i = 0; i < count; ++i) {
         const uint8_t value = GreyOf(pixels[i]);
         byte = byte << 1 | uint32_t(value != 0);
         greyBits = greyBits << 1 | uint32_t(value != 0 && value != 0xFF);
     }
-    grey = uint8_t(greyBits << (8 - n));
-    return uint8_t(byte << (8 - n));
+    grey = uint8_t(greyBits << (8 - count));
+    return uint8_t(byte << (8 - count));
 }
 
 // Whether a square's row of pixels is all paper: most of a page is, and this way is checked
@@ -176,34 +176,36 @@ public:
         qsizetype stride;
     };
 
-    // The sheet's pixels [x, x + width) of rows [y, y + n): the canvas's own rows, or on a turned
-    // canvas gathered into `tile`. A sheet's row is a canvas column; gathered a tile at a time,
-    // each canvas row gives n pixels at once instead of one, and far fewer pages of memory are
-    // looked up.
-    Rows Area(int32_t x, int32_t y, int32_t width, int32_t n, std::vector<uint32_t>& tile) const
+    // The sheet's pixels [x, x + width) of rows [y, y + height): the canvas's own rows, or on a
+    // turned canvas gathered into `tile`. A sheet's row is a canvas column; gathered a tile at a
+    // time, each canvas row gives `height` pixels at once instead of one, and far fewer pages of
+    // memory are looked up.
+    Rows Area(int32_t x, int32_t y, int32_t width, int32_t height,
+              std::vector<uint32_t>& tile) const
     {
         const uint8_t* bits = m_canvas.Bits();
         const qsizetype stride = m_canvas.Stride();
         if (!Turned())
             return {reinterpret_cast<const uint32_t*>(bits + y * stride + qsizetype(x) * 4),
                     stride / 4};
-        tile.resize(size_t(width) * size_t(n));
+        tile.resize(size_t(width) * size_t(height));
         for (int32_t i = 0; i < width; ++i) {
             const auto* column = reinterpret_cast<const uint32_t*>(
                                      bits + qsizetype(m_canvas.Height() - 1 - x - i) * stride) +
                                  y;
-            for (int32_t row = 0; row < n; ++row)
+            for (int32_t row = 0; row < height; ++row)
                 tile[size_t(row) * size_t(width) + size_t(i)] = column[row];
         }
         return {tile.data(), width};
     }
 
-    // The canvas's pixels that Area(x, y, width, n) reads, in the canvas's own columns and rows.
-    QRect CanvasRect(int32_t x, int32_t y, int32_t width, int32_t n) const
+    // The canvas's pixels that Area(x, y, width, height) reads, in the canvas's own columns and
+    // rows.
+    QRect CanvasRect(int32_t x, int32_t y, int32_t width, int32_t height) const
     {
         if (!Turned())
-            return QRect(x, y, width, n);
-        return QRect(y, m_canvas.Height() - x - width, n, width);
+            return QRect(x, y, width, height);
+        return QRect(y, m_canvas.Height() - x - width, height, width);
     }
 
 private:
