@@ -81,12 +81,12 @@ void BM_Render6(benchmark::State& state)
 {
     const auto printer = MakePdfPrinter(QString::fromStdString(g_pdf.string()), 600);
     const PrinterMetrics metrics = ReadMetrics(printer.get());
-    const double s = SheetScale(metrics);
+    const double pixelsPerMm = SheetScale(metrics);
     for (auto _ : state) {
         CPageCanvas canvas;
         for (int32_t copy = 0; copy < kCopies; ++copy)
-            for (int32_t p = 0; p < g_list.PageCount(); ++p)
-                RenderPrintPage(g_list, g_style, s, canvas, p);
+            for (int32_t page = 0; page < g_list.PageCount(); ++page)
+                RenderPrintPage(g_list, g_style, pixelsPerMm, canvas, page);
         benchmark::DoNotOptimize(canvas.Bits());
     }
 }

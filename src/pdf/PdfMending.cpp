@@ -1,5 +1,6 @@
 #include "pdf/PdfMending.h"
 
+#include "pdf/SystemError.h"
 #include "render/Bands.h"
 
 #include <QByteArray>
@@ -184,7 +185,7 @@ void MendPageBox(QPDFObjectHandle page, const QSizeF& sheet)
 }
 
 // MendPdf, throwing what qpdf throws.
-bool Mend(const QString& path, const QSizeF& sheet)
+MendResult Mend(const QString& path, const QSizeF& sheet, std::error_code& cause)
 {
     QPDF pdf;
     pdf.processFile(QFile::encodeName(path).constData());
@@ -233,23 +234,28 @@ bool Mend(const QString& path, const QSizeF& sheet)
     writer.write();
     const std::shared_ptr<Buffer> mended = writer.getBufferSharedPointer();
     QSaveFile file(path);
-    return file.open(QIODevice::WriteOnly) &&
-           file.write(reinterpret_cast<const char*>(mended->getBuffer()),
-                      qint64(mended->getSize())) == qint64(mended->getSize()) &&
-           file.commit();
+    errno = 0; // Qt's files tell the system's reason only there
+    if (file.open(QIODevice::WriteOnly) &&
+        file.write(reinterpret_cast<const char*>(mended->getBuffer()), qint64(mended->getSize())) ==
+            qint64(mended->getSize()) &&
+        file.commit())
+        return MendResult::Mended;
+    cause = LastError();
+    return MendResult::WriteFailed;
 }
 
 } // namespace
 
-bool MendPdf(const QString& path, const QSizeF& sheet)
+MendResult MendPdf(const QString& path, const QSizeF& sheet, std::error_code& cause)
 {
+    cause.clear();
     try {
-        return Mend(path, sheet);
+        return Mend(path, sheet, cause);
     } catch (const std::bad_alloc&) {
         throw;
     } catch (const std::exception&) {
         // qpdf could not read the file: it is left as Qt wrote it.
-        return false;
+        return MendResult::Unreadable;
     }
 }
 

@@ -1,9 +1,19 @@
 #pragma once
 
+#include <system_error>
+
 class QSizeF;
 class QString;
 
 namespace saegimteul {
+
+// How mending a PDF file went.
+enum class MendResult
+{
+    Mended,      // the file holds the mended document
+    Unreadable,  // qpdf could not read it as a PDF, or not write it again: it is left as it was
+    WriteFailed, // the mended document could not be put in its place: it is left as it was
+};
 
 // Mends what Qt's PDF engine writes in the PDF file at `path`, so that readers see the sheets at
 // their size, the faces as the subsets they are, the text as it was written and its glyphs where
@@ -17,8 +27,9 @@ namespace saegimteul {
 //   glyph is mapped to the ideograph instead;
 // - each text object is drawn as the clip of its glyphs, filled, which viewers place to a
 //   fraction of a pixel where they put glyphs drawn as text on whole pixels.
-// The images and fonts stay as they are. The file is replaced as a whole or not
-// at all. False when it cannot be read as a PDF or be written again.
-bool MendPdf(const QString& path, const QSizeF& sheet);
+// The images and fonts stay as they are. The file is replaced as a whole or not at all; `cause`
+// is left empty, or for WriteFailed at the system's reason when one was given. Running out of
+// memory is thrown.
+MendResult MendPdf(const QString& path, const QSizeF& sheet, std::error_code& cause);
 
 } // namespace saegimteul

@@ -1,6 +1,7 @@
 #include "pdf/RasterPdf.h"
 
 #include "pdf/SheetImages.h"
+#include "pdf/SystemError.h"
 #include "render/Bands.h"
 
 #include <QIODevice>
@@ -96,9 +97,10 @@ std::vector<QByteArray> DeflateImages(const std::vector<const QImage*>& images)
     // The largest first, each on whichever thread is free next: no thread is left with a large
     // piece when the others are done.
     std::vector<Piece*> order(pieces.size());
-    std::transform(pieces.begin(), pieces.end(), order.begin(), [](Piece& p) { return &p; });
-    std::stable_sort(order.begin(), order.end(),
-                     [](const Piece* a, const Piece* b) { return a->Bytes() > b->Bytes(); });
+    std::transform(pieces.begin(), pieces.end(), order.begin(), [](Piece& each) { return &each; });
+    std::stable_sort(order.begin(), order.end(), [](const Piece* left, const Piece* right) {
+        return left->Bytes() > right->Bytes();
+    });
     std::atomic<size_t> next = 0;
     ForEachBand(kWorkers, 1, [&](int32_t, int32_t) {
         std::optional<CDeflater> deflater; // made only by a thread that finds a piece left
@@ -112,11 +114,11 @@ std::vector<QByteArray> DeflateImages(const std::vector<const QImage*>& images)
     streams.reserve(images.size());
     auto piece = pieces.begin();
     for (const QImage* image : images) {
-        const auto end =
-            std::find_if(piece, pieces.end(), [image](const Piece& p) { return p.image != image; });
+        const auto end = std::find_if(piece, pieces.end(),
+                                      [image](const Piece& other) { return other.image != image; });
         qsizetype bytes = 2 + 4; // the zlib header and the checksum
-        for (auto p = piece; p != end; ++p)
-            bytes += p->deflated.size();
+        for (auto part = piece; part != end; ++part)
+            bytes += part->deflated.size();
         QByteArray stream;
         stream.reserve(bytes);
         stream.append("\x78\x5e", 2); // deflate with a 32 KB window, a fast level
@@ -140,18 +142,19 @@ QByteArray Number(double value)
     return QByteArray::number(value, 'f', 9);
 }
 
-QByteArray Matrix(const QTransform& m)
+QByteArray Matrix(const QTransform& transform)
 {
-    return Number(m.m11()) + ' ' + Number(m.m12()) + ' ' + Number(m.m21()) + ' ' + Number(m.m22()) +
-           ' ' + Number(m.dx()) + ' ' + Number(m.dy()) + " cm\n";
+    return Number(transform.m11()) + ' ' + Number(transform.m12()) + ' ' + Number(transform.m21()) +
+           ' ' + Number(transform.m22()) + ' ' + Number(transform.dx()) + ' ' +
+           Number(transform.dy()) + " cm\n";
 }
 
 // `text` as a PDF text string: UTF-16, big-endian, after its byte order mark.
 QByteArray TextString(const QString& text)
 {
     QByteArray bytes("(\xfe\xff", 3);
-    for (const QChar c : text) {
-        for (const char byte : {char(c.unicode() >> 8), char(c.unicode() & 0xFF)}) {
+    for (const QChar unit : text) {
+        for (const char byte : {char(unit.unicode() >> 8), char(unit.unicode() & 0xFF)}) {
             if (byte == '(' || byte == ')' || byte == '\\')
                 bytes += '\\';
             bytes += byte;
@@ -199,14 +202,16 @@ void CRasterPdf::Write(const QByteArray& bytes)
 {
     if (m_failed)
         return;
+    errno = 0;
     if (m_file.write(bytes) != bytes.size()) {
         m_failed = true;
+        m_cause = LastError();
         return;
     }
     m_written += bytes.size();
 }
 
-bool CRasterPdf::Add(const SheetImages& sheet)
+PdfWriteResult CRasterPdf::Add(const SheetImages& sheet)
 {
     struct Placed
     {
@@ -220,9 +225,9 @@ bool CRasterPdf::Add(const SheetImages& sheet)
         placed.push_back({&patch.grey, sheet.origin + patch.at});
 
     std::vector<const QImage*> fresh; // a sheet's own images are all distinct
-    for (const Placed& p : placed) {
-        if (!m_images.contains(p.image->cacheKey()))
-            fresh.push_back(p.image);
+    for (const Placed& place : placed) {
+        if (!m_images.contains(place.image->cacheKey()))
+            fresh.push_back(place.image);
     }
     const std::vector<QByteArray> streams = DeflateImages(fresh);
     for (size_t i = 0; i < fresh.size(); ++i) {
@@ -242,12 +247,12 @@ bool CRasterPdf::Add(const SheetImages& sheet)
     page.translate(m_layout.paintAt.x(), m_layout.paintAt.y());
     QByteArray contents = "q\n" + Matrix(page);
     QByteArray resources;
-    for (const Placed& p : placed) {
-        const QByteArray name = "/Im" + QByteArray::number(m_images.value(p.image->cacheKey()));
-        const QByteArray w = QByteArray::number(p.image->width());
-        const QByteArray h = QByteArray::number(p.image->height());
-        contents += "q\n" + Matrix(QTransform::fromTranslate(p.at.x(), p.at.y())) + w + " 0 0 -" +
-                    h + " 0 " + h + " cm " + name + " Do\nQ\n";
+    for (const Placed& place : placed) {
+        const QByteArray name = "/Im" + QByteArray::number(m_images.value(place.image->cacheKey()));
+        const QByteArray width = QByteArray::number(place.image->width());
+        const QByteArray height = QByteArray::number(place.image->height());
+        contents += "q\n" + Matrix(QTransform::fromTranslate(place.at.x(), place.at.y())) + width +
+                    " 0 0 -" + height + " 0 " + height + " cm " + name + " Do\nQ\n";
         resources += name + ' ' + name.sliced(3) + " 0 R\n";
     }
     contents += "Q\n";
@@ -259,10 +264,10 @@ bool CRasterPdf::Add(const SheetImages& sheet)
           " 0 R\n/Resources <<\n/XObject <<\n" + resources + ">>\n>>\n/MediaBox [0 0 " +
           QByteArray::number(m_layout.pagePoints.width()) + ' ' +
           QByteArray::number(m_layout.pagePoints.height()) + "]\n>>\nendobj\n");
-    return !m_failed;
+    return m_failed ? PdfWriteResult::WriteFailed : PdfWriteResult::Written;
 }
 
-bool CRasterPdf::Finish()
+PdfWriteResult CRasterPdf::Finish()
 {
     const auto begin = [this](int32_t number) {
         m_offsets[size_t(number - 1)] = m_written;
@@ -287,7 +292,7 @@ bool CRasterPdf::Finish()
     Write(table);
     Write("trailer\n<<\n/Size " + QByteArray::number(qsizetype(m_offsets.size() + 1)) +
           "\n/Info 3 0 R\n/Root 1 0 R\n>>\nstartxref\n" + QByteArray::number(xref) + "\n%%EOF\n");
-    return !m_failed;
+    return m_failed ? PdfWriteResult::WriteFailed : PdfWriteResult::Written;
 }
 
 } // namespace saegimteul

@@ -25,15 +25,15 @@ uint8_t GreyOf(uint32_t pixel)
     return uint8_t(qGray(pixel));
 }
 
-// Packs n ≤ 8 pixels into a byte of the 1-bit image, the first in the high bit: 0 for a pixel
+// Packs `count` ≤ 8 pixels into a byte of the 1-bit image, the first in the high bit: 0 for a pixel
 // whose grey is 0 and 1 for any other. `grey` gets the same bits set for the pixels that are
 // neither black nor white. Runs of paper and of solid ink take the short way.
-uint8_t PackEight(const uint32_t* pixels, int32_t n, uint8_t& grey)
+uint8_t PackEight(const uint32_t* pixels, int32_t count, uint8_t& grey)
 {
     grey = 0;
     uint32_t all = kColour;
     uint32_t any = 0;
-    for (int32_t i = 0; i < n; ++i) {
+    for (int32_t i = 0; i < count; ++i) {
         all &= pixels[i];
         any |= pixels[i];
     }
@@ -45,13 +45,13 @@ uint8_t PackEight(const uint32_t* pixels, int32_t n, uint8_t& grey)
     }
     uint32_t byte = 0;
     uint32_t greyBits = 0;
-    for (int32_t i = 0; i < n; ++i) {
+    for (int32_t i = 0; i < count; ++i) {
         const uint8_t value = GreyOf(pixels[i]);
         byte = byte << 1 | uint32_t(value != 0);
         greyBits = greyBits << 1 | uint32_t(value != 0 && value != 0xFF);
     }
-    grey = uint8_t(greyBits << (8 - n));
-    return uint8_t(byte << (8 - n));
+    grey = uint8_t(greyBits << (8 - count));
+    return uint8_t(byte << (8 - count));
 }
 
 // Whether a square's row of pixels is all paper: most of a page is, and this way is checked
@@ -176,34 +176,36 @@ public:
         qsizetype stride;
     };
 
-    // The sheet's pixels [x, x + width) of rows [y, y + n): the canvas's own rows, or on a turned
-    // canvas gathered into `tile`. A sheet's row is a canvas column; gathered a tile at a time,
-    // each canvas row gives n pixels at once instead of one, and far fewer pages of memory are
-    // looked up.
-    Rows Area(int32_t x, int32_t y, int32_t width, int32_t n, std::vector<uint32_t>& tile) const
+    // The sheet's pixels [x, x + width) of rows [y, y + height): the canvas's own rows, or on a
+    // turned canvas gathered into `tile`. A sheet's row is a canvas column; gathered a tile at a
+    // time, each canvas row gives `height` pixels at once instead of one, and far fewer pages of
+    // memory are looked up.
+    Rows Area(int32_t x, int32_t y, int32_t width, int32_t height,
+              std::vector<uint32_t>& tile) const
     {
         const uint8_t* bits = m_canvas.Bits();
         const qsizetype stride = m_canvas.Stride();
         if (!Turned())
             return {reinterpret_cast<const uint32_t*>(bits + y * stride + qsizetype(x) * 4),
                     stride / 4};
-        tile.resize(size_t(width) * size_t(n));
+        tile.resize(size_t(width) * size_t(height));
         for (int32_t i = 0; i < width; ++i) {
             const auto* column = reinterpret_cast<const uint32_t*>(
                                      bits + qsizetype(m_canvas.Height() - 1 - x - i) * stride) +
                                  y;
-            for (int32_t row = 0; row < n; ++row)
+            for (int32_t row = 0; row < height; ++row)
                 tile[size_t(row) * size_t(width) + size_t(i)] = column[row];
         }
         return {tile.data(), width};
     }
 
-    // The canvas's pixels that Area(x, y, width, n) reads, in the canvas's own columns and rows.
-    QRect CanvasRect(int32_t x, int32_t y, int32_t width, int32_t n) const
+    // The canvas's pixels that Area(x, y, width, height) reads, in the canvas's own columns and
+    // rows.
+    QRect CanvasRect(int32_t x, int32_t y, int32_t width, int32_t height) const
     {
         if (!Turned())
-            return QRect(x, y, width, n);
-        return QRect(y, m_canvas.Height() - x - width, n, width);
+            return QRect(x, y, width, height);
+        return QRect(y, m_canvas.Height() - x - width, height, width);
     }
 
 private:
@@ -272,11 +274,11 @@ void WhitenAround(CPageCanvas& canvas, const QRect& rect)
 
 // The scan of ScanAndClearSheet, but throwing std::bad_alloc when the bookkeeping cannot be had;
 // the canvas is made white as it is read only with `clear`, which is the canvas itself.
-bool Scan(const CPageCanvas& canvas, const QRect& printable, SheetScan::Data& scan, CanvasTurn turn,
-          CPageCanvas* clear)
+SheetImagesResult Scan(const CPageCanvas& canvas, const QRect& printable, SheetScan::Data& scan,
+                       CanvasTurn turn, CPageCanvas* clear)
 {
     if (canvas.BitsPerPixel() != 32) {
-        return false;
+        return SheetImagesResult::WrongDepth;
     }
     const CSheetView view(canvas, turn);
     const int32_t x = std::clamp(printable.x(), 0, view.Width());
@@ -287,12 +289,12 @@ bool Scan(const CPageCanvas& canvas, const QRect& printable, SheetScan::Data& sc
     if (width <= 0 || height <= 0) {
         if (clear)
             clear->Clear();
-        return true;
+        return SheetImagesResult::Made;
     }
 
     QImage blackWhite(width, height, QImage::Format_Mono);
     if (blackWhite.isNull()) {
-        return false;
+        return SheetImagesResult::OutOfMemory;
     }
     // Black 0 and white 1, as a PDF's 1-bit grey image has them.
     blackWhite.setColorTable({qRgb(0, 0, 0), qRgb(255, 255, 255)});
@@ -364,16 +366,16 @@ bool Scan(const CPageCanvas& canvas, const QRect& printable, SheetScan::Data& sc
     scan.columns = columns;
     scan.squares = std::move(squares);
     scan.slots = std::move(slots);
-    return true;
+    return SheetImagesResult::Made;
 }
 
 // MakeSheetImages of a scan, but throwing std::bad_alloc when the bookkeeping cannot be had.
-bool MakeImages(SheetScan::Data& scan, SheetImages& images)
+SheetImagesResult MakeImages(SheetScan::Data& scan, SheetImages& images)
 {
     images = SheetImages();
     images.origin = scan.origin;
     if (scan.blackWhite.isNull()) {
-        return true; // the printable area misses the canvas
+        return SheetImagesResult::Made; // the printable area misses the canvas
     }
     const int32_t width = scan.blackWhite.width();
     const int32_t height = scan.blackWhite.height();
@@ -436,7 +438,7 @@ bool MakeImages(SheetScan::Data& scan, SheetImages& images)
     for (const QRect& area : areas) {
         images.patches.push_back({area.topLeft(), QImage(area.size(), QImage::Format_Grayscale8)});
         if (images.patches.back().grey.isNull()) {
-            return false;
+            return SheetImagesResult::OutOfMemory;
         }
     }
     ForEachBand(int32_t(areas.size()), 1, [&](int32_t first, int32_t last) {
@@ -492,7 +494,7 @@ bool MakeImages(SheetScan::Data& scan, SheetImages& images)
         }
     }
     if (top < 0) {
-        return true;
+        return SheetImagesResult::Made;
     }
     const QRect inked(columnsInked.first * 8, top,
                       std::min(width, (columnsInked.last + 1) * 8) - columnsInked.first * 8,
@@ -500,7 +502,7 @@ bool MakeImages(SheetScan::Data& scan, SheetImages& images)
     images.blackWhiteAt = inked.topLeft();
     images.blackWhite =
         inked == scan.blackWhite.rect() ? std::move(scan.blackWhite) : scan.blackWhite.copy(inked);
-    return !images.blackWhite.isNull();
+    return images.blackWhite.isNull() ? SheetImagesResult::OutOfMemory : SheetImagesResult::Made;
 }
 
 } // namespace
@@ -513,46 +515,53 @@ SheetScan& SheetScan::operator=(SheetScan&&) noexcept = default;
 namespace {
 
 // ScanAndClearSheet, the canvas made white only with `clear`.
-bool ScanInto(const CPageCanvas& canvas, const QRect& printable, SheetScan& scan, CanvasTurn turn,
-              CPageCanvas* clear)
+SheetImagesResult ScanInto(const CPageCanvas& canvas, const QRect& printable, SheetScan& scan,
+                           CanvasTurn turn, CPageCanvas* clear)
 {
     scan.data.reset();
     try {
         auto data = std::make_unique<SheetScan::Data>();
-        if (!Scan(canvas, printable, *data, turn, clear))
-            return false;
-        scan.data = std::move(data);
-        return true;
+        const SheetImagesResult result = Scan(canvas, printable, *data, turn, clear);
+        if (result == SheetImagesResult::Made)
+            scan.data = std::move(data);
+        return result;
     } catch (const std::bad_alloc&) {
-        return false;
+        return SheetImagesResult::OutOfMemory;
     }
 }
 
 } // namespace
 
-bool ScanAndClearSheet(CPageCanvas& canvas, const QRect& printable, SheetScan& scan,
-                       CanvasTurn turn)
+SheetImagesResult ScanAndClearSheet(CPageCanvas& canvas, const QRect& printable, SheetScan& scan,
+                                    CanvasTurn turn)
 {
     return ScanInto(canvas, printable, scan, turn, &canvas);
 }
 
-bool MakeSheetImages(SheetScan&& scan, SheetImages& images)
+SheetImagesResult MakeSheetImages(SheetScan&& scan, SheetImages& images)
 {
     const std::unique_ptr<SheetScan::Data> data = std::move(scan.data);
+    SheetImagesResult result = SheetImagesResult::NoScan;
     try {
-        if (data && MakeImages(*data, images))
-            return true;
+        if (data)
+            result = MakeImages(*data, images);
     } catch (const std::bad_alloc&) {
+        result = SheetImagesResult::OutOfMemory;
     }
-    images = SheetImages();
-    return false;
+    if (result != SheetImagesResult::Made)
+        images = SheetImages();
+    return result;
 }
 
-bool MakeSheetImages(const CPageCanvas& canvas, const QRect& printable, SheetImages& images,
-                     CanvasTurn turn)
+SheetImagesResult MakeSheetImages(const CPageCanvas& canvas, const QRect& printable,
+                                  SheetImages& images, CanvasTurn turn)
 {
     SheetScan scan;
-    ScanInto(canvas, printable, scan, turn, nullptr); // a failed scan makes no images
+    if (const SheetImagesResult scanned = ScanInto(canvas, printable, scan, turn, nullptr);
+        scanned != SheetImagesResult::Made) {
+        images = SheetImages();
+        return scanned;
+    }
     return MakeSheetImages(std::move(scan), images);
 }
 

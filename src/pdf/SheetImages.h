@@ -56,19 +56,29 @@ struct SheetScan
     std::unique_ptr<Data> data; // null until a scan succeeds
 };
 
+// How reading a canvas for the images of its sheet, or making them, went.
+enum class SheetImagesResult
+{
+    Made,        // the scan holds the canvas, or the images the scan
+    WrongDepth,  // the canvas is not of 32 bits a pixel: nothing was read
+    NoScan,      // the scan holds nothing (it failed, or its images were made already)
+    OutOfMemory, // the memory for what the scan or the images keep could not be had
+};
+
 // Reads the canvas's pixels inside the printable area `printable`, in the sheet's pixels (it
 // starts x(), y() pixels into the sheet), the canvas lying on the sheet as `turn` says. A
 // turned canvas reads as the same canvas after Rotate90, without a second canvas. The 32-bit
 // canvas is left white for the next page: each part is made white as soon as it is read, while
-// still in the cache, which costs far less than clearing the canvas afresh. False, the canvas then
-// as it may be, for another depth or when the memory for what the scan keeps cannot be had.
-bool ScanAndClearSheet(CPageCanvas& canvas, const QRect& printable, SheetScan& scan,
-                       CanvasTurn turn = CanvasTurn::None);
-// The images of a scanned canvas, the scan used up; false for a scan that failed, or when their
-// memory cannot be had.
-bool MakeSheetImages(SheetScan&& scan, SheetImages& images);
-// The images of the canvas as ScanAndClearSheet reads it, the canvas left as it is.
-bool MakeSheetImages(const CPageCanvas& canvas, const QRect& printable, SheetImages& images,
-                     CanvasTurn turn = CanvasTurn::None);
+// still in the cache, which costs far less than clearing the canvas afresh. Made, or WrongDepth
+// or OutOfMemory with the scan empty and the canvas then as it may be.
+SheetImagesResult ScanAndClearSheet(CPageCanvas& canvas, const QRect& printable, SheetScan& scan,
+                                    CanvasTurn turn = CanvasTurn::None);
+// The images of a scanned canvas, the scan used up: Made, or NoScan or OutOfMemory with the
+// images empty.
+SheetImagesResult MakeSheetImages(SheetScan&& scan, SheetImages& images);
+// The images of the canvas as ScanAndClearSheet reads it, the canvas left as it is: Made, or
+// WrongDepth or OutOfMemory with the images empty.
+SheetImagesResult MakeSheetImages(const CPageCanvas& canvas, const QRect& printable,
+                                  SheetImages& images, CanvasTurn turn = CanvasTurn::None);
 
 } // namespace saegimteul

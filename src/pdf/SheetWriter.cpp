@@ -1,6 +1,7 @@
 #include "pdf/SheetWriter.h"
 
 #include "pdf/SheetImages.h"
+#include "pdf/SystemError.h"
 
 #include <QFileInfo>
 #include <QTemporaryFile>
@@ -30,31 +31,32 @@ CSheetWriter::~CSheetWriter()
     }
 }
 
-bool CSheetWriter::Add(std::shared_ptr<const SheetImages> sheet)
+PdfWriteResult CSheetWriter::Add(std::shared_ptr<const SheetImages> sheet)
 {
     if (!m_thread.joinable()) {
-        if (!m_stopped && !Write(*sheet)) {
-            m_stopped = true;
-        }
-        return !m_stopped;
+        if (m_result == PdfWriteResult::Written)
+            m_result = Write(*sheet);
+        return m_result;
     }
     std::unique_lock lock(m_mutex);
     m_changed.wait(lock, [this] { return !m_next || m_stopped; });
     if (m_stopped) {
-        return false;
+        if (m_error)
+            std::rethrow_exception(m_error);
+        return m_result;
     }
     m_next = std::move(sheet);
     m_changed.notify_all();
-    return true;
+    return PdfWriteResult::Written;
 }
 
-bool CSheetWriter::Finish()
+PdfWriteResult CSheetWriter::Finish()
 {
-    const bool sent = End(Ending::Finish);
+    const PdfWriteResult result = End(Ending::Finish);
     if (m_error) {
         std::rethrow_exception(m_error);
     }
-    return sent;
+    return result;
 }
 
 void CSheetWriter::Abandon()
@@ -62,7 +64,7 @@ void CSheetWriter::Abandon()
     End(Ending::Abandon);
 }
 
-bool CSheetWriter::End(Ending ending)
+PdfWriteResult CSheetWriter::End(Ending ending)
 {
     if (m_thread.joinable()) {
         {
@@ -71,15 +73,16 @@ bool CSheetWriter::End(Ending ending)
         }
         m_changed.notify_all();
         m_thread.join();
-        return m_sent;
+        return m_result;
     }
     m_ending = ending;
-    return EndDocument(ending == Ending::Abandon);
+    EndDocument(ending == Ending::Abandon);
+    return m_result;
 }
 
 void CSheetWriter::Run()
 {
-    bool refused = false;
+    PdfWriteResult refusal = PdfWriteResult::Written;
     try {
         for (;;) {
             std::shared_ptr<const SheetImages> sheet;
@@ -92,8 +95,8 @@ void CSheetWriter::Run()
                 sheet = std::move(m_next);
             }
             m_changed.notify_all();
-            if (!Write(*sheet)) {
-                refused = true;
+            refusal = Write(*sheet);
+            if (refusal != PdfWriteResult::Written) {
                 break;
             }
         }
@@ -104,55 +107,89 @@ void CSheetWriter::Run()
     Ending ending = Ending::None;
     {
         std::unique_lock lock(m_mutex);
+        m_result = refusal;
         m_stopped = true;
         m_changed.notify_all();
         m_changed.wait(lock, [this] { return m_ending != Ending::None; });
         ending = m_ending;
     }
     try {
-        m_sent = EndDocument(ending == Ending::Abandon || m_error) && !refused;
+        EndDocument(ending == Ending::Abandon || m_error);
     } catch (...) {
         // The end of the document is written here too.
-        m_sent = false;
         if (!m_error) {
             m_error = std::current_exception();
         }
     }
 }
 
-bool CSheetWriter::Write(const SheetImages& sheet)
+PdfWriteResult CSheetWriter::Write(const SheetImages& sheet)
 {
     if (!m_pdf) {
+        // Qt's files tell the system's reason only in errno.
         if (!m_document.send) {
             m_file = std::make_unique<QFile>(m_document.file);
-            if (!m_file->open(QIODevice::WriteOnly | QIODevice::Truncate))
-                return false;
+            errno = 0;
+            if (!m_file->open(QIODevice::WriteOnly | QIODevice::Truncate)) {
+                m_cause = LastError();
+                return PdfWriteResult::OpenFailed;
+            }
         } else {
             auto spool = std::make_unique<QTemporaryFile>();
-            if (!spool->open())
-                return false;
+            errno = 0;
+            if (!spool->open()) {
+                m_cause = LastError();
+                return PdfWriteResult::OpenFailed;
+            }
             m_file = std::move(spool);
         }
         m_pdf = std::make_unique<CRasterPdf>(*m_file, m_document.layout, m_document.title);
     }
-    return m_pdf->Add(sheet);
+    const PdfWriteResult result = m_pdf->Add(sheet);
+    if (result != PdfWriteResult::Written)
+        m_cause = m_pdf->Cause();
+    return result;
 }
 
-bool CSheetWriter::EndDocument(bool abandon)
+void CSheetWriter::EndDocument(bool abandon)
 {
-    if (!m_pdf) {
-        return false;
+    if (abandon || m_result != PdfWriteResult::Written) {
+        Discard();
+        return;
     }
-    if (abandon || !m_pdf->Finish() || !m_file->flush()) {
-        // A part of a document is no document; a device or a FIFO is left as it is.
-        m_file->close();
-        if (QFileInfo(m_file->fileName()).isFile())
-            QFile::remove(m_file->fileName());
-        return false;
+    if (!m_pdf) {
+        m_result = PdfWriteResult::NoSheets;
+        return;
+    }
+    m_result = m_pdf->Finish();
+    if (m_result != PdfWriteResult::Written) {
+        m_cause = m_pdf->Cause();
+    } else {
+        errno = 0;
+        if (!m_file->flush()) {
+            m_result = PdfWriteResult::WriteFailed;
+            m_cause = LastError();
+        }
+    }
+    if (m_result != PdfWriteResult::Written) {
+        Discard();
+        return;
     }
     m_file->close();
     // The receiver reads the spool file before it is removed with the writer.
-    return !m_document.send || m_document.send(m_file->fileName());
+    if (m_document.send && !m_document.send(m_file->fileName()))
+        m_result = PdfWriteResult::NotTaken;
+}
+
+void CSheetWriter::Discard()
+{
+    if (!m_pdf) {
+        return;
+    }
+    // A part of a document is no document; a device or a FIFO is left as it is.
+    m_file->close();
+    if (QFileInfo(m_file->fileName()).isFile())
+        QFile::remove(m_file->fileName());
 }
 
 } // namespace saegimteul

@@ -9,6 +9,7 @@
 #include <functional>
 #include <memory>
 #include <mutex>
+#include <system_error>
 #include <thread>
 
 namespace saegimteul {
@@ -42,15 +43,22 @@ public:
     CSheetWriter& operator=(const CSheetWriter&) = delete;
 
     // Hands over the next sheet, waiting while the one before it has not been taken up yet. The
-    // first sheet begins the document. False once the document has been refused; nothing more is
-    // written then.
-    bool Add(std::shared_ptr<const SheetImages> sheet);
-    // Ends the document after every sheet handed over: true when its file was written whole and,
-    // with a `send`, when that took it. Running out of memory while the thread wrote ends the
-    // document and is thrown here (without a thread, by the Add or Finish that was writing).
-    bool Finish();
+    // first sheet begins the document. Written, or once the document has been refused why:
+    // OpenFailed or WriteFailed, with Cause(); nothing more is written then. Running out of
+    // memory while the thread wrote ends the document and is thrown by the next Add (without a
+    // thread, by the one that was writing).
+    PdfWriteResult Add(std::shared_ptr<const SheetImages> sheet);
+    // Ends the document after every sheet handed over: Written when its file was written whole
+    // and, with a `send`, that took it; else the refusal Add told, NoSheets, WriteFailed (with
+    // Cause()) or NotTaken, and no file is left. Running out of memory while the thread wrote
+    // ends the document and is thrown here (without a thread, by the Add or Finish that was
+    // writing).
+    PdfWriteResult Finish();
     // Ends the document as aborted: nothing goes out, and its file is removed.
     void Abandon();
+    // Why the file could not be made or written, once Add or Finish has told so: the system's
+    // reason, or empty when none was given.
+    const std::error_code& Cause() const { return m_cause; }
 
 private:
     enum class Ending
@@ -61,13 +69,16 @@ private:
     };
 
     void Run();
-    // Begins the document if need be and writes the sheet into it; false when its file cannot be
-    // opened or written.
-    bool Write(const SheetImages& sheet);
-    // Ends a begun document, aborted when `abandon`. True when it went out.
-    bool EndDocument(bool abandon);
-    // Tells the thread how to end, waits for it and returns whether the document was taken.
-    bool End(Ending ending);
+    // Begins the document if need be and writes the sheet into it: Written, OpenFailed or
+    // WriteFailed, the system's reason then in m_cause.
+    PdfWriteResult Write(const SheetImages& sheet);
+    // Ends the document: aborted when `abandon` or already refused, else finished and sent on,
+    // which tells m_result.
+    void EndDocument(bool abandon);
+    // Removes what was written of a begun document.
+    void Discard();
+    // Tells the thread how to end, waits for it and returns how the document went.
+    PdfWriteResult End(Ending ending);
 
     SheetDocument m_document;
     std::unique_ptr<QFile> m_file; // the document's, once begun
@@ -76,8 +87,9 @@ private:
     std::condition_variable m_changed;
     std::shared_ptr<const SheetImages> m_next; // handed over, not yet taken up
     Ending m_ending = Ending::None;
-    bool m_stopped = false; // the thread writes no more
-    bool m_sent = false;
+    bool m_stopped = false;                            // the thread writes no more
+    PdfWriteResult m_result = PdfWriteResult::Written; // the refusal, then how the document ended
+    std::error_code m_cause;
     std::exception_ptr m_error;
     std::thread m_thread;
 };

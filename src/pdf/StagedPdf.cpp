@@ -1,5 +1,6 @@
 #include "pdf/StagedPdf.h"
 
+#include "pdf/SystemError.h"
 #include "toolkit/PosixFile.h"
 
 #include <QDir>
@@ -30,12 +31,6 @@ mode_t CurrentUmask()
         }
     }
     return 022;
-}
-
-// The reason the system call just made failed.
-std::error_code LastError()
-{
-    return std::error_code(errno, std::system_category());
 }
 
 // Copies what is left of `from` into `to`; empty, or the system's reason for a failure.

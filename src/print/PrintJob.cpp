@@ -75,7 +75,10 @@ PrintResult MendedFile(const QPrinter& printer)
     constexpr double kPointsPerMm = 72 / 25.4;
     const QSizeF sheet =
         printer.pageLayout().fullRect(QPageLayout::Millimeter).size() * kPointsPerMm;
-    return MendPdf(printer.outputFileName(), sheet) ? PrintResult::Sent : PrintResult::Refused;
+    std::error_code untold; // the engine's failures leave no reason worth telling, nor this one
+    return MendPdf(printer.outputFileName(), sheet, untold) == MendResult::Mended
+               ? PrintResult::Sent
+               : PrintResult::Refused;
 }
 
 // Whether the printer is a CUPS queue that is no longer there.
@@ -137,7 +140,9 @@ SheetFuture ImagesOf(SheetScan scan)
     const auto make = [owned]() -> std::shared_ptr<const SheetImages> {
         try {
             auto images = std::make_shared<SheetImages>();
-            return MakeSheetImages(std::move(*owned), *images) ? std::move(images) : nullptr;
+            return MakeSheetImages(std::move(*owned), *images) == SheetImagesResult::Made
+                       ? std::move(images)
+                       : nullptr;
         } catch (const std::bad_alloc&) {
             return nullptr;
         }
@@ -248,7 +253,7 @@ PrintResult PrintImages(QPrinter& printer, const PrinterMetrics& metrics, const 
             return notPrepared();
         if (sheet.keepAs)
             kept.Offer(*sheet.keepAs, images);
-        if (!writer.Add(std::move(images))) {
+        if (writer.Add(std::move(images)) != PdfWriteResult::Written) {
             writer.Finish();
             return PrintResult::Refused;
         }
@@ -291,10 +296,11 @@ PrintResult PrintImages(QPrinter& printer, const PrinterMetrics& metrics, const 
             if (const PrintResult result = handOver(true); result != PrintResult::Sent)
                 return result;
             SheetScan scan;
-            if (!ScanAndClearSheet(
+            if (ScanAndClearSheet(
                     canvas,
                     ShiftedPrintable(metrics, PageShift(offsets, side.pageSide, pixelsPerMm)), scan,
-                    Portrait(metrics) ? CanvasTurn::Quarter : CanvasTurn::None))
+                    Portrait(metrics) ? CanvasTurn::Quarter : CanvasTurn::None) !=
+                SheetImagesResult::Made)
                 return notPrepared();
             next.images = ImagesOf(std::move(scan));
             if (again && side.firstCopy)
@@ -305,7 +311,7 @@ PrintResult PrintImages(QPrinter& printer, const PrinterMetrics& metrics, const 
     canvas.Destroy(); // the writer needs only the images
     if (const PrintResult result = handOver(true); result != PrintResult::Sent)
         return result;
-    if (!writer.Finish()) {
+    if (writer.Finish() != PdfWriteResult::Written) {
         return PrintResult::Refused;
     }
     if (!goOn(last)) {

@@ -121,8 +121,9 @@ QList<PrinterOption> IppOptions(http_t* http, cups_dest_t* dest, cups_dinfo_t* i
             // Qt's engine sends "sides" of its own, from its two-sided setting, and takes only
             // the modes its printer's driver names.
             option.values.removeIf([&](const QString& value) {
-                const auto side = std::find_if(std::begin(kSides), std::end(kSides),
-                                               [&](const auto& s) { return value == s.first; });
+                const auto side =
+                    std::find_if(std::begin(kSides), std::end(kSides),
+                                 [&](const auto& entry) { return value == entry.first; });
                 return side == std::end(kSides) || !duplexModes.contains(side->second);
             });
         }
@@ -151,8 +152,8 @@ void AddDriverOptions(const ppd_group_t& group, QList<PrinterOption>& options)
             {},
             {},
             {}};
-        for (int c = 0; c < ppdOption.num_choices; ++c) {
-            const ppd_choice_t& choice = ppdOption.choices[c];
+        for (int index = 0; index < ppdOption.num_choices; ++index) {
+            const ppd_choice_t& choice = ppdOption.choices[index];
             // A custom value needs parameters that no list of choices can hold.
             if (std::strcmp(choice.choice, "Custom") == 0)
                 continue;
@@ -268,8 +269,9 @@ void SetPaper(QPrinter& printer, const QPageSize& size, QPageLayout::Orientation
 QMap<QString, QString> HeldChoices(const QPrinter& printer)
 {
     QMap<QString, QString> held;
-    const auto side = std::find_if(std::begin(kSides), std::end(kSides),
-                                   [&](const auto& s) { return s.second == printer.duplex(); });
+    const auto side = std::find_if(std::begin(kSides), std::end(kSides), [&](const auto& entry) {
+        return entry.second == printer.duplex();
+    });
     held.insert(QStringLiteral("sides"),
                 QLatin1String(side != std::end(kSides) ? side->first : kSides[0].first));
     const QStringList options = printer.printEngine()->property(kCupsOptionsKey).toStringList();
@@ -287,7 +289,7 @@ QList<std::pair<QByteArray, QByteArray>> JobOptions(const QPrinter& printer)
         duplex = layout.orientation() == QPageLayout::Portrait ? QPrinter::DuplexLongSide
                                                                : QPrinter::DuplexShortSide;
     const auto side = std::find_if(std::begin(kSides), std::end(kSides),
-                                   [&](const auto& s) { return s.second == duplex; });
+                                   [&](const auto& entry) { return entry.second == duplex; });
     options.emplaceBack("sides", side != std::end(kSides) ? side->first : kSides[0].first);
     if (layout.orientation() == QPageLayout::Landscape)
         options.emplaceBack("landscape", QByteArray());

@@ -38,10 +38,10 @@ SheetSide CSheetOrder::At(int64_t i) const
     const int64_t fronts = m_pages * m_copies;
     if (i < fronts)
         return {int32_t(i % m_pages), PageSide::Front, i % m_pages, i < m_pages};
-    // The back of the front printed as the k-th.
-    const int64_t k = m_backsReversed ? Count() - 1 - i : i - fronts;
-    return {int32_t(k % m_pages), PageSide::Back, m_pages + k % m_pages,
-            m_backsReversed ? k >= fronts - m_pages : k < m_pages};
+    // The back of the front that went out as number `front` (from 0).
+    const int64_t front = m_backsReversed ? Count() - 1 - i : i - fronts;
+    return {int32_t(front % m_pages), PageSide::Back, m_pages + front % m_pages,
+            m_backsReversed ? front >= fronts - m_pages : front < m_pages};
 }
 
 } // namespace saegimteul

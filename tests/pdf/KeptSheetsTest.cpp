@@ -40,13 +40,13 @@ TEST_P(KeptSheetsBudget, KeepsPagesFromTheFirstWithoutAGap)
     const KeptCase& row = GetParam();
     CKeptSheets sheets(size_t(row.budget) * 1024);
     std::vector<std::shared_ptr<const SheetImages>> offered;
-    for (size_t p = 0; p < row.sizes.size(); ++p) {
-        offered.push_back(SheetOf(row.sizes[p]));
-        sheets.Offer(int32_t(p), offered.back());
+    for (size_t page = 0; page < row.sizes.size(); ++page) {
+        offered.push_back(SheetOf(row.sizes[page]));
+        sheets.Offer(int32_t(page), offered.back());
     }
-    for (size_t p = 0; p < row.sizes.size(); ++p) {
-        EXPECT_EQ(sheets.Find(int32_t(p)), int(p) < row.kept ? offered[p] : nullptr)
-            << "page " << p;
+    for (size_t page = 0; page < row.sizes.size(); ++page) {
+        EXPECT_EQ(sheets.Find(int32_t(page)), int(page) < row.kept ? offered[page] : nullptr)
+            << "page " << page;
     }
     EXPECT_EQ(sheets.Find(-1), nullptr);
     EXPECT_EQ(sheets.Find(int32_t(row.sizes.size())), nullptr);

@@ -4,6 +4,7 @@
 #include "pdf/SheetImages.h"
 
 #include "PrintTestSupport.h"
+#include "ResultPrinting.h"
 #include "render/Fonts.h"
 #include "render/PageCanvas.h"
 #include "render/PageRenderer.h"
@@ -166,7 +167,7 @@ TEST_P(SheetImagesArea, PrintableAreaComesBackWhole)
     CPageCanvas canvas;
     ASSERT_NO_FATAL_FAILURE(DrawPattern(canvas));
     SheetImages images;
-    ASSERT_TRUE(MakeSheetImages(canvas, printable, images));
+    ASSERT_EQ(MakeSheetImages(canvas, printable, images), SheetImagesResult::Made);
     EXPECT_EQ(images.origin, QPoint(std::max(0, -printable.x()), std::max(0, -printable.y())));
     const QString shape = ShapeFault(images);
     EXPECT_TRUE(shape.isEmpty()) << shape.toStdString();
@@ -189,7 +190,7 @@ TEST(SheetImages, BlackAndWhiteNeedNoPatches)
     canvas.DrawHLine(0, 10, 69);
     canvas.DrawVLine(17, 0, 49);
     SheetImages images;
-    ASSERT_TRUE(MakeSheetImages(canvas, Printable(0, 0, 70, 50), images));
+    ASSERT_EQ(MakeSheetImages(canvas, Printable(0, 0, 70, 50), images), SheetImagesResult::Made);
     EXPECT_TRUE(images.patches.empty());
     EXPECT_EQ(images.blackWhite.pixelIndex(17, 3), 0);
     EXPECT_EQ(images.blackWhite.pixelIndex(18, 3), 1);
@@ -205,7 +206,7 @@ TEST(SheetImages, AnUprightGreyEdgeIsOnePatch)
         SetPixel(canvas, 17, y, 0x909090);
     }
     SheetImages images;
-    ASSERT_TRUE(MakeSheetImages(canvas, Printable(0, 0, 70, 50), images));
+    ASSERT_EQ(MakeSheetImages(canvas, Printable(0, 0, 70, 50), images), SheetImagesResult::Made);
     ASSERT_EQ(images.patches.size(), size_t(1));
     EXPECT_EQ(images.patches[0].at, QPoint(17, 0));
     EXPECT_EQ(images.patches[0].grey.size(), QSize(1, 50));
@@ -239,7 +240,7 @@ TEST_P(SheetImagesNearGreys, NearGreysShareAPatch)
     SetPixel(canvas, row.second.x(), row.second.y(), 0x404040);
     const QRect printable = Printable(0, 0, 480, 480);
     SheetImages images;
-    ASSERT_TRUE(MakeSheetImages(canvas, printable, images));
+    ASSERT_EQ(MakeSheetImages(canvas, printable, images), SheetImagesResult::Made);
     EXPECT_EQ(images.patches.size(), row.patches);
     const QString shape = ShapeFault(images);
     EXPECT_TRUE(shape.isEmpty()) << shape.toStdString();
@@ -287,7 +288,7 @@ TEST_P(SheetImagesInk, TheBlackAndWhiteHoldsTheInkOnly)
     }
     const QRect printable = Printable(0, 0, 83, 61);
     SheetImages images;
-    ASSERT_TRUE(MakeSheetImages(canvas, printable, images));
+    ASSERT_EQ(MakeSheetImages(canvas, printable, images), SheetImagesResult::Made);
     EXPECT_TRUE(images.patches.empty());
     EXPECT_EQ(QRect(images.blackWhiteAt, images.blackWhite.size()), row.expected);
     EXPECT_EQ(images.blackWhite.isNull(), row.expected.isNull());
@@ -308,10 +309,45 @@ TEST(SheetImages, NothingPrintableGivesNoImages)
     CPageCanvas canvas;
     ASSERT_NO_FATAL_FAILURE(DrawPattern(canvas));
     SheetImages images;
-    ASSERT_TRUE(MakeSheetImages(canvas, Printable(83, 0, 50, 61), images));
+    ASSERT_EQ(MakeSheetImages(canvas, Printable(83, 0, 50, 61), images), SheetImagesResult::Made);
     EXPECT_TRUE(images.blackWhite.isNull());
     EXPECT_TRUE(images.patches.empty());
     EXPECT_EQ(images.Bytes(), size_t(0));
+}
+
+// A canvas of another depth is not read: its scan holds nothing and it makes no images, and what
+// images were there before are gone.
+TEST(SheetImages, ACanvasOfAnotherDepthIsNotRead)
+{
+    CPageCanvas canvas;
+    ASSERT_TRUE(canvas.Create(70, 50, 24) == CanvasError::None && canvas.Clear());
+    SheetScan scan;
+    EXPECT_EQ(ScanAndClearSheet(canvas, Printable(0, 0, 70, 50), scan),
+              SheetImagesResult::WrongDepth);
+    EXPECT_EQ(scan.data, nullptr);
+    SheetImages images;
+    images.patches.push_back({QPoint(), QImage(4, 4, QImage::Format_Grayscale8)});
+    EXPECT_EQ(MakeSheetImages(std::move(scan), images), SheetImagesResult::NoScan);
+    EXPECT_TRUE(images.patches.empty());
+    images.patches.push_back({QPoint(), QImage(4, 4, QImage::Format_Grayscale8)});
+    EXPECT_EQ(MakeSheetImages(canvas, Printable(0, 0, 70, 50), images),
+              SheetImagesResult::WrongDepth);
+    EXPECT_TRUE(images.patches.empty());
+}
+
+// A scan gives its images once: it is used up by them.
+TEST(SheetImages, AScanIsUsedUpByItsImages)
+{
+    CPageCanvas canvas;
+    ASSERT_NO_FATAL_FAILURE(DrawPattern(canvas));
+    SheetScan scan;
+    ASSERT_EQ(ScanAndClearSheet(canvas, Printable(0, 0, 83, 61), scan), SheetImagesResult::Made);
+    SheetImages images;
+    ASSERT_EQ(MakeSheetImages(std::move(scan), images), SheetImagesResult::Made);
+    EXPECT_FALSE(images.blackWhite.isNull());
+    EXPECT_EQ(MakeSheetImages(std::move(scan), images), SheetImagesResult::NoScan);
+    EXPECT_TRUE(images.blackWhite.isNull());
+    EXPECT_TRUE(images.patches.empty());
 }
 
 namespace {
@@ -356,11 +392,12 @@ TEST_P(SheetImagesTurn, ATurnedCanvasGivesTheImagesOfItsTurn)
     SheetImages fromCanvas;
     SheetImages fromTurned;
     SheetScan scan;
-    ASSERT_TRUE(ScanAndClearSheet(canvas, row.printable, scan, CanvasTurn::Quarter));
+    ASSERT_EQ(ScanAndClearSheet(canvas, row.printable, scan, CanvasTurn::Quarter),
+              SheetImagesResult::Made);
     const QString left = NotWhite(canvas);
     EXPECT_TRUE(left.isEmpty()) << left.toStdString();
-    ASSERT_TRUE(MakeSheetImages(std::move(scan), fromCanvas));
-    ASSERT_TRUE(MakeSheetImages(turned, row.printable, fromTurned));
+    ASSERT_EQ(MakeSheetImages(std::move(scan), fromCanvas), SheetImagesResult::Made);
+    ASSERT_EQ(MakeSheetImages(turned, row.printable, fromTurned), SheetImagesResult::Made);
     EXPECT_FALSE(fromTurned.blackWhite.isNull());
     EXPECT_EQ(fromCanvas.origin, fromTurned.origin);
     EXPECT_EQ(fromCanvas.blackWhiteAt, fromTurned.blackWhiteAt);
@@ -413,11 +450,11 @@ TEST_P(SheetImagesDrawnPage, ADrawnPageComesBackWhole)
     ASSERT_TRUE(RenderPrintPage(list, style, pixelsPerMm, canvas, 0));
     const QRect printable = Printable(7, 3, canvas.Width() - 7, canvas.Height() - 9);
     SheetScan scan;
-    ASSERT_TRUE(ScanAndClearSheet(canvas, printable, scan));
+    ASSERT_EQ(ScanAndClearSheet(canvas, printable, scan), SheetImagesResult::Made);
     const QString left = NotWhite(canvas);
     EXPECT_TRUE(left.isEmpty()) << left.toStdString();
     SheetImages images;
-    ASSERT_TRUE(MakeSheetImages(std::move(scan), images));
+    ASSERT_EQ(MakeSheetImages(std::move(scan), images), SheetImagesResult::Made);
     EXPECT_FALSE(images.patches.empty());
     ASSERT_TRUE(RenderPrintPage(list, style, pixelsPerMm, canvas, 0));
     const QString shape = ShapeFault(images);

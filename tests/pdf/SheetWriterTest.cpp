@@ -4,6 +4,7 @@
 #include "pdf/SheetWriter.h"
 
 #include "PrintTestSupport.h"
+#include "ResultPrinting.h"
 #include "pdf/SheetImages.h"
 #include "render/PageCanvas.h"
 
@@ -12,6 +13,7 @@
 #include <QPageSize>
 #include <QTemporaryDir>
 #include <gtest/gtest.h>
+#include <optional>
 
 using namespace saegimteul;
 
@@ -56,13 +58,12 @@ int MarkOn(const QString& pdf, int page)
 
 namespace {
 
-// How many sheets a document is handed, how it ends, and whether it goes out.
+// How many sheets a document is handed and how it ends: what Finish tells, or abandoned.
 struct EndingCase
 {
     const char* name;
     int sheets;
-    bool abandon;
-    bool sent;
+    std::optional<PdfWriteResult> finished; // none: abandoned
 };
 
 class SheetWriterEnding : public testing::TestWithParam<EndingCase>
@@ -80,15 +81,15 @@ TEST_P(SheetWriterEnding, EverySheetHandedOverGoesOut)
     {
         CSheetWriter writer(IntoFile(pdf));
         for (int i = 0; i < row.sheets; ++i) {
-            ASSERT_TRUE(writer.Add(Sheet(10 + 20 * i))) << "sheet " << i;
+            ASSERT_EQ(writer.Add(Sheet(10 + 20 * i)), PdfWriteResult::Written) << "sheet " << i;
         }
-        if (row.abandon) {
+        if (!row.finished) {
             writer.Abandon();
         } else {
-            EXPECT_EQ(writer.Finish(), row.sent);
+            EXPECT_EQ(writer.Finish(), *row.finished);
         }
     }
-    if (!row.sent) {
+    if (row.finished != PdfWriteResult::Written) {
         EXPECT_FALSE(QFile::exists(pdf));
         return;
     }
@@ -99,14 +100,13 @@ TEST_P(SheetWriterEnding, EverySheetHandedOverGoesOut)
     }
 }
 
-INSTANTIATE_TEST_SUITE_P(Endings, SheetWriterEnding,
-                         testing::Values(EndingCase{"Finished", 3, false, true},
-                                         EndingCase{"AbandonedAfterTwoSheets", 2, true, false},
-                                         EndingCase{"AbandonedBeforeAnySheet", 0, true, false},
-                                         EndingCase{"FinishedWithoutSheets", 0, false, false}),
-                         [](const testing::TestParamInfo<EndingCase>& row) {
-                             return row.param.name;
-                         });
+INSTANTIATE_TEST_SUITE_P(
+    Endings, SheetWriterEnding,
+    testing::Values(EndingCase{"Finished", 3, PdfWriteResult::Written},
+                    EndingCase{"AbandonedAfterTwoSheets", 2, std::nullopt},
+                    EndingCase{"AbandonedBeforeAnySheet", 0, std::nullopt},
+                    EndingCase{"FinishedWithoutSheets", 0, PdfWriteResult::NoSheets}),
+    [](const testing::TestParamInfo<EndingCase>& row) { return row.param.name; });
 
 // A sheet handed over again (a later copy) is drawn again from the images already in the file.
 TEST(SheetWriter, ASheetHandedOverAgainIsWrittenOnce)
@@ -116,8 +116,9 @@ TEST(SheetWriter, ASheetHandedOverAgainIsWrittenOnce)
     const std::shared_ptr<const SheetImages> sheet = Sheet(30);
     {
         CSheetWriter writer(IntoFile(pdf));
-        ASSERT_TRUE(writer.Add(sheet) && writer.Add(Sheet(50)) && writer.Add(sheet));
-        ASSERT_TRUE(writer.Finish());
+        for (const std::shared_ptr<const SheetImages>& each : {sheet, Sheet(50), sheet})
+            ASSERT_EQ(writer.Add(each), PdfWriteResult::Written);
+        ASSERT_EQ(writer.Finish(), PdfWriteResult::Written);
     }
     ASSERT_EQ(PdfPageCount(pdf).value_or(-1), 3);
     EXPECT_EQ(MarkOn(pdf, 1), 30);
@@ -128,7 +129,8 @@ TEST(SheetWriter, ASheetHandedOverAgainIsWrittenOnce)
     EXPECT_EQ(file.readAll().count("/Subtype /Image"), 2);
 }
 
-// A file that fills up as it is written: the document is refused, not reported as written.
+// A file that fills up as it is written: the document is refused, not reported as written, and
+// the system's reason is told.
 TEST(SheetWriter, AFileThatFillsUpIsRefused)
 {
     if (!QFile::exists(u"/dev/full"_s))
@@ -136,18 +138,66 @@ TEST(SheetWriter, AFileThatFillsUpIsRefused)
     CSheetWriter writer(IntoFile(u"/dev/full"_s));
     for (int i = 0; i < 3; ++i)
         writer.Add(Sheet(10 + 20 * i));
-    EXPECT_FALSE(writer.Finish());
+    EXPECT_EQ(writer.Finish(), PdfWriteResult::WriteFailed);
+    EXPECT_EQ(writer.Cause(), std::errc::no_space_on_device) << writer.Cause().message();
 }
 
-// A file that cannot be written: the document is refused and nothing more is taken.
+// A file that cannot be made: the document is refused with the system's reason, and nothing
+// more is taken.
 TEST(SheetWriter, ARefusedDocumentTakesNoMoreSheets)
 {
     QTemporaryDir dir;
     CSheetWriter writer(IntoFile(dir.filePath(u"missing/refused.pdf"_s)));
-    bool taken = true;
-    for (int i = 0; i < 20 && taken; ++i) {
+    PdfWriteResult taken = PdfWriteResult::Written;
+    for (int i = 0; i < 20 && taken == PdfWriteResult::Written; ++i) {
         taken = writer.Add(Sheet(10));
     }
-    EXPECT_FALSE(taken);
-    EXPECT_FALSE(writer.Finish());
+    EXPECT_EQ(taken, PdfWriteResult::OpenFailed);
+    EXPECT_EQ(writer.Finish(), PdfWriteResult::OpenFailed);
+    EXPECT_EQ(writer.Cause(), std::errc::no_such_file_or_directory) << writer.Cause().message();
 }
+
+namespace {
+
+// Whether the receiver of a spool file takes it, and what Finish then tells.
+struct SendCase
+{
+    const char* name;
+    bool takes;
+    PdfWriteResult finished;
+};
+
+class SheetWriterSend : public testing::TestWithParam<SendCase>
+{
+};
+
+} // namespace
+
+// A document with a receiver is written whole into a spool file of the writer's own, which the
+// receiver is given once; the writer tells whether the receiver took it.
+TEST_P(SheetWriterSend, TheReceiverGetsTheWholeDocument)
+{
+    const SendCase& row = GetParam();
+    QTemporaryDir dir;
+    SheetDocument document = IntoFile(dir.filePath(u"unused.pdf"_s));
+    int sent = 0;
+    std::optional<int> pages;
+    document.send = [&](const QString& spoolFile) {
+        ++sent;
+        pages = PdfPageCount(spoolFile);
+        return row.takes;
+    };
+    CSheetWriter writer(std::move(document));
+    for (int i = 0; i < 2; ++i)
+        ASSERT_EQ(writer.Add(Sheet(10 + 20 * i)), PdfWriteResult::Written);
+    EXPECT_EQ(writer.Finish(), row.finished);
+    EXPECT_EQ(sent, 1);
+    EXPECT_EQ(pages.value_or(-1), 2);
+    EXPECT_FALSE(QFile::exists(dir.filePath(u"unused.pdf"_s)));
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Receivers, SheetWriterSend,
+    testing::Values(SendCase{"TakesIt", true, PdfWriteResult::Written},
+                    SendCase{"DoesNotTakeIt", false, PdfWriteResult::NotTaken}),
+    [](const testing::TestParamInfo<SendCase>& row) { return row.param.name; });

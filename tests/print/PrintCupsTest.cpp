@@ -52,11 +52,16 @@ class PrintCupsTest : public QObject
     {
         const QDeadlineTimer deadline(180000);
         while (!deadline.hasExpired()) {
+            // An lpstat that has not answered by the deadline lists no job either: only one
+            // that finished tells that the queue is empty.
             QProcess lpstat;
             lpstat.start(u"lpstat"_s, {u"-o"_s, kQueue});
-            lpstat.waitForFinished();
+            const bool answered = lpstat.waitForFinished(int(deadline.remainingTime())) &&
+                                  lpstat.exitStatus() == QProcess::NormalExit &&
+                                  lpstat.exitCode() == 0;
             const QStringList files = QDir(kOut).entryList({u"*.pdf"_s}, QDir::Files);
-            if (lpstat.readAllStandardOutput().trimmed().isEmpty() && files.size() == 1) {
+            if (answered && lpstat.readAllStandardOutput().trimmed().isEmpty() &&
+                files.size() == 1) {
                 return QDir(kOut).filePath(files.first());
             }
             QThread::msleep(200);
@@ -134,7 +139,8 @@ private Q_SLOTS:
 
         const QString pdf = WaitForOutput();
         QVERIFY2(!pdf.isEmpty(), "cups-pdf wrote no file");
-        QCOMPARE(LastJobName(), u"새김틀"_s);
+        // The server logs the job as it ends it, which may be just after the file is written.
+        QTRY_COMPARE_WITH_TIMEOUT(LastJobName(), u"새김틀"_s, 30000);
         QVERIFY2(QFileInfo(pdf).fileName().startsWith(kTitleInFileName),
                  qPrintable(QFileInfo(pdf).fileName()));
         QCOMPARE(PdfPageCount(pdf).value_or(-1), 6);

@@ -47,30 +47,48 @@ bool WriteWordList(const QString& path, int cards)
     return file.open(QIODevice::WriteOnly) && file.write(text.toUtf8()) > 0;
 }
 
-std::optional<int> PdfPageCount(const QString& pdf)
-{
-    bool ok = false;
-    const QString info = Run(QStringLiteral("pdfinfo"), {pdf}, &ok);
-    const QRegularExpressionMatch match =
-        QRegularExpression(QStringLiteral("^Pages:\\s+(\\d+)"), QRegularExpression::MultilineOption)
-            .match(info);
-    if (!ok || !match.hasMatch()) {
-        return std::nullopt;
-    }
-    return match.captured(1).toInt();
-}
+namespace {
 
-std::optional<QString> PdfTitle(const QString& pdf)
+// The value of the field `name` of what pdfinfo reports; nothing when it cannot read the file or
+// reports no such field.
+std::optional<QString> PdfInfo(const QString& pdf, const QString& name)
 {
     bool ok = false;
     const QString info = Run(QStringLiteral("pdfinfo"), {pdf}, &ok);
     const QRegularExpressionMatch match =
-        QRegularExpression(QStringLiteral("^Title:\\s+(.*)$"), QRegularExpression::MultilineOption)
+        QRegularExpression(u'^' + QRegularExpression::escape(name) + QStringLiteral(":\\s+(.*)$"),
+                           QRegularExpression::MultilineOption)
             .match(info);
     if (!ok || !match.hasMatch()) {
         return std::nullopt;
     }
     return match.captured(1);
+}
+
+} // namespace
+
+std::optional<int> PdfPageCount(const QString& pdf)
+{
+    bool number = false;
+    const int pages = PdfInfo(pdf, QStringLiteral("Pages")).value_or(QString()).toInt(&number);
+    return number ? std::optional(pages) : std::nullopt;
+}
+
+std::optional<QString> PdfTitle(const QString& pdf)
+{
+    return PdfInfo(pdf, QStringLiteral("Title"));
+}
+
+std::optional<QSizeF> PdfPageSize(const QString& pdf)
+{
+    // "841.89 x 595.28 pts (A4)"
+    const QRegularExpressionMatch match =
+        QRegularExpression(QStringLiteral("^([\\d.]+) x ([\\d.]+) pts"))
+            .match(PdfInfo(pdf, QStringLiteral("Page size")).value_or(QString()));
+    if (!match.hasMatch()) {
+        return std::nullopt;
+    }
+    return QSizeF(match.captured(1).toDouble(), match.captured(2).toDouble());
 }
 
 QList<PdfImage> PdfImages(const QString& pdf)
@@ -149,15 +167,15 @@ void UseAbsentPrintServer()
 }
 
 SheetLayout::SheetLayout(int32_t sheetWidth, int32_t sheetHeight, Turn turnOnSheet)
-    : s(double(std::max(sheetWidth, sheetHeight)) / kPageWidthMm),
-      landscapeWidth(PagePixels(kPageWidthMm, s)), landscapeHeight(PagePixels(kPageHeightMm, s)),
-      turn(turnOnSheet)
+    : pixelsPerMm(double(std::max(sheetWidth, sheetHeight)) / kPageWidthMm),
+      landscapeWidth(PagePixels(kPageWidthMm, pixelsPerMm)),
+      landscapeHeight(PagePixels(kPageHeightMm, pixelsPerMm)), turn(turnOnSheet)
 {
 }
 
 int32_t SheetLayout::Px(int32_t mm) const
 {
-    return PagePixels(mm, s);
+    return PagePixels(mm, pixelsPerMm);
 }
 
 QRect SheetLayout::OnSheet(const QRect& page) const
@@ -214,18 +232,18 @@ QRect InkBounds(const QImage& raster, const QRect& area)
 QString CheckLine(const QImage& raster, const QRect& span, Line line)
 {
     const bool vertical = span.height() > span.width();
-    // One row or column of the span, `d` pixels across from where the line should be; the
+    // One row or column of the span, `across` pixels from where the line should be; the
     // line's own ends, where it meets the crossing lines, are left out.
-    auto strip = [&](int d) {
-        return vertical ? QRect(span.left() + d, span.top() + 3, 1, span.height() - 6)
-                        : QRect(span.left() + 3, span.top() + d, span.width() - 6, 1);
+    auto strip = [&](int across) {
+        return vertical ? QRect(span.left() + across, span.top() + 3, 1, span.height() - 6)
+                        : QRect(span.left() + 3, span.top() + across, span.width() - 6, 1);
     };
     QList<int> dark;
     bool grey = false;
-    for (int d = -3; d <= 3; ++d) {
-        const double share = InkShare(raster, strip(d));
+    for (int across = -3; across <= 3; ++across) {
+        const double share = InkShare(raster, strip(across));
         if (share >= 0.5) {
-            dark.append(d);
+            dark.append(across);
         } else if (share > 0.02) {
             grey = true;
         }
@@ -234,9 +252,9 @@ QString CheckLine(const QImage& raster, const QRect& span, Line line)
     if (dark.isEmpty()) {
         return QStringLiteral("no line near %1").arg(position);
     }
-    for (const int d : dark) {
-        if (std::abs(d) > 1) {
-            return QStringLiteral("the line near %1 lies %2 px off").arg(position).arg(d);
+    for (const int across : dark) {
+        if (std::abs(across) > 1) {
+            return QStringLiteral("the line near %1 lies %2 px off").arg(position).arg(across);
         }
     }
     if (line == Line::Placed) {

@@ -4,6 +4,7 @@
 #include <QList>
 #include <QRect>
 #include <QSize>
+#include <QSizeF>
 #include <QString>
 #include <cstdint>
 #include <optional>
@@ -26,6 +27,9 @@ std::optional<int> PdfPageCount(const QString& pdf);
 // The document's title as pdfinfo reports it; nothing when it cannot read the file or the file
 // names none.
 std::optional<QString> PdfTitle(const QString& pdf);
+// The size of the first page in points as pdfinfo reports it (to hundredths); nothing when it
+// cannot read the file.
+std::optional<QSizeF> PdfPageSize(const QString& pdf);
 // An image as a page of the file draws it (pdfimages -list), in page order and, on a page, in
 // the order drawn. An image drawn on several pages is one object.
 struct PdfImage
@@ -57,9 +61,9 @@ QImage RasterisePage(const QString& pdf, int page, int dpi, const QRect& area = 
 // lands once the page has been turned onto a portrait sheet.
 struct SheetLayout
 {
-    double s = 0;                // pixels per millimetre: max(sheet width, height) / 297
-    int32_t landscapeWidth = 0;  // PagePixels(297, s)
-    int32_t landscapeHeight = 0; // PagePixels(210, s)
+    double pixelsPerMm = 0;      // max(sheet width, height) / 297
+    int32_t landscapeWidth = 0;  // PagePixels(297, pixelsPerMm)
+    int32_t landscapeHeight = 0; // PagePixels(210, pixelsPerMm)
     enum class Turn
     {
         None,             // a landscape sheet drawn as it is
@@ -68,7 +72,7 @@ struct SheetLayout
     } turn = Turn::None;
 
     SheetLayout(int32_t sheetWidth, int32_t sheetHeight, Turn turnOnSheet);
-    // trunc(mm × s), as the page drawing converts every position.
+    // trunc(mm × pixelsPerMm), as the page drawing converts every position.
     int32_t Px(int32_t mm) const;
     // The sheet pixels of the page pixels `page` (left, top, right, bottom inclusive).
     QRect OnSheet(const QRect& page) const;

@@ -26,18 +26,18 @@ private Q_SLOTS:
         QTest::addColumn<QStringList>("names");
         QTest::addColumn<int>("defaultIndex");
 
-        const PrinterEntry a{u"A"_s, false}, b{u"B"_s, false}, net{u"Net"_s, true};
+        const PrinterEntry localA{u"A"_s, false}, localB{u"B"_s, false}, net{u"Net"_s, true};
         QTest::newRow("local queues before remote ones, each in the given order")
-            << QList{net, b, a} << u"A"_s << QStringList{u"B"_s, u"A"_s, u"Net"_s} << 1;
+            << QList{net, localB, localA} << u"A"_s << QStringList{u"B"_s, u"A"_s, u"Net"_s} << 1;
         QTest::newRow("the default printer is a network connection")
-            << QList{net, a} << u"Net"_s << QStringList{u"A"_s, u"Net"_s} << 1;
+            << QList{net, localA} << u"Net"_s << QStringList{u"A"_s, u"Net"_s} << 1;
         QTest::newRow("a name in both groups is listed twice, the default on the second")
-            << QList{PrinterEntry{u"A"_s, true}, a, b} << u"A"_s
+            << QList{PrinterEntry{u"A"_s, true}, localA, localB} << u"A"_s
             << QStringList{u"A"_s, u"B"_s, u"A"_s} << 2;
         QTest::newRow("no default printer: the first entry")
-            << QList{a, b} << QString() << QStringList{u"A"_s, u"B"_s} << 0;
+            << QList{localA, localB} << QString() << QStringList{u"A"_s, u"B"_s} << 0;
         QTest::newRow("a default that differs in case is not the default")
-            << QList{a, b} << u"b"_s << QStringList{u"A"_s, u"B"_s} << 0;
+            << QList{localA, localB} << u"b"_s << QStringList{u"A"_s, u"B"_s} << 0;
         QTest::newRow("no printers: nothing to select")
             << QList<PrinterEntry>{} << u"A"_s << QStringList{} << -1;
     }

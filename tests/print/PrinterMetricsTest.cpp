@@ -17,21 +17,21 @@ using namespace saegimteul;
 Q_DECLARE_METATYPE(PrinterMetrics)
 
 // Field by field, for the failure messages.
-char* toString(const PrinterMetrics& m)
+char* toString(const PrinterMetrics& metrics)
 {
     return QTest::toString(QStringLiteral("{%1, %2, %3, %4, %5, %6, %7, %8, %9, %10, %11, %12}")
-                               .arg(m.widthMm)
-                               .arg(m.heightMm)
-                               .arg(m.physicalWidth)
-                               .arg(m.physicalHeight)
-                               .arg(m.printableWidth)
-                               .arg(m.printableHeight)
-                               .arg(m.offsetX)
-                               .arg(m.offsetY)
-                               .arg(m.pixelsPerMmX, 0, 'g', 17)
-                               .arg(m.pixelsPerMmY, 0, 'g', 17)
-                               .arg(m.sheetWidth, 0, 'g', 17)
-                               .arg(m.sheetHeight, 0, 'g', 17));
+                               .arg(metrics.widthMm)
+                               .arg(metrics.heightMm)
+                               .arg(metrics.physicalWidth)
+                               .arg(metrics.physicalHeight)
+                               .arg(metrics.printableWidth)
+                               .arg(metrics.printableHeight)
+                               .arg(metrics.offsetX)
+                               .arg(metrics.offsetY)
+                               .arg(metrics.pixelsPerMmX, 0, 'g', 17)
+                               .arg(metrics.pixelsPerMmY, 0, 'g', 17)
+                               .arg(metrics.sheetWidth, 0, 'g', 17)
+                               .arg(metrics.sheetHeight, 0, 'g', 17));
 }
 
 class PrinterMetricsTest : public QObject

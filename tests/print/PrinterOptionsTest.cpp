@@ -132,7 +132,7 @@ private Q_SLOTS:
         QVERIFY(!offer->options.isEmpty() && offer->options.first().IsIpp());
         QVERIFY(!offer->options.last().IsIpp());
         QVERIFY(std::is_partitioned(offer->options.begin(), offer->options.end(),
-                                    [](const PrinterOption& o) { return o.IsIpp(); }));
+                                    [](const PrinterOption& option) { return option.IsIpp(); }));
     }
 
     // A server that is not there, and one alive but silent (stopped with SIGSTOP), give nothing

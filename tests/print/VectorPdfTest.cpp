@@ -125,10 +125,10 @@ private Q_SLOTS:
         QFETCH(PageStyle, style);
         const QString pdf = PrintVectors(QString::fromUtf8(QTest::currentDataTag()), style, 1);
         QVERIFY(!pdf.isEmpty());
-        const double s = SheetScale(ReadMetrics(MakePdfPrinter(pdf, kDpi).get()));
+        const double pixelsPerMm = SheetScale(ReadMetrics(MakePdfPrinter(pdf, kDpi).get()));
 
         CPageCanvas canvas;
-        QVERIFY(RenderPrintPage(m_list, style, s, canvas, 0));
+        QVERIFY(RenderPrintPage(m_list, style, pixelsPerMm, canvas, 0));
         QImage raster = canvas.Image();
         QImage vector = RasterisePage(pdf, 1, kDpi, {}, Rasteriser::Splash);
         // The A4 sheet at 600 dpi; Qt's sheet, and so the canvas, is 842 points wide, not 841.89.
@@ -143,15 +143,17 @@ private Q_SLOTS:
         const double share = double(near) / (double(both.width()) * both.height());
         QVERIFY2(share >= 0.995, qPrintable(u"%1 of the pixels within 32 greys"_s.arg(share)));
 
-        QVERIFY(RenderPrintPage(m_list, style, s, canvas, 1));
+        QVERIFY(RenderPrintPage(m_list, style, pixelsPerMm, canvas, 1));
         raster = canvas.Image();
         vector = RasterisePage(pdf, 2, kDpi, {}, Rasteriser::Splash);
-        const int belowHeader = PagePixels(kGridTopMm - 2, s);
+        const int belowHeader = PagePixels(kGridTopMm - 2, pixelsPerMm);
         // Inside the first card's outlines, where its texts may reach them.
         const QRect firstCard(
-            QPoint(PagePixels(kGridLeftMm, s) + 1, PagePixels(kGridTopMm, s) + 1),
-            QPoint(PagePixels(kGridLeftMm + kBoxWidthMm, s) - 1,
-                   PagePixels(kGridTopMm + kUpperBoxHeightMm + kLowerBoxHeightMm, s) - 1));
+            QPoint(PagePixels(kGridLeftMm, pixelsPerMm) + 1,
+                   PagePixels(kGridTopMm, pixelsPerMm) + 1),
+            QPoint(PagePixels(kGridLeftMm + kBoxWidthMm, pixelsPerMm) - 1,
+                   PagePixels(kGridTopMm + kUpperBoxHeightMm + kLowerBoxHeightMm, pixelsPerMm) -
+                       1));
         qsizetype different = 0;
         QPoint first;
         for (int y = belowHeader; y < both.height(); ++y) {
