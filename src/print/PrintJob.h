@@ -1,5 +1,6 @@
 #pragma once
 
+#include "print/PrintResult.h"
 #include "settings/PrinterOffsets.h"
 
 #include <QPoint>
@@ -16,18 +17,6 @@ enum class FlipEdge : uint32_t;
 enum class PageSide;
 struct PageStyle;
 struct PrinterMetrics;
-
-// How a print job ended.
-enum class PrintResult
-{
-    Sent,            // every page of every copy went out in one document
-    NothingToPrint,  // no cards (the last load failed), no pages or no copies: nothing started
-    NoPrinter,       // no printer, or its queue is no longer there
-    Refused,         // the printer or the PDF file did not take the document
-    Stopped,         // the queue took the document but is stopped: it waits there
-    PageNotPrepared, // a page could not be drawn at the printer's resolution: the job was given up
-    Cancelled,       // given up at the caller's word: what went out of it is withdrawn
-};
 
 // How a job into a PDF file draws its pages; a job to a CUPS queue always sends images.
 enum class PdfDrawing

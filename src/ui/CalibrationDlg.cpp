@@ -1,7 +1,7 @@
 #include "ui/CalibrationDlg.h"
 
+#include "messages/Messages.h"
 #include "settings/Names.h"
-#include "ui/Messages.h"
 #include "ui/QtText.h"
 
 #include <QDialogButtonBox>

@@ -1,5 +1,6 @@
 #include "ui/MainDlg.h"
 
+#include "messages/Messages.h"
 #include "print/DeviceSettings.h"
 #include "print/PrintJob.h"
 #include "print/PrinterList.h"
@@ -13,7 +14,6 @@
 #include "ui/CentreWindow.h"
 #include "ui/FileListView.h"
 #include "ui/FontNameList.h"
-#include "ui/Messages.h"
 #include "ui/PreviewWidget.h"
 #include "ui/PrintController.h"
 #include "ui/PrinterOptionsDlg.h"

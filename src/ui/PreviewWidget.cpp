@@ -1,8 +1,8 @@
 #include "ui/PreviewWidget.h"
 
+#include "messages/Messages.h"
 #include "render/PageRenderer.h"
 #include "render/PageStyle.h"
-#include "ui/Messages.h"
 #include "ui/QtText.h"
 #include "wordlist/WordList.h"
 

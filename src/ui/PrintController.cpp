@@ -1,13 +1,13 @@
 #include "ui/PrintController.h"
 
+#include "messages/Messages.h"
 #include "print/PrinterMetrics.h"
 #include "render/PageStyle.h"
 #include "settings/AppSettings.h"
 #include "settings/PrinterOffsets.h"
-#include "ui/Messages.h"
 #include "ui/PrintRun.h"
-#include "ui/QtText.h"
 #include "ui/ProgramMessage.h"
+#include "ui/QtText.h"
 #include "wordlist/WordList.h"
 
 #include <QDir>

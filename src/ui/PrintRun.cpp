@@ -1,9 +1,9 @@
 #include "ui/PrintRun.h"
 
+#include "messages/Messages.h"
 #include "print/PrinterMetrics.h"
 #include "render/PageStyle.h"
 #include "settings/Names.h"
-#include "ui/Messages.h"
 #include "ui/QtText.h"
 #include "wordlist/WordList.h"
 

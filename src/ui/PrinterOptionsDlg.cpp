@@ -1,6 +1,6 @@
 #include "ui/PrinterOptionsDlg.h"
 
-#include "ui/Messages.h"
+#include "messages/Messages.h"
 #include "ui/QtText.h"
 
 #include <QComboBox>

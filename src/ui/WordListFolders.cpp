@@ -1,7 +1,7 @@
 #include "ui/WordListFolders.h"
 
+#include "messages/Messages.h"
 #include "toolkit/Utf8.h"
-#include "ui/Messages.h"
 #include "ui/QtText.h"
 #include "wordlist/DataFolder.h"
 

@@ -5,6 +5,7 @@
 // jobs were asked for, and what became of a cancelled one, from CUPS.
 
 #include "CupsTestSupport.h"
+#include "messages/Messages.h"
 #include "print/DeviceSettings.h"
 #include "print/PrinterMetrics.h"
 #include "render/Fonts.h"
@@ -13,7 +14,6 @@
 #include "support/AllocationFailure.h"
 #include "support/Dialog.h"
 #include "ui/MainDlg.h"
-#include "ui/Messages.h"
 #include "ui/PrinterOptionsDlg.h"
 #include "ui/QtText.h"
 

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "print/PrintJob.h"
+#include "print/PrintResult.h"
 #include "wordlist/WordList.h"
 
 #include <algorithm>
@@ -10,8 +10,9 @@
 namespace saegimteul {
 
 // Every text the dialog shows, Korean by design: its steps and buttons, its lists' entries, the
-// page count and what its message boxes say (under the caption kProgramName). Free of Qt, so that
-// the command-line tool reports a failed load in the same words.
+// page count and what its message boxes say (under the caption kProgramName). It names the
+// outcomes of a load (wordlist/WordList.h) and of a print job (print/PrintResult.h), and needs
+// nothing else: no Qt, so that the command-line tool reports a failed load in the same words.
 
 // The controls, in the dialog's layout order.
 inline constexpr char16_t kStepFileText[] = u" 1. 파일 선택";
