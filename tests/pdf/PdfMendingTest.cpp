@@ -3,8 +3,8 @@
 
 #include "pdf/PdfMending.h"
 
-#include "PrintTestSupport.h"
-#include "ResultPrinting.h"
+#include "support/PdfOutput.h"
+#include "support/Printing.h"
 
 #include <QFile>
 #include <QPageLayout>

@@ -3,11 +3,11 @@
 
 #include "pdf/SheetImages.h"
 
-#include "PrintTestSupport.h"
-#include "ResultPrinting.h"
 #include "render/Fonts.h"
 #include "render/PageCanvas.h"
 #include "render/PageRenderer.h"
+#include "support/PdfOutput.h"
+#include "support/Printing.h"
 #include "wordlist/WordList.h"
 
 #include <QPainter>

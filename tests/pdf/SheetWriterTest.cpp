@@ -3,10 +3,10 @@
 
 #include "pdf/SheetWriter.h"
 
-#include "PrintTestSupport.h"
-#include "ResultPrinting.h"
 #include "pdf/SheetImages.h"
 #include "render/PageCanvas.h"
+#include "support/PdfOutput.h"
+#include "support/Printing.h"
 
 #include <QFile>
 #include <QPageLayout>

@@ -2,7 +2,7 @@
 
 #include "print/DeviceSettings.h"
 
-#include "PrintTestSupport.h"
+#include "support/Printing.h"
 
 #include <QMarginsF>
 #include <QPageLayout>

@@ -2,13 +2,13 @@
 // (cups-fixture.sh), through the printer list, the device settings, the metrics and the print
 // job as the dialog uses them; what the queue writes is read back with poppler.
 
-#include "PrintTestSupport.h"
 #include "print/DeviceSettings.h"
 #include "print/PrintJob.h"
 #include "print/PrinterList.h"
 #include "print/PrinterMetrics.h"
 #include "render/Fonts.h"
 #include "render/PageRenderer.h"
+#include "support/Printing.h"
 #include "wordlist/WordList.h"
 
 #include <QDeadlineTimer>

@@ -3,13 +3,13 @@
 
 #include "print/PrintJob.h"
 
-#include "PrintTestSupport.h"
 #include "print/DeviceSettings.h"
 #include "print/PrinterMetrics.h"
 #include "render/Fonts.h"
 #include "render/PageCanvas.h"
 #include "render/PageRenderer.h"
 #include "settings/PrinterOffsets.h"
+#include "support/Printing.h"
 #include "wordlist/WordList.h"
 
 #include <QDir>

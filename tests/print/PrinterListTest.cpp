@@ -2,7 +2,7 @@
 
 #include "print/PrinterList.h"
 
-#include "PrintTestSupport.h"
+#include "support/Printing.h"
 
 #include <QTest>
 

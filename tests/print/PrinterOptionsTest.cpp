@@ -4,7 +4,7 @@
 
 #include "print/PrinterOptions.h"
 
-#include "CupsTestSupport.h"
+#include "support/CupsQueues.h"
 
 #include <QFile>
 #include <QTemporaryDir>

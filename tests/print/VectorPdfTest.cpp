@@ -1,7 +1,6 @@
 // PDF files drawn as vector graphics, read back with poppler: the same page as the raster one at
 // 600 dpi, the texts findable in embedded font subsets, and the sheets as on paper.
 
-#include "PrintTestSupport.h"
 #include "print/DeviceSettings.h"
 #include "print/PrintJob.h"
 #include "print/PrinterMetrics.h"
@@ -9,6 +8,7 @@
 #include "render/PageCanvas.h"
 #include "render/PageLayout.h"
 #include "render/PageRenderer.h"
+#include "support/Printing.h"
 #include "wordlist/WordList.h"
 
 #include <QFile>

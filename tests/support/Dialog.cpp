@@ -125,39 +125,6 @@ SeenBox RunDismissingBoxes(const std::function<void()>& action,
     return seen;
 }
 
-std::optional<QString> RunTool(const QString& program, const QStringList& arguments)
-{
-    QProcess process;
-    process.start(program, arguments);
-    if (!process.waitForFinished(30000) || process.exitStatus() != QProcess::NormalExit ||
-        process.exitCode() != 0) {
-        qWarning("%s %s: %s", qPrintable(program), qPrintable(arguments.join(u' ')),
-                 process.readAllStandardError().constData());
-        return std::nullopt;
-    }
-    return QString::fromUtf8(process.readAllStandardOutput());
-}
-
-PdfInfo ReadPdfInfo(const QString& pdf)
-{
-    const QString info = RunTool(u"pdfinfo"_s, {pdf}).value_or(QString());
-    PdfInfo read;
-    const QRegularExpressionMatch pages =
-        QRegularExpression(u"^Pages:\\s+(\\d+)$"_s, QRegularExpression::MultilineOption)
-            .match(info);
-    if (pages.hasMatch()) {
-        read.pages = pages.captured(1).toInt();
-    }
-    const QRegularExpressionMatch size =
-        QRegularExpression(u"^Page size:\\s+([\\d.]+) x ([\\d.]+) pts"_s,
-                           QRegularExpression::MultilineOption)
-            .match(info);
-    if (size.hasMatch()) {
-        read.pageSize = QSizeF(size.captured(1).toDouble(), size.captured(2).toDouble());
-    }
-    return read;
-}
-
 QComboBox* Combo(const QWidget& dialog, const QString& name)
 {
     return Control<QComboBox>(dialog, name);

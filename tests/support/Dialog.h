@@ -88,16 +88,6 @@ QComboBox* Combo(const QWidget& dialog, const QString& name);
 QTreeView* FileList(const QWidget& dialog);
 QString PageCountText(const QWidget& dialog);
 
-// The standard output of a command-line tool (of CUPS, of poppler), or none when it failed.
-std::optional<QString> RunTool(const QString& program, const QStringList& arguments);
-// What pdfinfo says of `pdf`: its page count, and its first page's size in points; −1 and an
-// empty size when it cannot be read.
-struct PdfInfo
-{
-    int pages = -1;
-    QSizeF pageSize;
-};
-PdfInfo ReadPdfInfo(const QString& pdf);
 
 // Picks entry `index` the user's way: an arrow key on the closed combo box steps onto it.
 void Choose(QComboBox* combo, int index);

@@ -4,7 +4,6 @@
 // one whose driver prints on both sides. What the queue prints is read back with poppler; what its
 // jobs were asked for, and what became of a cancelled one, from CUPS.
 
-#include "CupsTestSupport.h"
 #include "messages/Messages.h"
 #include "print/DeviceSettings.h"
 #include "print/PrinterMetrics.h"
@@ -12,7 +11,9 @@
 #include "settings/AppSettings.h"
 #include "settings/PrinterOffsets.h"
 #include "support/AllocationFailure.h"
+#include "support/CupsQueues.h"
 #include "support/Dialog.h"
+#include "support/Printing.h"
 #include "ui/MainDlg.h"
 #include "ui/PrinterOptionsDlg.h"
 #include "ui/QtText.h"
@@ -373,7 +374,7 @@ private Q_SLOTS:
         QVERIFY(stayedOpen);
         const QString pdf = WaitForOutput(queue);
         QVERIFY2(!pdf.isEmpty(), "the queue wrote no file");
-        QCOMPARE(ReadPdfInfo(pdf).pages, 2);
+        QCOMPARE(PdfPageCount(pdf).value_or(-1), 2);
         QCOMPARE(JobAttributes(NewestJob(queue)).value(u"sides"_s),
                  u"two-sided-long-edge"_s);
         PrinterOffsets stored;
@@ -564,7 +565,7 @@ private Q_SLOTS:
         const QString pdf = WaitForOutput();
         QVERIFY2(!pdf.isEmpty(), "the queue wrote no file");
         QCOMPARE(JobCount(), jobs + 1);
-        QCOMPARE(ReadPdfInfo(pdf).pages, 6);
+        QCOMPARE(PdfPageCount(pdf).value_or(-1), 6);
         // Beside the button, what went where.
         QCOMPARE(Control<QLabel>(dialog, u"printLine"_s)->text(),
                  u"6쪽을 %1(으)로 보냈습니다"_s.arg(m_queue));
@@ -593,7 +594,7 @@ private Q_SLOTS:
             120000);
         QCOMPARE(JobCount(), jobs + 2);
         for (const QString& file : QDir(m_out).entryList({u"*.pdf"_s}, QDir::Files))
-            QCOMPARE(ReadPdfInfo(QDir(m_out).filePath(file)).pages, 2);
+            QCOMPARE(PdfPageCount(QDir(m_out).filePath(file)).value_or(-1), 2);
     }
 
     // On a queue with a duplex unit the same cards go out as one job, each front followed by its
@@ -614,7 +615,7 @@ private Q_SLOTS:
         QCOMPARE(seen.count, 0);
         const QString pdf = WaitForOutput(queue);
         QVERIFY2(!pdf.isEmpty(), "the queue wrote no file");
-        QCOMPARE(ReadPdfInfo(pdf).pages, 4);
+        QCOMPARE(PdfPageCount(pdf).value_or(-1), 4);
         QCOMPARE(JobAttributes(NewestJob(queue)).value(u"sides"_s),
                  u"two-sided-long-edge"_s);
     }
@@ -665,7 +666,7 @@ private Q_SLOTS:
         const QString pdf = WaitForOutput();
         QVERIFY2(!pdf.isEmpty(), "the queue wrote no file");
         QCOMPARE(JobCount(), jobs + 1);
-        QCOMPARE(ReadPdfInfo(pdf).pages, 60);
+        QCOMPARE(PdfPageCount(pdf).value_or(-1), 60);
     }
 
     // After a failed load the list has no cards: the print button sends nothing and says so.

@@ -14,6 +14,7 @@
 #include "settings/AppSettings.h"
 #include "support/AllocationFailure.h"
 #include "support/Dialog.h"
+#include "support/Printing.h"
 #include "wordlist/PrintOrder.h"
 
 #include <QAbstractButton>
@@ -976,7 +977,7 @@ private Q_SLOTS:
 
         const QString pdf = m_home.FilePath(u"data/turned.pdf"_s);
         RunDismissingBoxes([&] { PrintAndWait(dialog); }, {}, SaveTo(pdf));
-        const QSizeF page = ReadPdfInfo(pdf).pageSize;
+        const QSizeF page = PdfPageSize(pdf).value_or(QSizeF());
         QVERIFY2(!page.isEmpty(), "no PDF file written");
         QCOMPARE(page.width() > page.height(), turned == QPageLayout::Landscape);
     }
@@ -1015,7 +1016,7 @@ private Q_SLOTS:
         QVERIFY(QDir().mkpath(QFileInfo(pdf).path()));
         seen = RunDismissingBoxes([&] { PrintAndWait(dialog); }, {}, SaveTo(pdf));
         QCOMPARE(seen.count, 0);
-        QCOMPARE(ReadPdfInfo(pdf).pages, 6);
+        QCOMPARE(PdfPageCount(pdf).value_or(-1), 6);
         QCOMPARE(line->text(), u"6쪽을 %1에 저장했습니다"_s.arg(pdf));
         const QList<QImage> pages = PdfPages(pdf);
         QCOMPARE(pages.size(), 6);

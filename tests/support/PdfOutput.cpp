@@ -1,4 +1,4 @@
-#include "ResultPrinting.h"
+#include "support/PdfOutput.h"
 
 #include "pdf/PdfMending.h"
 #include "pdf/RasterPdf.h"

@@ -6,6 +6,7 @@
 #include <QSize>
 #include <QSizeF>
 #include <QString>
+#include <QStringList>
 #include <cstdint>
 #include <optional>
 
@@ -14,6 +15,9 @@ namespace saegimteul {
 // What the print tests share: a word list to print, reading the printed PDF files back with
 // poppler (pdfinfo, pdfimages, pdftocairo), and where the page drawing must have put its lines on
 // the sheet.
+
+// The standard output of a command-line tool (of CUPS, of poppler), or none when it failed.
+std::optional<QString> RunTool(const QString& program, const QStringList& arguments);
 
 // Points the print system at a CUPS server that is not there (a socket in a folder of the test's
 // own), so that it has no printers at all, whatever this machine has.

@@ -1,4 +1,4 @@
-#include "PrintTestSupport.h"
+#include "support/Printing.h"
 
 #include "render/PageLayout.h"
 
@@ -13,22 +13,22 @@ namespace saegimteul {
 
 namespace {
 
-QString Run(const QString& program, const QStringList& arguments, bool* ok = nullptr)
-{
-    QProcess process;
-    process.start(program, arguments);
-    const bool finished = process.waitForFinished(120000);
-    const bool success =
-        finished && process.exitStatus() == QProcess::NormalExit && process.exitCode() == 0;
-    if (ok) {
-        *ok = success;
-    }
-    return QString::fromUtf8(process.readAllStandardOutput());
-}
-
 constexpr int kDark = 128;
 
 } // namespace
+
+std::optional<QString> RunTool(const QString& program, const QStringList& arguments)
+{
+    QProcess process;
+    process.start(program, arguments);
+    if (!process.waitForFinished(120000) || process.exitStatus() != QProcess::NormalExit ||
+        process.exitCode() != 0) {
+        qWarning("%s %s: %s", qPrintable(program), qPrintable(arguments.join(u' ')),
+                 process.readAllStandardError().constData());
+        return std::nullopt;
+    }
+    return QString::fromUtf8(process.readAllStandardOutput());
+}
 
 bool WriteWordList(const QString& path, int cards)
 {
@@ -53,13 +53,12 @@ namespace {
 // reports no such field.
 std::optional<QString> PdfInfo(const QString& pdf, const QString& name)
 {
-    bool ok = false;
-    const QString info = Run(QStringLiteral("pdfinfo"), {pdf}, &ok);
+    const std::optional<QString> info = RunTool(QStringLiteral("pdfinfo"), {pdf});
     const QRegularExpressionMatch match =
         QRegularExpression(u'^' + QRegularExpression::escape(name) + QStringLiteral(":\\s+(.*)$"),
                            QRegularExpression::MultilineOption)
-            .match(info);
-    if (!ok || !match.hasMatch()) {
+            .match(info.value_or(QString()));
+    if (!match.hasMatch()) {
         return std::nullopt;
     }
     return match.captured(1);
@@ -95,7 +94,8 @@ QList<PdfImage> PdfImages(const QString& pdf)
 {
     // page num type width height color comp bpc enc interp object ID ...
     QList<PdfImage> images;
-    const QString list = Run(QStringLiteral("pdfimages"), {QStringLiteral("-list"), pdf});
+    const QString list =
+        RunTool(QStringLiteral("pdfimages"), {QStringLiteral("-list"), pdf}).value_or(QString());
     for (const QString& line : list.split(u'\n')) {
         const QStringList fields = line.split(u' ', Qt::SkipEmptyParts);
         bool isRow = false;
@@ -153,9 +153,10 @@ QImage RasterisePage(const QString& pdf, int page, int dpi, const QRect& area,
                   << QString::number(area.width()) << QStringLiteral("-H")
                   << QString::number(area.height());
     }
-    bool ok = false;
-    Run(rasteriser == Rasteriser::Cairo ? QStringLiteral("pdftocairo") : QStringLiteral("pdftoppm"),
-        arguments << pdf << base, &ok);
+    const bool ok = RunTool(rasteriser == Rasteriser::Cairo ? QStringLiteral("pdftocairo")
+                                                            : QStringLiteral("pdftoppm"),
+                            arguments << pdf << base)
+                        .has_value();
     return ok ? QImage(base + QStringLiteral(".png")).convertToFormat(QImage::Format_Grayscale8)
               : QImage();
 }

@@ -1,4 +1,4 @@
-#include "CupsTestSupport.h"
+#include "support/CupsQueues.h"
 
 #include <QProcess>
 #include <cups/cups.h>
