@@ -421,6 +421,9 @@ int RunPrint(const PrintOptions& options, const AppSettings& settings)
     case PrintResult::Cancelled: // the backs given up at the terminal
         Fail(kBacksGivenUp);
         break;
+    case PrintResult::OutOfMemory:
+        Fail(kOutOfMemory);
+        break;
     }
     return kExitFailure;
 }
