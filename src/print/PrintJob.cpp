@@ -6,6 +6,7 @@
 #include "pdf/SheetImages.h"
 #include "pdf/SheetWriter.h"
 #include "pdf/StagedPdf.h"
+#include "pdf/WriteRelay.h"
 #include "print/CupsJobs.h"
 #include "print/PrinterMetrics.h"
 #include "print/PrinterOptions.h"
@@ -160,11 +161,19 @@ bool Made(const SheetFuture& images)
     return images.wait_for(std::chrono::seconds(0)) == std::future_status::ready;
 }
 
-// The job into a PDF file as vector graphics, every side drawn straight onto the printer; a
-// Refused one leaves `cause` at the system's reason where there is one.
-PrintResult PrintVectors(QPrinter& printer, const PrinterMetrics& metrics, const DrawSide& draw,
-                         const CSheetOrder& order, const PrinterOffsets& offsets,
-                         const std::function<bool(int64_t)>& goOn, std::error_code& cause)
+// Gives a printer pointed at a staging file its own output file back, however the job ends.
+struct OutputFileBack
+{
+    QPrinter& printer;
+    QString file;
+
+    ~OutputFileBack() { printer.setOutputFileName(file); }
+};
+
+// PrintVectors' drawing, every side straight onto the printer.
+PrintResult DrawVectors(QPrinter& printer, const PrinterMetrics& metrics, const DrawSide& draw,
+                        const CSheetOrder& order, const PrinterOffsets& offsets,
+                        const std::function<bool(int64_t)>& goOn)
 {
     const double pixelsPerMm = SheetScale(metrics);
     if (!ScaleFits(pixelsPerMm))
@@ -192,10 +201,33 @@ PrintResult PrintVectors(QPrinter& printer, const PrinterMetrics& metrics, const
             return PrintResult::Cancelled;
         }
     }
-    if (!painter.end())
+    return painter.end() ? PrintResult::Sent : PrintResult::Refused;
+}
+
+// The job into a PDF file as vector graphics; a Refused one leaves `cause` at the system's reason
+// where there is one.
+PrintResult PrintVectors(QPrinter& printer, const PrinterMetrics& metrics, const DrawSide& draw,
+                         const CSheetOrder& order, const PrinterOffsets& offsets,
+                         const std::function<bool(int64_t)>& goOn, std::error_code& cause)
+{
+    PrintResult result = PrintResult::Refused;
+    {
+        CWriteRelay relay(printer.outputFileName());
+        if (!relay.Ready()) {
+            cause = relay.Cause();
+            return PrintResult::Refused;
+        }
+        const OutputFileBack back{printer, printer.outputFileName()};
+        printer.setOutputFileName(relay.Path());
+        result = DrawVectors(printer, metrics, draw, order, offsets, goOn);
+        cause = relay.Finish();
+    }
+    if (result != PrintResult::Sent)
+        return result;
+    if (cause)
         return PrintResult::Refused;
-    const PrintResult result = MendedFile(printer, cause);
-    return result == PrintResult::Sent && !goOn(sheets) ? PrintResult::Cancelled : result;
+    result = MendedFile(printer, cause);
+    return result == PrintResult::Sent && !goOn(order.Count()) ? PrintResult::Cancelled : result;
 }
 
 // The memory the pages kept for later copies may take: a 600 dpi page holds 6 to 8 MB of images,
@@ -377,15 +409,6 @@ PrintResult PrintSidesAsSet(QPrinter* printer, const PrinterMetrics& metrics, co
     }
     return PrintImages(*printer, metrics, draw, order, fronts, sheets, setup.offsets, goOn, cause);
 }
-
-// Gives a printer pointed at a staging file its own output file back, however the job ends.
-struct OutputFileBack
-{
-    QPrinter& printer;
-    QString file;
-
-    ~OutputFileBack() { printer.setOutputFileName(file); }
-};
 
 // PrintSides, throwing std::bad_alloc; a Refused job leaves `cause` at the system's reason
 // where there is one.
