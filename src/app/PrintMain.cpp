@@ -71,6 +71,8 @@ constexpr char kTooLarge[] = "it holds more than 2 GB";
 constexpr char kImageNotMade[] = "the image could not be made";
 constexpr char kPdfNotMade[] = "the PDF could not be made";
 constexpr char kStandardInput[] = "standard input";
+constexpr char kFaceNotInstalled[] = "the face '";
+constexpr char kFaceUsedInstead[] = "' is not installed: the pages are drawn in '";
 constexpr char kStandardOutput[] = "standard output";
 constexpr char kNoHanja[] = "the text holds no Hanja";
 constexpr char kTablePackage[] = " (installed by the Debian package libhangul-data)";
@@ -277,6 +279,20 @@ PageStyle StyleFor(const PrintOptions& options, const AppSettings& settings)
     return style;
 }
 
+// The family drawn in instead of the face that --font names, when that face is not installed.
+std::optional<QString> FontInstead(const PrintOptions& options)
+{
+    return options.font ? FaceInstead(QString::fromStdU16String(*options.font)) : std::nullopt;
+}
+
+// Says on standard error which face draws the pages when the one --font names is not installed.
+void TellFontInstead(const PrintOptions& options)
+{
+    if (const std::optional<QString> instead = FontInstead(options))
+        Fail(kFaceNotInstalled + QString::fromStdU16String(*options.font).toUtf8() +
+             kFaceUsedInstead + instead->toUtf8() + '\'');
+}
+
 int RunCheck(const PrintOptions& options, const AppSettings& settings)
 {
     CWordList list;
@@ -284,6 +300,10 @@ int RunCheck(const PrintOptions& options, const AppSettings& settings)
         return kExitFailure;
     CLineCheck check(HanjaFace(StyleFor(options, settings)));
     QByteArray out;
+    // "noface<TAB>FACE<TAB>the family drawn instead", before the lines.
+    if (const std::optional<QString> instead = FontInstead(options))
+        out += "noface\t" + QString::fromStdU16String(*options.font).toUtf8() + '\t' +
+               instead->toUtf8() + '\n';
     for (const NumberedLine& line : NumberLines(list)) {
         check.Check(line, out);
         EmitPiece(out);
@@ -298,6 +318,7 @@ int RunPng(const PrintOptions& options, const AppSettings& settings)
     CWordList list;
     if (!LoadList(list, options, options.shuffle.value_or(settings.shuffle)))
         return kExitFailure;
+    TellFontInstead(options);
     // The preview's scale unless a resolution is asked for.
     const double pixelsPerMm = options.dpi ? *options.dpi / 25.4 : kPreviewScale;
     CPageCanvas canvas;
@@ -399,6 +420,7 @@ int RunPrint(const PrintOptions& options, const AppSettings& settings, const CSt
         !LoadList(list, options, options.shuffle.value_or(settings.shuffle)))
         return kExitFailure;
     const PageStyle style = StyleFor(options, settings);
+    TellFontInstead(options);
     // A print server watched: each sheet handed on counts as an answer, so only one silent for
     // the whole limit ends the job. A PDF file needs no server.
     std::optional<CServerWatchdog> watchdog;
