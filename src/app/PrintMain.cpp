@@ -6,6 +6,7 @@
 #include "app/LineCheck.h"
 #include "app/PrintOptions.h"
 #include "app/ServerWatchdog.h"
+#include "app/StopSignals.h"
 #include "app/TerminalProgress.h"
 #include "app/Utf8Bytes.h"
 #include "messages/Messages.h"
@@ -37,10 +38,13 @@
 #include <cstdio>
 #include <cstring>
 #include <fcntl.h>
+#include <filesystem>
+#include <poll.h>
 #include <memory>
 #include <new>
 #include <optional>
 #include <string>
+#include <sys/stat.h>
 #include <system_error>
 #include <unistd.h>
 #include <vector>
@@ -67,6 +71,8 @@ constexpr char kTooLarge[] = "it holds more than 2 GB";
 constexpr char kImageNotMade[] = "the image could not be made";
 constexpr char kPdfNotMade[] = "the PDF could not be made";
 constexpr char kStandardInput[] = "standard input";
+constexpr char kFaceNotInstalled[] = "the face '";
+constexpr char kFaceUsedInstead[] = "' is not installed: the pages are drawn in '";
 constexpr char kStandardOutput[] = "standard output";
 constexpr char kNoHanja[] = "the text holds no Hanja";
 constexpr char kTablePackage[] = " (installed by the Debian package libhangul-data)";
@@ -155,6 +161,40 @@ int OpenOutput(const std::string& path, bool replace, std::error_code& cause)
     return fd;
 }
 
+// Whether the PDF can go to `path`, told before any work without touching a file that is there,
+// which only the finished document replaces: false with the system's reason in `cause` when it
+// cannot. A FIFO or a device, which has nothing to keep, is opened into `held` and held for the
+// job, so that the reader of a FIFO waits for the document, which the job writes into it once
+// complete; a FIFO without a reader fails at once (ENXIO) instead of waiting for one.
+bool CheckPdfTarget(const std::string& path, std::optional<CFileDescriptor>& held,
+                    std::error_code& cause)
+{
+    const auto refused = [&cause](int error) {
+        cause = std::error_code(error, std::system_category());
+        return false;
+    };
+    struct stat target;
+    if (::stat(path.c_str(), &target) != 0) {
+        if (errno != ENOENT)
+            return refused(errno);
+        // A new file: its folder must take one.
+        const std::filesystem::path folder = std::filesystem::path(path).parent_path();
+        return ::faccessat(AT_FDCWD, folder.empty() ? "." : folder.c_str(), W_OK | X_OK,
+                           AT_EACCESS) == 0 ||
+               refused(errno);
+    }
+    if (S_ISDIR(target.st_mode))
+        return refused(EISDIR);
+    if (S_ISREG(target.st_mode))
+        return ::faccessat(AT_FDCWD, path.c_str(), W_OK, AT_EACCESS) == 0 || refused(errno);
+    // Neither created nor emptied: a regular file put there meanwhile is left alone.
+    held.emplace(::open(path.c_str(), O_WRONLY | O_NONBLOCK | O_NOCTTY | O_CLOEXEC));
+    if (held->Get() < 0)
+        return refused(errno);
+    fcntl(held->Get(), F_SETFL, fcntl(held->Get(), F_GETFL) & ~O_NONBLOCK);
+    return true;
+}
+
 // The system's words for `cause`.
 QByteArray SystemWords(const std::error_code& cause)
 {
@@ -239,6 +279,20 @@ PageStyle StyleFor(const PrintOptions& options, const AppSettings& settings)
     return style;
 }
 
+// The family drawn in instead of the face that --font names, when that face is not installed.
+std::optional<QString> FontInstead(const PrintOptions& options)
+{
+    return options.font ? FaceInstead(QString::fromStdU16String(*options.font)) : std::nullopt;
+}
+
+// Says on standard error which face draws the pages when the one --font names is not installed.
+void TellFontInstead(const PrintOptions& options)
+{
+    if (const std::optional<QString> instead = FontInstead(options))
+        Fail(kFaceNotInstalled + QString::fromStdU16String(*options.font).toUtf8() +
+             kFaceUsedInstead + instead->toUtf8() + '\'');
+}
+
 int RunCheck(const PrintOptions& options, const AppSettings& settings)
 {
     CWordList list;
@@ -246,6 +300,10 @@ int RunCheck(const PrintOptions& options, const AppSettings& settings)
         return kExitFailure;
     CLineCheck check(HanjaFace(StyleFor(options, settings)));
     QByteArray out;
+    // "noface<TAB>FACE<TAB>the family drawn instead", before the lines.
+    if (const std::optional<QString> instead = FontInstead(options))
+        out += "noface\t" + QString::fromStdU16String(*options.font).toUtf8() + '\t' +
+               instead->toUtf8() + '\n';
     for (const NumberedLine& line : NumberLines(list)) {
         check.Check(line, out);
         EmitPiece(out);
@@ -260,6 +318,7 @@ int RunPng(const PrintOptions& options, const AppSettings& settings)
     CWordList list;
     if (!LoadList(list, options, options.shuffle.value_or(settings.shuffle)))
         return kExitFailure;
+    TellFontInstead(options);
     // The preview's scale unless a resolution is asked for.
     const double pixelsPerMm = options.dpi ? *options.dpi / 25.4 : kPreviewScale;
     CPageCanvas canvas;
@@ -317,10 +376,16 @@ std::unique_ptr<QPrinter> ChoosePrinter(const PrintOptions& options)
     return printer;
 }
 
-// Asks on the terminal for the stack to be turned over; false when the answer gives the backs up.
-bool TurnStackOnTerminal()
+// Asks on the terminal for the stack to be turned over; false when the answer gives the backs up,
+// or a signal in `stop` the job.
+bool TurnStackOnTerminal(const CStopSignals& stop)
 {
     std::fputs(kTurnStack, stderr);
+    pollfd waited[2] = {{STDIN_FILENO, POLLIN, 0}, {stop.HeardFd(), POLLIN, 0}};
+    while (::poll(waited, 2, -1) < 0 && errno == EINTR) {
+    }
+    if (stop.Heard() != 0)
+        return false;
     char answer[64];
     return std::fgets(answer, sizeof answer, stdin) && answer[0] != 'q' && answer[0] != 'Q';
 }
@@ -329,7 +394,7 @@ bool TurnStackOnTerminal()
 // has none of its own), and on a printer without a duplex unit the stack turned over on the
 // terminal.
 SheetSetup SetupFor(const PrintOptions& options, const AppSettings& settings,
-                    const QPrinter& printer)
+                    const QPrinter& printer, const CStopSignals& stop)
 {
     SheetSetup setup;
     if (options.offsets)
@@ -338,17 +403,24 @@ SheetSetup SetupFor(const PrintOptions& options, const AppSettings& settings,
         setup.offsets.Load(printer.printerName().toStdU16String());
     setup.backsReversed = settings.backsReversed != 0;
     if (isatty(STDIN_FILENO))
-        setup.turnStack = TurnStackOnTerminal;
+        setup.turnStack = [&stop] { return TurnStackOnTerminal(stop); };
     return setup;
 }
 
-int RunPrint(const PrintOptions& options, const AppSettings& settings)
+// The exit code of a job given up by signal `signal`, as a shell reports a process it ended.
+int SignalExit(int signal)
+{
+    return 128 + signal;
+}
+
+int RunPrint(const PrintOptions& options, const AppSettings& settings, const CStopSignals& stop)
 {
     CWordList list;
     if (!options.calibrationSheet &&
         !LoadList(list, options, options.shuffle.value_or(settings.shuffle)))
         return kExitFailure;
     const PageStyle style = StyleFor(options, settings);
+    TellFontInstead(options);
     // A print server watched: each sheet handed on counts as an answer, so only one silent for
     // the whole limit ends the job. A PDF file needs no server.
     std::optional<CServerWatchdog> watchdog;
@@ -361,19 +433,14 @@ int RunPrint(const PrintOptions& options, const AppSettings& settings)
     const std::unique_ptr<QPrinter> printer = ChoosePrinter(options);
     if (!printer)
         return kExitFailure;
-    // Opened here first, an output that cannot be written is told, with why, before any work.
-    // Held open for the job, so that the reader of a FIFO waits for the document, which the job
-    // writes into it once complete.
-    std::optional<CFileDescriptor> pdf;
-    if (options.mode == PrintOptions::Mode::Pdf) {
-        std::error_code cause;
-        pdf.emplace(OpenOutput(options.output, true, cause));
-        if (pdf->Get() < 0) {
-            FailOn(kCannotWrite, Quoted(options.output), SystemWords(cause));
-            return kExitFailure;
-        }
+    // An output that cannot be written is told, with why, before any work.
+    const bool pdf = options.mode == PrintOptions::Mode::Pdf;
+    std::optional<CFileDescriptor> heldPdf;
+    if (std::error_code cause; pdf && !CheckPdfTarget(options.output, heldPdf, cause)) {
+        FailOn(kCannotWrite, Quoted(options.output), SystemWords(cause));
+        return kExitFailure;
     }
-    const SheetSetup setup = SetupFor(options, settings, *printer);
+    const SheetSetup setup = SetupFor(options, settings, *printer, stop);
     // Without a terminal nobody can turn the stack over: such a job would end after its fronts.
     const bool twoSided = options.calibrationSheet || style.content == PrintContent::TwoSided;
     if (twoSided && !pdf && !setup.turnStack && !HasDuplexUnit(*printer, style.flipEdge)) {
@@ -385,7 +452,7 @@ int RunPrint(const PrintOptions& options, const AppSettings& settings)
     const auto report = [&](int64_t done, int64_t total) {
         answered();
         progress.Report(done, total);
-        return true;
+        return stop.Heard() == 0;
     };
     const PdfDrawing drawing = options.pdfRaster ? PdfDrawing::Raster : PdfDrawing::Vector;
     const PrinterMetrics metrics = ReadMetrics(printer.get());
@@ -396,6 +463,9 @@ int RunPrint(const PrintOptions& options, const AppSettings& settings)
                                    : PrintAll(printer.get(), metrics, list, style, options.copies,
                                               report, drawing, setup, &pdfError);
     progress.End();
+    // Given up at the user's word: nothing to tell but the signal, as the shell tells it.
+    if (const int signal = stop.Heard(); signal != 0 && result != PrintResult::Sent)
+        return SignalExit(signal);
     switch (result) {
     case PrintResult::Sent:
         return 0;
@@ -420,6 +490,9 @@ int RunPrint(const PrintOptions& options, const AppSettings& settings)
         break;
     case PrintResult::Cancelled: // the backs given up at the terminal
         Fail(kBacksGivenUp);
+        break;
+    case PrintResult::OutOfMemory:
+        Fail(kOutOfMemory);
         break;
     }
     return kExitFailure;
@@ -512,6 +585,10 @@ int main(int argc, char** argv)
         if (options->mode == PrintOptions::Mode::List)
             return RunList(*options, settings);
 
+        // Before any thread starts, so that none of them is ended by these signals.
+        std::optional<CStopSignals> stop;
+        if (options->mode == PrintOptions::Mode::Pdf || options->mode == PrintOptions::Mode::Printer)
+            stop.emplace();
         const auto app = StartGui(argc, argv);
         switch (options->mode) {
         case PrintOptions::Mode::Check:
@@ -519,7 +596,7 @@ int main(int argc, char** argv)
         case PrintOptions::Mode::Png:
             return RunPng(*options, settings);
         default:
-            return RunPrint(*options, settings);
+            return RunPrint(*options, settings, *stop);
         }
     } catch (const std::bad_alloc&) {
         Fail(kOutOfMemory);

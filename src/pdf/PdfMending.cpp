@@ -188,6 +188,10 @@ void MendPageBox(QPDFObjectHandle page, const QSizeF& sheet)
 MendResult Mend(const QString& path, const QSizeF& sheet, std::error_code& cause)
 {
     QPDF pdf;
+    // A file Qt wrote whole needs no recovery: a damaged one is not mended into a document, and
+    // what qpdf would say of it is told by the caller, once, in the program's words.
+    pdf.setSuppressWarnings(true);
+    pdf.setAttemptRecovery(false);
     pdf.processFile(QFile::encodeName(path).constData());
     std::vector<QPDFObjectHandle> contents;
     for (const QPDFObjectHandle& page : pdf.getAllPages()) {

@@ -66,8 +66,8 @@ QByteArray ServerQueue(const QString& queue)
 
 } // namespace
 
-int SubmitFile(const QString& queue, const QString& file, const QString& title,
-               const QList<std::pair<QByteArray, QByteArray>>& options)
+std::optional<int> SubmitFile(const QString& queue, const QString& file, const QString& title,
+                              const QList<std::pair<QByteArray, QByteArray>>& options)
 {
     cups_option_t* cupsOptions = nullptr;
     int count = 0;
@@ -77,7 +77,7 @@ int SubmitFile(const QString& queue, const QString& file, const QString& title,
                                    QFile::encodeName(file).constData(), title.toUtf8().constData(),
                                    count, cupsOptions);
     cupsFreeOptions(count, cupsOptions);
-    return job;
+    return job > 0 ? std::optional(job) : std::nullopt; // CUPS's 0 is no job
 }
 
 JobFate FateOfJob(const QString& queue, int id)

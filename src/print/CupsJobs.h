@@ -3,6 +3,7 @@
 #include <QByteArray>
 #include <QList>
 #include <QString>
+#include <optional>
 #include <utility>
 
 namespace saegimteul {
@@ -10,8 +11,8 @@ namespace saegimteul {
 // This user's jobs on CUPS: sending one, and what the server holds of them.
 
 // Sends the file `file` to `queue` as a job titled `title` with `options` (names and values):
-// the job's id, or 0 when the server took none.
-int SubmitFile(const QString& queue, const QString& file, const QString& title,
+// the job's id, or none when the server took none.
+std::optional<int> SubmitFile(const QString& queue, const QString& file, const QString& title,
                const QList<std::pair<QByteArray, QByteArray>>& options);
 
 // What became of job `id`, which this user sent to `queue`.

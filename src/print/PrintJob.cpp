@@ -6,6 +6,7 @@
 #include "pdf/SheetImages.h"
 #include "pdf/SheetWriter.h"
 #include "pdf/StagedPdf.h"
+#include "pdf/WriteRelay.h"
 #include "print/CupsJobs.h"
 #include "print/PrinterMetrics.h"
 #include "print/PrinterOptions.h"
@@ -68,15 +69,14 @@ bool IsQueue(const QPrinter& printer)
 }
 
 // A finished vector PDF file mended: its pages at the sheet's size, its fonts as readers expect
-// them.
-PrintResult MendedFile(const QPrinter& printer)
+// them. Refused leaves `cause` at the system's reason when the mended file could not be written.
+PrintResult MendedFile(const QPrinter& printer, std::error_code& cause)
 {
     // In points Qt gives whole ones; in millimetres the sheet as it is.
     constexpr double kPointsPerMm = 72 / 25.4;
     const QSizeF sheet =
         printer.pageLayout().fullRect(QPageLayout::Millimeter).size() * kPointsPerMm;
-    std::error_code untold; // the engine's failures leave no reason worth telling, nor this one
-    return MendPdf(printer.outputFileName(), sheet, untold) == MendResult::Mended
+    return MendPdf(printer.outputFileName(), sheet, cause) == MendResult::Mended
                ? PrintResult::Sent
                : PrintResult::Refused;
 }
@@ -161,10 +161,19 @@ bool Made(const SheetFuture& images)
     return images.wait_for(std::chrono::seconds(0)) == std::future_status::ready;
 }
 
-// The job into a PDF file as vector graphics, every side drawn straight onto the printer.
-PrintResult PrintVectors(QPrinter& printer, const PrinterMetrics& metrics, const DrawSide& draw,
-                         const CSheetOrder& order, const PrinterOffsets& offsets,
-                         const std::function<bool(int64_t)>& goOn)
+// Gives a printer pointed at a staging file its own output file back, however the job ends.
+struct OutputFileBack
+{
+    QPrinter& printer;
+    QString file;
+
+    ~OutputFileBack() { printer.setOutputFileName(file); }
+};
+
+// PrintVectors' drawing, every side straight onto the printer.
+PrintResult DrawVectors(QPrinter& printer, const PrinterMetrics& metrics, const DrawSide& draw,
+                        const CSheetOrder& order, const PrinterOffsets& offsets,
+                        const std::function<bool(int64_t)>& goOn)
 {
     const double pixelsPerMm = SheetScale(metrics);
     if (!ScaleFits(pixelsPerMm))
@@ -192,10 +201,33 @@ PrintResult PrintVectors(QPrinter& printer, const PrinterMetrics& metrics, const
             return PrintResult::Cancelled;
         }
     }
-    if (!painter.end())
+    return painter.end() ? PrintResult::Sent : PrintResult::Refused;
+}
+
+// The job into a PDF file as vector graphics; a Refused one leaves `cause` at the system's reason
+// where there is one.
+PrintResult PrintVectors(QPrinter& printer, const PrinterMetrics& metrics, const DrawSide& draw,
+                         const CSheetOrder& order, const PrinterOffsets& offsets,
+                         const std::function<bool(int64_t)>& goOn, std::error_code& cause)
+{
+    PrintResult result = PrintResult::Refused;
+    {
+        CWriteRelay relay(printer.outputFileName());
+        if (!relay.Ready()) {
+            cause = relay.Cause();
+            return PrintResult::Refused;
+        }
+        const OutputFileBack back{printer, printer.outputFileName()};
+        printer.setOutputFileName(relay.Path());
+        result = DrawVectors(printer, metrics, draw, order, offsets, goOn);
+        cause = relay.Finish();
+    }
+    if (result != PrintResult::Sent)
+        return result;
+    if (cause)
         return PrintResult::Refused;
-    const PrintResult result = MendedFile(printer);
-    return result == PrintResult::Sent && !goOn(sheets) ? PrintResult::Cancelled : result;
+    result = MendedFile(printer, cause);
+    return result == PrintResult::Sent && !goOn(order.Count()) ? PrintResult::Cancelled : result;
 }
 
 // The memory the pages kept for later copies may take: a 600 dpi page holds 6 to 8 MB of images,
@@ -203,20 +235,22 @@ PrintResult PrintVectors(QPrinter& printer, const PrinterMetrics& metrics, const
 // writer a job then stays within 1.5 canvases, on an upright sheet too.
 constexpr size_t kKeptBytes = size_t(32) << 20;
 
-// One document of images: the sides [first, last) of `order`, counted among all with `goOn`.
+// One document of images: the sides [first, last) of `order`, counted among all with `goOn`; a
+// Refused one leaves `cause` at the system's reason where there is one.
 // A side is drawn on the page canvas and scanned, on a portrait sheet as the canvas turned a
 // quarter; the scan leaves the canvas white for the next page, which is drawn while the images
 // are made from the scan.
 PrintResult PrintImages(QPrinter& printer, const PrinterMetrics& metrics, const DrawSide& draw,
                         const CSheetOrder& order, int64_t first, int64_t last,
-                        const PrinterOffsets& offsets, const std::function<bool(int64_t)>& goOn)
+                        const PrinterOffsets& offsets, const std::function<bool(int64_t)>& goOn,
+                        std::error_code& cause)
 {
     const double pixelsPerMm = SheetScale(metrics);
     const bool again = order.Count() > order.SidesPerCopy(); // a later copy draws them again
 
     CPageCanvas canvas;
     printer.setDocName(QString::fromUtf16(kProgramName));
-    int job = 0; // what the document became on a CUPS queue; 0 for none
+    std::optional<int> job; // what the document became on a CUPS queue
     SheetDocument document{.layout = RasterLayoutOf(printer.pageLayout(), printer.resolution()),
                            .title = printer.docName(),
                            .file = printer.outputFileName()};
@@ -224,7 +258,7 @@ PrintResult PrintImages(QPrinter& printer, const PrinterMetrics& metrics, const 
         document.send = [&printer, &job](const QString& spoolFile) {
             job = SubmitFile(printer.printerName(), spoolFile, printer.docName(),
                              JobOptions(printer));
-            return job > 0;
+            return job.has_value();
         };
     }
     CSheetWriter writer(std::move(document));
@@ -255,6 +289,7 @@ PrintResult PrintImages(QPrinter& printer, const PrinterMetrics& metrics, const 
             kept.Offer(*sheet.keepAs, images);
         if (writer.Add(std::move(images)) != PdfWriteResult::Written) {
             writer.Finish();
+            cause = writer.Cause();
             return PrintResult::Refused;
         }
         if (!goOn(sheet.sheet + 1)) {
@@ -312,16 +347,18 @@ PrintResult PrintImages(QPrinter& printer, const PrinterMetrics& metrics, const 
     if (const PrintResult result = handOver(true); result != PrintResult::Sent)
         return result;
     if (writer.Finish() != PdfWriteResult::Written) {
+        cause = writer.Cause();
         return PrintResult::Refused;
     }
     if (!goOn(last)) {
         // Given up as it went out: a PDF file's staging file is never put in place, and the job
         // a queue took is withdrawn.
-        if (job > 0)
-            CancelJob(printer.printerName(), job);
+        if (job)
+            CancelJob(printer.printerName(), *job);
         return PrintResult::Cancelled;
     }
-    return IsQueue(printer) ? FateOnQueue(printer, job) : PrintResult::Sent;
+    // A queue's document went out only as the job the queue took.
+    return job ? FateOnQueue(printer, *job) : PrintResult::Sent;
 }
 
 // The duplex mode that prints the back of a sheet turned over `edge`. The page's 297 mm side
@@ -336,7 +373,7 @@ QPrinter::DuplexMode DuplexFor(FlipEdge edge)
 PrintResult PrintSidesAsSet(QPrinter* printer, const PrinterMetrics& metrics, const DrawSide& draw,
                             int32_t pages, int32_t copies, bool twoSided, FlipEdge edge,
                             const std::function<bool(int64_t, int64_t)>& progress,
-                            PdfDrawing pdfDrawing, const SheetSetup& setup)
+                            PdfDrawing pdfDrawing, const SheetSetup& setup, std::error_code& cause)
 {
     SideOrder sides = SideOrder::FrontsOnly;
     if (twoSided) {
@@ -356,11 +393,11 @@ PrintResult PrintSidesAsSet(QPrinter* printer, const PrinterMetrics& metrics, co
         return PrintResult::Cancelled; // nothing begun
     }
     if (printer->outputFormat() == QPrinter::PdfFormat && pdfDrawing == PdfDrawing::Vector) {
-        return PrintVectors(*printer, metrics, draw, order, setup.offsets, goOn);
+        return PrintVectors(*printer, metrics, draw, order, setup.offsets, goOn, cause);
     }
     const int64_t fronts = order.FirstDocument();
     const PrintResult result =
-        PrintImages(*printer, metrics, draw, order, 0, fronts, setup.offsets, goOn);
+        PrintImages(*printer, metrics, draw, order, 0, fronts, setup.offsets, goOn, cause);
     if (result != PrintResult::Sent || fronts == sheets) {
         return result;
     }
@@ -370,17 +407,35 @@ PrintResult PrintSidesAsSet(QPrinter* printer, const PrinterMetrics& metrics, co
     if (PrinterGone(*printer)) {
         return PrintResult::NoPrinter;
     }
-    return PrintImages(*printer, metrics, draw, order, fronts, sheets, setup.offsets, goOn);
+    return PrintImages(*printer, metrics, draw, order, fronts, sheets, setup.offsets, goOn, cause);
 }
 
-// Gives a printer pointed at a staging file its own output file back, however the job ends.
-struct OutputFileBack
+// PrintSides, throwing std::bad_alloc; a Refused job leaves `cause` at the system's reason
+// where there is one.
+PrintResult PrintStaged(QPrinter* printer, const PrinterMetrics& metrics, const DrawSide& draw,
+                        int32_t pages, int32_t copies, bool twoSided, FlipEdge edge,
+                        const std::function<bool(int64_t, int64_t)>& progress,
+                        PdfDrawing pdfDrawing, const SheetSetup& setup, std::error_code& cause)
 {
-    QPrinter& printer;
-    QString file;
-
-    ~OutputFileBack() { printer.setOutputFileName(file); }
-};
+    if (printer->outputFormat() != QPrinter::PdfFormat) {
+        return PrintSidesAsSet(printer, metrics, draw, pages, copies, twoSided, edge, progress,
+                               pdfDrawing, setup, cause);
+    }
+    CStagedPdf staged(printer->outputFileName());
+    if (!staged.Ready()) {
+        cause = staged.Cause();
+        return PrintResult::Refused;
+    }
+    const OutputFileBack back{*printer, printer->outputFileName()};
+    printer->setOutputFileName(staged.FileName());
+    const PrintResult result = PrintSidesAsSet(printer, metrics, draw, pages, copies, twoSided,
+                                               edge, progress, pdfDrawing, setup, cause);
+    if (result != PrintResult::Sent) {
+        return result;
+    }
+    return staged.Deliver(cause) == DeliveryResult::Delivered ? PrintResult::Sent
+                                                              : PrintResult::Refused;
+}
 
 // A job of `pages` pages drawn by `draw`, as PrintAll tells.
 PrintResult PrintSides(QPrinter* printer, const PrinterMetrics& metrics, const DrawSide& draw,
@@ -388,30 +443,21 @@ PrintResult PrintSides(QPrinter* printer, const PrinterMetrics& metrics, const D
                        const std::function<bool(int64_t, int64_t)>& progress, PdfDrawing pdfDrawing,
                        const SheetSetup& setup, std::error_code* cause)
 {
-    if (printer->outputFormat() != QPrinter::PdfFormat) {
-        return PrintSidesAsSet(printer, metrics, draw, pages, copies, twoSided, edge, progress,
-                               pdfDrawing, setup);
-    }
-    CStagedPdf staged(printer->outputFileName());
-    if (!staged.Ready()) {
-        if (cause)
-            *cause = staged.Cause();
-        return PrintResult::Refused;
-    }
-    const OutputFileBack back{*printer, printer->outputFileName()};
-    printer->setOutputFileName(staged.FileName());
-    const PrintResult result = PrintSidesAsSet(printer, metrics, draw, pages, copies, twoSided,
-                                               edge, progress, pdfDrawing, setup);
-    if (result != PrintResult::Sent) {
-        return result; // the engine's failures leave no reason worth telling
-    }
+    // The job owns its memory: running out of it anywhere in the job ends the job here, its
+    // staging and spool files removed on the way out.
     std::error_code reason;
-    if (staged.Deliver(reason) != DeliveryResult::Delivered) {
-        if (cause)
-            *cause = reason;
-        return PrintResult::Refused;
+    PrintResult result = PrintResult::OutOfMemory;
+    try {
+        result = PrintStaged(printer, metrics, draw, pages, copies, twoSided, edge, progress,
+                             pdfDrawing, setup, reason);
+    } catch (const std::bad_alloc&) {
+        reason = std::make_error_code(std::errc::not_enough_memory);
     }
-    return PrintResult::Sent;
+    if (cause)
+        *cause = result == PrintResult::Refused || result == PrintResult::OutOfMemory
+                     ? reason
+                     : std::error_code();
+    return result;
 }
 
 } // namespace

@@ -77,8 +77,10 @@ double SheetScale(const PrinterMetrics& metrics);
 // (CSheetWriter). A first page that cannot be drawn sends nothing; a later one ends the document
 // where it stands. Sent to a CUPS queue, the document counts as sent only once the queue holds
 // its job. A PDF file is put in place only once the document is complete (see CStagedPdf); for a
-// Refused job into one, `cause`, when given, is set to the system's reason when the file could not
-// be made or put in place; otherwise it is cleared.
+// Refused job, `cause`, when given, is set to the system's reason when the file (or the spool
+// file) could not be made, written or put in place, for OutOfMemory to ENOMEM; otherwise it is
+// cleared. Running out of memory anywhere in the job gives it up there, as a cancel does, with the
+// result OutOfMemory.
 //
 // `progress`, when given, hears of the job as it goes, as (sheets so far, sheets in all): with 0
 // once the printer has been found, after each sheet handed over to be encoded, and once more when

@@ -14,6 +14,7 @@ enum class PrintResult
     Stopped,         // the queue took the document but is stopped: it waits there
     PageNotPrepared, // a page could not be drawn at the printer's resolution: the job was given up
     Cancelled,       // given up at the caller's word: what went out of it is withdrawn
+    OutOfMemory,     // the job's memory could not be had: it was given up as Cancelled leaves it
 };
 
 } // namespace saegimteul

@@ -6,6 +6,7 @@
 #include <QByteArray>
 #include <QFont>
 #include <QFontDatabase>
+#include <QFontInfo>
 #include <QHash>
 #include <QRawFont>
 #include <QString>
@@ -118,6 +119,17 @@ bool IsInstalled(const QString& family)
 bool IsProgramFace(const QString& face)
 {
     return face == QString::fromUtf16(kHangulFace) || face == QString::fromUtf16(kHanjaFace);
+}
+
+std::optional<QString> FaceInstead(const QString& face)
+{
+    if (IsInstalled(face))
+        return std::nullopt;
+    // The family Qt matches for the page's font, at a size where none is left out.
+    const QString used = QFontInfo(PageFont(face, 100)).family();
+    if (IsProgramFace(face) && KoreanFaces(KindOfFace(face)).contains(used, Qt::CaseInsensitive))
+        return std::nullopt;
+    return used;
 }
 
 QString HanjaFace(const PageStyle& style)

@@ -1,9 +1,11 @@
 #pragma once
 
 #include <cstdint>
+#include <optional>
+
+#include <QString>
 
 class QFont;
-class QString;
 
 namespace saegimteul {
 
@@ -33,6 +35,11 @@ bool IsInstalled(const QString& family);
 
 // Whether `face` is kHangulFace or kHanjaFace, the names the program's own faces go by.
 bool IsProgramFace(const QString& face);
+
+// The family a page draws in instead of `face` when no family of that name is installed; none
+// when one is, and for a program face when one of the Korean faces of its kind stands in for it.
+// Needs the application's font database (a QGuiApplication).
+std::optional<QString> FaceInstead(const QString& face);
 
 // The face the Hanja are drawn in: the style's, or kHanjaFace when it names none.
 QString HanjaFace(const PageStyle& style);

@@ -145,8 +145,10 @@ void CPrintController::End(std::optional<PrintResult> result, const Destination&
     } else {
         m_resultLine.setText(Text(destination.notSentFormat).arg(destination.name));
     }
-    const std::u16string_view message =
-        result ? PrintResultMessage(*result) : std::u16string_view(kPrintOutOfMemory);
+    // None: the job had no memory or no thread to start with.
+    const std::u16string_view message = !result || *result == PrintResult::OutOfMemory
+                                            ? std::u16string_view(kPrintOutOfMemory)
+                                            : PrintResultMessage(*result);
     if (!message.empty()) {
         ShowProgramMessage(Text(message), &m_dialog);
     }

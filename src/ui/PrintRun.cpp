@@ -15,7 +15,6 @@
 #include <QWidget>
 #include <algorithm>
 #include <climits>
-#include <new>
 #include <utility>
 
 namespace saegimteul {
@@ -136,18 +135,13 @@ void* CPrintRun::RunWork(void* run)
 void CPrintRun::Work()
 {
     // The calls queued to this object are dropped if it goes first; it waits for this thread.
-    std::optional<PrintResult> result;
-    try {
-        result = m_job(
-            [this](int64_t done, int64_t all) {
-                QMetaObject::invokeMethod(
-                    this, [this, done, all] { ShowProgress(done, all); }, Qt::QueuedConnection);
-                return !m_cancelled;
-            },
-            m_setup);
-    } catch (const std::bad_alloc&) {
-        // Told as the job's end.
-    }
+    const PrintResult result = m_job(
+        [this](int64_t done, int64_t all) {
+            QMetaObject::invokeMethod(
+                this, [this, done, all] { ShowProgress(done, all); }, Qt::QueuedConnection);
+            return !m_cancelled;
+        },
+        m_setup);
     QMetaObject::invokeMethod(
         this, [this, result] { End(result); }, Qt::QueuedConnection);
     {

@@ -76,7 +76,8 @@ public:
     bool Wait(std::chrono::milliseconds limit);
 
 Q_SIGNALS:
-    // The job's end, once, on the owner's thread: its result, none when memory ran out.
+    // The job's end, once, on the owner's thread: its result (a job out of memory tells
+    // PrintResult::OutOfMemory).
     void Ended(std::optional<PrintResult> result);
 
 protected:

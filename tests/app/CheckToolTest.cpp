@@ -93,4 +93,48 @@ TEST_F(CheckToolTest, HanjaFaceIsTheOptionsOrTheSavedOne)
     EXPECT_EQ(Run({"--check", "--font", "Noto Serif CJK KR", list}).out, withoutFallback);
 }
 
+// A face that --font names and that is not installed is named with the family the pages are drawn
+// in instead: first by --check, on standard error by the jobs that draw, whose exit code stays 0.
+// The program's faces stand for installed ones and are never missing.
+TEST_F(CheckToolTest, AFaceNotInstalledIsNamed)
+{
+    const std::string list = List("list.txt", "[data]\n天 하늘 천\n").string();
+    const struct
+    {
+        const char* face;
+        const char* instead; // empty for none
+    } rows[] = {
+        {"NoSuchFace", "Noto Sans CJK KR"},
+        {"No Such Myeongjo", "UnGungseo"},
+        {"UnGungseo", ""},
+        {"맑은 고딕", ""},
+        {"궁서", ""},
+    };
+    for (const auto& row : rows) {
+        const std::string instead = row.instead;
+        const ToolRun check = Run({"--check", "--font", row.face, list});
+        EXPECT_EQ(check.exitCode, 0) << row.face << ": " << check.err;
+        EXPECT_EQ(check.out.starts_with("noface\t"), !instead.empty()) << row.face;
+        if (!instead.empty()) {
+            EXPECT_TRUE(check.out.starts_with("noface\t" + std::string(row.face) + "\t" +
+                                              instead + "\n"))
+                << row.face << ": " << check.out;
+        }
+        for (const std::vector<std::string>& job :
+             {std::vector<std::string>{"--png", (m_dir / "page.png").string()},
+              std::vector<std::string>{"--pdf", (m_dir / "page.pdf").string()}}) {
+            std::vector<std::string> args = job;
+            args.insert(args.end(), {"--font", row.face, list});
+            const ToolRun run = Run(args);
+            EXPECT_EQ(run.exitCode, 0) << row.face << " " << job[0];
+            EXPECT_EQ(run.err, instead.empty()
+                                   ? std::string()
+                                   : "saegimteul-print: the face '" + std::string(row.face) +
+                                         "' is not installed: the pages are drawn in '" +
+                                         instead + "'\n")
+                << row.face << " " << job[0];
+        }
+    }
+}
+
 } // namespace

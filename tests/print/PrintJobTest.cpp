@@ -9,6 +9,7 @@
 #include "render/PageCanvas.h"
 #include "render/PageRenderer.h"
 #include "settings/PrinterOffsets.h"
+#include "support/AllocationFailure.h"
 #include "support/Printing.h"
 #include "wordlist/WordList.h"
 
@@ -484,6 +485,38 @@ private Q_SLOTS:
         QCOMPARE(QFile::permissions(pdf) & ~others, permissions);
         QCOMPARE(QDir(m_dir.path()).entryList({u"*given-up*"_s}, QDir::Files | QDir::Hidden),
                  QStringList{u"given-up.pdf"_s});
+    }
+
+    // Memory that runs out while the sheets are drawn and written ends the job with a result of
+    // its own, not an exception: the file is left as it was and nothing is left beside it.
+    void runningOutOfMemoryIsTheJobsResult()
+    {
+        const QString pdf = Output("no-memory.pdf");
+        QFile before(pdf);
+        QVERIFY(before.open(QIODevice::WriteOnly | QIODevice::Truncate) &&
+                before.write("before") == 6);
+        before.close();
+        const auto printer = MakePdfPrinter(pdf, 600);
+        CWordList list;
+        Load(list, m_twoPages);
+
+        std::error_code cause;
+        PrintResult result = PrintResult::Sent;
+        bool failed = false;
+        {
+            // Below what one Hanja at 600 dpi takes, on the job's own threads.
+            const CAllocationFailure failure(128 * 1024, CAllocationFailure::AnyThread);
+            result = PrintAll(printer.get(), ReadMetrics(printer.get()), list, kStyle, 1, {},
+                              PdfDrawing::Raster, {}, &cause);
+            failed = failure.Failed();
+        }
+        QVERIFY(failed);
+        QCOMPARE(result, PrintResult::OutOfMemory);
+        QCOMPARE(cause, std::make_error_code(std::errc::not_enough_memory));
+        QVERIFY(before.open(QIODevice::ReadOnly));
+        QCOMPARE(before.readAll(), QByteArray("before"));
+        QCOMPARE(QDir(m_dir.path()).entryList({u"*no-memory*"_s}, QDir::Files | QDir::Hidden),
+                 QStringList{u"no-memory.pdf"_s});
     }
 };
 

@@ -61,6 +61,9 @@ void PrintTo(PrintResult result, std::ostream* out)
     case PrintResult::Cancelled:
         *out << "Cancelled";
         return;
+    case PrintResult::OutOfMemory:
+        *out << "OutOfMemory";
+        return;
     }
     *out << "PrintResult(" << int(result) << ')';
 }

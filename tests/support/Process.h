@@ -1,10 +1,12 @@
 #pragma once
 
 // Processes and their limits: a watchdog against hangs, a bound Unix socket, the bytes this
-// process has read, work run in a child process, and sparse files.
+// process has read, work run in a child process, a limit to the size of the files a child
+// writes, a wait for a condition, and sparse files.
 
 #include "support/ScratchFolder.h"
 
+#include <chrono>
 #include <csignal>
 #include <cstdint>
 #include <cstdlib>
@@ -14,9 +16,11 @@
 #include <gtest/gtest.h>
 #include <string>
 #include <string_view>
+#include <sys/resource.h>
 #include <sys/socket.h>
 #include <sys/un.h>
 #include <sys/wait.h>
+#include <thread>
 #include <unistd.h>
 
 namespace saegimteul {
@@ -102,6 +106,50 @@ ChildEnd RunInChild(Work work)
     end.code = end.exited ? WEXITSTATUS(status) : 0;
     end.signal = WIFSIGNALED(status) ? WTERMSIG(status) : 0;
     return end;
+}
+
+// While the object lives, no file this process or a child started meanwhile writes grows beyond
+// `bytes`: a write past it fails with EFBIG, as a full disk fails one with ENOSPC, where a test
+// cannot mount a small file system. SIGXFSZ is ignored meanwhile, so that the write fails instead
+// of ending the writer.
+class CFileSizeLimit
+{
+public:
+    explicit CFileSizeLimit(rlim_t bytes)
+    {
+        ::getrlimit(RLIMIT_FSIZE, &m_was);
+        const rlimit limit{bytes, m_was.rlim_max};
+        m_set = ::setrlimit(RLIMIT_FSIZE, &limit) == 0;
+        m_action = ::signal(SIGXFSZ, SIG_IGN);
+    }
+    ~CFileSizeLimit()
+    {
+        ::setrlimit(RLIMIT_FSIZE, &m_was);
+        ::signal(SIGXFSZ, m_action);
+    }
+    CFileSizeLimit(const CFileSizeLimit&) = delete;
+    CFileSizeLimit& operator=(const CFileSizeLimit&) = delete;
+
+    bool Set() const { return m_set; }
+
+private:
+    rlimit m_was{};
+    bool m_set = false;
+    void (*m_action)(int) = SIG_DFL;
+};
+
+// Whether `condition` came to hold within `limit`, asked every few milliseconds: a wait that ends
+// as soon as it holds, whatever the machine's speed.
+template<typename Condition>
+bool PollUntil(Condition condition, std::chrono::seconds limit)
+{
+    const auto deadline = std::chrono::steady_clock::now() + limit;
+    while (!condition()) {
+        if (std::chrono::steady_clock::now() >= deadline)
+            return false;
+        std::this_thread::sleep_for(std::chrono::milliseconds(5));
+    }
+    return true;
 }
 
 // A file of `size` bytes that holds `head` and then a hole, so that it takes no disk space.
