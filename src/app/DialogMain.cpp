@@ -66,7 +66,7 @@ int main(int argc, char** argv)
     }
     // Lets the desktop match the window to saegimteul.desktop and its icon.
     QGuiApplication::setDesktopFileName(QStringLiteral("saegimteul"));
-    InstallKoreanTranslation(app);
+    InstallTranslation(app, EnvironmentLanguage());
     RegisterFontSubstitutions();
     g_settings.Load();
     {

@@ -10,7 +10,9 @@
 namespace saegimteul {
 
 // Every text the dialog shows, Korean by design: its steps and buttons, its lists' entries, the
-// page count and what its message boxes say (under the caption kProgramName). It names the
+// page count and what its message boxes say (under the caption kProgramName). They are the
+// source texts of the window's English (res/translations/saegimteul_en.ts), which must follow
+// every change here. It names the
 // outcomes of a load (wordlist/WordList.h) and of a print job (print/PrintResult.h), and needs
 // nothing else: no Qt, so that the command-line tool reports a failed load in the same words.
 

@@ -36,7 +36,7 @@ CCalibrationDlg::CCalibrationDlg(const QString& printerName, QWidget* parent,
                                  PrintSheet printSheet)
     : QDialog(parent), m_printerName(printerName)
 {
-    setWindowTitle(u"%1 - %2"_s.arg(Text(kCalibrationTitle), printerName));
+    setWindowTitle(u"%1 - %2"_s.arg(Tr(kCalibrationTitle), printerName));
 
     PrinterOffsets offsets;
     offsets.Load(printerName.toStdU16String());
@@ -48,9 +48,9 @@ CCalibrationDlg::CCalibrationDlg(const QString& printerName, QWidget* parent,
         box->setDecimals(1);
         box->setSingleStep(0.1);
         box->setRange(-kMaxMm, kMaxMm);
-        box->setSuffix(Text(kMillimetreSuffix));
+        box->setSuffix(Tr(kMillimetreSuffix));
         box->setValue(offsets.Millimetres(PrinterOffsets::Offset(i)));
-        form->addRow(Text(kOffsetBoxes[i].text), box);
+        form->addRow(Tr(kOffsetBoxes[i].text), box);
         m_boxes[i] = box;
     }
 
@@ -59,7 +59,7 @@ CCalibrationDlg::CCalibrationDlg(const QString& printerName, QWidget* parent,
     connect(buttons, &QDialogButtonBox::rejected, this, &CCalibrationDlg::reject);
     if (printSheet) {
         QPushButton* print =
-            buttons->addButton(Text(kPrintCalibrationText), QDialogButtonBox::ActionRole);
+            buttons->addButton(Tr(kPrintCalibrationText), QDialogButtonBox::ActionRole);
         print->setObjectName(u"printCalibration"_s);
         connect(print, &QPushButton::clicked, this,
                 [this, printSheet = std::move(printSheet)] { printSheet(Offsets()); });
@@ -83,7 +83,7 @@ PrinterOffsets CCalibrationDlg::Offsets() const
 void CCalibrationDlg::accept()
 {
     if (Offsets().Save(m_printerName.toStdU16String()) != PrinterOffsets::SaveResult::Saved) {
-        QMessageBox box(QMessageBox::NoIcon, Text(kProgramName), Text(kOffsetsNotSaved),
+        QMessageBox box(QMessageBox::NoIcon, Tr(kProgramName), Tr(kOffsetsNotSaved),
                         QMessageBox::Ok, this);
         box.exec();
         return;

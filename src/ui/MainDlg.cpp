@@ -136,6 +136,10 @@ constexpr ControlPlace kControls[] = {
      kTwoSidedText},
 };
 
+// The right edge of the content choices' column, its step label's, in dialog units: the room a
+// choice's translated text may take (the Korean texts keep the template's widths).
+constexpr int kContentColumnRightUnits = 312 + 66;
+
 // The layout is measured in the units of its 8-point dialog font: 1 unit is 6/4 pixel across
 // and 13/8 pixel down, each value cut toward zero.
 constexpr int kDialogWidthUnits = 657;
@@ -207,7 +211,7 @@ QString GlyphText(std::u16string_view format, const std::vector<char32_t>& chara
         named.append(QString::fromUcs4(&characters[i], 1));
     if (characters.size() > kGlyphsNamed)
         named.append(QStringLiteral("…"));
-    return Text(format).arg(characters.size()).arg(named.join(QLatin1Char(' ')));
+    return Tr(format).arg(characters.size()).arg(named.join(QLatin1Char(' ')));
 }
 
 } // namespace
@@ -241,7 +245,7 @@ void CMainDlg::CreateControls()
     m_contentGroup = new QButtonGroup(this);
     m_contentGroup->setExclusive(true);
     for (const ControlPlace& place : kControls) {
-        const QString text = Text(place.text);
+        const QString text = Tr(place.text);
         QRect rect = Scaled(QRect(place.x, place.y, place.width, place.height));
         QWidget* control = nullptr;
         switch (place.kind) {
@@ -313,6 +317,9 @@ void CMainDlg::CreateControls()
         }
         case ControlKind::RadioButton: {
             auto* button = new QRadioButton(text, this);
+            if (text != Text(place.text)) {
+                rect.setRight(Scaled(QRect(0, 0, kContentColumnRightUnits, 0)).width() - 1);
+            }
             const int content = int(m_contentGroup->buttons().size());
             m_contentButtons[size_t(content)] = button;
             m_contentGroup->addButton(button, content);
@@ -351,11 +358,11 @@ void CMainDlg::CreateControls()
             });
 
     m_flipEdgeLabel = AddLine(u"flipEdgeLabel"_s, kFlipEdgeLabelUnits);
-    m_flipEdgeLabel->setText(Text(kFlipEdgeText));
+    m_flipEdgeLabel->setText(Tr(kFlipEdgeText));
     m_flipEdgeLabel->setAlignment(Qt::AlignLeft | Qt::AlignVCenter);
     m_flipEdgeCombo = new QComboBox(this);
     m_flipEdgeCombo->setObjectName(u"flipEdge"_s);
-    m_flipEdgeCombo->addItems({Text(kLongEdgeEntry), Text(kShortEdgeEntry)});
+    m_flipEdgeCombo->addItems({Tr(kLongEdgeEntry), Tr(kShortEdgeEntry)});
     QRect flipEdgeRect = Scaled(kFlipEdgeUnits);
     flipEdgeRect.setHeight(m_flipEdgeCombo->sizeHint().height());
     m_flipEdgeCombo->setGeometry(flipEdgeRect);
@@ -407,7 +414,7 @@ void CMainDlg::InitDialog()
     // One image serves as the big and the small icon.
     setWindowIcon(m_icon);
     CentreOnOwner();
-    setWindowTitle(Text(kProgramName));
+    setWindowTitle(Tr(kProgramName));
     // Selecting the first file loads it and draws the preview before anything below runs.
     FillFileList();
 
@@ -416,7 +423,7 @@ void CMainDlg::InitDialog()
     }
     m_copiesCombo->setCurrentIndex(0);
 
-    m_shuffleCombo->addItem(Text(kNoShuffleEntry));
+    m_shuffleCombo->addItem(Tr(kNoShuffleEntry));
     for (int n = 1; n <= kShuffleSeeds; ++n) {
         m_shuffleCombo->addItem(QString::number(n));
     }
@@ -425,7 +432,7 @@ void CMainDlg::InitDialog()
         m_settings.shuffle <= uint32_t(kShuffleSeeds) ? int(m_settings.shuffle) : -1);
 
     // The PDF entry is there at once, and selected until CUPS names a default printer.
-    m_printerCombo->addItem(Text(kPdfEntry));
+    m_printerCombo->addItem(Tr(kPdfEntry));
     m_printerCombo->setCurrentIndex(0);
     ReadPrinterMetrics();
     AskForPrinters();
@@ -503,7 +510,7 @@ void CMainDlg::AskForPrinters()
     m_printerWatch = new CPrinterWatch(SuggestedPdfPath(), kPdfDpi, this);
     connect(m_printerWatch, &CPrinterWatch::Answered, this, [this] { TakePrinters(); });
     connect(m_printerWatch, &CPrinterWatch::Silent, this,
-            [this] { m_printLine->setText(Text(kPrintServerSilent)); });
+            [this] { m_printLine->setText(Tr(kPrintServerSilent)); });
     if (!m_printerWatch->WaitForAnswer(kPrintersAtOnce))
         m_printerWatch->WatchForSilence(kPrintersSilence);
 }
@@ -511,7 +518,7 @@ void CMainDlg::AskForPrinters()
 void CMainDlg::TakePrinters()
 {
     m_printersListed = true;
-    if (m_printLine->text() == Text(kPrintServerSilent))
+    if (m_printLine->text() == Tr(kPrintServerSilent))
         m_printLine->clear();
     // Until now the PDF entry was the only one, selected, and without a printer.
     m_printer = m_printerWatch->TakePdfPrinter();
@@ -568,12 +575,12 @@ void CMainDlg::OnPrintClicked()
         return;
     }
     if (m_list.Words().empty()) {
-        ShowMessage(Text(kNoListLoaded));
+        ShowMessage(Tr(kNoListLoaded));
         return;
     }
     // Until the print server answers there is no printer, not even a PDF file's.
     if (!m_printer) {
-        ShowMessage(Text(kPrintServerSilent));
+        ShowMessage(Tr(kPrintServerSilent));
         return;
     }
     // A number the copies box does not hold reads as 0 and prints nothing.
@@ -596,7 +603,7 @@ bool CMainDlg::WaitForPrintJob(std::chrono::milliseconds limit)
 
 QCheckBox* CMainDlg::AddOption(const QString& name, std::u16string_view text, const QRect& units)
 {
-    auto* option = new QCheckBox(Text(text), this);
+    auto* option = new QCheckBox(Tr(text), this);
     option->setObjectName(name);
     option->setGeometry(Scaled(units));
     return option;
@@ -604,7 +611,7 @@ QCheckBox* CMainDlg::AddOption(const QString& name, std::u16string_view text, co
 
 QPushButton* CMainDlg::AddButton(const QString& name, std::u16string_view text, const QRect& units)
 {
-    auto* button = new QPushButton(Text(text), this);
+    auto* button = new QPushButton(Tr(text), this);
     button->setObjectName(name);
     button->setAutoDefault(false);
     button->setGeometry(Scaled(units));
@@ -679,11 +686,11 @@ void CMainDlg::LoadWordList(const std::filesystem::path& path)
         ShowPreviewPage(0);
         const std::u16string_view message =
             result ? LoadResultMessage(*result) : std::u16string_view(kLoadOutOfMemory);
-        ShowMessage(Text(message) + QLatin1Char('\n') +
+        ShowMessage(Tr(message) + QLatin1Char('\n') +
                     PathText(path.filename()));
         return;
     }
-    m_pageCountLabel->setText(Text(kPageCountFormat).arg(m_list.PageCount()));
+    m_pageCountLabel->setText(Tr(kPageCountFormat).arg(m_list.PageCount()));
     ShowPreviewPage(0);
 }
 
@@ -793,7 +800,7 @@ void CMainDlg::OnPrinterSettings()
             ReadPrinterOffer(m_printer->printerName(), kPrintersSilence);
         QGuiApplication::restoreOverrideCursor();
         if (!offer) {
-            ShowMessage(Text(kPrinterSettingsUnread));
+            ShowMessage(Tr(kPrinterSettingsUnread));
             return;
         }
         CPrinterOptionsDlg settings(*m_printer, std::move(*offer), this);
@@ -814,7 +821,7 @@ void CMainDlg::OnOpenListFolder()
     const QString folder = PathText(userFolder);
     if (userFolder.empty() || !QDir().mkpath(folder) ||
         !QDesktopServices::openUrl(QUrl::fromLocalFile(folder))) {
-        ShowMessage(Text(kListFolderNotOpened) + QLatin1Char('\n') + folder);
+        ShowMessage(Tr(kListFolderNotOpened) + QLatin1Char('\n') + folder);
     }
 }
 

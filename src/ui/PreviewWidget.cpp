@@ -42,7 +42,7 @@ void CPreviewWidget::Show(int32_t position)
                                        : m_position % sides == 0 ? kPreviewFrontFormat
                                                                  : kPreviewBackFormat;
     const QString place =
-        pages > 0 ? Text(format).arg(m_position / sides + 1).arg(pages) : QString();
+        pages > 0 ? Tr(format).arg(m_position / sides + 1).arg(pages) : QString();
     Q_EMIT Paged(place, m_position > 0, m_position + 1 < positions);
     Refresh();
 }

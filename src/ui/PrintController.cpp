@@ -73,9 +73,9 @@ CPrintController::ChooseDestination(QPrinter& printer, const QString& printerNam
     if (!toPdfFile) {
         return Destination{printerName, kSentFormat, kNotSentFormat};
     }
-    QFileDialog save(&m_dialog, Text(kPdfEntry));
+    QFileDialog save(&m_dialog, Tr(kPdfEntry));
     save.setAcceptMode(QFileDialog::AcceptSave);
-    save.setNameFilter(Text(kPdfFilter));
+    save.setNameFilter(Tr(kPdfFilter));
     save.setDefaultSuffix(u"pdf"_s);
     save.selectFile(suggestedPdf);
     if (save.exec() != QDialog::Accepted || save.selectedFiles().isEmpty()) {
@@ -114,7 +114,7 @@ void CPrintController::PrintCalibrationSheet(QWidget& owner, QPrinter& printer,
             ended.exec();
     }
     if (result != PrintResult::Sent && result != PrintResult::Cancelled) {
-        ShowProgramMessage(Text(kCalibrationNotSent), &owner);
+        ShowProgramMessage(Tr(kCalibrationNotSent), &owner);
     }
 }
 
@@ -137,20 +137,20 @@ void CPrintController::End(std::optional<PrintResult> result, const Destination&
     }
 
     if (result == PrintResult::Sent) {
-        m_resultLine.setText(Text(destination.sentFormat).arg(pages).arg(destination.name));
+        m_resultLine.setText(Tr(destination.sentFormat).arg(pages).arg(destination.name));
     } else if (result == PrintResult::NothingToPrint) {
-        m_resultLine.setText(Text(kNothingSent));
+        m_resultLine.setText(Tr(kNothingSent));
     } else if (result == PrintResult::Cancelled) {
-        m_resultLine.setText(Text(kPrintCancelled));
+        m_resultLine.setText(Tr(kPrintCancelled));
     } else {
-        m_resultLine.setText(Text(destination.notSentFormat).arg(destination.name));
+        m_resultLine.setText(Tr(destination.notSentFormat).arg(destination.name));
     }
     // None: the job had no memory or no thread to start with.
     const std::u16string_view message = !result || *result == PrintResult::OutOfMemory
                                             ? std::u16string_view(kPrintOutOfMemory)
                                             : PrintResultMessage(*result);
     if (!message.empty()) {
-        ShowProgramMessage(Text(message), &m_dialog);
+        ShowProgramMessage(Tr(message), &m_dialog);
     }
 }
 

@@ -34,7 +34,7 @@ int Steps(int64_t sheets)
 
 QString ProgressText(int64_t done, int64_t all)
 {
-    return Text(kPrintingFormat).arg(done).arg(all);
+    return Tr(kPrintingFormat).arg(done).arg(all);
 }
 
 } // namespace
@@ -75,9 +75,9 @@ CPrintRun::~CPrintRun()
 
 RunStart CPrintRun::Start()
 {
-    m_progress = std::make_unique<QProgressDialog>(ProgressText(0, m_sheets), Text(kCancelText), 0,
+    m_progress = std::make_unique<QProgressDialog>(ProgressText(0, m_sheets), Tr(kCancelText), 0,
                                                    Steps(m_sheets), m_owner);
-    m_progress->setWindowTitle(Text(kProgramName));
+    m_progress->setWindowTitle(Tr(kProgramName));
     m_progress->setMinimumDuration(kProgressAfterMs);
     // It stays up through the sending after the last sheet, until the job's end.
     m_progress->setAutoReset(false);
@@ -155,7 +155,7 @@ bool CPrintRun::AskToTurnStack()
 {
     if (m_cancelled)
         return false;
-    QMessageBox box(QMessageBox::NoIcon, Text(kProgramName), Text(kTurnStackText),
+    QMessageBox box(QMessageBox::NoIcon, Tr(kProgramName), Tr(kTurnStackText),
                     QMessageBox::Ok | QMessageBox::Cancel, m_owner);
     return box.exec() == QMessageBox::Ok;
 }
@@ -180,8 +180,8 @@ void CPrintRun::TellSilence()
     // Beside the progress, not over it, so that the job can still be cancelled; told again after
     // another while of silence once dismissed.
     m_silenceBox =
-        std::make_unique<QMessageBox>(QMessageBox::NoIcon, Text(kProgramName),
-                                      Text(kPrintServerSilent), QMessageBox::Ok, m_owner);
+        std::make_unique<QMessageBox>(QMessageBox::NoIcon, Tr(kProgramName),
+                                      Tr(kPrintServerSilent), QMessageBox::Ok, m_owner);
     m_silenceBox->setWindowModality(Qt::NonModal);
     m_silenceBox->show();
 }

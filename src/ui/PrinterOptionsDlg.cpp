@@ -30,7 +30,7 @@ QString IppText(const QString& name, const QString& value = {})
     const std::u16string_view text =
         IppOptionText(std::string_view(nameBytes.constData(), size_t(nameBytes.size())),
                       std::string_view(valueBytes.constData(), size_t(valueBytes.size())));
-    return text.empty() ? (value.isEmpty() ? name : value) : Text(text);
+    return text.empty() ? (value.isEmpty() ? name : value) : Tr(text);
 }
 
 QString OptionLabel(const PrinterOption& option)
@@ -51,7 +51,7 @@ constexpr double kScreenShare = 0.8;
 CPrinterOptionsDlg::CPrinterOptionsDlg(QPrinter& printer, PrinterOffer offer, QWidget* parent)
     : QDialog(parent), m_printer(printer), m_offer(std::move(offer))
 {
-    setWindowTitle(u"%1 - %2"_s.arg(Text(kPrinterSettingsTitle), printer.printerName()));
+    setWindowTitle(u"%1 - %2"_s.arg(Tr(kPrinterSettingsTitle), printer.printerName()));
 
     auto* scroll = new QScrollArea(this);
     QWidget* choices = CreateChoices();
@@ -100,15 +100,15 @@ QWidget* CPrinterOptionsDlg::CreateChoices()
 
     m_orientation = new QComboBox;
     m_orientation->setObjectName(u"orientation"_s);
-    m_orientation->addItem(Text(kPortraitText), int(QPageLayout::Portrait));
-    m_orientation->addItem(Text(kLandscapeText), int(QPageLayout::Landscape));
+    m_orientation->addItem(Tr(kPortraitText), int(QPageLayout::Portrait));
+    m_orientation->addItem(Tr(kLandscapeText), int(QPageLayout::Landscape));
     m_orientation->setCurrentIndex(
         m_orientation->findData(int(m_printer.pageLayout().orientation())));
 
-    auto* paperBox = new QGroupBox(Text(kPaperGroup));
+    auto* paperBox = new QGroupBox(Tr(kPaperGroup));
     auto* paperForm = new QFormLayout(paperBox);
-    paperForm->addRow(Text(kPaperSizeText), m_paper);
-    paperForm->addRow(Text(kOrientationText), m_orientation);
+    paperForm->addRow(Tr(kPaperSizeText), m_paper);
+    paperForm->addRow(Tr(kOrientationText), m_orientation);
     column->addWidget(paperBox);
 
     // One box for the IPP settings, then one for each group of the driver's.
@@ -118,14 +118,14 @@ QWidget* CPrinterOptionsDlg::CreateChoices()
     for (const PrinterOption& option : m_offer.options) {
         if (form == nullptr || option.group != group) {
             group = option.group;
-            auto* box = new QGroupBox(option.IsIpp() ? Text(kPrinterOptionsGroup) : group);
+            auto* box = new QGroupBox(option.IsIpp() ? Tr(kPrinterOptionsGroup) : group);
             form = new QFormLayout(box);
             column->addWidget(box);
         }
         auto* values = new QComboBox;
         values->setObjectName(option.name);
         if (option.defaultValue.isEmpty())
-            values->addItem(Text(kPrinterDefaultEntry), QString());
+            values->addItem(Tr(kPrinterDefaultEntry), QString());
         for (qsizetype i = 0; i < option.values.size(); ++i)
             values->addItem(ValueLabel(option, i), option.values[i]);
         values->setCurrentIndex(

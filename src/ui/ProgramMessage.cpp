@@ -10,7 +10,7 @@ namespace saegimteul {
 
 void ShowProgramMessage(const QString& text, QWidget* over)
 {
-    QMessageBox box(QMessageBox::NoIcon, Text(kProgramName), text, QMessageBox::Ok,
+    QMessageBox box(QMessageBox::NoIcon, Tr(kProgramName), text, QMessageBox::Ok,
                     over);
     box.exec();
 }

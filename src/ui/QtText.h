@@ -5,6 +5,7 @@
 
 #include "toolkit/Utf8.h"
 
+#include <QCoreApplication>
 #include <QString>
 #include <filesystem>
 #include <string_view>
@@ -15,6 +16,16 @@ namespace saegimteul {
 inline QString Text(std::u16string_view text)
 {
     return QString::fromUtf16(text.data(), qsizetype(text.size()));
+}
+
+// The context of the program's own texts in its translations (res/translations/*.ts).
+inline constexpr char kTextContext[] = "saegimteul";
+
+// `text`, a Korean text of the window (messages/Messages.h, kProgramName), as the window shows
+// it: in the language of the translation installed (ui/Translation.h), else as it is.
+inline QString Tr(std::u16string_view text)
+{
+    return QCoreApplication::translate(kTextContext, Text(text).toUtf8().constData());
 }
 
 // `path` as the user reads it: its bytes as UTF-8, an invalid sequence shown as U+FFFD.

@@ -1,16 +1,51 @@
 #include "ui/Translation.h"
 
+#include "ui/QtText.h"
+#include "wordlist/DataFolder.h"
+
 #include <QCoreApplication>
 #include <QLibraryInfo>
 #include <QTranslator>
+#include <filesystem>
+#include <system_error>
 
 namespace saegimteul {
 
-bool InstallKoreanTranslation(QCoreApplication& app)
+namespace fs = std::filesystem;
+
+WindowLanguage EnvironmentLanguage()
+{
+    for (const char* variable : {"LANGUAGE", "LC_ALL", "LC_MESSAGES", "LANG"}) {
+        const QString value = qEnvironmentVariable(variable);
+        if (value.isEmpty())
+            continue;
+        // The language is the leading lowercase letters: "en" of "en_US.UTF-8" and of "en:ko".
+        qsizetype end = 0;
+        while (end < value.size() && value[end] >= u'a' && value[end] <= u'z')
+            ++end;
+        return QStringView(value).first(end) == u"en" ? WindowLanguage::English
+                                                      : WindowLanguage::Korean;
+    }
+    return WindowLanguage::Korean;
+}
+
+QString TranslationsFolder()
+{
+    const fs::path beside = ProgramFolder() / "translations";
+    std::error_code error;
+    if (ProgramFolder().empty() || fs::is_directory(beside, error))
+        return PathText(beside);
+    return PathText(ProgramFolder().parent_path() / "share" / "saegimteul" / "translations");
+}
+
+bool InstallTranslation(QCoreApplication& app, WindowLanguage language, const QString& folder)
 {
     auto* translator = new QTranslator(&app);
-    if (!translator->load(QStringLiteral("qtbase_ko"),
-                          QLibraryInfo::path(QLibraryInfo::TranslationsPath))) {
+    const bool loaded = language == WindowLanguage::English
+                            ? translator->load(QStringLiteral("saegimteul_en"), folder)
+                            : translator->load(QStringLiteral("qtbase_ko"),
+                                               QLibraryInfo::path(QLibraryInfo::TranslationsPath));
+    if (!loaded) {
         delete translator;
         return false;
     }

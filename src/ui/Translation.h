@@ -1,13 +1,35 @@
 #pragma once
 
+#include <QString>
+
 class QCoreApplication;
 
 namespace saegimteul {
 
-// Makes Qt's own dialogs and buttons (the message box's OK, the page setup, the file dialog)
-// speak Korean, as the program's own texts do whatever the locale: installs Qt's Korean
-// translation (qtbase_ko.qm, Debian's qt6-translations-l10n) into `app`. False, with Qt's own
-// texts left in English, when that translation is not installed.
-bool InstallKoreanTranslation(QCoreApplication& app);
+// The languages the window speaks: Korean, its texts' own, and English.
+enum class WindowLanguage
+{
+    Korean,
+    English,
+};
+
+// The language of the window for this process's environment: the first of LANGUAGE, LC_ALL,
+// LC_MESSAGES and LANG that is set and not empty decides, English when its (first) language is
+// "en" ("en", "en_GB", "en_US.UTF-8", "en:ko"), Korean for any other ("ko_KR.UTF-8", "C.UTF-8",
+// "POSIX") and when none is set.
+WindowLanguage EnvironmentLanguage();
+
+// Where the program's translations are: "translations" beside the program, as in the build
+// tree, when that is a folder; else the installed <prefix>/share/saegimteul/translations of a
+// program in <prefix>/bin.
+QString TranslationsFolder();
+
+// Installs into `app` the translation `language` needs. Korean: Qt's own dialogs and buttons
+// (the message box's OK, the page setup, the file dialog) in Korean, as the program's texts are
+// (qtbase_ko.qm, Debian's qt6-translations-l10n). English: the program's texts in English
+// (saegimteul_en.qm in `folder`), Qt's own left in their English. False, with nothing
+// installed, when that file is missing.
+bool InstallTranslation(QCoreApplication& app, WindowLanguage language,
+                        const QString& folder = TranslationsFolder());
 
 } // namespace saegimteul

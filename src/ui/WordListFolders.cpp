@@ -125,7 +125,7 @@ void CWordListFolders::SetLoadedRow(int row)
 
 QString CWordListFolders::NoListsText() const
 {
-    return Text(kNoListsFormat).arg(PathText(m_userFolder), PathText(m_dataFolder));
+    return Tr(kNoListsFormat).arg(PathText(m_userFolder), PathText(m_dataFolder));
 }
 
 int CWordListFolders::rowCount(const QModelIndex& parent) const
@@ -164,7 +164,7 @@ QVariant CWordListFolders::headerData(int section, Qt::Orientation orientation, 
         return {};
     }
     if (role == Qt::DisplayRole) {
-        return Text(kFileListHeader);
+        return Tr(kFileListHeader);
     }
     if (role == Qt::TextAlignmentRole) {
         return int(Qt::AlignLeft | Qt::AlignVCenter);

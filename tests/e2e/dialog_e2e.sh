@@ -8,8 +8,10 @@
 # the preview, and checks that they are stored; and a third time with a list of the user's own in
 # their data folder, which comes first and is loaded, pages to its back, and prints it two-sided
 # with the printer choice's "PDF 파일로 저장" (no print server answers) into a file typed into Qt's
-# save dialog.
-#   dialog_e2e.sh PROGRAM DATA_DIR OUT_DIR      (the screenshot is left in OUT_DIR/dialog.png)
+# save dialog; and a last time under an English locale with its translations beside it, when its
+# window is the English one.
+#   dialog_e2e.sh PROGRAM DATA_DIR TRANSLATIONS_DIR OUT_DIR
+# (the screenshot is left in OUT_DIR/dialog.png)
 # Exits 77 (skipped) when the X tools (or poppler's pdfinfo) are missing.
 set -euo pipefail
 
@@ -20,12 +22,13 @@ if [[ "${1:-}" != --inside ]]; then
             exit 77
         fi
     done
-    program=$1 data=$2 out=$3
+    program=$1 data=$2 translations=$3 out=$4
     scratch=$(mktemp -d)
     trap 'rm -rf "$scratch"' EXIT
     mkdir -p "$scratch/app/Data" "$scratch/config" "$out"
     cp "$program" "$scratch/app/saegimteul"
     cp "$data"/*.txt "$scratch/app/Data/"
+    cp -r "$translations" "$scratch/translations"
     exec xvfb-run -a -s "-screen 0 1280x1024x24" \
         bash "$0" --inside "$scratch" "$out"
 fi
@@ -35,6 +38,10 @@ export XDG_CONFIG_HOME=$scratch/config XDG_DATA_HOME=$scratch/share
 # No print server listens here: the printer choice holds its PDF entry alone.
 export CUPS_SERVER=$scratch/no-cups.sock
 export QT_QPA_PLATFORM=xcb
+# The Korean window, whatever the locale the tests run in.
+unset LANGUAGE LC_ALL LC_MESSAGES
+export LANG=C.UTF-8
+title=새김틀
 shot=$out/dialog.png
 rm -f "$shot"
 
@@ -50,12 +57,12 @@ start() {
     pid=$!
     wid=
     for _ in $(seq 100); do
-        wid=$(xdotool search --onlyvisible --name '^새김틀$' 2>/dev/null | head -n 1 || true)
+        wid=$(xdotool search --onlyvisible --name "^$title\$" 2>/dev/null | head -n 1 || true)
         [[ -n "$wid" ]] && break
         kill -0 "$pid" 2>/dev/null || fail "the program ended before its window appeared"
         sleep 0.1
     done
-    [[ -n "$wid" ]] || fail "no window titled 새김틀"
+    [[ -n "$wid" ]] || fail "no window titled $title"
     eval "$(xdotool getwindowgeometry --shell "$wid")"
     echo "window $wid at $X,$Y size ${WIDTH}x$HEIGHT"
     [[ "$WIDTH" == 985 && "$HEIGHT" == 812 ]] || fail "window is ${WIDTH}x$HEIGHT, not 985x812"
@@ -252,5 +259,10 @@ for _ in $(seq 100); do
 done
 [[ "$pages" == 6 ]] || fail "$pdf has ${pages:-no} pages, not 1 page × 2 sides × 3 copies"
 import -window root "$shot"
+close
+
+# English, with the translations found beside the program as in the build tree.
+mv "$scratch/translations" "$scratch/app/translations"
+LANG=en_US.UTF-8 title=Saegimteul start
 close
 echo "PASS: screenshot in $shot"

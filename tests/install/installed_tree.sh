@@ -1,6 +1,7 @@
 #!/usr/bin/env bash
 # Installs the build tree into a fresh prefix and checks what lands there: the programs in bin/,
-# the bundled lists in share/saegimteul/Data, the desktop entry, the icon in three sizes, the
+# the bundled lists in share/saegimteul/Data, the dialog's English translation as the build made
+# it in share/saegimteul/translations, the desktop entry, the icon in three sizes, the
 # AppStream metainfo, the manual pages, the bash completion, the copyright, the changelog and
 # lintian's overrides, nothing else, and no run path into the build tree. Then runs both
 # installed programs, and sees that a program in bin/ finds the installed lists, and a Data
@@ -29,13 +30,16 @@ share/icons/hicolor/48x48/apps/saegimteul.png
 share/lintian/overrides/saegimteul
 share/man/man1/saegimteul-print.1.gz
 share/man/man1/saegimteul.1.gz
-share/metainfo/io.github.saegimteul.Saegimteul.metainfo.xml'
+share/metainfo/io.github.saegimteul.Saegimteul.metainfo.xml
+share/saegimteul/translations/saegimteul_en.qm'
 got=$(cd "$prefix" && find . -path ./share/saegimteul/Data -prune -o -type l -printf '%P -> %l\n' \
     -o ! -type d -printf '%P\n' | LC_ALL=C sort)
 [[ "$got" == "$expected" ]] || fail "the installed files differ from the expected ones:
 $(diff <(echo "$expected") <(echo "$got"))"
 data=$prefix/share/saegimteul/Data
 diff -r "$lists" "$data" || fail "$data does not hold the bundled lists"
+cmp "$build/translations/saegimteul_en.qm" "$prefix/share/saegimteul/translations/saegimteul_en.qm" ||
+    fail "the installed English translation is not the built one"
 
 for size in 48 128 256; do
     icon=$prefix/share/icons/hicolor/${size}x$size/apps/saegimteul.png

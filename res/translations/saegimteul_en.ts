@@ -1,0 +1,403 @@
+<?xml version="1.0" encoding="utf-8"?>
+<!DOCTYPE TS>
+<TS version="2.1" language="en" sourcelanguage="ko">
+<context>
+    <name>saegimteul</name>
+    <message>
+        <source> 1. 파일 선택</source>
+        <translation> 1. Word list</translation>
+    </message>
+    <message>
+        <source> == 미리 보기 ==</source>
+        <translation> == Preview ==</translation>
+    </message>
+    <message>
+        <source> 5. 순서 섞기</source>
+        <translation> 5. Shuffle</translation>
+    </message>
+    <message>
+        <source>설정</source>
+        <translation>Settings</translation>
+    </message>
+    <message>
+        <source> 2. 프린터 선택</source>
+        <translation> 2. Printer</translation>
+    </message>
+    <message>
+        <source> 3. 인쇄 매수</source>
+        <translation> 3. Copies</translation>
+    </message>
+    <message>
+        <source> 4. 인쇄할 내용</source>
+        <translation> 4. Content</translation>
+    </message>
+    <message>
+        <source>한자</source>
+        <translation>Hanja</translation>
+    </message>
+    <message>
+        <source>한글</source>
+        <translation>Hangul</translation>
+    </message>
+    <message>
+        <source>한자+한글</source>
+        <translation>Both</translation>
+    </message>
+    <message>
+        <source>양면</source>
+        <translation>2-sided</translation>
+    </message>
+    <message>
+        <source> 6. 글꼴</source>
+        <translation> 6. Font</translation>
+    </message>
+    <message>
+        <source> 7. 인쇄</source>
+        <translation> 7. Print</translation>
+    </message>
+    <message>
+        <source>인쇄</source>
+        <translation>Print</translation>
+    </message>
+    <message>
+        <source>파일 목록</source>
+        <translation>Files</translation>
+    </message>
+    <message>
+        <source>단어 목록(*.txt)을 %1 또는 %2 폴더에 넣어 주세요</source>
+        <translation>Put word lists (*.txt) in the folder %1 or %2</translation>
+    </message>
+    <message>
+        <source>섞지 않음</source>
+        <translation>None</translation>
+    </message>
+    <message>
+        <source>인쇄할 페이지수: %1</source>
+        <translation>Pages: %1</translation>
+    </message>
+    <message>
+        <source>PDF 파일로 저장</source>
+        <translation>Save as PDF</translation>
+    </message>
+    <message>
+        <source>PDF 파일 (*.pdf)</source>
+        <translation>PDF files (*.pdf)</translation>
+    </message>
+    <message>
+        <source>목록 폴더 열기</source>
+        <translation>Open lists</translation>
+    </message>
+    <message>
+        <source>목록 폴더를 열지 못했습니다</source>
+        <translation>Could not open the folder of lists</translation>
+    </message>
+    <message>
+        <source>굵은 선</source>
+        <translation>Thick lines</translation>
+    </message>
+    <message>
+        <source>긴 읽기 맞춤</source>
+        <translation>Fit long readings</translation>
+    </message>
+    <message>
+        <source>%1/%2 앞면</source>
+        <translation>%1/%2 front</translation>
+    </message>
+    <message>
+        <source>%1/%2 뒷면</source>
+        <translation>%1/%2 back</translation>
+    </message>
+    <message>
+        <source>넘기는 방향</source>
+        <translation>Flip on</translation>
+    </message>
+    <message>
+        <source>긴 쪽</source>
+        <translation>Long edge</translation>
+    </message>
+    <message>
+        <source>짧은 쪽</source>
+        <translation>Short edge</translation>
+    </message>
+    <message>
+        <source>뒷면을 역순으로</source>
+        <translation>Backs in reverse</translation>
+    </message>
+    <message>
+        <source>보정</source>
+        <translation>Calibrate</translation>
+    </message>
+    <message>
+        <source>프린터 보정</source>
+        <translation>Printer calibration</translation>
+    </message>
+    <message>
+        <source>앞면 가로</source>
+        <translation>Front across</translation>
+    </message>
+    <message>
+        <source>앞면 세로</source>
+        <translation>Front down</translation>
+    </message>
+    <message>
+        <source>뒷면 가로</source>
+        <translation>Back across</translation>
+    </message>
+    <message>
+        <source>뒷면 세로</source>
+        <translation>Back down</translation>
+    </message>
+    <message>
+        <source>보정값을 저장하지 못했습니다</source>
+        <translation>Could not save the calibration</translation>
+    </message>
+    <message>
+        <source>보정 용지 인쇄</source>
+        <translation>Print calibration sheet</translation>
+    </message>
+    <message>
+        <source>보정 용지를 인쇄하지 못했습니다</source>
+        <translation>Could not print the calibration sheet</translation>
+    </message>
+    <message>
+        <source>글꼴에 없는 한자 %1자: %2</source>
+        <translation>%1 Hanja not in the font: %2</translation>
+    </message>
+    <message>
+        <source>인쇄할 수 없는 글자 %1자: %2</source>
+        <translation>%1 characters cannot be printed: %2</translation>
+    </message>
+    <message>
+        <source>불러온 단어 목록이 없어 인쇄할 수 없습니다</source>
+        <translation>No word list is loaded, so there is nothing to print</translation>
+    </message>
+    <message>
+        <source>프린터 설정</source>
+        <translation>Printer settings</translation>
+    </message>
+    <message>
+        <source>용지</source>
+        <translation>Paper</translation>
+    </message>
+    <message>
+        <source>크기</source>
+        <translation>Size</translation>
+    </message>
+    <message>
+        <source>방향</source>
+        <translation>Orientation</translation>
+    </message>
+    <message>
+        <source>세로</source>
+        <translation>Portrait</translation>
+    </message>
+    <message>
+        <source>가로</source>
+        <translation>Landscape</translation>
+    </message>
+    <message>
+        <source>프린터 옵션</source>
+        <translation>Printer options</translation>
+    </message>
+    <message>
+        <source>프린터 기본값</source>
+        <translation>Printer default</translation>
+    </message>
+    <message>
+        <source>인쇄 서버에서 프린터 설정을 읽지 못했습니다</source>
+        <translation>Could not read the printer's settings from the print server</translation>
+    </message>
+    <message>
+        <source>양면 인쇄</source>
+        <translation>Two-sided printing</translation>
+    </message>
+    <message>
+        <source>단면</source>
+        <translation>One-sided</translation>
+    </message>
+    <message>
+        <source>양면 (긴 쪽으로 넘김)</source>
+        <translation>Two-sided (flip on long edge)</translation>
+    </message>
+    <message>
+        <source>양면 (짧은 쪽으로 넘김)</source>
+        <translation>Two-sided (flip on short edge)</translation>
+    </message>
+    <message>
+        <source>인쇄 품질</source>
+        <translation>Print quality</translation>
+    </message>
+    <message>
+        <source>초안</source>
+        <translation>Draft</translation>
+    </message>
+    <message>
+        <source>보통</source>
+        <translation>Normal</translation>
+    </message>
+    <message>
+        <source>고품질</source>
+        <translation>High</translation>
+    </message>
+    <message>
+        <source>색상</source>
+        <translation>Colour</translation>
+    </message>
+    <message>
+        <source>자동</source>
+        <translation>Automatic</translation>
+    </message>
+    <message>
+        <source>흑백</source>
+        <translation>Monochrome</translation>
+    </message>
+    <message>
+        <source>컬러</source>
+        <translation>Colour</translation>
+    </message>
+    <message>
+        <source>흑백 (회색 없이)</source>
+        <translation>Black and white (no grey)</translation>
+    </message>
+    <message>
+        <source>용지 공급</source>
+        <translation>Paper source</translation>
+    </message>
+    <message>
+        <source>기본 용지함</source>
+        <translation>Main tray</translation>
+    </message>
+    <message>
+        <source>수동 공급</source>
+        <translation>Manual feed</translation>
+    </message>
+    <message>
+        <source>다목적 용지함</source>
+        <translation>Multi-purpose tray</translation>
+    </message>
+    <message>
+        <source>용지함 1</source>
+        <translation>Tray 1</translation>
+    </message>
+    <message>
+        <source>용지함 2</source>
+        <translation>Tray 2</translation>
+    </message>
+    <message>
+        <source>용지함 3</source>
+        <translation>Tray 3</translation>
+    </message>
+    <message>
+        <source>용지 종류</source>
+        <translation>Paper type</translation>
+    </message>
+    <message>
+        <source>일반 용지</source>
+        <translation>Plain paper</translation>
+    </message>
+    <message>
+        <source>사진 용지</source>
+        <translation>Photo paper</translation>
+    </message>
+    <message>
+        <source>OHP 필름</source>
+        <translation>Transparency</translation>
+    </message>
+    <message>
+        <source>봉투</source>
+        <translation>Envelope</translation>
+    </message>
+    <message>
+        <source>라벨</source>
+        <translation>Labels</translation>
+    </message>
+    <message>
+        <source>두꺼운 용지</source>
+        <translation>Card stock</translation>
+    </message>
+    <message>
+        <source>출력 용지함</source>
+        <translation>Output tray</translation>
+    </message>
+    <message>
+        <source>인쇄면 아래로</source>
+        <translation>Face down</translation>
+    </message>
+    <message>
+        <source>인쇄면 위로</source>
+        <translation>Face up</translation>
+    </message>
+    <message>
+        <source>인쇄 서버가 응답하지 않습니다</source>
+        <translation>The print server does not answer</translation>
+    </message>
+    <message>
+        <source>%1쪽을 %2(으)로 보냈습니다</source>
+        <translation>Sent %1 page(s) to %2</translation>
+    </message>
+    <message>
+        <source>%1(으)로 보내지 못했습니다</source>
+        <translation>Could not send to %1</translation>
+    </message>
+    <message>
+        <source>인쇄할 쪽이 없어 보내지 않았습니다</source>
+        <translation>Nothing sent: no pages to print</translation>
+    </message>
+    <message>
+        <source>인쇄를 취소했습니다</source>
+        <translation>Printing cancelled</translation>
+    </message>
+    <message>
+        <source>인쇄 중… %1/%2 쪽</source>
+        <translation>Printing… page %1 of %2</translation>
+    </message>
+    <message>
+        <source>취소</source>
+        <translation>Cancel</translation>
+    </message>
+    <message>
+        <source>앞면을 모두 인쇄했습니다. 인쇄된 종이 묶음을 뒤집어 용지함에 다시 넣은 뒤 확인을 누르세요.</source>
+        <translation>All fronts are printed. Turn the printed stack over, put it back in the tray, then press OK.</translation>
+    </message>
+    <message>
+        <source>%1쪽을 %2에 저장했습니다</source>
+        <translation>Saved %1 page(s) to %2</translation>
+    </message>
+    <message>
+        <source>%1에 저장하지 못했습니다</source>
+        <translation>Could not save to %1</translation>
+    </message>
+    <message>
+        <source>메모리가 부족하여 파일을 읽지 못했습니다</source>
+        <translation>Not enough memory to read the file</translation>
+    </message>
+    <message>
+        <source>메모리가 부족하여 인쇄를 끝내지 못했습니다</source>
+        <translation>Not enough memory to finish printing</translation>
+    </message>
+    <message>
+        <source>파일 열기 실패</source>
+        <translation>Could not open the file</translation>
+    </message>
+    <message>
+        <source>데이타 읽기 실패(1)</source>
+        <translation>Could not read the data (1)</translation>
+    </message>
+    <message>
+        <source>데이타 읽기 실패(2)</source>
+        <translation>Could not read the data (2)</translation>
+    </message>
+    <message>
+        <source>인쇄할 페이지를 준비하지 못했습니다</source>
+        <translation>Could not prepare a page to print</translation>
+    </message>
+    <message>
+        <source>프린터가 멈춰 있어 인쇄를 기다리고 있습니다</source>
+        <translation>The printer is paused; the job is waiting</translation>
+    </message>
+    <message>
+        <source>새김틀</source>
+        <translation>Saegimteul</translation>
+    </message>
+</context>
+</TS>
