@@ -6,12 +6,9 @@
 #include <QCoreApplication>
 #include <QLibraryInfo>
 #include <QTranslator>
-#include <filesystem>
 #include <system_error>
 
 namespace saegimteul {
-
-namespace fs = std::filesystem;
 
 WindowLanguage EnvironmentLanguage()
 {
@@ -31,11 +28,7 @@ WindowLanguage EnvironmentLanguage()
 
 QString TranslationsFolder()
 {
-    const fs::path beside = ProgramFolder() / "translations";
-    std::error_code error;
-    if (ProgramFolder().empty() || fs::is_directory(beside, error))
-        return PathText(beside);
-    return PathText(ProgramFolder().parent_path() / "share" / "saegimteul" / "translations");
+    return PathText(ProgramDataFolder("translations"));
 }
 
 bool InstallTranslation(QCoreApplication& app, WindowLanguage language, const QString& folder)

@@ -19,9 +19,7 @@ enum class WindowLanguage
 // "POSIX") and when none is set.
 WindowLanguage EnvironmentLanguage();
 
-// Where the program's translations are: "translations" beside the program, as in the build
-// tree, when that is a folder; else the installed <prefix>/share/saegimteul/translations of a
-// program in <prefix>/bin.
+// Where the program's translations are: ProgramDataFolder("translations").
 QString TranslationsFolder();
 
 // Installs into `app` the translation `language` needs. Korean: Qt's own dialogs and buttons

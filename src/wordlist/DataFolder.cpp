@@ -52,14 +52,19 @@ const fs::path& ProgramFolder()
     return folder;
 }
 
-fs::path DataFolder()
+fs::path ProgramDataFolder(std::string_view name)
 {
-    const fs::path beside = ProgramFolder() / "Data";
+    const fs::path beside = ProgramFolder() / name;
     std::error_code error;
     if (ProgramFolder().empty() || fs::is_directory(beside, error))
         return beside;
-    const fs::path installed = ProgramFolder().parent_path() / "share" / "saegimteul" / "Data";
+    const fs::path installed = ProgramFolder().parent_path() / "share" / "saegimteul" / name;
     return fs::is_directory(installed, error) ? installed : beside;
+}
+
+fs::path DataFolder()
+{
+    return ProgramDataFolder("Data");
 }
 
 fs::path UserDataFolder()

@@ -17,9 +17,12 @@ inline constexpr std::u16string_view kWordListPattern = u"*.txt";
 // and kept for the life of the process; empty if it cannot be had.
 const std::filesystem::path& ProgramFolder();
 
-// Where the bundled word lists live: ProgramFolder() / "Data", as in the build tree, when that
-// is a folder; else the installed <prefix>/share/saegimteul/Data of a program in <prefix>/bin,
-// when that is one; else ProgramFolder() / "Data" all the same.
+// The program's own folder of data `name`: ProgramFolder() / name, as in the build tree, when
+// that is a folder; else the installed <prefix>/share/saegimteul/name of a program in
+// <prefix>/bin, when that is one; else ProgramFolder() / name all the same.
+std::filesystem::path ProgramDataFolder(std::string_view name);
+
+// Where the bundled word lists live: ProgramDataFolder("Data").
 std::filesystem::path DataFolder();
 
 // Where the user keeps word lists of their own: Saegimteul/Data in the user's data folder
