@@ -16,7 +16,7 @@
 set -euo pipefail
 
 if [[ "${1:-}" != --inside ]]; then
-    for tool in xvfb-run xdotool import convert pdfinfo; do
+    for tool in Xvfb xdotool import convert pdfinfo; do
         if ! command -v "$tool" >/dev/null; then
             echo "SKIP: $tool is not installed"
             exit 77
@@ -29,8 +29,9 @@ if [[ "${1:-}" != --inside ]]; then
     cp "$program" "$scratch/app/saegimteul"
     cp "$data"/*.txt "$scratch/app/Data/"
     cp -r "$translations" "$scratch/translations"
-    exec xvfb-run -a -s "-screen 0 1280x1024x24" \
-        bash "$0" --inside "$scratch" "$out"
+    source "$(dirname "$0")/virtual_display.sh"
+    run_on_virtual_display 1280x1024 bash "$0" --inside "$scratch" "$out"
+    exit
 fi
 
 scratch=$2 out=$3

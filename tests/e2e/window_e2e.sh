@@ -13,7 +13,7 @@
 set -euo pipefail
 
 if [[ "${1:-}" != --inside ]]; then
-    for tool in xvfb-run xdotool import convert openbox xprop xwininfo xmessage; do
+    for tool in Xvfb xdotool import convert openbox xprop xwininfo xmessage; do
         if ! command -v "$tool" >/dev/null; then
             echo "SKIP: $tool is not installed"
             exit 77
@@ -24,12 +24,12 @@ if [[ "${1:-}" != --inside ]]; then
     trap 'rm -rf "$scratch"' EXIT
     mkdir -p "$scratch/app/Data" "$out"
     cp "$program" "$scratch/app/saegimteul"
+    source "$(dirname "$0")/virtual_display.sh"
     for screen in 1366x768 1280x1024 2560x2048; do
-        # A virtual X server that never answered (xvfb-run runs the script anyway) is started
-        # again once.
+        # A virtual X server that never answered is started again once.
         for _ in 1 2; do
             status=0
-            xvfb-run -a -n 140 -s "-screen 0 ${screen}x24" bash "$0" --inside "$scratch" "$out" "$screen" ||
+            run_on_virtual_display "$screen" bash "$0" --inside "$scratch" "$out" "$screen" ||
                 status=$?
             ((status == 75)) || break
         done
