@@ -207,6 +207,8 @@ constexpr std::u16string_view PrintResultMessage(PrintResult result)
         return u"인쇄할 페이지를 준비하지 못했습니다";
     case PrintResult::Stopped:
         return u"프린터가 멈춰 있어 인쇄를 기다리고 있습니다";
+    case PrintResult::OutOfMemory:
+        return kPrintOutOfMemory;
     default:
         return {};
     }

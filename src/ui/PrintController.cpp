@@ -146,9 +146,8 @@ void CPrintController::End(std::optional<PrintResult> result, const Destination&
         m_resultLine.setText(Tr(destination.notSentFormat).arg(destination.name));
     }
     // None: the job had no memory or no thread to start with.
-    const std::u16string_view message = !result || *result == PrintResult::OutOfMemory
-                                            ? std::u16string_view(kPrintOutOfMemory)
-                                            : PrintResultMessage(*result);
+    const std::u16string_view message =
+        result ? PrintResultMessage(*result) : std::u16string_view(kPrintOutOfMemory);
     if (!message.empty()) {
         ShowProgramMessage(Tr(message), &m_dialog);
     }

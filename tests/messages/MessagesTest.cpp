@@ -40,6 +40,7 @@ TEST(Messages, PrintResultsThatNeedWordsHaveThem)
     } rows[] = {
         {"a page not prepared", PrintResult::PageNotPrepared, u"인쇄할 페이지를 준비하지 못했습니다"},
         {"a stopped queue", PrintResult::Stopped, u"프린터가 멈춰 있어 인쇄를 기다리고 있습니다"},
+        {"out of memory", PrintResult::OutOfMemory, u"메모리가 부족하여 인쇄를 끝내지 못했습니다"},
         {"passed over in silence: sent", PrintResult::Sent, u""},
         {"passed over in silence: nothing to print", PrintResult::NothingToPrint, u""},
         {"passed over in silence: no printer", PrintResult::NoPrinter, u""},
