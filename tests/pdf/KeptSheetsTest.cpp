@@ -3,6 +3,7 @@
 #include "pdf/KeptSheets.h"
 
 #include "pdf/SheetImages.h"
+#include "support/TestOutput.h"
 
 #include <QImage>
 #include <QPoint>
@@ -59,7 +60,7 @@ INSTANTIATE_TEST_SUITE_P(
                     KeptCase{"ASmallerPageAfterOneThatDoesNotFit", {30, 30, 18}, 48, 1},
                     KeptCase{"AFirstPageOverTheBudget", {49, 1}, 48, 0},
                     KeptCase{"NoBudget", {1}, 0, 0}),
-    [](const testing::TestParamInfo<KeptCase>& row) { return row.param.name; });
+    RowName());
 
 TEST(KeptSheets, APageOfferedOutOfTurnIsNotKept)
 {

@@ -5,6 +5,7 @@
 
 #include "support/PdfOutput.h"
 #include "support/Printing.h"
+#include "support/TestOutput.h"
 
 #include <QFile>
 #include <QPageLayout>
@@ -83,6 +84,4 @@ INSTANTIATE_TEST_SUITE_P(Files, PdfMendingUnreadable,
                                          UnreadableCase{"Empty", ""},
                                          UnreadableCase{"AHeaderAlone", "%PDF-1.4\n"},
                                          UnreadableCase{"Missing", nullptr}),
-                         [](const testing::TestParamInfo<UnreadableCase>& row) {
-                             return row.param.name;
-                         });
+                         RowName());

@@ -8,6 +8,7 @@
 #include "render/PageRenderer.h"
 #include "support/PdfOutput.h"
 #include "support/Printing.h"
+#include "support/TestOutput.h"
 #include "wordlist/WordList.h"
 
 #include <QPainter>
@@ -181,7 +182,7 @@ INSTANTIATE_TEST_SUITE_P(
                     AreaCase{"MarginsOnEverySide", Printable(5, 9, 70, 40)},
                     AreaCase{"APrintableAreaBeyondTheCanvas", Printable(-3, -2, 90, 70)},
                     AreaCase{"AnOddWidthFromAnOddOffset", Printable(1, 0, 81, 61)}),
-    [](const testing::TestParamInfo<AreaCase>& row) { return row.param.name; });
+    RowName());
 
 TEST(SheetImages, BlackAndWhiteNeedNoPatches)
 {
@@ -254,9 +255,7 @@ INSTANTIATE_TEST_SUITE_P(Places, SheetImagesNearGreys,
                                          NearCase{"FarAlong", QPoint(400, 3), 2},
                                          NearCase{"JustBelow", QPoint(6, 40), 1},
                                          NearCase{"FarBelow", QPoint(6, 400), 2}),
-                         [](const testing::TestParamInfo<NearCase>& row) {
-                             return row.param.name;
-                         });
+                         RowName());
 
 namespace {
 
@@ -302,7 +301,7 @@ INSTANTIATE_TEST_SUITE_P(
                     InkCase{"ADotAtTheLastPixel", QRect(82, 60, 1, 1), QRect(80, 60, 3, 1)},
                     InkCase{"AllOfIt", QRect(0, 0, 83, 61), QRect(0, 0, 83, 61)},
                     InkCase{"NoInk", QRect(), QRect()}),
-    [](const testing::TestParamInfo<InkCase>& row) { return row.param.name; });
+    RowName());
 
 TEST(SheetImages, NothingPrintableGivesNoImages)
 {
@@ -416,7 +415,7 @@ INSTANTIATE_TEST_SUITE_P(
                     TurnCase{"MarginsOnEverySide", false, Printable(3, 5, 50, 70)},
                     TurnCase{"APrintableAreaBeyondTheCanvas", false, Printable(-3, -2, 70, 90)},
                     TurnCase{"ADrawnPage", true, Printable(7, 3, 830, 1180)}),
-    [](const testing::TestParamInfo<TurnCase>& row) { return row.param.name; });
+    RowName());
 
 namespace {
 
@@ -465,6 +464,4 @@ TEST_P(SheetImagesDrawnPage, ADrawnPageComesBackWhole)
 
 INSTANTIATE_TEST_SUITE_P(Scales, SheetImagesDrawnPage,
                          testing::Values(DrawnCase{"Painted", 4.0}, DrawnCase{"Filled", 8.0}),
-                         [](const testing::TestParamInfo<DrawnCase>& row) {
-                             return row.param.name;
-                         });
+                         RowName());

@@ -7,6 +7,8 @@
 #include "render/PageCanvas.h"
 #include "support/PdfOutput.h"
 #include "support/Printing.h"
+#include "support/RenderOutput.h"
+#include "support/TestOutput.h"
 
 #include <QFile>
 #include <QPageLayout>
@@ -22,15 +24,15 @@ using namespace Qt::StringLiterals;
 namespace {
 
 // A sheet of paper with one grid line, its row given by `mark`, so that the pages can be told
-// apart.
+// apart; a test failure when it cannot be made.
 std::shared_ptr<const SheetImages> Sheet(int32_t mark)
 {
     CPageCanvas canvas;
     auto images = std::make_shared<SheetImages>();
-    if (canvas.Create(300, 200, 32) == CanvasError::None && canvas.Clear()) {
-        canvas.DrawHLine(0, mark, 299);
-        MakeSheetImages(canvas, QRect(0, 0, 300, 200), *images);
-    }
+    EXPECT_EQ(canvas.Create(300, 200, 32), CanvasError::None);
+    EXPECT_TRUE(canvas.Clear());
+    canvas.DrawHLine(0, mark, 299);
+    EXPECT_EQ(MakeSheetImages(canvas, QRect(0, 0, 300, 200), *images), SheetImagesResult::Made);
     return images;
 }
 
@@ -106,7 +108,7 @@ INSTANTIATE_TEST_SUITE_P(
                     EndingCase{"AbandonedAfterTwoSheets", 2, std::nullopt},
                     EndingCase{"AbandonedBeforeAnySheet", 0, std::nullopt},
                     EndingCase{"FinishedWithoutSheets", 0, PdfWriteResult::NoSheets}),
-    [](const testing::TestParamInfo<EndingCase>& row) { return row.param.name; });
+    RowName());
 
 // A sheet handed over again (a later copy) is drawn again from the images already in the file.
 TEST(SheetWriter, ASheetHandedOverAgainIsWrittenOnce)
@@ -200,4 +202,4 @@ INSTANTIATE_TEST_SUITE_P(
     Receivers, SheetWriterSend,
     testing::Values(SendCase{"TakesIt", true, PdfWriteResult::Written},
                     SendCase{"DoesNotTakeIt", false, PdfWriteResult::NotTaken}),
-    [](const testing::TestParamInfo<SendCase>& row) { return row.param.name; });
+    RowName());
