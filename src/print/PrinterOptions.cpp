@@ -12,6 +12,7 @@
 #include <iterator>
 #include <memory>
 #include <mutex>
+#include <optional>
 #include <thread>
 #include <unistd.h>
 #include <utility>
@@ -37,6 +38,26 @@ constexpr std::pair<const char*, QPrinter::DuplexMode> kSides[] = {
     {"two-sided-long-edge", QPrinter::DuplexLongSide},
     {"two-sided-short-edge", QPrinter::DuplexShortSide},
 };
+
+// The duplex mode of the "sides" value `sides`; none for a value that is not one of them.
+std::optional<QPrinter::DuplexMode> DuplexOf(const QString& sides)
+{
+    for (const auto& [value, mode] : kSides) {
+        if (sides == QLatin1String(value))
+            return mode;
+    }
+    return std::nullopt;
+}
+
+// The "sides" value of `mode`: one-sided for a mode that has none (Qt's automatic duplex).
+const char* SidesOf(QPrinter::DuplexMode mode)
+{
+    for (const auto& [value, sidesMode] : kSides) {
+        if (sidesMode == mode)
+            return value;
+    }
+    return kSides[0].first;
+}
 
 // The driver's options that are not offered as its own: the paper is chosen apart, Duplex is
 // what "sides" sets, and CUPS reports the others as the IPP attributes media-source, media-type
@@ -121,10 +142,8 @@ QList<PrinterOption> IppOptions(http_t* http, cups_dest_t* dest, cups_dinfo_t* i
             // Qt's engine sends "sides" of its own, from its two-sided setting, and takes only
             // the modes its printer's driver names.
             option.values.removeIf([&](const QString& value) {
-                const auto side =
-                    std::find_if(std::begin(kSides), std::end(kSides),
-                                 [&](const auto& entry) { return value == entry.first; });
-                return side == std::end(kSides) || !duplexModes.contains(side->second);
+                const std::optional<QPrinter::DuplexMode> mode = DuplexOf(value);
+                return !mode || !duplexModes.contains(*mode);
             });
         }
         if (!option.values.isEmpty())
@@ -226,15 +245,6 @@ struct Answer
     std::optional<PrinterOffer> offer;
 };
 
-QPrinter::DuplexMode DuplexOf(const QString& sides)
-{
-    for (const auto& [value, mode] : kSides) {
-        if (sides == QLatin1String(value))
-            return mode;
-    }
-    return QPrinter::DuplexNone;
-}
-
 } // namespace
 
 std::optional<PrinterOffer> ReadPrinterOffer(const QString& printer,
@@ -269,11 +279,7 @@ void SetPaper(QPrinter& printer, const QPageSize& size, QPageLayout::Orientation
 QMap<QString, QString> HeldChoices(const QPrinter& printer)
 {
     QMap<QString, QString> held;
-    const auto side = std::find_if(std::begin(kSides), std::end(kSides), [&](const auto& entry) {
-        return entry.second == printer.duplex();
-    });
-    held.insert(QStringLiteral("sides"),
-                QLatin1String(side != std::end(kSides) ? side->first : kSides[0].first));
+    held.insert(QStringLiteral("sides"), QLatin1String(SidesOf(printer.duplex())));
     const QStringList options = printer.printEngine()->property(kCupsOptionsKey).toStringList();
     for (qsizetype i = 0; i + 1 < options.size(); i += 2)
         held.insert(options[i], options[i + 1]);
@@ -288,9 +294,7 @@ QList<std::pair<QByteArray, QByteArray>> JobOptions(const QPrinter& printer)
     if (duplex == QPrinter::DuplexAuto)
         duplex = layout.orientation() == QPageLayout::Portrait ? QPrinter::DuplexLongSide
                                                                : QPrinter::DuplexShortSide;
-    const auto side = std::find_if(std::begin(kSides), std::end(kSides),
-                                   [&](const auto& entry) { return entry.second == duplex; });
-    options.emplaceBack("sides", side != std::end(kSides) ? side->first : kSides[0].first);
+    options.emplaceBack("sides", SidesOf(duplex));
     if (layout.orientation() == QPageLayout::Landscape)
         options.emplaceBack("landscape", QByteArray());
     const QStringList held = printer.printEngine()->property(kCupsOptionsKey).toStringList();
@@ -308,7 +312,7 @@ void HoldChoices(QPrinter& printer, const QList<PrinterOption>& options,
         const QString value = chosen.value(option.name, option.defaultValue);
         if (option.name == QLatin1String("sides")) {
             if (!value.isEmpty())
-                duplex = DuplexOf(value);
+                duplex = DuplexOf(value).value_or(QPrinter::DuplexNone);
         } else if (!value.isEmpty() && value != option.defaultValue)
             cupsOptions << option.name << value;
     }
