@@ -407,13 +407,7 @@ SheetSetup SetupFor(const PrintOptions& options, const AppSettings& settings,
     return setup;
 }
 
-// The exit code of a job given up by signal `signal`, as a shell reports a process it ended.
-int SignalExit(int signal)
-{
-    return 128 + signal;
-}
-
-int RunPrint(const PrintOptions& options, const AppSettings& settings, const CStopSignals& stop)
+int RunPrint(const PrintOptions& options, const AppSettings& settings, CStopSignals& stop)
 {
     CWordList list;
     if (!options.calibrationSheet &&
@@ -457,6 +451,7 @@ int RunPrint(const PrintOptions& options, const AppSettings& settings, const CSt
     const PdfDrawing drawing = options.pdfRaster ? PdfDrawing::Raster : PdfDrawing::Vector;
     const PrinterMetrics metrics = ReadMetrics(printer.get());
     std::error_code pdfError; // the reason a PDF file could not be made or put in place
+    stop.BeginJob();
     const PrintResult result = options.calibrationSheet
                                    ? PrintCalibrationSheet(printer.get(), metrics, style.flipEdge,
                                                            report, drawing, setup, &pdfError)

@@ -47,6 +47,12 @@ CStopSignals::~CStopSignals()
     }
 }
 
+void CStopSignals::BeginJob()
+{
+    const std::lock_guard lock(m_begin);
+    m_begun = true;
+}
+
 void CStopSignals::Watch()
 {
     pollfd watched[2] = {{m_signals, POLLIN, 0}, {m_wake, POLLIN, 0}};
@@ -60,6 +66,11 @@ void CStopSignals::Watch()
             return;
         signalfd_siginfo info;
         if (::read(m_signals, &info, sizeof info) == ssize_t(sizeof info)) {
+            {
+                const std::lock_guard lock(m_begin);
+                if (!m_begun)
+                    ::_exit(SignalExit(int(info.ssi_signo)));
+            }
             int none = 0;
             m_heard.compare_exchange_strong(none, int(info.ssi_signo));
             Set(m_told);

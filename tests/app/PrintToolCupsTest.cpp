@@ -1,10 +1,14 @@
 // saegimteul-print sending a job to a real CUPS queue (the tests' own cups-pdf printer).
 
+#include "support/Process.h"
 #include "support/ToolRun.h"
 
 #include <chrono>
 #include <csignal>
+#include <cstdio>
 #include <cstdlib>
+#include <fcntl.h>
+#include <fstream>
 #include <thread>
 
 using namespace saegimteul;
@@ -30,24 +34,93 @@ protected:
         WriteFile(m_list, "[data]\n天하늘\n地 땅\n人  사람 \n");
     }
 
+    // The fixture's cupsd, stopped with SIGSTOP, so that it is alive but answers nothing, while
+    // the object lives.
+    class CSilentServer
+    {
+    public:
+        explicit CSilentServer(const char* server)
+            : m_pid(std::atoi(ReadFile(fs::path(server).parent_path() / "cupsd.pid").c_str()))
+        {
+            m_stopped = m_pid > 0 && ::kill(m_pid, SIGSTOP) == 0;
+        }
+        ~CSilentServer() { Resume(); }
+        CSilentServer(const CSilentServer&) = delete;
+        CSilentServer& operator=(const CSilentServer&) = delete;
+
+        bool Stopped() const { return m_stopped; }
+        void Resume()
+        {
+            if (m_stopped)
+                ::kill(m_pid, SIGCONT);
+            m_stopped = false;
+        }
+
+    private:
+        pid_t m_pid;
+        bool m_stopped = false;
+    };
+
+    // The queue's jobs, finished ones too, as lpstat lists them, one a line; "?" when the server
+    // did not answer.
+    std::string QueueJobs() const
+    {
+        const std::string command = std::string("lpstat -W all -o ") + m_queue + " 2>/dev/null";
+        FILE* pipe = ::popen(command.c_str(), "r");
+        if (!pipe)
+            return "?";
+        std::string jobs;
+        char piece[4096];
+        for (size_t n; (n = std::fread(piece, 1, sizeof piece, pipe)) > 0;)
+            jobs.append(piece, n);
+        return ::pclose(pipe) == 0 ? jobs : "?";
+    }
+
+    // How many PDF files cups-pdf has written.
+    int PrintedFiles() const
+    {
+        int n = 0;
+        for (const auto& entry : fs::directory_iterator(m_out))
+            n += entry.path().extension() == ".pdf";
+        return n;
+    }
+
     const char* m_queue = nullptr;
     const char* m_out = nullptr;
     const char* m_server = nullptr;
     fs::path m_list;
 };
 
+// Whether process `pid` blocks SIGINT, SIGTERM and SIGHUP: the tool hears them from then on.
+bool BlocksStopSignals(pid_t pid)
+{
+    std::ifstream status("/proc/" + std::to_string(pid) + "/status");
+    for (std::string line; std::getline(status, line);) {
+        if (line.starts_with("SigBlk:")) {
+            const unsigned long long blocked = std::stoull(line.substr(7), nullptr, 16);
+            const unsigned long long wanted =
+                1ULL << (SIGINT - 1) | 1ULL << (SIGTERM - 1) | 1ULL << (SIGHUP - 1);
+            return (blocked & wanted) == wanted;
+        }
+    }
+    return false;
+}
+
+// Whether started process `pid` has ended, its exit code then in `code` as ToolTest::Wait gives it.
+bool Ended(pid_t pid, int& code)
+{
+    int status = 0;
+    if (::waitpid(pid, &status, WNOHANG) != pid)
+        return false;
+    code = WIFEXITED(status) ? WEXITSTATUS(status) : 128 + WTERMSIG(status);
+    return true;
+}
+
 TEST_F(PrintToolCupsTest, NamedAndDefaultPrinterReceiveTheDocument)
 {
     const char* queue = m_queue;
-    const char* out = m_out;
     const fs::path& list = m_list;
-    const auto countPdfs = [&] {
-        int n = 0;
-        for (const auto& entry : fs::directory_iterator(out))
-            n += entry.path().extension() == ".pdf";
-        return n;
-    };
-    const int before = countPdfs();
+    const int before = PrintedFiles();
     for (const std::vector<std::string>& args :
          {std::vector<std::string>{"--printer", queue, "--dpi", "150", list.string()},
           std::vector<std::string>{"--dpi", "150", list.string()}}) {
@@ -56,28 +129,62 @@ TEST_F(PrintToolCupsTest, NamedAndDefaultPrinterReceiveTheDocument)
     }
     // cups-pdf writes one file per job once CUPS has handed it over.
     const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(60);
-    while (countPdfs() < before + 2 && std::chrono::steady_clock::now() < deadline)
+    while (PrintedFiles() < before + 2 && std::chrono::steady_clock::now() < deadline)
         std::this_thread::sleep_for(std::chrono::milliseconds(200));
-    EXPECT_EQ(countPdfs(), before + 2);
+    EXPECT_EQ(PrintedFiles(), before + 2);
 }
 
 // A print server alive but silent (stopped with SIGSTOP) ends the tool after --timeout seconds,
 // with exit code 1 and the reason, where it would wait for good.
 TEST_F(PrintToolCupsTest, ASilentServerEndsTheToolAfterItsTimeout)
 {
-    const pid_t cupsd = std::atoi(ReadFile(fs::path(m_server).parent_path() / "cupsd.pid").c_str());
-    ASSERT_GT(cupsd, 0) << "the fixture recorded no cupsd pid";
-    ASSERT_EQ(::kill(cupsd, SIGSTOP), 0);
-    struct Resume
-    {
-        pid_t pid;
-        ~Resume() { ::kill(pid, SIGCONT); }
-    } resume{cupsd};
+    const CSilentServer silent(m_server);
+    ASSERT_TRUE(silent.Stopped()) << "the fixture's cupsd could not be stopped";
     const ToolRun run =
         Run({"--printer", m_queue, "--timeout", "2", "--dpi", "150", m_list.string()});
     EXPECT_EQ(run.exitCode, 1);
     EXPECT_NE(run.err.find("the print server has not answered for 2 s"), std::string::npos)
         << run.err;
+}
+
+// A signal while the tool waits on a silent server, before it has made anything, ends it at once
+// with 128 + the signal, long before --timeout; once the server answers again it holds no job
+// of the tool's and nothing is printed.
+TEST_F(PrintToolCupsTest, ASignalEndsTheToolWaitingOnASilentServer)
+{
+    const struct
+    {
+        const char* name;
+        int signal;
+    } rows[] = {{"SIGINT", SIGINT}, {"SIGTERM", SIGTERM}, {"SIGHUP", SIGHUP}};
+    for (const auto& row : rows) {
+        const std::string jobsBefore = QueueJobs();
+        ASSERT_NE(jobsBefore, "?") << row.name;
+        const int printedBefore = PrintedFiles();
+        CSilentServer silent(m_server);
+        ASSERT_TRUE(silent.Stopped()) << "the fixture's cupsd could not be stopped";
+        const fs::path err = m_dir / "stderr";
+        const int errFd = ::open(err.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0600);
+        const pid_t pid = Start(
+            {"--printer", m_queue, "--timeout", "600", "--dpi", "150", m_list.string()}, errFd);
+        ::close(errFd);
+        ASSERT_GT(pid, 0) << row.name;
+        const bool listening =
+            PollUntil([&] { return BlocksStopSignals(pid); }, std::chrono::seconds(60));
+        ::kill(pid, listening ? row.signal : SIGKILL);
+        int code = -1;
+        const bool ended = PollUntil([&] { return Ended(pid, code); }, std::chrono::seconds(60));
+        if (!ended)
+            ::kill(pid, SIGKILL);
+        silent.Resume();
+        if (!ended)
+            Wait(pid);
+        ASSERT_TRUE(listening) << row.name;
+        EXPECT_TRUE(ended) << row.name << ": still waiting on the server";
+        EXPECT_EQ(code, 128 + row.signal) << row.name << ReadFile(err);
+        EXPECT_EQ(QueueJobs(), jobsBefore) << row.name;
+        EXPECT_EQ(PrintedFiles(), printedBefore) << row.name;
+    }
 }
 
 } // namespace
