@@ -368,9 +368,12 @@ void CMainDlg::CreateControls()
     m_flipEdgeCombo->setGeometry(flipEdgeRect);
     m_flipEdgeLabel->setBuddy(m_flipEdgeCombo);
     m_backsReversedBox = AddOption(u"backsReversed"_s, kBacksReversedText, kBacksReversedUnits);
-    // Both show on paper only: the entry's place is the stored edge.
-    connect(m_flipEdgeCombo, &QComboBox::activated, this,
-            [this](int index) { m_settings.flipEdge = uint32_t(index); });
+    // The entry's place is the stored edge; a back shows its readings behind their cards over
+    // it. The backs' order shows on paper only.
+    connect(m_flipEdgeCombo, &QComboBox::activated, this, [this](int index) {
+        m_settings.flipEdge = uint32_t(index);
+        RefreshPreview();
+    });
     connect(m_backsReversedBox, &QCheckBox::clicked, this,
             [this](bool on) { m_settings.backsReversed = on ? 1 : 0; });
     m_calibrateButton = AddButton(u"calibrate"_s, kCalibrateText, kCalibrateUnits);

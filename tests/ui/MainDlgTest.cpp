@@ -833,7 +833,8 @@ private Q_SLOTS:
 
     // How two-sided sheets are printed, beside the preview: the edge they turn over and the
     // backs' order, taken from the settings and stored at once, enabled only with "양면" and
-    // keeping their settings while disabled; neither changes the preview.
+    // keeping their settings while disabled. A change of edge draws the back shown anew at once;
+    // the backs' order shows on paper only.
     void twoSidedControlsBesideThePreview_data()
     {
         QTest::addColumn<uint32_t>("toPrint");
@@ -875,10 +876,22 @@ private Q_SLOTS:
 
         QTest::mouseClick(Radio(dialog, u"twoSidedRadio"_s), Qt::LeftButton);
         QVERIFY(edges->isEnabled() && reversed->isEnabled() && label->isEnabled());
-        const int renders = dialog.PreviewRenderCount();
+        // The back of page 1, whose readings lie elsewhere for each edge.
+        QTest::mouseClick(PagingOf(dialog).next, Qt::LeftButton);
+        QCOMPARE(dialog.PreviewPage(), 1);
+        AppSettings longEdge = settings;
+        longEdge.flipEdge = 0;
+        AppSettings shortEdge = settings;
+        shortEdge.flipEdge = 1;
+        QVERIFY(ExpectedPreview(dialog.WordList(), longEdge, 0, PageSide::Back) !=
+                ExpectedPreview(dialog.WordList(), shortEdge, 0, PageSide::Back));
+        int renders = dialog.PreviewRenderCount();
         for (const int index : {1, 0, 1}) {
             Choose(edges, index);
             QCOMPARE(settings.flipEdge, uint32_t(index));
+            QCOMPARE(dialog.PreviewRenderCount(), ++renders);
+            QCOMPARE(dialog.Preview().Image(),
+                     ExpectedPreview(dialog.WordList(), settings, 0, PageSide::Back));
         }
         QTest::mouseClick(reversed, Qt::LeftButton, {}, QPoint(6, reversed->height() / 2));
         QCOMPARE(settings.backsReversed, backsReversed != 0 ? 0u : 1u);
