@@ -401,6 +401,17 @@ void CMainDlg::CreateControls()
     connect(m_shuffleCombo, &QComboBox::activated, this,
             [this](int index) { OnShuffleChosen(index); });
     connect(m_fontCombo, &QComboBox::activated, this, [this](int index) { OnFontChosen(index); });
+
+    // The last job's end tells of the choices it printed with: any choice made since leaves it
+    // behind.
+    const auto forgetResult = [this] { m_printing->ForgetResult(); };
+    for (QComboBox* combo : {m_printerCombo, m_shuffleCombo, m_fontCombo, m_flipEdgeCombo})
+        connect(combo, &QComboBox::activated, this, forgetResult);
+    // Typed or chosen.
+    connect(m_copiesCombo, &QComboBox::currentTextChanged, this, forgetResult);
+    for (QCheckBox* option : {m_thickLinesBox, m_fitReadingsBox, m_backsReversedBox})
+        connect(option, &QCheckBox::clicked, this, forgetResult);
+    connect(m_contentGroup, &QButtonGroup::buttonClicked, this, forgetResult);
 }
 
 void CMainDlg::setVisible(bool visible)
@@ -675,6 +686,7 @@ void CMainDlg::FillFontList()
 
 void CMainDlg::LoadWordList(const std::filesystem::path& path)
 {
+    m_printing->ForgetResult();
     std::optional<LoadResult> result;
     try {
         result = m_list.LoadWordList(path, m_settings.shuffle);
@@ -807,11 +819,13 @@ void CMainDlg::OnPrinterSettings()
             return;
         }
         CPrinterOptionsDlg settings(*m_printer, std::move(*offer), this);
-        settings.exec();
+        if (settings.exec() == QDialog::Accepted)
+            m_printing->ForgetResult();
     } else {
         // A printer that writes a file has no print server to ask: its page is all there is.
         QPageSetupDialog setup(m_printer.get(), this);
-        setup.exec();
+        if (setup.exec() == QDialog::Accepted)
+            m_printing->ForgetResult();
     }
     ReadPrinterMetrics();
 }

@@ -66,7 +66,7 @@ public:
     // order, with the keyboard focus on the file list.
     void setVisible(bool visible) override;
 
-    // Loads `path`. A failure, running out of memory among them, is told in a message box over
+    // Loads `path`, clearing the line of the last job's end. A failure, running out of memory among them, is told in a message box over
     // the dialog, naming the file, and leaves no cards, no page count and the empty page in the
     // preview; a success shows the new page count, lays the cards out with the shuffle setting
     // and refreshes the preview.

@@ -145,12 +145,21 @@ void CPrintController::End(std::optional<PrintResult> result, const Destination&
     } else {
         m_resultLine.setText(Tr(destination.notSentFormat).arg(destination.name));
     }
+    m_resultShown = true;
     // None: the job had no memory or no thread to start with.
     const std::u16string_view message =
         result ? PrintResultMessage(*result) : std::u16string_view(kPrintOutOfMemory);
     if (!message.empty()) {
         ShowProgramMessage(Tr(message), &m_dialog);
     }
+}
+
+void CPrintController::ForgetResult()
+{
+    if (!m_resultShown)
+        return;
+    m_resultShown = false;
+    m_resultLine.clear();
 }
 
 void CPrintController::Cancel()

@@ -53,6 +53,9 @@ public:
     // has gone out; a sheet that did not is told over `owner`.
     void PrintCalibrationSheet(QWidget& owner, QPrinter& printer, const PrinterMetrics& metrics,
                                const PrinterOffsets& offsets);
+    // Clears the line of the last job's end, which tells of the list and choices it printed
+    // with; whatever else the line says stays.
+    void ForgetResult();
     // Gives up the job that runs; it ends on its own.
     void Cancel();
     // Waits, at most `limit`, for the job that runs to end; whether none runs any more.
@@ -77,6 +80,8 @@ private:
     QPushButton& m_printButton;
     QLabel& m_resultLine;
     const AppSettings& m_settings;
+    // Whether the line tells the last job's end.
+    bool m_resultShown = false;
     // The job that runs, or the one that ran last.
     std::unique_ptr<CPrintRun> m_job;
 };

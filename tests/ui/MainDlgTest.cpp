@@ -1066,6 +1066,64 @@ private Q_SLOTS:
         QVERIFY(!QFileInfo::exists(u"/proc/카드.pdf"_s));
     }
 
+    // The line of the last job's end tells of the list and the choices it printed with: loading
+    // a list, or any choice made since, clears it; paging through the preview does not.
+    void lastJobsLineGoesWithAChange()
+    {
+        AppSettings settings;
+        settings.toPrint = 3;
+        CMainDlg dialog(settings, m_dataPath.toStdString());
+        dialog.show();
+        auto* line = Control<QLabel>(dialog, u"printLine"_s);
+        const std::filesystem::path words = (m_dataPath + u"/words.txt"_s).toStdString();
+        const auto clickBox = [&](const QString& name) {
+            auto* box = Control<QCheckBox>(dialog, name);
+            QTest::mouseClick(box, Qt::LeftButton, {}, QPoint(6, box->height() / 2));
+        };
+        const struct
+        {
+            const char* change;
+            std::function<void()> make;
+            bool clears;
+        } changes[] = {
+            {"a load", [&] { dialog.LoadWordList(words); }, true},
+            // Both need "양면", which the content's row leaves.
+            {"flip edge", [&] { Choose(Control<QComboBox>(dialog, u"flipEdge"_s), 1); }, true},
+            {"backs' order", [&] { clickBox(u"backsReversed"_s); }, true},
+            {"copies chosen", [&] { Choose(Combo(dialog, u"copiesCombo"_s), 1); }, true},
+            {"copies typed",
+             [&] {
+                 QLineEdit* typed = Combo(dialog, u"copiesCombo"_s)->lineEdit();
+                 typed->selectAll();
+                 QTest::keyClicks(typed, u"1"_s);
+             },
+             true},
+            {"content",
+             [&] { QTest::mouseClick(Radio(dialog, u"hanjaOnlyRadio"_s), Qt::LeftButton); }, true},
+            {"shuffle", [&] { Choose(Combo(dialog, u"shuffleCombo"_s), 3); }, true},
+            {"face", [&] { Choose(Combo(dialog, u"fontCombo"_s), 1); }, true},
+            {"thick lines", [&] { clickBox(u"thickLines"_s); }, true},
+            {"fitted readings", [&] { clickBox(u"fitReadings"_s); }, true},
+            {"paper",
+             [&] {
+                 RunDismissingBoxes([&] { Click(dialog, u"printerSetupButton"_s); }, {},
+                                    [](QDialog* shown) { shown->accept(); });
+             },
+             true},
+            {"paging", [&] { Click(dialog, u"nextPage"_s); }, false},
+        };
+        for (const auto& change : changes) {
+            // A new file each time, so that no question of replacing one comes.
+            const QString pdf = m_home.FilePath(u"data/last-%1.pdf"_s).arg(&change - changes);
+            RunDismissingBoxes([&] { PrintAndWait(dialog); }, {}, SaveTo(pdf));
+            const QString told = line->text();
+            QVERIFY2(told.endsWith(pdf + u"에 저장했습니다"_s), qPrintable(told));
+            change.make();
+            QVERIFY2(line->text() == (change.clears ? QString() : told),
+                     qPrintable(u"after %1: \"%2\""_s.arg(change.change, line->text())));
+        }
+    }
+
     // The user's own lists come first, then the program's, each group in natural order; a name in
     // both shows twice, each row loading its own file, its tooltip the whole path.
     void theUsersListsComeFirst()
