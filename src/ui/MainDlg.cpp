@@ -554,7 +554,9 @@ void CMainDlg::FillPrinterList(const PrinterList& printers)
 
 QString CMainDlg::SuggestedPdfPath() const
 {
-    return QDir(QStandardPaths::writableLocation(QStandardPaths::DocumentsLocation))
+    // A fresh account may have no documents folder yet, and a file is saved into none.
+    const QDir documents(QStandardPaths::writableLocation(QStandardPaths::DocumentsLocation));
+    return (documents.exists() ? documents : QDir::home())
         .filePath(Text(m_list.FileTitle()) + u".pdf"_s);
 }
 

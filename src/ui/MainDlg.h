@@ -136,8 +136,9 @@ private:
     void FillPrinterList(const PrinterList& printers);
     // Whether the PDF entry, the last, is selected.
     bool PdfChosen() const;
-    // "<title>.pdf" in the user's documents folder. The PDF printer is made with it, as Qt keeps a
-    // printer in PDF only while it has a file name; the file asked for at each print replaces it.
+    // "<title>.pdf" in the user's documents folder, in the home folder while there is none. The
+    // PDF printer is made with it, as Qt keeps a printer in PDF only while it has a file name;
+    // the file asked for at each print replaces it.
     QString SuggestedPdfPath() const;
     // Makes sure m_printer holds the printer selected in the combo box, with its own settings.
     void ObtainPrinter();

@@ -9,6 +9,7 @@
 #include <memory>
 #include <optional>
 #include <string_view>
+#include <system_error>
 
 class QLabel;
 class QPrinter;
@@ -25,7 +26,8 @@ struct PrinterOffsets;
 
 // The dialog's printing: where a job goes, the job itself off the window's thread (CPrintRun,
 // with its progress, its cancel and its questions), and how it ended, told in `resultLine` and,
-// for a job given up, in a message box over `dialog`. While a job runs `printButton` is disabled;
+// for a job given up or a PDF file not written (with the system's reason), in a message box over
+// `dialog`. While a job runs `printButton` is disabled;
 // it is enabled again at the job's end, with the keyboard focus back on it when it had it. Jobs
 // take their style, calibration and order of backs from `settings` as they stand at the start.
 // A job reads the printer and the list it was given until it has ended: the controller must go
@@ -68,13 +70,14 @@ private:
         QString name;
         std::u16string_view sentFormat;
         std::u16string_view notSentFormat;
+        bool file; // a PDF file, whose refusal is told in a box with its reason
     };
     std::optional<Destination> ChooseDestination(QPrinter& printer, const QString& printerName,
                                                  bool toPdfFile, const QString& suggestedPdf);
     // The job's calibration (the printer's saved offsets) and the order of its backs.
     SheetSetup JobSetup(const QPrinter& printer) const;
-    void End(std::optional<PrintResult> result, const Destination& destination, int64_t pages,
-             bool hadFocus);
+    void End(std::optional<PrintResult> result, std::error_code cause,
+             const Destination& destination, int64_t pages, bool hadFocus);
 
     QWidget& m_dialog;
     QPushButton& m_printButton;

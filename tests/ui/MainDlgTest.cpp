@@ -40,6 +40,7 @@
 #include <QPrinter>
 #include <QPushButton>
 #include <QRadioButton>
+#include <QScopeGuard>
 #include <QSet>
 #include <QTemporaryDir>
 #include <QTest>
@@ -49,7 +50,9 @@
 #include <QWindow>
 #include <functional>
 #include <numeric>
+#include <cerrno>
 #include <sys/stat.h>
+#include <system_error>
 
 using namespace saegimteul;
 
@@ -1064,6 +1067,74 @@ private Q_SLOTS:
         seen = RunDismissingBoxes([&] { PrintAndWait(dialog); }, {}, SaveTo(u"/proc/카드.pdf"_s));
         QCOMPARE(line->text(), u"/proc/카드.pdf에 저장하지 못했습니다"_s);
         QVERIFY(!QFileInfo::exists(u"/proc/카드.pdf"_s));
+    }
+
+    // The save dialog proposes "<title>.pdf" in the documents folder while it is there, and in
+    // the home folder on an account that has none yet.
+    void saveProposesAFolderThatIsThere_data()
+    {
+        QTest::addColumn<bool>("documentsThere");
+        QTest::newRow("documents folder") << true;
+        QTest::newRow("no documents folder") << false;
+    }
+
+    void saveProposesAFolderThatIsThere()
+    {
+        QFETCH(bool, documentsThere);
+        const QString home = m_home.FilePath(u"data/home"_s);
+        QVERIFY(QDir().mkpath(home));
+        const QString documents = documentsThere ? m_documents : home + u"/Documents"_s;
+        QVERIFY(QFileInfo::exists(documents) == documentsThere);
+        const QString userDirs = m_home.FilePath(u"config/user-dirs.dirs"_s);
+        const QByteArray oldHome = qgetenv("HOME");
+        const auto restore = qScopeGuard([&] {
+            qputenv("HOME", oldHome);
+            WriteFile(userDirs, u"XDG_DOCUMENTS_DIR=\"%1\"\n"_s.arg(m_documents).toUtf8());
+        });
+        qputenv("HOME", QFile::encodeName(home));
+        WriteFile(userDirs, u"XDG_DOCUMENTS_DIR=\"%1\"\n"_s.arg(documents).toUtf8());
+
+        AppSettings settings;
+        CMainDlg dialog(settings, m_dataPath.toStdString());
+        dialog.show();
+        QString suggested;
+        RunDismissingBoxes([&] { PrintAndWait(dialog); }, {},
+                           [&](QDialog* shown) {
+                               if (auto* files = qobject_cast<QFileDialog*>(shown))
+                                   suggested = files->selectedFiles().value(0);
+                               shown->reject();
+                           });
+        QCOMPARE(suggested, (documentsThere ? m_documents : home) + u"/words.pdf"_s);
+    }
+
+    // A PDF file the system does not let be written is told in the line and in the program's
+    // message box, with the system's reason. Root writes into a read-only folder, so the folders
+    // refused here refuse root too: a regular file where a folder should be, and /proc.
+    void refusedSaveIsToldWithItsReason_data()
+    {
+        QTest::addColumn<QString>("path");
+        QTest::addColumn<int>("reason");
+        QTest::newRow("under a regular file") << u"data/plain.txt/카드.pdf"_s << ENOTDIR;
+        QTest::newRow("in /proc") << u"/proc/카드.pdf"_s << ENOENT;
+    }
+
+    void refusedSaveIsToldWithItsReason()
+    {
+        QFETCH(QString, path);
+        QFETCH(int, reason);
+        WriteFile(m_home.FilePath(u"data/plain.txt"_s), "not a folder");
+        const QString pdf = path.startsWith(u'/') ? path : m_home.FilePath(path);
+        AppSettings settings;
+        CMainDlg dialog(settings, m_dataPath.toStdString());
+        dialog.show();
+        const SeenBox seen = RunDismissingBoxes([&] { PrintAndWait(dialog); }, {}, SaveTo(pdf));
+        const QString line = u"%1에 저장하지 못했습니다"_s.arg(pdf);
+        QCOMPARE(Control<QLabel>(dialog, u"printLine"_s)->text(), line);
+        VerifyProgramMessage(
+            seen, &dialog,
+            line + u"\n"_s +
+                QString::fromLocal8Bit(std::error_code(reason, std::system_category()).message()));
+        QVERIFY(!QFileInfo::exists(pdf));
     }
 
     // The line of the last job's end tells of the list and the choices it printed with: loading
