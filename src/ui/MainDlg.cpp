@@ -682,6 +682,13 @@ void CMainDlg::FillFontList()
         }
     }
     m_fontCombo->addItems(entries);
+    // The faces for Hanja above a line, the rest below it.
+    const int separator = int(fonts.hanjaFaces);
+    if (separator > 0 && size_t(separator) < m_fontNames.size()) {
+        m_fontCombo->insertSeparator(separator);
+        if (selected >= separator)
+            ++selected;
+    }
     // A face that is not offered selects nothing, and the preview keeps drawing with it.
     m_fontCombo->setCurrentIndex(selected);
 }
@@ -866,7 +873,7 @@ void CMainDlg::OnShuffleChosen(int index)
 
 void CMainDlg::OnFontChosen(int index)
 {
-    if (index < 0 || size_t(index) >= m_fontNames.size()) {
+    if (index < 0) {
         return;
     }
     m_settings.fontName = m_fontCombo->itemText(index).toStdU16String();

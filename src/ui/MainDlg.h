@@ -90,6 +90,8 @@ public:
     const CPageCanvas& Preview() const;
     // The word lists the file list offers, one a row (CWordListFolders).
     const std::vector<std::filesystem::path>& FilePaths() const;
+    // The faces the font list offers, in its order: those that draw Hanja (FontNameList), then,
+    // after a separator, the rest.
     const std::vector<std::u16string>& FontNames() const { return m_fontNames; }
     // The selected printer with its settings (for the last entry, "PDF 파일로 저장", a PDF printer
     // whose file is asked for at each print); the settings button edits them. Null while CUPS has

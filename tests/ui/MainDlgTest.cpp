@@ -15,6 +15,7 @@
 #include "support/AllocationFailure.h"
 #include "support/Dialog.h"
 #include "support/Printing.h"
+#include "ui/FontNameList.h"
 #include "wordlist/PrintOrder.h"
 
 #include <QAbstractButton>
@@ -435,7 +436,9 @@ private Q_SLOTS:
         QCOMPARE(Combo(dialog, u"copiesCombo"_s)->count(), 10);
         QCOMPARE(Combo(dialog, u"shuffleCombo"_s)->count(), 11);
         QVERIFY(Radio(dialog, u"hanjaOnlyRadio"_s)->isChecked());
-        QCOMPARE(Combo(dialog, u"fontCombo"_s)->count(), int(dialog.FontNames().size()));
+        // Every face, and the separator between those that draw Hanja and the rest.
+        QCOMPARE(Combo(dialog, u"fontCombo"_s)->count(),
+                 int(dialog.FontNames().size()) + (GetFontNameList().hanjaFaces > 0 ? 1 : 0));
         // The failed load left the empty page and no page count.
         QCOMPARE(dialog.PreviewRenderCount(), 1);
         QCOMPARE(dialog.Preview().Image(), ExpectedPreview(CWordList(), settings));
