@@ -1,5 +1,6 @@
 #include "ui/FontNameList.h"
 
+#include "render/GlyphCheck.h"
 #include "settings/Names.h"
 #include "ui/QtText.h"
 
@@ -35,6 +36,17 @@ QString PlainFamily(const QString& family)
     return bracket > 0 && family.endsWith(QLatin1Char(']')) ? family.left(bracket) : family;
 }
 
+// The Han writing systems; Qt counts a face with Hangul alone as Korean too, hence the sample.
+bool IsHanWritingSystem(QFontDatabase::WritingSystem system)
+{
+    return system == QFontDatabase::SimplifiedChinese ||
+           system == QFontDatabase::TraditionalChinese || system == QFontDatabase::Japanese ||
+           system == QFontDatabase::Korean;
+}
+
+// A Hanja every face for Hanja has: 漢.
+constexpr char32_t kSampleHanja = U'\u6F22';
+
 // What the font database says of `family`, added to what `face` already holds for the same
 // plain name under other foundries.
 void DescribeFamily(const QString& family, FontFace& face)
@@ -56,6 +68,10 @@ void DescribeFamily(const QString& family, FontFace& face)
         (!symbol && std::any_of(systems.begin(), systems.end(), [](QFontDatabase::WritingSystem s) {
             return s != QFontDatabase::Any;
         }));
+    face.drawsHanja =
+        face.drawsHanja ||
+        (std::any_of(systems.begin(), systems.end(), IsHanWritingSystem) &&
+         CGlyphCheck(Text(face.name)).SourceOf(kSampleHanja) == GlyphSource::Face);
 }
 
 // The installed families, one face per plain name in the order the database first names them.
@@ -86,7 +102,7 @@ std::vector<FontFace> InstalledFaces()
         if (std::any_of(substitutes.begin(), substitutes.end(), [&](const QString& face) {
                 return installed.contains(face, Qt::CaseInsensitive);
             }))
-            faces.push_back(FontFace{alias, true, true});
+            faces.push_back(FontFace{alias, true, true, true});
     }
     return faces;
 }
@@ -101,11 +117,15 @@ FontNameList& GetFontNameList()
 
 void BuildFontNameList(FontNameList& list)
 {
+    FontNameList others;
     list.names.clear();
     for (const FontFace& face : InstalledFaces()) {
-        CollectFontFace(face, list);
+        CollectFontFace(face, face.drawsHanja ? list : others);
     }
     SortFontNames(list.names);
+    SortFontNames(others.names);
+    list.hanjaFaces = list.names.size();
+    list.names.insert(list.names.end(), others.names.begin(), others.names.end());
 }
 
 void CollectFontFace(const FontFace& face, FontNameList& list)

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <cstddef>
 #include <string>
 #include <vector>
 
@@ -15,13 +16,18 @@ struct FontFace
     bool hasRegularScalableStyle = false;
     // True when the family covers a writing system for text and is not a symbol font.
     bool hasTextWritingSystem = false;
+    // True when the family claims a writing system of Han characters and draws a sample Hanja
+    // itself, not through a fallback.
+    bool drawsHanja = false;
 };
 
 // The faces offered in the font combo box, built once per process from the installed fonts
-// and kept until exit. The names are in ascending ordinal (UTF-16 code unit) order.
+// and kept until exit: first the faces that draw Hanja, then the rest, each group in ascending
+// ordinal (UTF-16 code unit) order.
 struct FontNameList
 {
     std::vector<std::u16string> names;
+    size_t hanjaFaces = 0; // how many of the names, from the first, draw Hanja
 };
 
 // The one list of the process, created empty on the first call.
@@ -30,7 +36,8 @@ FontNameList& GetFontNameList();
 // Fills `list` from the installed font families, each once by its plain name whatever the
 // foundries that make it, without Qt's own generic families ("Sans Serif", "Serif",
 // "Monospace"), and with kHangulFace and kHanjaFace wherever a face that stands in for them is
-// installed: every accepted face, then the sort. Fonts installed or removed later are not seen.
+// installed, those two among the faces that draw Hanja: every accepted face into its group, then
+// the sort of each. Fonts installed or removed later are not seen.
 void BuildFontNameList(FontNameList& list);
 
 // Appends `face.name` to `list` when the face is offered: a regular scalable style, a text

@@ -368,9 +368,12 @@ void CMainDlg::CreateControls()
     m_flipEdgeCombo->setGeometry(flipEdgeRect);
     m_flipEdgeLabel->setBuddy(m_flipEdgeCombo);
     m_backsReversedBox = AddOption(u"backsReversed"_s, kBacksReversedText, kBacksReversedUnits);
-    // Both show on paper only: the entry's place is the stored edge.
-    connect(m_flipEdgeCombo, &QComboBox::activated, this,
-            [this](int index) { m_settings.flipEdge = uint32_t(index); });
+    // The entry's place is the stored edge; a back shows its readings behind their cards over
+    // it. The backs' order shows on paper only.
+    connect(m_flipEdgeCombo, &QComboBox::activated, this, [this](int index) {
+        m_settings.flipEdge = uint32_t(index);
+        RefreshPreview();
+    });
     connect(m_backsReversedBox, &QCheckBox::clicked, this,
             [this](bool on) { m_settings.backsReversed = on ? 1 : 0; });
     m_calibrateButton = AddButton(u"calibrate"_s, kCalibrateText, kCalibrateUnits);
@@ -398,6 +401,17 @@ void CMainDlg::CreateControls()
     connect(m_shuffleCombo, &QComboBox::activated, this,
             [this](int index) { OnShuffleChosen(index); });
     connect(m_fontCombo, &QComboBox::activated, this, [this](int index) { OnFontChosen(index); });
+
+    // The last job's end tells of the choices it printed with: any choice made since leaves it
+    // behind.
+    const auto forgetResult = [this] { m_printing->ForgetResult(); };
+    for (QComboBox* combo : {m_printerCombo, m_shuffleCombo, m_fontCombo, m_flipEdgeCombo})
+        connect(combo, &QComboBox::activated, this, forgetResult);
+    // Typed or chosen.
+    connect(m_copiesCombo, &QComboBox::currentTextChanged, this, forgetResult);
+    for (QCheckBox* option : {m_thickLinesBox, m_fitReadingsBox, m_backsReversedBox})
+        connect(option, &QCheckBox::clicked, this, forgetResult);
+    connect(m_contentGroup, &QButtonGroup::buttonClicked, this, forgetResult);
 }
 
 void CMainDlg::setVisible(bool visible)
@@ -540,7 +554,9 @@ void CMainDlg::FillPrinterList(const PrinterList& printers)
 
 QString CMainDlg::SuggestedPdfPath() const
 {
-    return QDir(QStandardPaths::writableLocation(QStandardPaths::DocumentsLocation))
+    // A fresh account may have no documents folder yet, and a file is saved into none.
+    const QDir documents(QStandardPaths::writableLocation(QStandardPaths::DocumentsLocation));
+    return (documents.exists() ? documents : QDir::home())
         .filePath(Text(m_list.FileTitle()) + u".pdf"_s);
 }
 
@@ -666,12 +682,20 @@ void CMainDlg::FillFontList()
         }
     }
     m_fontCombo->addItems(entries);
+    // The faces for Hanja above a line, the rest below it.
+    const int separator = int(fonts.hanjaFaces);
+    if (separator > 0 && size_t(separator) < m_fontNames.size()) {
+        m_fontCombo->insertSeparator(separator);
+        if (selected >= separator)
+            ++selected;
+    }
     // A face that is not offered selects nothing, and the preview keeps drawing with it.
     m_fontCombo->setCurrentIndex(selected);
 }
 
 void CMainDlg::LoadWordList(const std::filesystem::path& path)
 {
+    m_printing->ForgetResult();
     std::optional<LoadResult> result;
     try {
         result = m_list.LoadWordList(path, m_settings.shuffle);
@@ -804,11 +828,13 @@ void CMainDlg::OnPrinterSettings()
             return;
         }
         CPrinterOptionsDlg settings(*m_printer, std::move(*offer), this);
-        settings.exec();
+        if (settings.exec() == QDialog::Accepted)
+            m_printing->ForgetResult();
     } else {
         // A printer that writes a file has no print server to ask: its page is all there is.
         QPageSetupDialog setup(m_printer.get(), this);
-        setup.exec();
+        if (setup.exec() == QDialog::Accepted)
+            m_printing->ForgetResult();
     }
     ReadPrinterMetrics();
 }
@@ -847,7 +873,7 @@ void CMainDlg::OnShuffleChosen(int index)
 
 void CMainDlg::OnFontChosen(int index)
 {
-    if (index < 0 || size_t(index) >= m_fontNames.size()) {
+    if (index < 0) {
         return;
     }
     m_settings.fontName = m_fontCombo->itemText(index).toStdU16String();

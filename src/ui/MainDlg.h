@@ -66,7 +66,7 @@ public:
     // order, with the keyboard focus on the file list.
     void setVisible(bool visible) override;
 
-    // Loads `path`. A failure, running out of memory among them, is told in a message box over
+    // Loads `path`, clearing the line of the last job's end. A failure, running out of memory among them, is told in a message box over
     // the dialog, naming the file, and leaves no cards, no page count and the empty page in the
     // preview; a success shows the new page count, lays the cards out with the shuffle setting
     // and refreshes the preview.
@@ -90,6 +90,8 @@ public:
     const CPageCanvas& Preview() const;
     // The word lists the file list offers, one a row (CWordListFolders).
     const std::vector<std::filesystem::path>& FilePaths() const;
+    // The faces the font list offers, in its order: those that draw Hanja (FontNameList), then,
+    // after a separator, the rest.
     const std::vector<std::u16string>& FontNames() const { return m_fontNames; }
     // The selected printer with its settings (for the last entry, "PDF 파일로 저장", a PDF printer
     // whose file is asked for at each print); the settings button edits them. Null while CUPS has
@@ -136,8 +138,9 @@ private:
     void FillPrinterList(const PrinterList& printers);
     // Whether the PDF entry, the last, is selected.
     bool PdfChosen() const;
-    // "<title>.pdf" in the user's documents folder. The PDF printer is made with it, as Qt keeps a
-    // printer in PDF only while it has a file name; the file asked for at each print replaces it.
+    // "<title>.pdf" in the user's documents folder, in the home folder while there is none. The
+    // PDF printer is made with it, as Qt keeps a printer in PDF only while it has a file name;
+    // the file asked for at each print replaces it.
     QString SuggestedPdfPath() const;
     // Makes sure m_printer holds the printer selected in the combo box, with its own settings.
     void ObtainPrinter();

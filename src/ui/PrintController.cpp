@@ -57,12 +57,13 @@ void CPrintController::Print(QPrinter& printer, const QString& printerName, bool
     if (start != RunStart::Started) {
         // No memory or no thread for the job: told as its end.
         m_job.reset();
-        End(std::nullopt, *destination, pages, hadFocus);
+        End(std::nullopt, {}, *destination, pages, hadFocus);
         return;
     }
     connect(m_job.get(), &CPrintRun::Ended, this,
-            [this, destination = *destination, pages, hadFocus](std::optional<PrintResult> result) {
-                End(result, destination, pages, hadFocus);
+            [this, destination = *destination, pages,
+             hadFocus](std::optional<PrintResult> result, std::error_code cause) {
+                End(result, cause, destination, pages, hadFocus);
             });
 }
 
@@ -71,7 +72,7 @@ CPrintController::ChooseDestination(QPrinter& printer, const QString& printerNam
                                     const QString& suggestedPdf)
 {
     if (!toPdfFile) {
-        return Destination{printerName, kSentFormat, kNotSentFormat};
+        return Destination{printerName, kSentFormat, kNotSentFormat, false};
     }
     QFileDialog save(&m_dialog, Tr(kPdfEntry));
     save.setAcceptMode(QFileDialog::AcceptSave);
@@ -83,7 +84,7 @@ CPrintController::ChooseDestination(QPrinter& printer, const QString& printerNam
     }
     const QString path = save.selectedFiles().constFirst();
     printer.setOutputFileName(path);
-    return Destination{QDir::toNativeSeparators(path), kWrittenFormat, kNotWrittenFormat};
+    return Destination{QDir::toNativeSeparators(path), kWrittenFormat, kNotWrittenFormat, true};
 }
 
 void CPrintController::PrintCalibrationSheet(QWidget& owner, QPrinter& printer,
@@ -99,9 +100,9 @@ void CPrintController::PrintCalibrationSheet(QWidget& owner, QPrinter& printer,
         CPrintRun run(
             &owner, &printer, 2,
             [&printer, metrics, edge](const std::function<bool(int64_t, int64_t)>& progress,
-                                      const SheetSetup& given) {
+                                      const SheetSetup& given, std::error_code* cause) {
                 return saegimteul::PrintCalibrationSheet(&printer, metrics, edge, progress,
-                                                         PdfDrawing::Vector, given);
+                                                         PdfDrawing::Vector, given, cause);
             },
             setup);
         QEventLoop ended;
@@ -128,8 +129,8 @@ SheetSetup CPrintController::JobSetup(const QPrinter& printer) const
     return setup;
 }
 
-void CPrintController::End(std::optional<PrintResult> result, const Destination& destination,
-                           int64_t pages, bool hadFocus)
+void CPrintController::End(std::optional<PrintResult> result, std::error_code cause,
+                           const Destination& destination, int64_t pages, bool hadFocus)
 {
     m_printButton.setEnabled(true);
     if (hadFocus) {
@@ -145,12 +146,29 @@ void CPrintController::End(std::optional<PrintResult> result, const Destination&
     } else {
         m_resultLine.setText(Tr(destination.notSentFormat).arg(destination.name));
     }
+    m_resultShown = true;
+    // A file the system did not let be written says why, so that another place can be chosen.
+    if (result == PrintResult::Refused && destination.file) {
+        QString told = m_resultLine.text();
+        if (cause)
+            told += QLatin1Char('\n') + QString::fromLocal8Bit(cause.message());
+        ShowProgramMessage(told, &m_dialog);
+        return;
+    }
     // None: the job had no memory or no thread to start with.
     const std::u16string_view message =
         result ? PrintResultMessage(*result) : std::u16string_view(kPrintOutOfMemory);
     if (!message.empty()) {
         ShowProgramMessage(Tr(message), &m_dialog);
     }
+}
+
+void CPrintController::ForgetResult()
+{
+    if (!m_resultShown)
+        return;
+    m_resultShown = false;
+    m_resultLine.clear();
 }
 
 void CPrintController::Cancel()

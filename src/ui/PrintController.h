@@ -9,6 +9,7 @@
 #include <memory>
 #include <optional>
 #include <string_view>
+#include <system_error>
 
 class QLabel;
 class QPrinter;
@@ -25,7 +26,8 @@ struct PrinterOffsets;
 
 // The dialog's printing: where a job goes, the job itself off the window's thread (CPrintRun,
 // with its progress, its cancel and its questions), and how it ended, told in `resultLine` and,
-// for a job given up, in a message box over `dialog`. While a job runs `printButton` is disabled;
+// for a job given up or a PDF file not written (with the system's reason), in a message box over
+// `dialog`. While a job runs `printButton` is disabled;
 // it is enabled again at the job's end, with the keyboard focus back on it when it had it. Jobs
 // take their style, calibration and order of backs from `settings` as they stand at the start.
 // A job reads the printer and the list it was given until it has ended: the controller must go
@@ -53,6 +55,9 @@ public:
     // has gone out; a sheet that did not is told over `owner`.
     void PrintCalibrationSheet(QWidget& owner, QPrinter& printer, const PrinterMetrics& metrics,
                                const PrinterOffsets& offsets);
+    // Clears the line of the last job's end, which tells of the list and choices it printed
+    // with; whatever else the line says stays.
+    void ForgetResult();
     // Gives up the job that runs; it ends on its own.
     void Cancel();
     // Waits, at most `limit`, for the job that runs to end; whether none runs any more.
@@ -65,18 +70,21 @@ private:
         QString name;
         std::u16string_view sentFormat;
         std::u16string_view notSentFormat;
+        bool file; // a PDF file, whose refusal is told in a box with its reason
     };
     std::optional<Destination> ChooseDestination(QPrinter& printer, const QString& printerName,
                                                  bool toPdfFile, const QString& suggestedPdf);
     // The job's calibration (the printer's saved offsets) and the order of its backs.
     SheetSetup JobSetup(const QPrinter& printer) const;
-    void End(std::optional<PrintResult> result, const Destination& destination, int64_t pages,
-             bool hadFocus);
+    void End(std::optional<PrintResult> result, std::error_code cause,
+             const Destination& destination, int64_t pages, bool hadFocus);
 
     QWidget& m_dialog;
     QPushButton& m_printButton;
     QLabel& m_resultLine;
     const AppSettings& m_settings;
+    // Whether the line tells the last job's end.
+    bool m_resultShown = false;
     // The job that runs, or the one that ran last.
     std::unique_ptr<CPrintRun> m_job;
 };

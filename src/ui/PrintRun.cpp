@@ -45,9 +45,10 @@ CPrintRun::CPrintRun(QWidget* owner, QPrinter* printer, const PrinterMetrics& me
     : CPrintRun(
           owner, printer, int64_t(list.PageCount()) * std::max(copies, 0),
           [printer, metrics, &list, style, copies](
-              const std::function<bool(int64_t, int64_t)>& progress, const SheetSetup& given) {
+              const std::function<bool(int64_t, int64_t)>& progress, const SheetSetup& given,
+              std::error_code* cause) {
               return PrintAll(printer, metrics, list, style, copies, progress, PdfDrawing::Vector,
-                              given);
+                              given, cause);
           },
           std::move(setup))
 {
@@ -135,15 +136,16 @@ void* CPrintRun::RunWork(void* run)
 void CPrintRun::Work()
 {
     // The calls queued to this object are dropped if it goes first; it waits for this thread.
+    std::error_code cause;
     const PrintResult result = m_job(
         [this](int64_t done, int64_t all) {
             QMetaObject::invokeMethod(
                 this, [this, done, all] { ShowProgress(done, all); }, Qt::QueuedConnection);
             return !m_cancelled;
         },
-        m_setup);
+        m_setup, &cause);
     QMetaObject::invokeMethod(
-        this, [this, result] { End(result); }, Qt::QueuedConnection);
+        this, [this, result, cause] { End(result, cause); }, Qt::QueuedConnection);
     {
         const std::lock_guard lock(m_mutex);
         m_workDone = true;
@@ -186,14 +188,14 @@ void CPrintRun::TellSilence()
     m_silenceBox->show();
 }
 
-void CPrintRun::End(std::optional<PrintResult> result)
+void CPrintRun::End(std::optional<PrintResult> result, std::error_code cause)
 {
     m_silence.stop();
     m_silenceBox.reset();
     // Hidden for good: only a cancelled progress dialog stops its own timer that shows it.
     m_progress->cancel();
     QCoreApplication::instance()->removeEventFilter(this);
-    Q_EMIT Ended(result);
+    Q_EMIT Ended(result, cause);
 }
 
 } // namespace saegimteul

@@ -13,6 +13,7 @@
 #include <mutex>
 #include <optional>
 #include <pthread.h>
+#include <system_error>
 
 class QEvent;
 class QMessageBox;
@@ -45,9 +46,10 @@ class CPrintRun : public QObject
     Q_OBJECT
 
 public:
-    // What a run does on its thread: a job on its printer that tells `progress` and takes `setup`.
+    // What a run does on its thread: a job on its printer that tells `progress`, takes `setup`
+    // and sets `cause` as PrintAll does.
     using Job = std::function<PrintResult(const std::function<bool(int64_t, int64_t)>& progress,
-                                          const SheetSetup& setup)>;
+                                          const SheetSetup& setup, std::error_code* cause)>;
 
     // A run of `job`, of about `sheets` sheets, on `printer` with `setup`; a printer without a
     // duplex unit, once it has printed the fronts of two-sided sheets, has the user turn the
@@ -77,8 +79,8 @@ public:
 
 Q_SIGNALS:
     // The job's end, once, on the owner's thread: its result (a job out of memory tells
-    // PrintResult::OutOfMemory).
-    void Ended(std::optional<PrintResult> result);
+    // PrintResult::OutOfMemory) and the system's reason for a Refused one, as PrintAll gives it.
+    void Ended(std::optional<PrintResult> result, std::error_code cause);
 
 protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
@@ -90,7 +92,7 @@ private:
     bool AskToTurnStack();
     void ShowProgress(int64_t done, int64_t all);
     void TellSilence();
-    void End(std::optional<PrintResult> result);
+    void End(std::optional<PrintResult> result, std::error_code cause);
 
     QWidget* m_owner;
     QPrinter* m_printer;

@@ -4,6 +4,7 @@
 #include "ui/FontNameList.h"
 
 #include "render/Fonts.h"
+#include "render/GlyphCheck.h"
 #include "settings/AppSettings.h"
 #include "support/Dialog.h"
 #include "ui/MainDlg.h"
@@ -112,13 +113,32 @@ private Q_SLOTS:
             dialog.show();
             QVERIFY(!list.names.empty());
             QCOMPARE(dialog.FontNames(), list.names);
+            // The faces that draw Hanja, a separator, the rest.
             QComboBox* combo = dialog.findChild<QComboBox*>(u"fontCombo"_s);
-            QCOMPARE(combo->count(), int(list.names.size()));
+            const auto hanja = qsizetype(list.hanjaFaces);
+            QVERIFY(hanja > 0 && hanja < qsizetype(list.names.size()));
+            QCOMPARE(combo->count(), int(list.names.size()) + 1);
+            QVERIFY(combo->itemText(int(hanja)).isEmpty());
+            QVERIFY(!(combo->model()->flags(combo->model()->index(int(hanja), 0)) &
+                      Qt::ItemIsEnabled));
             for (int i = 0; i < combo->count(); ++i) {
-                QCOMPARE(combo->itemText(i).toStdU16String(), list.names[size_t(i)]);
+                if (i != hanja)
+                    QCOMPARE(combo->itemText(i).toStdU16String(),
+                             list.names[size_t(i < hanja ? i : i - 1)]);
             }
         }
-        QVERIFY(std::is_sorted(list.names.begin(), list.names.end()));
+        // Each group sorted; a face that draws Hanja draws 漢 itself (the program's two stand
+        // for faces that do), and Nimbus, when installed, draws none.
+        const auto hanjaEnd = list.names.begin() + qsizetype(list.hanjaFaces);
+        QVERIFY(std::is_sorted(list.names.begin(), hanjaEnd));
+        QVERIFY(std::is_sorted(hanjaEnd, list.names.end()));
+        for (auto name = list.names.begin(); name != list.names.end(); ++name) {
+            const QString face = QString::fromStdU16String(*name);
+            const bool drawn = *name == u"맑은 고딕" || *name == u"궁서" ||
+                               CGlyphCheck(face).SourceOf(U'\u6F22') == GlyphSource::Face;
+            QVERIFY2(!drawn || name < hanjaEnd, qPrintable(face));
+            QVERIFY2(face != u"Nimbus Sans"_s || name >= hanjaEnd, qPrintable(face));
+        }
         QVERIFY(std::none_of(list.names.begin(), list.names.end(),
                              [](const std::u16string& name) { return name.starts_with(u'@'); }));
         // Installed families only, each once by its plain name, and the program's two faces.
@@ -130,7 +150,7 @@ private Q_SLOTS:
                      qPrintable(QString::fromStdU16String(name)));
         }
         for (const std::u16string face : {u"맑은 고딕", u"궁서"}) {
-            QVERIFY(std::binary_search(list.names.begin(), list.names.end(), face));
+            QVERIFY(std::binary_search(list.names.begin(), hanjaEnd, face));
         }
 
         // A second dialog takes the same list without enumerating again.

@@ -15,6 +15,7 @@
 #include "support/AllocationFailure.h"
 #include "support/Dialog.h"
 #include "support/Printing.h"
+#include "ui/FontNameList.h"
 #include "wordlist/PrintOrder.h"
 
 #include <QAbstractButton>
@@ -40,6 +41,7 @@
 #include <QPrinter>
 #include <QPushButton>
 #include <QRadioButton>
+#include <QScopeGuard>
 #include <QSet>
 #include <QTemporaryDir>
 #include <QTest>
@@ -49,7 +51,9 @@
 #include <QWindow>
 #include <functional>
 #include <numeric>
+#include <cerrno>
 #include <sys/stat.h>
+#include <system_error>
 
 using namespace saegimteul;
 
@@ -432,7 +436,9 @@ private Q_SLOTS:
         QCOMPARE(Combo(dialog, u"copiesCombo"_s)->count(), 10);
         QCOMPARE(Combo(dialog, u"shuffleCombo"_s)->count(), 11);
         QVERIFY(Radio(dialog, u"hanjaOnlyRadio"_s)->isChecked());
-        QCOMPARE(Combo(dialog, u"fontCombo"_s)->count(), int(dialog.FontNames().size()));
+        // Every face, and the separator between those that draw Hanja and the rest.
+        QCOMPARE(Combo(dialog, u"fontCombo"_s)->count(),
+                 int(dialog.FontNames().size()) + (GetFontNameList().hanjaFaces > 0 ? 1 : 0));
         // The failed load left the empty page and no page count.
         QCOMPARE(dialog.PreviewRenderCount(), 1);
         QCOMPARE(dialog.Preview().Image(), ExpectedPreview(CWordList(), settings));
@@ -833,7 +839,8 @@ private Q_SLOTS:
 
     // How two-sided sheets are printed, beside the preview: the edge they turn over and the
     // backs' order, taken from the settings and stored at once, enabled only with "양면" and
-    // keeping their settings while disabled; neither changes the preview.
+    // keeping their settings while disabled. A change of edge draws the back shown anew at once;
+    // the backs' order shows on paper only.
     void twoSidedControlsBesideThePreview_data()
     {
         QTest::addColumn<uint32_t>("toPrint");
@@ -875,10 +882,22 @@ private Q_SLOTS:
 
         QTest::mouseClick(Radio(dialog, u"twoSidedRadio"_s), Qt::LeftButton);
         QVERIFY(edges->isEnabled() && reversed->isEnabled() && label->isEnabled());
-        const int renders = dialog.PreviewRenderCount();
+        // The back of page 1, whose readings lie elsewhere for each edge.
+        QTest::mouseClick(PagingOf(dialog).next, Qt::LeftButton);
+        QCOMPARE(dialog.PreviewPage(), 1);
+        AppSettings longEdge = settings;
+        longEdge.flipEdge = 0;
+        AppSettings shortEdge = settings;
+        shortEdge.flipEdge = 1;
+        QVERIFY(ExpectedPreview(dialog.WordList(), longEdge, 0, PageSide::Back) !=
+                ExpectedPreview(dialog.WordList(), shortEdge, 0, PageSide::Back));
+        int renders = dialog.PreviewRenderCount();
         for (const int index : {1, 0, 1}) {
             Choose(edges, index);
             QCOMPARE(settings.flipEdge, uint32_t(index));
+            QCOMPARE(dialog.PreviewRenderCount(), ++renders);
+            QCOMPARE(dialog.Preview().Image(),
+                     ExpectedPreview(dialog.WordList(), settings, 0, PageSide::Back));
         }
         QTest::mouseClick(reversed, Qt::LeftButton, {}, QPoint(6, reversed->height() / 2));
         QCOMPARE(settings.backsReversed, backsReversed != 0 ? 0u : 1u);
@@ -1051,6 +1070,132 @@ private Q_SLOTS:
         seen = RunDismissingBoxes([&] { PrintAndWait(dialog); }, {}, SaveTo(u"/proc/카드.pdf"_s));
         QCOMPARE(line->text(), u"/proc/카드.pdf에 저장하지 못했습니다"_s);
         QVERIFY(!QFileInfo::exists(u"/proc/카드.pdf"_s));
+    }
+
+    // The save dialog proposes "<title>.pdf" in the documents folder while it is there, and in
+    // the home folder on an account that has none yet.
+    void saveProposesAFolderThatIsThere_data()
+    {
+        QTest::addColumn<bool>("documentsThere");
+        QTest::newRow("documents folder") << true;
+        QTest::newRow("no documents folder") << false;
+    }
+
+    void saveProposesAFolderThatIsThere()
+    {
+        QFETCH(bool, documentsThere);
+        const QString home = m_home.FilePath(u"data/home"_s);
+        QVERIFY(QDir().mkpath(home));
+        const QString documents = documentsThere ? m_documents : home + u"/Documents"_s;
+        QVERIFY(QFileInfo::exists(documents) == documentsThere);
+        const QString userDirs = m_home.FilePath(u"config/user-dirs.dirs"_s);
+        const QByteArray oldHome = qgetenv("HOME");
+        const auto restore = qScopeGuard([&] {
+            qputenv("HOME", oldHome);
+            WriteFile(userDirs, u"XDG_DOCUMENTS_DIR=\"%1\"\n"_s.arg(m_documents).toUtf8());
+        });
+        qputenv("HOME", QFile::encodeName(home));
+        WriteFile(userDirs, u"XDG_DOCUMENTS_DIR=\"%1\"\n"_s.arg(documents).toUtf8());
+
+        AppSettings settings;
+        CMainDlg dialog(settings, m_dataPath.toStdString());
+        dialog.show();
+        QString suggested;
+        RunDismissingBoxes([&] { PrintAndWait(dialog); }, {},
+                           [&](QDialog* shown) {
+                               if (auto* files = qobject_cast<QFileDialog*>(shown))
+                                   suggested = files->selectedFiles().value(0);
+                               shown->reject();
+                           });
+        QCOMPARE(suggested, (documentsThere ? m_documents : home) + u"/words.pdf"_s);
+    }
+
+    // A PDF file the system does not let be written is told in the line and in the program's
+    // message box, with the system's reason. Root writes into a read-only folder, so the folders
+    // refused here refuse root too: a regular file where a folder should be, and /proc.
+    void refusedSaveIsToldWithItsReason_data()
+    {
+        QTest::addColumn<QString>("path");
+        QTest::addColumn<int>("reason");
+        QTest::newRow("under a regular file") << u"data/plain.txt/카드.pdf"_s << ENOTDIR;
+        QTest::newRow("in /proc") << u"/proc/카드.pdf"_s << ENOENT;
+    }
+
+    void refusedSaveIsToldWithItsReason()
+    {
+        QFETCH(QString, path);
+        QFETCH(int, reason);
+        WriteFile(m_home.FilePath(u"data/plain.txt"_s), "not a folder");
+        const QString pdf = path.startsWith(u'/') ? path : m_home.FilePath(path);
+        AppSettings settings;
+        CMainDlg dialog(settings, m_dataPath.toStdString());
+        dialog.show();
+        const SeenBox seen = RunDismissingBoxes([&] { PrintAndWait(dialog); }, {}, SaveTo(pdf));
+        const QString line = u"%1에 저장하지 못했습니다"_s.arg(pdf);
+        QCOMPARE(Control<QLabel>(dialog, u"printLine"_s)->text(), line);
+        VerifyProgramMessage(
+            seen, &dialog,
+            line + u"\n"_s +
+                QString::fromLocal8Bit(std::error_code(reason, std::system_category()).message()));
+        QVERIFY(!QFileInfo::exists(pdf));
+    }
+
+    // The line of the last job's end tells of the list and the choices it printed with: loading
+    // a list, or any choice made since, clears it; paging through the preview does not.
+    void lastJobsLineGoesWithAChange()
+    {
+        AppSettings settings;
+        settings.toPrint = 3;
+        CMainDlg dialog(settings, m_dataPath.toStdString());
+        dialog.show();
+        auto* line = Control<QLabel>(dialog, u"printLine"_s);
+        const std::filesystem::path words = (m_dataPath + u"/words.txt"_s).toStdString();
+        const auto clickBox = [&](const QString& name) {
+            auto* box = Control<QCheckBox>(dialog, name);
+            QTest::mouseClick(box, Qt::LeftButton, {}, QPoint(6, box->height() / 2));
+        };
+        const struct
+        {
+            const char* change;
+            std::function<void()> make;
+            bool clears;
+        } changes[] = {
+            {"a load", [&] { dialog.LoadWordList(words); }, true},
+            // Both need "양면", which the content's row leaves.
+            {"flip edge", [&] { Choose(Control<QComboBox>(dialog, u"flipEdge"_s), 1); }, true},
+            {"backs' order", [&] { clickBox(u"backsReversed"_s); }, true},
+            {"copies chosen", [&] { Choose(Combo(dialog, u"copiesCombo"_s), 1); }, true},
+            {"copies typed",
+             [&] {
+                 QLineEdit* typed = Combo(dialog, u"copiesCombo"_s)->lineEdit();
+                 typed->selectAll();
+                 QTest::keyClicks(typed, u"1"_s);
+             },
+             true},
+            {"content",
+             [&] { QTest::mouseClick(Radio(dialog, u"hanjaOnlyRadio"_s), Qt::LeftButton); }, true},
+            {"shuffle", [&] { Choose(Combo(dialog, u"shuffleCombo"_s), 3); }, true},
+            {"face", [&] { Choose(Combo(dialog, u"fontCombo"_s), 1); }, true},
+            {"thick lines", [&] { clickBox(u"thickLines"_s); }, true},
+            {"fitted readings", [&] { clickBox(u"fitReadings"_s); }, true},
+            {"paper",
+             [&] {
+                 RunDismissingBoxes([&] { Click(dialog, u"printerSetupButton"_s); }, {},
+                                    [](QDialog* shown) { shown->accept(); });
+             },
+             true},
+            {"paging", [&] { Click(dialog, u"nextPage"_s); }, false},
+        };
+        for (const auto& change : changes) {
+            // A new file each time, so that no question of replacing one comes.
+            const QString pdf = m_home.FilePath(u"data/last-%1.pdf"_s).arg(&change - changes);
+            RunDismissingBoxes([&] { PrintAndWait(dialog); }, {}, SaveTo(pdf));
+            const QString told = line->text();
+            QVERIFY2(told.endsWith(pdf + u"에 저장했습니다"_s), qPrintable(told));
+            change.make();
+            QVERIFY2(line->text() == (change.clears ? QString() : told),
+                     qPrintable(u"after %1: \"%2\""_s.arg(change.change, line->text())));
+        }
     }
 
     // The user's own lists come first, then the program's, each group in natural order; a name in

@@ -66,7 +66,7 @@ private Q_SLOTS:
         const PrinterMetrics metrics = ReadMetrics(printer.get());
         std::atomic<int64_t> lastSheet = -1;
         const auto job = [&](const std::function<bool(int64_t, int64_t)>& progress,
-                             const SheetSetup& setup) {
+                             const SheetSetup& setup, std::error_code* cause) {
             const auto holding = [&](int64_t done, int64_t all) {
                 lastSheet = done;
                 bool goOn = progress(done, all);
@@ -78,7 +78,7 @@ private Q_SLOTS:
             };
             return PrintAll(printer.get(), metrics, m_list,
                             PageStyle{PrintContent::HanjaAndHangul, {}}, 20, holding,
-                            PdfDrawing::Vector, setup);
+                            PdfDrawing::Vector, setup, cause);
         };
         std::optional<std::optional<PrintResult>> ended;
         CPrintRun run(&owner, printer.get(), 400, job);
