@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Group "dialog": start-up to the first painted preview, an arrow-key move to the next file
 // until its preview is painted, and the preview of the last page of a 1,000,000-card list
 // (20,000 pages) against that of its first, each until painted.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The baseline of the whole-process figures: a program that parses a list with inih as a C/C++
 // user would, keeping every entry it hands over, and exits.   bench_inih_parse FILE
 

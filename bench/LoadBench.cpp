@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Group "load": reading a 100 MB word list against the memchr floor and inih, in this process
 // and as whole processes (the tool against a program that parses the list with inih), and the
 // peak memory of the tool on that list and on a dense 1 GB one.

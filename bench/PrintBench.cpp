@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Group "print": 2 pages × 3 copies at 600 dpi into a PDF file of images, against rendering the
 // same six pages alone; the job's peak memory and what it writes. Beside it, 6 pages × 1 copy,
 // where no copy can reuse the images of another. Then a list of 1,000 cards, each Hanja once (20

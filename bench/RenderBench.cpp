@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Group "render": a 600 dpi page against a memset of its size, and the preview's refresh for a
 // list of 50 cards and for one of 1,000,000 (20,000 pages).
 

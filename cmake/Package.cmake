@@ -1,3 +1,4 @@
+# SPDX-License-Identifier: GPL-3.0-or-later
 # The Debian package of the install tree (tools/package): saegimteul_<version>_<arch>.deb.
 # Its dependencies are the shared libraries the programs link, found by dpkg-shlibdeps, and what
 # the programs open at run time besides: Noto CJK, which stands for "맑은 고딕" and draws every

@@ -1,3 +1,4 @@
+# SPDX-License-Identifier: GPL-3.0-or-later
 # How the targets we own are built, in the program's build and in the fuzz build of fuzz/ alike.
 
 # Off by default: a packager's or a user's compiler and flags may warn where ours do not, and a

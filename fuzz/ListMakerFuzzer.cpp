@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Any bytes as the text a word list is made from, and, before a first F8 byte (never part of
 // UTF-8), as the Hanja table that gives the readings; without one, libhangul's table gives them.
 // The maker must find the Hanja a model of UTF-8 of its own finds, each once in order of first

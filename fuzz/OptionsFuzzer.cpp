@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Any bytes as the arguments of saegimteul-print, split at each zero byte (no argument can hold
 // one). Parsing needs no application object and must never crash; a parse that fails says why;
 // one that succeeds gives options in their ranges, whose names of files and printers are byte for

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Any bytes as a settings store, with a printer's calibration offsets read from it and written
 // into it. A printer's key must be one its name can be read back from; whatever a store holds,
 // the offsets read are within their range; what is written reads back exactly, for that printer

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Any bytes as a settings store. Parsing must give back exactly the bytes it was given; a Set
 // must be read back by Find after a round trip through the text, must leave every other value
 // the text defines as it was, and must change nothing when repeated. The values set are the

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Any bytes as a word-list file. The reader must give the same result, sections and entries
 // whether it reads them from a file or from memory, decode them as a model of the encodings of
 // its own says (UTF-16 after either mark, else the first of UTF-8 and CP949 that the text is

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // saegimteul: the flash-card dialog. Loads the remembered choices, runs the dialog until the
 // user closes it, then stores the choices. Takes no arguments of its own (Qt's are not acted on
 // either) and always exits 0; where no display can be opened it says so instead of the dialog.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // saegimteul-print: the dialog's work without a window. Lists the cards of a word list in
 // print order, tells what in a list will not print as written, makes a list from the Hanja of a
 // text, renders a page to PNG, or prints the whole job to a CUPS printer or a PDF file. It reads

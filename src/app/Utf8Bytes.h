@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 
 // The tool's output is UTF-8; a lone surrogate of a word list comes out as U+FFFD.

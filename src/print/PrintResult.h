@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 
 // Free of Qt, so that the words for each outcome (messages/Messages.h) need none either.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 
 // Case folding of the letters A to Z only, as names in word lists and in the settings store

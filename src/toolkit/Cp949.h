@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 
 // CP949, the Windows code page for Korean (a superset of EUC-KR), to UTF-16 through the C

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 
 // The few POSIX file operations the layers need, with the retries and the cleanup that every

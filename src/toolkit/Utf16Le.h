@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 
 // UTF-16LE: code units as pairs of bytes, the low byte first, as registry strings and marked

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 
 // The fast path of the lenient UTF-8 decoder: whole blocks of valid text whose characters take

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #include "ui/PrinterWatch.h"
 
 #include "print/DeviceSettings.h"

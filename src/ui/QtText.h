@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 
 // The layers below hold their texts as UTF-16 and their paths as the system's bytes; Qt's

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 
 // Where the word lists are: the folder "Data" beside the program, the user's own folder of

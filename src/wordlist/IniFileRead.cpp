@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #include "toolkit/PosixFile.h"
 #include "wordlist/IniFile.h"
 #include "wordlist/IniTextDecoder.h"

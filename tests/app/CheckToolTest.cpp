@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // saegimteul-print --check against the installed faces: UnGungseo lacks 昃, which Noto Serif CJK
 // KR has, and no installed face has the private-use U+E000.
 

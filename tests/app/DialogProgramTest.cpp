@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The dialog program where no display can be opened: one line says so, the settings are saved as
 // at the end of any run, and the exit code is 0; Qt's own options do not change that.
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Every failure of saegimteul-print names its file and the cause as the system tells it, then
 // the dialog's words where the dialog has some; exit code 1.
 

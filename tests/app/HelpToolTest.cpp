@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // saegimteul-print's own help and version, and bad usage told by what is wrong.
 
 #include "support/ToolRun.h"

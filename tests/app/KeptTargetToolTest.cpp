@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // A PDF file that is there stays as it was until a job's document replaces it whole: a job given
 // up by a signal, or one that cannot write its document, leaves it and nothing beside it.
 

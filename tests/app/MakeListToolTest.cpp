@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // saegimteul-print --make-list with libhangul's table as installed: 昃 has a line without a
 // meaning, 𠀀 (U+20000) has no line at all.
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // saegimteul-print sending a job to a real CUPS queue (the tests' own cups-pdf printer).
 
 #include "support/Process.h"

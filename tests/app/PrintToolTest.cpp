@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // saegimteul-print run as a user runs it: arguments in, text, files and an exit code out.
 
 #include "render/PageLayout.h"

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // A long print job counts its pages on a terminal, in place, and says nothing into a pipe.
 
 #include "support/ToolRun.h"

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Two-sided cards, the calibration sheet and the printer offsets from the command line, read back
 // from the PDF files with poppler.
 

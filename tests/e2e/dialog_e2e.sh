@@ -1,4 +1,5 @@
 #!/usr/bin/env bash
+# SPDX-License-Identifier: GPL-3.0-or-later
 # Runs the real dialog program in a virtual X server with a Data folder and a configuration
 # folder of its own, checks in a screenshot that the preview shows the grid and the Hanja of
 # the first page, closes it with Escape and checks the stored settings; then runs it again with

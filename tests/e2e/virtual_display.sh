@@ -1,3 +1,4 @@
+# SPDX-License-Identifier: GPL-3.0-or-later
 # Sourced by the end-to-end scripts: a virtual X server of the script's own. Xvfb picks a free
 # display number itself (-displayfd), so that runs side by side on one machine (several build
 # trees, a developer's and CI's) never race for a number or end up on another run's server.

@@ -1,4 +1,5 @@
 #!/usr/bin/env bash
+# SPDX-License-Identifier: GPL-3.0-or-later
 # Runs the real dialog program under a window manager (openbox) in virtual X servers:
 #  - on a 1366 × 768 screen the whole window, frame included, fits on the screen, scaled down
 #    in proportion;

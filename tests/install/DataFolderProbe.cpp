@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Prints DataFolder() as seen from wherever this program is put: installed_tree.sh puts it in an
 // installed tree's bin/, and beside a Data folder, to see which folder of lists a program finds.
 

@@ -1,4 +1,5 @@
 #!/usr/bin/env bash
+# SPDX-License-Identifier: GPL-3.0-or-later
 # Sources the installed bash completion of saegimteul-print and completes with it as bash would:
 # the options --help lists, the values it lists for --content and --flip, with or without "=",
 # the faces after --font, and files.

@@ -1,4 +1,5 @@
 #!/usr/bin/env bash
+# SPDX-License-Identifier: GPL-3.0-or-later
 # Installs the build tree into a fresh prefix and checks what lands there: the programs in bin/,
 # the bundled lists in share/saegimteul/Data, the dialog's English translation as the build made
 # it in share/saegimteul/translations, the desktop entry, the icon in three sizes, the

@@ -1,4 +1,5 @@
 #!/usr/bin/env bash
+# SPDX-License-Identifier: GPL-3.0-or-later
 # Renders the installed manual pages with man and groff, which must have nothing to say, and
 # checks that saegimteul-print's page has an entry for every option its --help lists and none
 # for an option it does not.

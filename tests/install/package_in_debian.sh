@@ -1,4 +1,5 @@
 #!/usr/bin/env bash
+# SPDX-License-Identifier: GPL-3.0-or-later
 # Builds the Debian package with CPack, checks it with lintian (package_lint.sh), installs it
 # with apt-get, dependencies and all, into a clean Debian 12 root, and checks there that the
 # dialog program is in the desktop's menu and on the PATH and opens its window on an X display,

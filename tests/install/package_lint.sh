@@ -1,4 +1,5 @@
 #!/usr/bin/env bash
+# SPDX-License-Identifier: GPL-3.0-or-later
 # Checks the Debian package with lintian, which must report no error and no warning, nor any
 # information but what follows from the compiler flags of the build tree it was made from;
 # and checks that its changelog's latest entry is of the package's version.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // What the program says for each outcome of a load and of a print job, and how it names a
 // printer's IPP settings.
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The first copy's sheets kept for the later copies: always pages 0 … n − 1, within the budget.
 
 #include "pdf/KeptSheets.h"

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Mending Qt's vector PDF files: a page of Qt's PDF engine gets the sheet's exact size; a file
 // that is no PDF is left as it was.
 

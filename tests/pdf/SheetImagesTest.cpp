@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The images a sheet goes out as: drawn one over the other, they give back every pixel of the
 // printable part of the canvas, in the grey Qt's PDF engine writes for it.
 

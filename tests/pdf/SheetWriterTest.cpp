@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The writer of a document's sheets: every sheet handed over reaches the file in order when the
 // document is finished; an abandoned document, or one without sheets, leaves no file.
 

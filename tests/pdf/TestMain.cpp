@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The pdf tests run with a QGuiApplication on the offscreen platform, for the painter and the
 // faces that the sheet images are checked with, and their own runtime folder, so that no trace
 // line reaches a receiver of the user's.

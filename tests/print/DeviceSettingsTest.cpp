@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The printers the device settings are made for: a CUPS queue by its name, or a PDF file.
 
 #include "print/DeviceSettings.h"

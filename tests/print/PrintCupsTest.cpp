@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Printing to a real printer: a cups-pdf queue of a CUPS server of the tests' own
 // (cups-fixture.sh), through the printer list, the device settings, the metrics and the print
 // job as the dialog uses them; what the queue writes is read back with poppler.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Print jobs without a printer: nothing sent without one, the scale of a sheet, and whole jobs
 // into PDF files, read back with poppler.
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The printer list: its order, and what is left when the print system has no printers.
 
 #include "print/PrinterList.h"

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The metrics of a printer's sheet: the defaults without a printer, and how they follow the
 // paper, orientation, margins and resolution.
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // What a printer of the tests' CUPS server offers to be set up with: the fixture's cups-pdf queue
 // and a queue whose driver prints on both sides (tests/data/print/two-sided.ppd), and what a
 // server that does not answer gives.

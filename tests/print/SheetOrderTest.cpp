@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The order in which a job's sides go out, for each kind of job.
 
 #include "print/SheetOrder.h"

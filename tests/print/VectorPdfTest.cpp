@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // PDF files drawn as vector graphics, read back with poppler: the same page as the raster one at
 // 600 dpi, the texts findable in embedded font subsets, and the sheets as on paper.
 

@@ -1,4 +1,5 @@
 #!/usr/bin/env bash
+# SPDX-License-Identifier: GPL-3.0-or-later
 # A CUPS server of the tests' own, with one cups-pdf queue that writes its PDF files into a
 # folder of the tests.
 #

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The bands a pass over a page's rows is cut into: every row once, each band on a multiple of
 // the grain.
 

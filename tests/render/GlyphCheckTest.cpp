@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Every Hanja that an installed face has comes out right: a character the chosen face lacks is
 // drawn from the nearest installed face of its kind, small and large alike, and the glyph check
 // tells which characters a face draws itself, which another face draws, and which none can.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The render tests run with a QGuiApplication on the offscreen platform, the font
 // substitutions registered as the programs register them, and their own runtime folder, so
 // that no trace line reaches a receiver of the user's.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Makes the N-th allocation of a word-list load fail, for N = 1, 2, … until a load gets through
 // without reaching it. Every time the load must end as a failure it reports or with
 // std::bad_alloc, leave the list either as a failed load leaves it or fully loaded, leak

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // A word list that another process changes while it is loaded, in every way a file changes:
 // rewritten in place with the same size, grown at its end, cut short, truncated and written
 // again within one tick of the clock, and replaced by a rename. Each load must give the cards of

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Runs a fuzz harness over every file of the corpus folders given on the command line, so that
 // the normal and the sanitizer builds check each input that once broke a property, and every
 // seed, without libFuzzer. A broken property aborts.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Word lists of a gigabyte. One that is mostly a hole loads its few cards; one whose head has no
 // section is refused by the probe; one dense with cards loads when memory suffices and otherwise
 // ends in std::bad_alloc, never with the process killed. Each load runs in a child process, whose

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Things in the Data folder that are named like word lists but are not files to read: the
 // listing must pass them over and a load must fail at once, without waiting for a writer, a
 // peer or the end of an endless device. And files at the size limit, refused before they are

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // A print job whose printer fails between the moment its device settings were obtained and the
 // moment it prints: the queue removed, or the CUPS server gone. The job must end with a result
 // that says so, without hanging or crashing. The test runs a CUPS server of its own with one

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // AppSettings::Save under faults: killed at a thousand random moments, on a full file system and
 // on a read-only one. Every time the store must read back as the old values or as the new ones,
 // with everything else in it as it was: nothing already saved is ever lost.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 
 // Word-list files as bytes, and readable dumps of what the reader made of them.

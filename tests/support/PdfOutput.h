@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 
 // The pdf layer's results as gtest prints them when an assertion fails: by name, not as the bytes

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 
 // Processes and their limits: a watchdog against hangs, a bound Unix socket, the bytes this

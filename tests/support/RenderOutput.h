@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 
 // A failed expectation on the render layer's enums names the value instead of showing its bytes.

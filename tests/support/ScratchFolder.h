@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 
 // Folders and files of a test's own: a scratch folder removed at the end, files written from

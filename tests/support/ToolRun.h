@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 
 // Runs saegimteul-print as a user runs it: arguments in, text, files and an exit code out,

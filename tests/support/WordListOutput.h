@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 
 // A failed expectation on a load's result names it instead of showing its bytes; the wordlist

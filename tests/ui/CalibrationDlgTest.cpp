@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // A printer's calibration dialog on the offscreen platform: its four boxes of millimetres, each
 // printer's offsets read and stored under its own name, values beyond the range refused as they
 // are typed, and a store that cannot be written told without losing what was typed.

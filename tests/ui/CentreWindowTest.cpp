@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Where the dialog goes when it is centred.
 
 #include "ui/CentreWindow.h"

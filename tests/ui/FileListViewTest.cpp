@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The file list's own behaviour: how it shows the keyboard focus.
 
 #include "ui/FileListView.h"

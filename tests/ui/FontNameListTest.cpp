@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The font list: which faces are offered, in which order, and how the dialog's font combo box
 // selects the saved face.
 

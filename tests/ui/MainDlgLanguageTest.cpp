@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The dialog in the language its environment asks for, with the translations the program
 // installs: English for an English locale, the Korean texts for any other.
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The dialog's printing steps on a real printer: the printer choice, its settings, its page and
 // the print button, against the cups-pdf queue of the tests' own CUPS server
 // (tests/print/cups-fixture.sh) and two queues that this test adds beside it, one on US Letter and

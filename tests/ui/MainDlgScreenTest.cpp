@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The dialog on the screen it runs on: shrunk as a whole to fit a screen smaller than it, every
 // proportion kept, and its preview drawn at the screen's own device pixels. The same program runs
 // on a laptop's 1366 × 768 screen and on one of two device pixels to a pixel.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The main dialog on the offscreen platform: its controls, its initialisation, every event it
 // acts on, the file list's selection rules, the load failures (running out of memory among
 // them), the preview, the user's own folder of lists, and the printer controls on a print system

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The dialog's print job run off the window's thread, into a PDF file (no print server needed):
 // its progress shows while the window goes on answering and takes no input, and cancelling it
 // leaves no file.

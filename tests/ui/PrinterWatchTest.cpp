@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The printer list asked for off the window's thread: its answer and its silence, each told by a
 // signal, on a print system without a server and on one that never answers.
 

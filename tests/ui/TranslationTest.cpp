@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The window's languages: the one the environment asks for, Qt's own texts in Korean beside the
 // program's, and an English translation of every text the window shows.
 

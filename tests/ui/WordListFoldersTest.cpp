@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The word-list folders as the file list's model: which lists it offers in which order, and how
 // it follows the folders when they change, the loaded list staying loaded and selected.
 

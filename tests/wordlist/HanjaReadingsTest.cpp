@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Against libhangul's own table, as installed by the package libhangul-data.
 
 #include "wordlist/HanjaReadings.h"
