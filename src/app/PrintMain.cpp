@@ -154,7 +154,7 @@ int OpenOutput(const std::string& path, bool replace, std::error_code& cause)
              O_WRONLY | O_CREAT | O_NONBLOCK | O_NOCTTY | O_CLOEXEC | (replace ? O_TRUNC : O_EXCL),
              0666);
     if (fd < 0) {
-        cause = std::error_code(errno, std::system_category());
+        cause = SystemCause();
         return fd;
     }
     cause.clear();

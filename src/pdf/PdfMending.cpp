@@ -1,8 +1,8 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "pdf/PdfMending.h"
 
-#include "pdf/SystemError.h"
 #include "render/Bands.h"
+#include "toolkit/PosixFile.h"
 
 #include <QByteArray>
 #include <QFile>
@@ -245,7 +245,7 @@ MendResult Mend(const QString& path, const QSizeF& sheet, std::error_code& cause
             qint64(mended->getSize()) &&
         file.commit())
         return MendResult::Mended;
-    cause = LastError();
+    cause = SystemCause();
     return MendResult::WriteFailed;
 }
 

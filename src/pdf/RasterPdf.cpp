@@ -2,8 +2,8 @@
 #include "pdf/RasterPdf.h"
 
 #include "pdf/SheetImages.h"
-#include "pdf/SystemError.h"
 #include "render/Bands.h"
+#include "toolkit/PosixFile.h"
 
 #include <QIODevice>
 #include <QImage>
@@ -206,7 +206,7 @@ void CRasterPdf::Write(const QByteArray& bytes)
     errno = 0;
     if (m_file.write(bytes) != bytes.size()) {
         m_failed = true;
-        m_cause = LastError();
+        m_cause = SystemCause();
         return;
     }
     m_written += bytes.size();

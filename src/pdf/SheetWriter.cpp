@@ -2,7 +2,7 @@
 #include "pdf/SheetWriter.h"
 
 #include "pdf/SheetImages.h"
-#include "pdf/SystemError.h"
+#include "toolkit/PosixFile.h"
 
 #include <QFileInfo>
 #include <QTemporaryFile>
@@ -132,14 +132,14 @@ PdfWriteResult CSheetWriter::Write(const SheetImages& sheet)
             m_file = std::make_unique<QFile>(m_document.file);
             errno = 0;
             if (!m_file->open(QIODevice::WriteOnly | QIODevice::Truncate)) {
-                m_cause = LastError();
+                m_cause = SystemCause();
                 return PdfWriteResult::OpenFailed;
             }
         } else {
             auto spool = std::make_unique<QTemporaryFile>();
             errno = 0;
             if (!spool->open()) {
-                m_cause = LastError();
+                m_cause = SystemCause();
                 return PdfWriteResult::OpenFailed;
             }
             m_file = std::move(spool);
@@ -169,7 +169,7 @@ void CSheetWriter::EndDocument(bool abandon)
         errno = 0;
         if (!m_file->flush()) {
             m_result = PdfWriteResult::WriteFailed;
-            m_cause = LastError();
+            m_cause = SystemCause();
         }
     }
     if (m_result != PdfWriteResult::Written) {

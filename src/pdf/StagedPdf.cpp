@@ -1,7 +1,6 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "pdf/StagedPdf.h"
 
-#include "pdf/SystemError.h"
 #include "toolkit/PosixFile.h"
 
 #include <QDir>
@@ -43,7 +42,7 @@ std::error_code CopyRest(int from, int to)
         if (got < 0 && errno == EINTR)
             continue;
         if (got < 0)
-            return LastError();
+            return SystemCause();
         if (got == 0)
             return {};
         if (std::error_code cause;
@@ -59,7 +58,7 @@ std::error_code WriteThrough(int from, const QByteArray& target)
     const CFileDescriptor to(
         ::open(target.constData(), O_WRONLY | O_NONBLOCK | O_NOCTTY | O_CLOEXEC));
     if (to.Get() < 0)
-        return LastError();
+        return SystemCause();
     ::fcntl(to.Get(), F_SETFL, ::fcntl(to.Get(), F_GETFL) & ~O_NONBLOCK);
     return CopyRest(from, to.Get());
 }
@@ -73,7 +72,7 @@ std::error_code PutInPlace(int fd, const QByteArray& from, const QByteArray& tar
     const mode_t mode = existing ? existing->st_mode & 07777 : 0666 & ~CurrentUmask();
     if (::fchmod(fd, mode) != 0 || ::fsync(fd) != 0 ||
         ::rename(from.constData(), target.constData()) != 0)
-        return LastError();
+        return SystemCause();
     return {};
 }
 
@@ -86,7 +85,7 @@ std::error_code Replace(int from, const QByteArray& target, const struct stat* e
                          QFile::encodeName(where.fileName()) + ".XXXXXX";
     const CFileDescriptor to(::mkostemp(pattern.data(), O_CLOEXEC));
     if (to.Get() < 0)
-        return LastError();
+        return SystemCause();
     std::error_code error = CopyRest(from, to.Get());
     if (!error)
         error = PutInPlace(to.Get(), pattern, target, existing);
@@ -123,7 +122,7 @@ CStagedPdf::CStagedPdf(const QString& destination) : m_destination(destination)
         m_staging.setFileTemplate(QDir::tempPath() + QStringLiteral("/saegimteul-XXXXXX.pdf"));
     m_ready = m_beside || m_staging.open();
     if (!m_ready)
-        m_cause = LastError();
+        m_cause = SystemCause();
 }
 
 DeliveryResult CStagedPdf::Deliver(std::error_code& cause)
@@ -137,12 +136,12 @@ std::error_code CStagedPdf::PutDocumentInPlace()
     const QByteArray staged = QFile::encodeName(m_staging.fileName());
     const CFileDescriptor from(::open(staged.constData(), O_RDONLY | O_CLOEXEC));
     if (from.Get() < 0)
-        return LastError();
+        return SystemCause();
     const QByteArray target = QFile::encodeName(TargetOf(m_destination));
     struct stat existing;
     const bool exists = ::stat(target.constData(), &existing) == 0;
     if (!exists && errno != ENOENT)
-        return LastError();
+        return SystemCause();
     if (exists && S_ISDIR(existing.st_mode))
         return std::error_code(EISDIR, std::system_category());
     if (exists && !S_ISREG(existing.st_mode))

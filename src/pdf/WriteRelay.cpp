@@ -1,7 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "pdf/WriteRelay.h"
 
-#include "pdf/SystemError.h"
+#include "toolkit/PosixFile.h"
 
 #include <QFile>
 #include <cerrno>
@@ -23,7 +23,7 @@ CWriteRelay::CWriteRelay(const QString& file)
 {
     int ends[2];
     if (m_file.Get() < 0 || ::pipe2(ends, O_CLOEXEC) != 0) {
-        m_cause = LastError();
+        m_cause = SystemCause();
         return;
     }
     m_read = ends[0];
@@ -71,7 +71,7 @@ void CWriteRelay::Run()
         if (got < 0 && errno == EINTR)
             continue;
         if (got < 0) {
-            m_cause = LastError();
+            m_cause = SystemCause();
             return;
         }
         if (got == 0)

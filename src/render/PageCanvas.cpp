@@ -5,6 +5,7 @@
 #include "render/BoxText.h"
 #include "render/OutlineFill.h"
 #include "render/Trace.h"
+#include "toolkit/PosixFile.h"
 
 #include <QImage>
 #include <QPainter>
@@ -57,7 +58,7 @@ uint32_t* AllocatePixels(size_t bytes, std::error_code& cause)
             madvise(pixels, rounded, MADV_HUGEPAGE); // only a hint: ordinary pages serve as well
     }
     if (!pixels)
-        cause = std::error_code(errno, std::system_category());
+        cause = SystemCause();
     return static_cast<uint32_t*>(pixels);
 }
 

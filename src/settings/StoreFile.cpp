@@ -33,12 +33,6 @@ struct StoreText
     mode_t mode = 0;
 };
 
-// What errno says of the call that just failed.
-std::error_code SystemCause()
-{
-    return {errno, std::system_category()};
-}
-
 StoreFileResult ReadStoreText(const fs::path& path, StoreText& file, std::error_code& cause)
 {
     cause.clear();

@@ -23,12 +23,6 @@ bool Same(const timespec& a, const timespec& b)
     return a.tv_sec == b.tv_sec && a.tv_nsec == b.tv_nsec;
 }
 
-// What errno says of the call that just failed.
-std::error_code SystemCause(int error = errno)
-{
-    return {error, std::system_category()};
-}
-
 } // namespace
 
 bool CFileDescriptor::Close(std::error_code& cause)

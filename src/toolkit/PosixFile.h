@@ -8,6 +8,7 @@
 // reason in its `cause` (std::system_category()) and clears it otherwise; errno is not theirs to
 // tell.
 
+#include <cerrno>
 #include <cstddef>
 #include <optional>
 #include <string>
@@ -17,6 +18,14 @@
 #include <system_error>
 
 namespace saegimteul {
+
+// The reason the system call that just failed gave (`error`, errno by default), as a cause.
+// Qt's file classes tell the reason of a failed open, write or rename only in errno: clear it
+// before such a call, so that one that failed without a system call leaves an empty reason.
+inline std::error_code SystemCause(int error = errno)
+{
+    return {error, std::system_category()};
+}
 
 // Owns a file descriptor (or none, when negative) and closes it on every way out.
 class CFileDescriptor

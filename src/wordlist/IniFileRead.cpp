@@ -30,7 +30,7 @@ IniReadResult CIniFile::Load(const std::filesystem::path& path)
         const CFileDescriptor file(
             open(path.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC | O_NOCTTY));
         if (file.Get() < 0)
-            return {false, std::error_code(errno, std::system_category())};
+            return {false, SystemCause()};
         ReadPass pass = ReadPass::Changed;
         std::error_code cause;
         for (int attempt = 0; attempt < kReadAttempts && pass == ReadPass::Changed; ++attempt) {
