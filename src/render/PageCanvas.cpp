@@ -140,9 +140,9 @@ CanvasError CPageCanvas::Create(int32_t width, int32_t height, int32_t bitsPerPi
     uint32_t* pixels = nullptr;
     std::error_code cause; // its errno is the trace line's
     if (!depthOk)
-        cause = std::error_code(EINVAL, std::system_category());
+        cause = SystemCause(EINVAL);
     else if (size > kMaxBytes)
-        cause = std::error_code(ENOMEM, std::system_category());
+        cause = SystemCause(ENOMEM);
     else
         pixels = AllocatePixels(size_t(size), cause);
     if (!pixels) {
@@ -159,7 +159,8 @@ CanvasError CPageCanvas::Create(int32_t width, int32_t height, int32_t bitsPerPi
     m_bytesPerPixel = bitsPerPixel / 8;
     m_stride = int32_t(stride);
     m_rowPadding = m_stride - m_width * m_bytesPerPixel;
-    return CanvasError::None;
+    m_error = CanvasError::None;
+    return m_error;
 }
 
 void CPageCanvas::Release()

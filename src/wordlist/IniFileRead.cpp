@@ -54,7 +54,7 @@ CIniFile::ReadPass CIniFile::ReadVersion(int fd, std::optional<CIniTextDecoder>&
     const mode_t mode = version->status.st_mode;
     if (!S_ISREG(mode) || version->status.st_size >= kMaxFileSize) {
         const int error = S_ISDIR(mode) ? EISDIR : S_ISREG(mode) ? EFBIG : 0;
-        cause = std::error_code(error, std::system_category());
+        cause = SystemCause(error);
         return ReadPass::Refused;
     }
     const auto size = size_t(version->status.st_size);

@@ -568,6 +568,9 @@ TEST(Canvas, Rotate90OfAnEmptyCanvasIsADepthError)
     EXPECT_EQ(canvas.Rotate90(), CanvasError::BadDepth);
     EXPECT_EQ(canvas.Error(), CanvasError::BadDepth);
     EXPECT_EQ(canvas.Bits(), nullptr);
+    // A bitmap made afterwards tells that it was made, not the turn's error.
+    ASSERT_EQ(canvas.Create(4, 3, 32), CanvasError::None);
+    EXPECT_EQ(canvas.Error(), CanvasError::None);
 }
 
 TEST(Canvas, WritePngKeepsTheColours)
