@@ -119,6 +119,12 @@ void FailOn(const char* what, const QByteArray& file, const QByteArray& cause)
     Fail(what + file + ": " + cause);
 }
 
+// The system's words for `cause`.
+QByteArray SystemWords(const std::error_code& cause)
+{
+    return std::strerror(cause.value());
+}
+
 // Loads the list as the dialog would; on failure says on standard error why, in the system's
 // words where it gave them, then in the dialog's.
 bool LoadList(CWordList& list, const PrintOptions& options, uint32_t shuffle)
@@ -131,7 +137,7 @@ bool LoadList(CWordList& list, const PrintOptions& options, uint32_t shuffle)
     switch (result) {
     case LoadResult::OpenFailed:
         FailOn(kCannotOpen, file,
-               (list.OpenError() ? std::strerror(list.OpenError().value()) : kNotAWordList) +
+               (list.OpenError() ? SystemWords(list.OpenError()) : QByteArray(kNotAWordList)) +
                    dialogSays);
         break;
     case LoadResult::NoData:
@@ -171,7 +177,7 @@ bool CheckPdfTarget(const std::string& path, std::optional<CFileDescriptor>& hel
                     std::error_code& cause)
 {
     const auto refused = [&cause](int error) {
-        cause = std::error_code(error, std::system_category());
+        cause = SystemCause(error);
         return false;
     };
     struct stat target;
@@ -196,12 +202,6 @@ bool CheckPdfTarget(const std::string& path, std::optional<CFileDescriptor>& hel
     return true;
 }
 
-// The system's words for `cause`.
-QByteArray SystemWords(const std::error_code& cause)
-{
-    return std::strerror(cause.value());
-}
-
 // Hands `out` to standard output once it holds a piece, so that a long listing needs no memory
 // of its size.
 void EmitPiece(QByteArray& out)
@@ -219,7 +219,7 @@ bool EmitRest(const QByteArray& out)
     const bool flushed = std::fflush(stdout) == 0;
     // Why the flush failed, or the write before it that left the stream's error set: stdio keeps
     // no reason of its own.
-    const std::error_code cause(errno, std::system_category());
+    const std::error_code cause = SystemCause();
     if (flushed && !std::ferror(stdout))
         return true;
     FailOn(kCannotWrite, kStandardOutput, SystemWords(cause));
@@ -471,7 +471,7 @@ int RunPrint(const PrintOptions& options, const AppSettings& settings, CStopSign
     case PrintResult::Refused:
         if (pdf)
             FailOn(kCannotWrite, Quoted(options.output),
-                   pdfError ? std::strerror(pdfError.value()) : kPdfNotMade);
+                   pdfError ? SystemWords(pdfError) : QByteArray(kPdfNotMade));
         else
             Fail(kPrinter + printer->printerName().toUtf8() + kPrinterRefused);
         break;

@@ -143,7 +143,7 @@ std::error_code CStagedPdf::PutDocumentInPlace()
     if (!exists && errno != ENOENT)
         return SystemCause();
     if (exists && S_ISDIR(existing.st_mode))
-        return std::error_code(EISDIR, std::system_category());
+        return SystemCause(EISDIR);
     if (exists && !S_ISREG(existing.st_mode))
         return WriteThrough(from.Get(), target);
     // A link turned elsewhere while the job ran may have taken the target to another folder.

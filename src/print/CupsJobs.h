@@ -14,7 +14,7 @@ namespace saegimteul {
 // Sends the file `file` to `queue` as a job titled `title` with `options` (names and values):
 // the job's id, or none when the server took none.
 std::optional<int> SubmitFile(const QString& queue, const QString& file, const QString& title,
-               const QList<std::pair<QByteArray, QByteArray>>& options);
+                              const QList<std::pair<QByteArray, QByteArray>>& options);
 
 // What became of job `id`, which this user sent to `queue`.
 enum class JobFate

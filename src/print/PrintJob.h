@@ -80,8 +80,9 @@ double SheetScale(const PrinterMetrics& metrics);
 // its job. A PDF file is put in place only once the document is complete (see CStagedPdf); for a
 // Refused job, `cause`, when given, is set to the system's reason when the file (or the spool
 // file) could not be made, written or put in place, for OutOfMemory to ENOMEM; otherwise it is
-// cleared. Running out of memory anywhere in the job gives it up there, as a cancel does, with the
-// result OutOfMemory.
+// cleared. A page canvas or a sheet's images that cannot be had for lack of memory make the page
+// one not prepared (PageNotPrepared); running out of memory anywhere else in the job gives it up
+// there, as a cancel does, with the result OutOfMemory.
 //
 // `progress`, when given, hears of the job as it goes, as (sheets so far, sheets in all): with 0
 // once the printer has been found, after each sheet handed over to be encoded, and once more when
