@@ -4,6 +4,7 @@
 #include <cerrno>
 #include <cstdint>
 #include <poll.h>
+#include <system_error>
 #include <pthread.h>
 #include <sys/eventfd.h>
 #include <sys/signalfd.h>
@@ -28,12 +29,20 @@ CStopSignals::CStopSignals()
     sigemptyset(&m_set);
     for (const int signal : {SIGINT, SIGTERM, SIGHUP})
         sigaddset(&m_set, signal);
-    pthread_sigmask(SIG_BLOCK, &m_set, nullptr);
+    sigset_t before;
+    pthread_sigmask(SIG_BLOCK, &m_set, &before);
     m_signals = signalfd(-1, &m_set, SFD_CLOEXEC);
     m_wake = eventfd(0, EFD_CLOEXEC);
     m_told = eventfd(0, EFD_CLOEXEC);
-    if (m_signals >= 0 && m_wake >= 0 && m_told >= 0)
-        m_thread = std::thread(&CStopSignals::Watch, this);
+    if (m_signals >= 0 && m_wake >= 0 && m_told >= 0) {
+        try {
+            m_thread = std::thread(&CStopSignals::Watch, this);
+        } catch (const std::system_error&) {
+        }
+    }
+    // Nobody to hear them: the signals end the process as they did before, rather than not at all.
+    if (!m_thread.joinable())
+        pthread_sigmask(SIG_SETMASK, &before, nullptr);
 }
 
 CStopSignals::~CStopSignals()

@@ -12,7 +12,7 @@ namespace saegimteul {
 // process where it stands, which would leave the job's staging and spool files behind and a job
 // it sent on the print server. They are blocked from the object on, in this thread and every one
 // started after it, and heard on a thread of its own (a signalfd), so create it before any other
-// thread starts.
+// thread starts. Where that thread cannot be had they are left as they were.
 //
 // Until the job begins (BeginJob) a signal ends the process at once, from that thread: nothing is
 // made yet that the job would undo, and the tool may be waiting on a print server that does not
