@@ -73,15 +73,15 @@ void RenderPage(const CWordList& list, const PageStyle& style, double pixelsPerM
 // pixelsPerMm) pixels at 32 bits and cleared. False, with an empty canvas, when it cannot be made.
 bool MakePageCanvas(double pixelsPerMm, CPageCanvas& canvas);
 
-// Draws page page of `list` at `pixelsPerMm` pixels per millimetre into a canvas made anew for it
+// Draws page `page` of `list` at `pixelsPerMm` pixels per millimetre into a canvas made anew for it
 // (MakePageCanvas) with RenderPage. False, with an empty canvas, when it cannot be made.
 bool RenderPrintPage(const CWordList& list, const PageStyle& style, double pixelsPerMm,
                      CPageCanvas& canvas, int32_t page, PageSide side = PageSide::Front);
 
-// Draws the texts of the card at layout position position into its two boxes (page pixels; right
-// and bottom exclusive) in the two fonts, as the style's content asks: each text on one line,
-// centred in its box and cut at the box's edges. Nothing when no card is at position. True when a
-// further card follows position position.
+// Draws the texts of the card at layout position `position` into its two boxes (page pixels;
+// right and bottom exclusive) in the two fonts, as the style's content asks: each text on one
+// line, centred in its box and cut at the box's edges. Nothing when no card is at `position`.
+// True when a further card follows it.
 bool DrawCell(const CWordList& list, const PageStyle& style, CPageSurface& surface,
               const QRect& upperBox, const QRect& lowerBox, int32_t position,
               const QFont& hanjaFont, const QFont& hangulFont);

@@ -2,13 +2,12 @@
 #include "ui/CalibrationDlg.h"
 
 #include "messages/Messages.h"
-#include "settings/Names.h"
+#include "ui/ProgramMessage.h"
 #include "ui/QtText.h"
 
 #include <QDialogButtonBox>
 #include <QDoubleSpinBox>
 #include <QFormLayout>
-#include <QMessageBox>
 #include <QPushButton>
 #include <QVBoxLayout>
 #include <string_view>
@@ -84,9 +83,7 @@ PrinterOffsets CCalibrationDlg::Offsets() const
 void CCalibrationDlg::accept()
 {
     if (Offsets().Save(m_printerName.toStdU16String()) != PrinterOffsets::SaveResult::Saved) {
-        QMessageBox box(QMessageBox::NoIcon, Tr(kProgramName), Tr(kOffsetsNotSaved),
-                        QMessageBox::Ok, this);
-        box.exec();
+        ShowProgramMessage(Tr(kOffsetsNotSaved), this);
         return;
     }
     QDialog::accept();

@@ -3,12 +3,11 @@
 
 #include "messages/Messages.h"
 #include "print/DeviceSettings.h"
-#include "print/PrintJob.h"
 #include "print/PrinterList.h"
 #include "print/PrinterOptions.h"
 #include "render/GlyphCheck.h"
 #include "render/PageLayout.h"
-#include "render/PageRenderer.h"
+#include "render/PageStyle.h"
 #include "settings/AppSettings.h"
 #include "settings/Names.h"
 #include "ui/CalibrationDlg.h"
@@ -27,7 +26,6 @@
 #include <QButtonGroup>
 #include <QCheckBox>
 #include <QComboBox>
-#include <QCoreApplication>
 #include <QDesktopServices>
 #include <QDir>
 #include <QFont>
@@ -158,9 +156,8 @@ constexpr int kDialogFontPixels = 12;
 // The file list's one column, in pixels.
 constexpr int kFileColumnWidth = 80;
 
-// The lines beyond the table, in dialog units: what the last print job did, below the print
-// button, and the glyph check in the free column right of the preview, with how many
-// characters it names.
+// The controls beyond the table, in dialog units: below the print button and in the free column
+// right of the preview.
 constexpr QRect kPrintLineUnits(528, 78, 123, 48);
 constexpr QRect kThickLinesUnits(536, 132, 115, 10);
 constexpr QRect kFitReadingsUnits(536, 144, 115, 10);

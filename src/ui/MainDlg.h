@@ -1,7 +1,6 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 
-#include "print/PrintJob.h"
 #include "print/PrinterList.h"
 #include "print/PrinterMetrics.h"
 #include "render/PageCanvas.h"
@@ -16,7 +15,6 @@
 #include <cstdint>
 #include <filesystem>
 #include <memory>
-#include <optional>
 #include <string>
 #include <vector>
 
@@ -43,7 +41,7 @@ class CWordListFolders;
 // pages on.
 //
 // The dialog conducts and the layers do the work: CWordList loads the cards and lays them out,
-// RenderPage draws a page onto a CPageCanvas, the font list comes from FontNameList, and the
+// the preview (CPreviewWidget) draws the page shown, the font list comes from FontNameList, and the
 // print layer lists the printers, holds a printer's settings, reads its page and prints. Every
 // choice the user makes lands at once in the AppSettings the dialog was given; storing them is
 // the caller's business once the dialog has ended. Every control has an object name that says
@@ -67,14 +65,14 @@ public:
     // order, with the keyboard focus on the file list.
     void setVisible(bool visible) override;
 
-    // Loads `path`, clearing the line of the last job's end. A failure, running out of memory among them, is told in a message box over
-    // the dialog, naming the file, and leaves no cards, no page count and the empty page in the
-    // preview; a success shows the new page count, lays the cards out with the shuffle setting
-    // and refreshes the preview.
+    // Loads `path`, clearing the line of the last job's end. A failure, running out of memory
+    // among them, is told in a message box over the dialog, naming the file, and leaves no cards,
+    // no page count and the empty page in the preview; a success shows the new page count, lays
+    // the cards out with the shuffle setting and refreshes the preview.
     void LoadWordList(const std::filesystem::path& path);
     // Lays the loaded cards out again with the shuffle setting; nothing while there are none.
     void RebuildPrintOrder();
-    // Draws the page shown into a fresh preview canvas, as it prints, and schedules its repaint.
+    // Has the preview draw the page shown again, as it prints.
     void RefreshPreview();
     // Shows page `page` (from 0) of the list in the preview, the nearest one there is for a page
     // beyond them, with its place "n/N" between the paging buttons ◀ and ▶, each disabled at its
@@ -115,7 +113,7 @@ public:
     bool WaitForPrintJob(std::chrono::milliseconds limit);
 
 protected:
-    // Reads the data folder again whenever the window becomes active, so that a list saved
+    // Reads the folders of lists again whenever the window becomes active, so that a list saved
     // meanwhile appears.
     bool event(QEvent* event) override;
 

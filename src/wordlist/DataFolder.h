@@ -1,8 +1,8 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 
-// Where the word lists are: the folder "Data" beside the program, the user's own folder of
-// lists, and their "*.txt" files.
+// Where the word lists are: the program's own folder "Data" (beside it, or installed under
+// share/saegimteul), the user's own folder of lists, and their "*.txt" files.
 
 #include <filesystem>
 #include <string>
