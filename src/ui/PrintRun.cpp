@@ -71,8 +71,8 @@ CPrintRun::CPrintRun(QWidget* owner, QPrinter* printer, int64_t sheets, Job job,
 CPrintRun::~CPrintRun()
 {
     m_cancelled = true;
-    if (m_started)
-        pthread_join(m_thread, nullptr);
+    if (m_thread.joinable())
+        m_thread.join();
 }
 
 RunStart CPrintRun::Start()
@@ -92,13 +92,14 @@ RunStart CPrintRun::Start()
         m_silence.start();
     }
     QCoreApplication::instance()->installEventFilter(this);
-    if (pthread_create(&m_thread, nullptr, &CPrintRun::RunWork, this) != 0) {
+    try {
+        m_thread = std::thread(&CPrintRun::Work, this);
+    } catch (const std::system_error&) {
         QCoreApplication::instance()->removeEventFilter(this);
         m_silence.stop();
         m_progress.reset();
         return RunStart::NoThread;
     }
-    m_started = true;
     return RunStart::Started;
 }
 
@@ -126,12 +127,6 @@ bool CPrintRun::eventFilter(QObject* watched, QEvent* event)
         return false;
     const auto* widget = qobject_cast<QWidget*>(watched);
     return widget != nullptr && widget->window() == m_owner->window();
-}
-
-void* CPrintRun::RunWork(void* run)
-{
-    static_cast<CPrintRun*>(run)->Work();
-    return nullptr;
 }
 
 void CPrintRun::Work()

@@ -13,8 +13,8 @@
 #include <memory>
 #include <mutex>
 #include <optional>
-#include <pthread.h>
 #include <system_error>
+#include <thread>
 
 class QEvent;
 class QMessageBox;
@@ -87,8 +87,6 @@ protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
-    // The job's thread: `run` is the CPrintRun.
-    static void* RunWork(void* run);
     void Work();
     bool AskToTurnStack();
     void ShowProgress(int64_t done, int64_t all);
@@ -107,9 +105,7 @@ private:
     std::mutex m_mutex;
     std::condition_variable m_workEnded;
     bool m_workDone = false;
-    // A pthread rather than a std::thread: its refusal is a return value, not an exception.
-    pthread_t m_thread{};
-    bool m_started = false;
+    std::thread m_thread;
 };
 
 } // namespace saegimteul
