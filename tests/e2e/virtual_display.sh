@@ -5,13 +5,14 @@
 
 # run_on_virtual_display WIDTHxHEIGHT COMMAND...: runs COMMAND with DISPLAY naming a fresh
 # server of that screen size, which goes when it ends; COMMAND's exit status, or 75 when the
-# server never started.
+# server never started. -noreset: a server that resets when its last client leaves (the check
+# that it answers) refuses the next one, the window manager, for a moment.
 run_on_virtual_display() {
     local screen=$1
     shift
     local number_file
     number_file=$(mktemp)
-    Xvfb -displayfd 3 -screen 0 "${screen}x24" -nolisten tcp 3>"$number_file" >/dev/null 2>&1 &
+    Xvfb -displayfd 3 -screen 0 "${screen}x24" -nolisten tcp -noreset 3>"$number_file" >/dev/null 2>&1 &
     local server=$!
     for _ in $(seq 300); do
         [[ -s "$number_file" ]] && break
