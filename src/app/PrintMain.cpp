@@ -444,15 +444,24 @@ int RunPrint(const PrintOptions& options, const AppSettings& settings, CStopSign
     }
     answered();
     CTerminalProgress progress;
+    int64_t reported = -1;
     const auto report = [&](int64_t done, int64_t total) {
-        answered();
-        progress.Report(done, total);
+        // The same count again is the job asking while a print server keeps its answer back:
+        // no answer, and nothing new to show.
+        if (done != reported) {
+            // The job begins to make what a signal must undo with its first word: until then
+            // it may wait on a silent server that a signal cuts short at once.
+            if (reported < 0)
+                stop.BeginJob();
+            reported = done;
+            answered();
+            progress.Report(done, total);
+        }
         return stop.Heard() == 0;
     };
     const PdfDrawing drawing = options.pdfRaster ? PdfDrawing::Raster : PdfDrawing::Vector;
     const PrinterMetrics metrics = ReadMetrics(printer.get());
     std::error_code pdfError; // the reason a PDF file could not be made or put in place
-    stop.BeginJob();
     const PrintResult result = options.calibrationSheet
                                    ? PrintCalibrationSheet(printer.get(), metrics, style.flipEdge,
                                                            report, drawing, setup, &pdfError)

@@ -16,7 +16,7 @@ namespace saegimteul {
 //
 // Until the job begins (BeginJob) a signal ends the process at once, from that thread: nothing is
 // made yet that the job would undo, and the tool may be waiting on a print server that does not
-// answer, asked for its printers, where it would never come to hear the signal.
+// answer, asked for its printers or its queue, where it would never come to hear the signal.
 class CStopSignals
 {
 public:

@@ -4,11 +4,14 @@
 #include "pdf/SheetImages.h"
 #include "toolkit/PosixFile.h"
 
+#include <QDir>
 #include <QFileInfo>
 #include <QTemporaryFile>
 #include <utility>
 
 namespace saegimteul {
+
+using namespace Qt::StringLiterals;
 
 CSheetWriter::CSheetWriter(SheetDocument document) : m_document(std::move(document))
 {
@@ -136,7 +139,9 @@ PdfWriteResult CSheetWriter::Write(const SheetImages& sheet)
                 return PdfWriteResult::OpenFailed;
             }
         } else {
-            auto spool = std::make_unique<QTemporaryFile>();
+            // Named for what it is, should anyone find one that a crash left behind.
+            auto spool = std::make_unique<QTemporaryFile>(
+                QDir::temp().filePath(u"saegimteul-spool-XXXXXX.pdf"_s));
             errno = 0;
             if (!spool->open()) {
                 m_cause = SystemCause();

@@ -82,24 +82,24 @@ PrintResult MendedFile(const QPrinter& printer, std::error_code& cause)
                : PrintResult::Refused;
 }
 
-// Whether the printer is a CUPS queue that is no longer there.
-bool PrinterGone(const QPrinter& printer)
+// Whether the printer is a CUPS queue that is no longer there, asked while `wanted` holds.
+bool PrinterGone(const QPrinter& printer, const StillWanted& wanted = [] { return true; })
 {
-    return IsQueue(printer) && QPrinterInfo::printerInfo(printer.printerName()).isNull();
+    return IsQueue(printer) && !QueueKnown(printer.printerName(), wanted);
 }
 
 // How a finished document, job `job` on its queue, went: the server is asked for it, since a queue
-// gone, disabled or rejecting jobs has none, or holds it stopped.
-PrintResult FateOnQueue(const QPrinter& printer, int job)
+// gone, disabled or rejecting jobs has none, or holds it stopped. Asked while `wanted` holds.
+PrintResult FateOnQueue(const QPrinter& printer, int job, const StillWanted& wanted)
 {
-    if (PrinterGone(printer))
-        return PrintResult::NoPrinter;
-    switch (FateOfJob(printer.printerName(), job)) {
+    switch (FateOfJob(printer.printerName(), job, wanted)) {
     case JobFate::Accepted:
     case JobFate::Unknown: // as far as is known
         return PrintResult::Sent;
     case JobFate::Stopped:
         return PrintResult::Stopped;
+    case JobFate::NoQueue:
+        return PrintResult::NoPrinter;
     case JobFate::Missing:
         break;
     }
@@ -255,10 +255,13 @@ PrintResult PrintImages(QPrinter& printer, const PrinterMetrics& metrics, const 
     SheetDocument document{.layout = RasterLayoutOf(printer.pageLayout(), printer.resolution()),
                            .title = printer.docName(),
                            .file = printer.outputFileName()};
+    // Asked again while a print server keeps its answer back, so that the job can be given up
+    // then too.
+    const StillWanted wanted = [&goOn, last] { return goOn(last); };
     if (IsQueue(printer)) {
-        document.send = [&printer, &job](const QString& spoolFile) {
+        document.send = [&printer, &job, &wanted](const QString& spoolFile) {
             job = SubmitFile(printer.printerName(), spoolFile, printer.docName(),
-                             JobOptions(printer));
+                             JobOptions(printer), wanted);
             return job.has_value();
         };
     }
@@ -348,18 +351,22 @@ PrintResult PrintImages(QPrinter& printer, const PrinterMetrics& metrics, const 
     if (const PrintResult result = handOver(true); result != PrintResult::Sent)
         return result;
     if (writer.Finish() != PdfWriteResult::Written) {
+        // Given up as it went out, a document a queue had not taken is none of its jobs.
+        if (!goOn(last))
+            return PrintResult::Cancelled;
         cause = writer.Cause();
         return PrintResult::Refused;
     }
+    // A queue's document went out only as the job the queue took.
+    const PrintResult result = job ? FateOnQueue(printer, *job, wanted) : PrintResult::Sent;
     if (!goOn(last)) {
-        // Given up as it went out: a PDF file's staging file is never put in place, and the job
-        // a queue took is withdrawn.
+        // Given up as it went out or just after: a PDF file's staging file is never put in
+        // place, and the job a queue took is withdrawn.
         if (job)
             CancelJob(printer.printerName(), *job);
         return PrintResult::Cancelled;
     }
-    // A queue's document went out only as the job the queue took.
-    return job ? FateOnQueue(printer, *job) : PrintResult::Sent;
+    return result;
 }
 
 // The duplex mode that prints the back of a sheet turned over `edge`. The page's 297 mm side
@@ -405,8 +412,8 @@ PrintResult PrintSidesAsSet(QPrinter* printer, const PrinterMetrics& metrics, co
     if (!setup.turnStack || !setup.turnStack()) {
         return PrintResult::Cancelled;
     }
-    if (PrinterGone(*printer)) {
-        return PrintResult::NoPrinter;
+    if (PrinterGone(*printer, [&goOn, fronts] { return goOn(fronts); })) {
+        return goOn(fronts) ? PrintResult::NoPrinter : PrintResult::Cancelled;
     }
     return PrintImages(*printer, metrics, draw, order, fronts, sheets, setup.offsets, goOn, cause);
 }

@@ -86,10 +86,12 @@ double SheetScale(const PrinterMetrics& metrics);
 //
 // `progress`, when given, hears of the job as it goes, as (sheets so far, sheets in all): with 0
 // once the printer has been found, after each sheet handed over to be encoded, and once more when
-// the document has gone out. Its answer false gives the job up there, after the sheet in hand,
-// with the result Cancelled: the document is abandoned, so that a PDF file it began is never put
-// in place and nothing of it reaches a queue; one that a queue took already (the answer came as
-// it was sent) is cancelled there, and what the printer has already printed stays printed.
+// the document has gone out; while a print server keeps its answer back, it is asked again with
+// the same count, which is no news of the job. Its answer false gives the job up there, after the
+// sheet in hand, with the result Cancelled: the document is abandoned, so that a PDF file it began
+// is never put in place and nothing of it reaches a queue; one that a queue took already (the
+// answer came as it was sent, or as its fate was asked) is cancelled there, and what the printer
+// has already printed stays printed.
 PrintResult PrintAll(QPrinter* printer, const PrinterMetrics& metrics, const CWordList& list,
                      const PageStyle& style, int32_t copies,
                      const std::function<bool(int64_t, int64_t)>& progress = {},

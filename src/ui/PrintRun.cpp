@@ -133,10 +133,16 @@ void CPrintRun::Work()
 {
     // The calls queued to this object are dropped if it goes first; it waits for this thread.
     std::error_code cause;
+    int64_t shown = -1;
     const PrintResult result = m_job(
-        [this](int64_t done, int64_t all) {
-            QMetaObject::invokeMethod(
-                this, [this, done, all] { ShowProgress(done, all); }, Qt::QueuedConnection);
+        [this, &shown](int64_t done, int64_t all) {
+            // The same count again is the job asking while the print server keeps its answer
+            // back: no answer, so the silence goes on being told.
+            if (done != shown) {
+                shown = done;
+                QMetaObject::invokeMethod(
+                    this, [this, done, all] { ShowProgress(done, all); }, Qt::QueuedConnection);
+            }
             return !m_cancelled;
         },
         m_setup, &cause);

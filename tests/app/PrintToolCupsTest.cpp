@@ -10,6 +10,7 @@
 #include <cstdlib>
 #include <fcntl.h>
 #include <fstream>
+#include <string>
 #include <thread>
 
 using namespace saegimteul;
@@ -64,9 +65,11 @@ protected:
 
     // The queue's jobs, finished ones too, as lpstat lists them, one a line; "?" when the server
     // did not answer.
-    std::string QueueJobs() const
+    std::string QueueJobs() const { return Lpstat("-W all -o"); }
+
+    std::string Lpstat(const std::string& options) const
     {
-        const std::string command = std::string("lpstat -W all -o ") + m_queue + " 2>/dev/null";
+        const std::string command = "lpstat " + options + " " + m_queue + " 2>/dev/null";
         FILE* pipe = ::popen(command.c_str(), "r");
         if (!pipe)
             return "?";
@@ -75,6 +78,15 @@ protected:
         for (size_t n; (n = std::fread(piece, 1, sizeof piece, pipe)) > 0;)
             jobs.append(piece, n);
         return ::pclose(pipe) == 0 ? jobs : "?";
+    }
+
+    // The queue's unfinished jobs, one a line; "?" when the server did not answer.
+    std::string WaitingJobs() const { return Lpstat("-W not-completed -o"); }
+
+    // Runs the CUPS command `command` on the tests' queue: whether it did what it says.
+    bool OnQueue(const std::string& command) const
+    {
+        return std::system((command + " " + m_queue + " >/dev/null 2>&1").c_str()) == 0;
     }
 
     // How many PDF files cups-pdf has written.
@@ -185,6 +197,98 @@ TEST_F(PrintToolCupsTest, ASignalEndsTheToolWaitingOnASilentServer)
         EXPECT_EQ(code, 128 + row.signal) << row.name << ReadFile(err);
         EXPECT_EQ(QueueJobs(), jobsBefore) << row.name;
         EXPECT_EQ(PrintedFiles(), printedBefore) << row.name;
+    }
+}
+
+// Whether the process `pid` holds `file` open.
+bool HoldsOpen(pid_t pid, const fs::path& file)
+{
+    std::error_code error;
+    for (const auto& fd : fs::directory_iterator("/proc/" + std::to_string(pid) + "/fd", error)) {
+        if (fs::read_symlink(fd.path(), error) == file)
+            return true;
+    }
+    return false;
+}
+
+// Whether `signal`, sent to process `pid`, still waits for the process to take it.
+bool Pending(pid_t pid, int signal)
+{
+    std::ifstream status("/proc/" + std::to_string(pid) + "/status");
+    for (std::string line; std::getline(status, line);) {
+        if (line.starts_with("ShdPnd:"))
+            return (std::stoull(line.substr(7), nullptr, 16) >> (signal - 1) & 1) != 0;
+    }
+    return false;
+}
+
+// A signal while the tool sends its finished document to a server that has fallen silent gives
+// the job up there too: the tool ends with 128 + the signal, long before --timeout, and leaves no
+// spool file; with the server silent for good it does not wait for it. A server silent only for
+// a moment names the job it made meanwhile, and the tool cancels it there.
+TEST_F(PrintToolCupsTest, ASignalWhileSendingToASilentServerGivesTheJobUp)
+{
+    std::string cards = "[data]\n";
+    for (int i = 0; i < 50 * 200; ++i)
+        cards += "天 하늘 천\n";
+    const fs::path list = List("pages.txt", cards);
+    const fs::path spool = m_dir / "tmp";
+    fs::create_directory(spool);
+    const auto spoolFile = [&] {
+        std::error_code error;
+        for (const auto& entry : fs::directory_iterator(spool, error))
+            if (entry.path().filename().string().starts_with("saegimteul-spool-"))
+                return entry.path();
+        return fs::path();
+    };
+    for (const bool forGood : {true, false}) {
+        const char* row = forGood ? "silent for good" : "silent for a moment";
+        // Disabled, the queue holds a job it took rather than print it.
+        ASSERT_TRUE(OnQueue("cupsdisable")) << row;
+        const std::string waiting = WaitingJobs();
+        ASSERT_NE(waiting, "?") << row;
+        const fs::path err = m_dir / "stderr";
+        const int errFd = ::open(err.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0600);
+        const pid_t pid =
+            Start({"--printer", m_queue, "--timeout", "600", "--dpi", "600", list.string()}, errFd,
+                  {"TMPDIR=" + spool.string()});
+        ::close(errFd);
+        ASSERT_GT(pid, 0) << row;
+        // The server falls silent while the pages go into the spool file, which is closed once
+        // the document is whole, as it goes to the server.
+        fs::path file;
+        const bool writing =
+            PollUntil([&] { return !(file = spoolFile()).empty(); }, std::chrono::seconds(60));
+        CSilentServer silent(m_server);
+        const bool sending =
+            writing && silent.Stopped() &&
+            PollUntil([&] { return !HoldsOpen(pid, file); }, std::chrono::seconds(120));
+        ::kill(pid, sending ? SIGINT : SIGKILL);
+        int code = -1;
+        bool ended = false;
+        if (forGood) {
+            ended = PollUntil([&] { return Ended(pid, code); }, std::chrono::seconds(60));
+            silent.Resume();
+        } else {
+            // Once the tool has heard the signal.
+            PollUntil([&] { return !Pending(pid, SIGINT); }, std::chrono::seconds(60));
+            silent.Resume();
+            ended = PollUntil([&] { return Ended(pid, code); }, std::chrono::seconds(60));
+        }
+        if (!ended) {
+            ::kill(pid, SIGKILL);
+            Wait(pid);
+        }
+        ASSERT_TRUE(sending) << row << ": the document was not sent" << ReadFile(err);
+        EXPECT_TRUE(ended) << row << ": still waiting on the server";
+        EXPECT_EQ(code, 128 + SIGINT) << row << ReadFile(err);
+        EXPECT_TRUE(spoolFile().empty()) << row;
+        if (!forGood) {
+            EXPECT_EQ(WaitingJobs(), waiting) << row;
+        }
+        // What a server silent for good makes of the request it never answered is its own.
+        OnQueue("cancel -a");
+        ASSERT_TRUE(OnQueue("cupsenable")) << row;
     }
 }
 

@@ -65,12 +65,13 @@ protected:
     }
 
     // Starts the tool as Run does, with standard error on `errorFd`; its pid, or -1.
-    pid_t Start(const std::vector<std::string>& args, int errorFd)
+    pid_t Start(const std::vector<std::string>& args, int errorFd,
+                const std::vector<std::string>& extraEnv = {})
     {
         posix_spawn_file_actions_t actions;
         posix_spawn_file_actions_init(&actions);
         posix_spawn_file_actions_adddup2(&actions, errorFd, 2);
-        const pid_t pid = Spawn(args, actions);
+        const pid_t pid = Spawn(args, actions, extraEnv);
         posix_spawn_file_actions_destroy(&actions);
         return pid;
     }
