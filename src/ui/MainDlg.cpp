@@ -20,9 +20,11 @@
 #include "ui/PrinterWatch.h"
 #include "ui/ProgramMessage.h"
 #include "ui/QtText.h"
+#include "ui/ScaledStyle.h"
 #include "ui/WordListFolders.h"
 #include "wordlist/DataFolder.h"
 
+#include <QAbstractButton>
 #include <QButtonGroup>
 #include <QCheckBox>
 #include <QComboBox>
@@ -187,16 +189,22 @@ constexpr int kShuffleSeeds = 10;
 // What a window frame (title bar and borders) adds to the dialog at most, in pixels.
 constexpr int kFrameAllowance = 40;
 
+// The least the dialog is shrunk to: its font at 7 pixels, where a line of Hangul still fits the
+// height of a radio button, and below which it is hard to read.
+constexpr double kSmallestScale = 0.6;
+
 // How much the dialog is shrunk to fit the available area of `screen` with its frame: 1 when it
-// fits as it is.
+// fits as it is, and never below kSmallestScale.
 double FitToScreen(const QScreen* screen)
 {
     if (screen == nullptr) {
         return 1.0;
     }
     const QRect area = screen->availableGeometry();
-    return std::min({1.0, double(area.width() - kFrameAllowance) / UnitsToX(kDialogWidthUnits),
-                     double(area.height() - kFrameAllowance) / UnitsToY(kDialogHeightUnits)});
+    return std::clamp(
+        std::min(double(area.width() - kFrameAllowance) / UnitsToX(kDialogWidthUnits),
+                 double(area.height() - kFrameAllowance) / UnitsToY(kDialogHeightUnits)),
+        kSmallestScale, 1.0);
 }
 
 // "<format with the count and the first characters>", or nothing for no characters.
@@ -286,8 +294,6 @@ void CMainDlg::CreateControls()
                 combo->setInsertPolicy(QComboBox::NoInsert);
                 combo->setValidator(new QIntValidator(1, kCopiesTyped, combo));
             }
-            // Only the closed field shows; the drop-down list opens below it.
-            rect.setHeight(combo->sizeHint().height());
             if (place.id == ControlId::Printers) {
                 m_printerCombo = combo;
             } else if (place.id == ControlId::Copies) {
@@ -361,9 +367,7 @@ void CMainDlg::CreateControls()
     m_flipEdgeCombo = new QComboBox(this);
     m_flipEdgeCombo->setObjectName(u"flipEdge"_s);
     m_flipEdgeCombo->addItems({Tr(kLongEdgeEntry), Tr(kShortEdgeEntry)});
-    QRect flipEdgeRect = Scaled(kFlipEdgeUnits);
-    flipEdgeRect.setHeight(m_flipEdgeCombo->sizeHint().height());
-    m_flipEdgeCombo->setGeometry(flipEdgeRect);
+    m_flipEdgeCombo->setGeometry(Scaled(kFlipEdgeUnits));
     m_flipEdgeLabel->setBuddy(m_flipEdgeCombo);
     m_backsReversedBox = AddOption(u"backsReversed"_s, kBacksReversedText, kBacksReversedUnits);
     // The entry's place is the stored edge; a back shows its readings behind their cards over
@@ -391,6 +395,17 @@ void CMainDlg::CreateControls()
         m_settings.fitReadings = on ? 1 : 0;
         RefreshPreview();
     });
+
+    // Shrunk, the dialog draws its buttons' and combo boxes' decorations shrunk with their texts.
+    CScaledStyle* scaledStyle = m_scale < 1.0 ? new CScaledStyle(m_scale, this) : nullptr;
+    for (QWidget* control : findChildren<QWidget*>(Qt::FindDirectChildrenOnly)) {
+        auto* combo = qobject_cast<QComboBox*>(control);
+        if (scaledStyle != nullptr && (combo != nullptr || qobject_cast<QAbstractButton*>(control)))
+            control->setStyle(scaledStyle);
+        // Only a combo box's closed field shows; its drop-down list opens below it.
+        if (combo != nullptr)
+            combo->resize(combo->width(), combo->sizeHint().height());
+    }
 
     connect(m_printButton, &QPushButton::clicked, this, [this] { OnPrintClicked(); });
     connect(m_printerSetupButton, &QPushButton::clicked, this, [this] { OnPrinterSettings(); });
@@ -708,8 +723,7 @@ void CMainDlg::LoadWordList(const std::filesystem::path& path)
         ShowPreviewPage(0);
         const std::u16string_view message =
             result ? LoadResultMessage(*result) : std::u16string_view(kLoadOutOfMemory);
-        ShowMessage(Tr(message) + QLatin1Char('\n') +
-                    PathText(path.filename()));
+        ShowMessage(Tr(message) + QLatin1Char('\n') + PathText(path.filename()));
         return;
     }
     m_pageCountLabel->setText(Tr(kPageCountFormat).arg(m_list.PageCount()));

@@ -189,7 +189,7 @@ private:
     // The printing, whose job reads the printer and the list above until it has ended.
     std::unique_ptr<CPrintController> m_printing;
     QIcon m_icon;
-    // How much the dialog is shrunk to fit a screen smaller than it; 1 on any other.
+    // How much the dialog is shrunk to fit a screen smaller than it, at least 0.6; 1 on any other.
     double m_scale;
 
     // The controls, each kept from its creation.

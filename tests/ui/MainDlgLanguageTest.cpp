@@ -15,7 +15,6 @@
 #include <QMessageBox>
 #include <QPushButton>
 #include <QRegularExpression>
-#include <QStyle>
 #include <QTest>
 #include <QTranslator>
 #include <QTreeView>
@@ -132,20 +131,8 @@ private Q_SLOTS:
             static const QRegularExpression hangul(u"[\uAC00-\uD7A3]"_s);
             for (const QString& text : ShownTexts(dialog))
                 QVERIFY2(!text.contains(hangul), qPrintable(text));
-            for (const QAbstractButton* button : dialog.findChildren<QAbstractButton*>()) {
-                // A push button's size hint has a least width that its text need not fill.
-                const int needed =
-                    qobject_cast<const QPushButton*>(button) != nullptr
-                        ? button->fontMetrics().horizontalAdvance(button->text()) +
-                              2 * button->style()->pixelMetric(QStyle::PM_ButtonMargin)
-                        : button->sizeHint().width();
-                QVERIFY2(needed <= button->width(), qPrintable(button->text()));
-            }
-            for (const QLabel* label : dialog.findChildren<QLabel*>()) {
-                QVERIFY2(label->fontMetrics().horizontalAdvance(label->text()) <=
-                             label->contentsRect().width(),
-                         qPrintable(label->text()));
-            }
+            const QStringList cut = CutTexts(dialog);
+            QVERIFY2(cut.isEmpty(), qPrintable(cut.join(u'\n')));
         }
 
         AppSettings brokenSettings;
