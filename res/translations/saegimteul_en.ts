@@ -168,6 +168,10 @@
         <translation>%1 characters cannot be printed: %2</translation>
     </message>
     <message>
+        <source>U+%1, %2행</source>
+        <translation>U+%1, line %2</translation>
+    </message>
+    <message>
         <source>불러온 단어 목록이 없어 인쇄할 수 없습니다</source>
         <translation>No word list is loaded, so there is nothing to print</translation>
     </message>

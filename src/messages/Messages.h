@@ -85,9 +85,12 @@ inline constexpr char16_t kOffsetsNotSaved[] = u"보정값을 저장하지 못�
 inline constexpr char16_t kPrintCalibrationText[] = u"보정 용지 인쇄";
 inline constexpr char16_t kCalibrationNotSent[] = u"보정 용지를 인쇄하지 못했습니다";
 
-// The glyph check beside the preview: %1 the number of characters, %2 the first of them.
+// The glyph check beside the preview: %1 the number of characters, %2 the first of them. A
+// character that no face draws is named by its place: %1 its code point in hexadecimal, %2 the
+// line of the list that first holds it.
 inline constexpr char16_t kFallbackHanjaFormat[] = u"글꼴에 없는 한자 %1자: %2";
 inline constexpr char16_t kMissingGlyphsFormat[] = u"인쇄할 수 없는 글자 %1자: %2";
+inline constexpr char16_t kMissingGlyphPlaceFormat[] = u"U+%1, %2행";
 
 // What the print button says without cards to print.
 inline constexpr char16_t kNoListLoaded[] = u"불러온 단어 목록이 없어 인쇄할 수 없습니다";

@@ -172,7 +172,9 @@ constexpr QRect kFlipEdgeLabelUnits(536, 276, 50, 14);
 constexpr QRect kFlipEdgeUnits(588, 274, 63, 14);
 constexpr QRect kBacksReversedUnits(536, 294, 115, 10);
 constexpr QRect kCalibrateUnits(536, 310, 50, 18);
-constexpr size_t kGlyphsNamed = 5;
+// How many characters the glyph check names, and how many places of characters no face draws.
+constexpr qsizetype kGlyphsNamed = 5;
+constexpr qsizetype kPlacesNamed = 2;
 
 // How long the dialog waits for the printer list before it shows, and how long before it says
 // that the print server does not answer.
@@ -207,17 +209,16 @@ double FitToScreen(const QScreen* screen)
         kSmallestScale, 1.0);
 }
 
-// "<format with the count and the first characters>", or nothing for no characters.
-QString GlyphText(std::u16string_view format, const std::vector<char32_t>& characters)
+// "<format with the count and the first `named` of `items`>", or nothing for no items.
+QString GlyphText(std::u16string_view format, const QStringList& items, qsizetype named,
+                  const QString& separator)
 {
-    if (characters.empty())
+    if (items.isEmpty())
         return {};
-    QStringList named;
-    for (size_t i = 0; i < std::min(characters.size(), kGlyphsNamed); ++i)
-        named.append(QString::fromUcs4(&characters[i], 1));
-    if (characters.size() > kGlyphsNamed)
-        named.append(QStringLiteral("…"));
-    return Tr(format).arg(characters.size()).arg(named.join(QLatin1Char(' ')));
+    QStringList shown = items.first(std::min(items.size(), named));
+    if (items.size() > named)
+        shown.append(u"…"_s);
+    return Tr(format).arg(items.size()).arg(shown.join(separator));
 }
 
 } // namespace
@@ -773,13 +774,26 @@ int32_t CMainDlg::PreviewRenderCount() const
 void CMainDlg::ShowGlyphCheck()
 {
     const GlyphReport report = CheckGlyphs(m_list, StyleFromSettings(m_settings));
+    // Another face draws these, so they show as they print.
+    QStringList fallback;
+    for (const char32_t c : report.fallbackHanja)
+        fallback.append(QString::fromUcs4(&c, 1));
+    // No face draws these: shown, each would be the same box, so each is named by its code point
+    // and the line to mend; all of them in the tooltip.
+    QStringList missing;
+    for (size_t i = 0; i < report.missing.size(); ++i) {
+        missing.append(Tr(kMissingGlyphPlaceFormat)
+                           .arg(QString::number(report.missing[i], 16).toUpper(), 4, u'0')
+                           .arg(report.missingLines[i]));
+    }
     QStringList lines;
-    for (const QString& line : {GlyphText(kFallbackHanjaFormat, report.fallbackHanja),
-                                GlyphText(kMissingGlyphsFormat, report.missing)}) {
+    for (const QString& line : {GlyphText(kFallbackHanjaFormat, fallback, kGlyphsNamed, u" "_s),
+                                GlyphText(kMissingGlyphsFormat, missing, kPlacesNamed, u"; "_s)}) {
         if (!line.isEmpty())
             lines.append(line);
     }
     m_glyphLine->setText(lines.join(QLatin1Char('\n')));
+    m_glyphLine->setToolTip(missing.join(QLatin1Char('\n')));
 }
 
 QPoint CMainDlg::PreviewOrigin() const

@@ -911,7 +911,8 @@ private Q_SLOTS:
     }
 
     // Beside the preview: the Hanja the chosen face lacks (another face draws them) and the
-    // characters no installed face has, counted exactly, the first few named; anew after each
+    // characters no installed face has (by code point and line), counted exactly, the first few
+    // named; anew after each
     // load and each change of face.
     void glyphCheckIsToldBesideThePreview()
     {
@@ -931,11 +932,12 @@ private Q_SLOTS:
         auto* line = Control<QLabel>(dialog, u"glyphLine"_s);
         QVERIFY(line->isVisible());
         QVERIFY(line->geometry().left() >= 804);
-        QCOMPARE(line->text(), u"글꼴에 없는 한자 2자: 丂 昃\n인쇄할 수 없는 글자 1자: \uE000"_s);
+        QCOMPARE(line->text(),
+                 u"글꼴에 없는 한자 2자: 丂 昃\n인쇄할 수 없는 글자 1자: U+E000, 3행"_s);
 
         Choose(Combo(dialog, u"fontCombo"_s),
                Combo(dialog, u"fontCombo"_s)->findText(u"Noto Serif CJK KR"_s));
-        QCOMPARE(line->text(), u"인쇄할 수 없는 글자 1자: \uE000"_s);
+        QCOMPARE(line->text(), u"인쇄할 수 없는 글자 1자: U+E000, 3행"_s);
 
         WriteFile(folder + u"/b.txt"_s,
                   u"[data]\n丂 가\n丄 가\n丅 가\n丆 가\n丌 가\n与 가\n丏 가\n"_s.toUtf8());

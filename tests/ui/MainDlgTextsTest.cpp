@@ -1,13 +1,17 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
-// The dialog shrunk to a small screen: its fonts and the style's decorations shrink with its
-// rectangles, so that every text still fits its control and no control covers another. Run on
-// a screen smaller than the dialog at its smallest, on 1920 × 1080 at twice the scale, and on a
-// laptop's.
+// What the dialog's texts say and how they fit. Shrunk to a small screen, its fonts and the
+// style's decorations shrink with its rectangles, so that every text still fits its control and
+// no control covers another; the glyph check names a character no face draws by its code point
+// and line. Run on a screen smaller than the dialog at its smallest, on 1920 × 1080 at twice the
+// scale, and on a laptop's.
 
 #include "settings/AppSettings.h"
 #include "support/Dialog.h"
 #include "ui/MainDlg.h"
 
+#include <QDir>
+#include <QFontDatabase>
+#include <QLabel>
 #include <QScreen>
 #include <QTest>
 #include <cmath>
@@ -28,6 +32,10 @@ private Q_SLOTS:
     {
         QVERIFY(m_home.SetUp());
         m_data = m_home.MakeData(u"data"_s, {{u"words.txt"_s, 60}});
+        // The glyph check's two lines at their longest: a Hanja of another face and more
+        // characters of no face than are named.
+        WriteFile(m_data + u"/words.txt"_s,
+                  ListOf(60) + u"丂 교\n\uE000 가\n\U000F0001 나\n\uE002 다\n"_s.toUtf8());
     }
 
     void everyTextFitsItsControl()
@@ -49,6 +57,7 @@ private Q_SLOTS:
         QCOMPARE(dialog.font().pixelSize(), int(std::lround(12 * scale)));
         QCOMPARE(dialog.screen()->name() == u"small"_s, scale == 0.6);
 
+        QVERIFY(!Control<QLabel>(dialog, u"glyphLine"_s)->text().isEmpty());
         const QStringList cut = CutTexts(dialog);
         QVERIFY2(cut.isEmpty(), qPrintable(cut.join(u'\n')));
         const QList<QWidget*> controls = dialog.findChildren<QWidget*>(Qt::FindDirectChildrenOnly);
@@ -58,6 +67,44 @@ private Q_SLOTS:
                          qPrintable(one->objectName() + u" covers "_s + other->objectName()));
             }
         }
+    }
+
+    void missingCharactersAreNamedByCodePointAndLine_data()
+    {
+        QTest::addColumn<QString>("list");
+        QTest::addColumn<QString>("line");
+        QTest::addColumn<QString>("tooltip");
+        QTest::newRow("a Hanja") << u"[data]\n\uE000 가\n"_s
+                                 << u"인쇄할 수 없는 글자 1자: U+E000, 2행"_s << u"U+E000, 2행"_s;
+        QTest::newRow("beyond 16 bits, in a reading, after blank and other lines")
+            << u"[data]\n\n天\n; 地\n天 하\U000F0001\n"_s
+            << u"인쇄할 수 없는 글자 1자: U+F0001, 5행"_s << u"U+F0001, 5행"_s;
+        QTest::newRow("more than are named, each at its first line")
+            << u"[data]\n\uE000 가\n\uE001 나\n\uE000 다\n\uE002 라\uE001\n"_s
+            << u"인쇄할 수 없는 글자 3자: U+E000, 2행; U+E001, 3행; …"_s
+            << u"U+E000, 2행\nU+E001, 3행\nU+E002, 5행"_s;
+        QTest::newRow("none") << u"[data]\n天 하늘\n"_s << QString() << QString();
+    }
+
+    void missingCharactersAreNamedByCodePointAndLine()
+    {
+        QFETCH(QString, list);
+        QFETCH(QString, line);
+        QFETCH(QString, tooltip);
+        // The face that draws every Hanja here, so that only the characters of no face are told.
+        if (!QFontDatabase::families().contains(u"Noto Serif CJK KR"_s))
+            QSKIP("fonts-noto-cjk is not installed");
+        const QString folder =
+            m_home.FilePath(u"glyphs/"_s + QString::fromLatin1(QTest::currentDataTag()));
+        QVERIFY(QDir().mkpath(folder));
+        WriteFile(folder + u"/list.txt"_s, list.toUtf8());
+        AppSettings settings;
+        settings.fontName = u"Noto Serif CJK KR"_s.toStdU16String();
+        CMainDlg dialog(settings, folder.toStdString());
+        dialog.show();
+        const QLabel* glyphs = Control<QLabel>(dialog, u"glyphLine"_s);
+        QCOMPARE(glyphs->text(), line);
+        QCOMPARE(glyphs->toolTip(), tooltip);
     }
 };
 
