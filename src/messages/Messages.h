@@ -202,6 +202,37 @@ constexpr std::u16string_view LoadResultMessage(LoadResult result)
     return {};
 }
 
+// What the line below a failed load's message says the file lacks and how to mend it; empty for
+// a load that was not read (None).
+inline constexpr char16_t kListEmptyText[] =
+    u"파일이 비어 있습니다. 첫 줄에 [data], 그 아래에 “天 하늘 천”처럼 적어 주세요.";
+inline constexpr char16_t kListNotText[] = u"텍스트 파일이 아닙니다. UTF-8 텍스트로 저장해 주세요.";
+inline constexpr char16_t kListNoDataLineText[] =
+    u"[data] 줄이 없습니다. 단어들 위에 [data] 한 줄을 넣어 주세요.";
+inline constexpr char16_t kListEmptyDataText[] =
+    u"[data] 아래에 단어가 없습니다. “天 하늘 천”처럼 한 줄에 한 자씩 적어 주세요.";
+inline constexpr char16_t kListNoReadingsText[] =
+    u"읽기가 있는 줄이 없습니다. 한자 뒤에 한 칸 띄우고 “天 하늘 천”처럼 읽기를 적어 주세요.";
+
+constexpr std::u16string_view ListFaultMessage(ListFault fault)
+{
+    switch (fault) {
+    case ListFault::None:
+        break;
+    case ListFault::EmptyFile:
+        return kListEmptyText;
+    case ListFault::NotText:
+        return kListNotText;
+    case ListFault::NoDataHeader:
+        return kListNoDataLineText;
+    case ListFault::EmptyData:
+        return kListEmptyDataText;
+    case ListFault::NoReadings:
+        return kListNoReadingsText;
+    }
+    return {};
+}
+
 // What the end of a print job is told as; empty for the results the print button passes over in
 // silence.
 constexpr std::u16string_view PrintResultMessage(PrintResult result)

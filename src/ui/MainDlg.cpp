@@ -724,7 +724,12 @@ void CMainDlg::LoadWordList(const std::filesystem::path& path)
         ShowPreviewPage(0);
         const std::u16string_view message =
             result ? LoadResultMessage(*result) : std::u16string_view(kLoadOutOfMemory);
-        ShowMessage(Tr(message) + QLatin1Char('\n') + PathText(path.filename()));
+        // A file that was read is told what it lacks, and how to mend it, on a line of its own.
+        QStringList lines{Tr(message)};
+        if (const std::u16string_view fault = ListFaultMessage(m_list.Fault()); !fault.empty())
+            lines.append(Tr(fault));
+        lines.append(PathText(path.filename()));
+        ShowMessage(lines.join(QLatin1Char('\n')));
         return;
     }
     m_pageCountLabel->setText(Tr(kPageCountFormat).arg(m_list.PageCount()));

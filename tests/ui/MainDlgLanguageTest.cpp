@@ -83,13 +83,17 @@ private Q_SLOTS:
             << "en_US.UTF-8"_ba << QStringList{u" 1. Word list"_s, u" 2. Printer"_s, u" 7. Print"_s,
                                                u"Settings"_s,      u"Print"_s,       u"Calibrate"_s}
             << u"Save as PDF"_s << u"Pages: 3"_s << u"Saegimteul"_s
-            << u"Could not read the data (1)\nonly.txt"_s << u"OK"_s;
+            << u"Could not read the data (1)\nThere is no [data] line. Put a line [data] above the "
+               u"words.\nonly.txt"_s
+            << u"OK"_s;
         QTest::newRow("C.UTF-8") << "C.UTF-8"_ba
                                  << QStringList{u" 1. 파일 선택"_s, u" 2. 프린터 선택"_s,
                                                 u" 7. 인쇄"_s,      u"설정"_s,
                                                 u"인쇄"_s,          u"보정"_s}
                                  << u"PDF 파일로 저장"_s << u"인쇄할 페이지수: 3"_s << u"새김틀"_s
-                                 << u"데이타 읽기 실패(1)\nonly.txt"_s << u"확인"_s;
+                                 << u"데이타 읽기 실패(1)\n[data] 줄이 없습니다. 단어들 위에 "
+                                    u"[data] 한 줄을 넣어 주세요.\nonly.txt"_s
+                                 << u"확인"_s;
     }
 
     void dialogSpeaksTheLocalesLanguage()

@@ -426,7 +426,8 @@ private Q_SLOTS:
                                                           CurrentRow(FileList(dialog)) == 0;
                                });
         QCOMPARE(seen.count, 1);
-        QCOMPARE(seen.text, u"데이타 읽기 실패(1)\nonly.txt"_s);
+        QCOMPARE(seen.text,
+                 u"데이타 읽기 실패(1)\n[data] 줄이 없습니다. 단어들 위에 [data] 한 줄을 넣어 주세요.\nonly.txt"_s);
         QCOMPARE(during.title, u"새김틀"_s);
         QVERIFY(during.firstSelected);
         QCOMPARE(during.copies, 0);
@@ -1407,8 +1408,11 @@ private Q_SLOTS:
         QTest::addColumn<QString>("message");
         QTest::newRow("file gone") << 0 << QByteArray() << u"파일 열기 실패"_s;
         QTest::newRow("no section data")
-            << 1 << QByteArray("[other]\n天 하늘\n") << u"데이타 읽기 실패(1)"_s;
-        QTest::newRow("no card") << 1 << QByteArray("[data]\n天\n地\n") << u"데이타 읽기 실패(2)"_s;
+            << 1 << QByteArray("[other]\n天 하늘\n")
+            << u"데이타 읽기 실패(1)\n[data] 줄이 없습니다. 단어들 위에 [data] 한 줄을 넣어 주세요."_s;
+        QTest::newRow("no card")
+            << 1 << QByteArray("[data]\n天\n地\n")
+            << u"데이타 읽기 실패(2)\n읽기가 있는 줄이 없습니다. 한자 뒤에 한 칸 띄우고 “天 하늘 천”처럼 읽기를 적어 주세요."_s;
     }
 
     void loadFailuresAreToldAndLeaveTheDialog()
@@ -1438,7 +1442,8 @@ private Q_SLOTS:
             WriteFile(folder + u"/bad.txt"_s, content);
         }
         const SeenBox seen = RunDismissingBoxes([&] { ClickRow(list, bad); });
-        // The message as it has always been, the file named below it.
+        // The message as it has always been, what the file lacks below it (when it was read),
+        // and the file named last.
         VerifyProgramMessage(seen, &dialog, message + u"\nbad.txt"_s);
         if (QTest::currentTestFailed()) {
             return;

@@ -2,8 +2,8 @@
 // What the dialog's texts say and how they fit. Shrunk to a small screen, its fonts and the
 // style's decorations shrink with its rectangles, so that every text still fits its control and
 // no control covers another; the glyph check names a character no face draws by its code point
-// and line. Run on a screen smaller than the dialog at its smallest, on 1920 × 1080 at twice the
-// scale, and on a laptop's.
+// and line, and a list that makes no cards is told what it lacks. Run on a screen smaller than the
+// dialog at its smallest, on 1920 × 1080 at twice the scale, and on a laptop's.
 
 #include "settings/AppSettings.h"
 #include "support/Dialog.h"
@@ -105,6 +105,50 @@ private Q_SLOTS:
         const QLabel* glyphs = Control<QLabel>(dialog, u"glyphLine"_s);
         QCOMPARE(glyphs->text(), line);
         QCOMPARE(glyphs->toolTip(), tooltip);
+    }
+
+    // A list that makes no cards is told in the message box as it always was, then what the
+    // file lacks and how to mend it, then the file.
+    void aBrokenListIsToldHowToMendIt_data()
+    {
+        QTest::addColumn<QByteArray>("bytes");
+        QTest::addColumn<QStringList>("lines");
+        const QString one = u"데이타 읽기 실패(1)"_s;
+        const QString two = u"데이타 읽기 실패(2)"_s;
+        const QString empty =
+            u"파일이 비어 있습니다. 첫 줄에 [data], 그 아래에 “天 하늘 천”처럼 적어 주세요."_s;
+        QTest::newRow("no bytes") << QByteArray() << QStringList{one, empty};
+        QTest::newRow("blank lines") << QByteArray("\n  \r\n") << QStringList{one, empty};
+        QTest::newRow("an image")
+            << QByteArray("\x89PNG\r\n\x1A\n\0\0\0\rIHDR", 16)
+            << QStringList{one, u"텍스트 파일이 아닙니다. UTF-8 텍스트로 저장해 주세요."_s};
+        QTest::newRow("no [data] line")
+            << QByteArray("天 하늘\n")
+            << QStringList{one, u"[data] 줄이 없습니다. 단어들 위에 [data] 한 줄을 넣어 주세요."_s};
+        QTest::newRow("nothing below [data]")
+            << QByteArray("[data]\n; 天 하늘\n")
+            << QStringList{
+                   one,
+                   u"[data] 아래에 단어가 없습니다. “天 하늘 천”처럼 한 줄에 한 자씩 적어 주세요."_s};
+        QTest::newRow("no readings")
+            << QByteArray("[data]\n天\n地\n")
+            << QStringList{
+                   two,
+                   u"읽기가 있는 줄이 없습니다. 한자 뒤에 한 칸 띄우고 “天 하늘 천”처럼 읽기를 적어 주세요."_s};
+    }
+
+    void aBrokenListIsToldHowToMendIt()
+    {
+        QFETCH(QByteArray, bytes);
+        QFETCH(QStringList, lines);
+        const QString folder =
+            m_home.FilePath(u"broken/"_s + QString::fromLatin1(QTest::currentDataTag()));
+        QVERIFY(QDir().mkpath(folder));
+        WriteFile(folder + u"/broken.txt"_s, bytes);
+        AppSettings settings;
+        CMainDlg dialog(settings, folder.toStdString());
+        const SeenBox seen = RunDismissingBoxes([&] { dialog.show(); });
+        VerifyProgramMessage(seen, &dialog, (lines << u"broken.txt"_s).join(u'\n'));
     }
 };
 
