@@ -168,6 +168,10 @@
         <translation>%1 characters cannot be printed: %2</translation>
     </message>
     <message>
+        <source>U+%1, %2행</source>
+        <translation>U+%1, line %2</translation>
+    </message>
+    <message>
         <source>불러온 단어 목록이 없어 인쇄할 수 없습니다</source>
         <translation>No word list is loaded, so there is nothing to print</translation>
     </message>
@@ -386,6 +390,26 @@
     <message>
         <source>데이타 읽기 실패(2)</source>
         <translation>Could not read the data (2)</translation>
+    </message>
+    <message>
+        <source>파일이 비어 있습니다. 첫 줄에 [data], 그 아래에 “天 하늘 천”처럼 적어 주세요.</source>
+        <translation>The file is empty. Write [data] on its first line, and below it a Hanja, a space and its reading a line.</translation>
+    </message>
+    <message>
+        <source>텍스트 파일이 아닙니다. UTF-8 텍스트로 저장해 주세요.</source>
+        <translation>The file is not text. Save it as UTF-8 text.</translation>
+    </message>
+    <message>
+        <source>[data] 줄이 없습니다. 단어들 위에 [data] 한 줄을 넣어 주세요.</source>
+        <translation>There is no [data] line. Put a line [data] above the words.</translation>
+    </message>
+    <message>
+        <source>[data] 아래에 단어가 없습니다. “天 하늘 천”처럼 한 줄에 한 자씩 적어 주세요.</source>
+        <translation>There are no words below [data]. Write a Hanja, a space and its reading a line.</translation>
+    </message>
+    <message>
+        <source>읽기가 있는 줄이 없습니다. 한자 뒤에 한 칸 띄우고 “天 하늘 천”처럼 읽기를 적어 주세요.</source>
+        <translation>No line has a reading. Write it after the Hanja and a space.</translation>
     </message>
     <message>
         <source>인쇄할 페이지를 준비하지 못했습니다</source>

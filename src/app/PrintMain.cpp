@@ -40,10 +40,10 @@
 #include <cstring>
 #include <fcntl.h>
 #include <filesystem>
-#include <poll.h>
 #include <memory>
 #include <new>
 #include <optional>
+#include <poll.h>
 #include <string>
 #include <sys/stat.h>
 #include <system_error>
@@ -66,7 +66,11 @@ constexpr char kCannotWrite[] = "cannot write ";
 constexpr char kCannotRead[] = "cannot read ";
 constexpr char kNoCardsIn[] = "no cards in ";
 constexpr char kNotAWordList[] = "it cannot be read as a word list";
-constexpr char kNoDataSection[] = "it has no [data] section, or an empty one";
+// What a list without cards lacks, as CWordList::Fault finds it.
+constexpr char kEmptyFile[] = "it is empty";
+constexpr char kNotText[] = "it is not text";
+constexpr char kNoDataLine[] = "it has no [data] line";
+constexpr char kEmptyData[] = "its [data] section has no entries";
 constexpr char kNoCardLine[] = "no line of its [data] section makes a card";
 constexpr char kTooLarge[] = "it holds more than 2 GB";
 constexpr char kImageNotMade[] = "the image could not be made";
@@ -125,6 +129,25 @@ QByteArray SystemWords(const std::error_code& cause)
     return std::strerror(cause.value());
 }
 
+// What a list without cards lacks, in the tool's words.
+QByteArray FaultWords(ListFault fault)
+{
+    switch (fault) {
+    case ListFault::EmptyFile:
+        return kEmptyFile;
+    case ListFault::NotText:
+        return kNotText;
+    case ListFault::NoDataHeader:
+        return kNoDataLine;
+    case ListFault::EmptyData:
+        return kEmptyData;
+    case ListFault::None:
+    case ListFault::NoReadings:
+        break;
+    }
+    return kNoCardLine;
+}
+
 // Loads the list as the dialog would; on failure says on standard error why, in the system's
 // words where it gave them, then in the dialog's.
 bool LoadList(CWordList& list, const PrintOptions& options, uint32_t shuffle)
@@ -140,11 +163,8 @@ bool LoadList(CWordList& list, const PrintOptions& options, uint32_t shuffle)
                (list.OpenError() ? SystemWords(list.OpenError()) : QByteArray(kNotAWordList)) +
                    dialogSays);
         break;
-    case LoadResult::NoData:
-        FailOn(kNoCardsIn, file, kNoDataSection + dialogSays);
-        break;
     default:
-        FailOn(kNoCardsIn, file, kNoCardLine + dialogSays);
+        FailOn(kNoCardsIn, file, FaultWords(list.Fault()) + dialogSays);
         break;
     }
     return false;
@@ -592,7 +612,8 @@ int main(int argc, char** argv)
 
         // Before any thread starts, so that none of them is ended by these signals.
         std::optional<CStopSignals> stop;
-        if (options->mode == PrintOptions::Mode::Pdf || options->mode == PrintOptions::Mode::Printer)
+        if (options->mode == PrintOptions::Mode::Pdf ||
+            options->mode == PrintOptions::Mode::Printer)
             stop.emplace();
         const auto app = StartGui(argc, argv);
         switch (options->mode) {

@@ -85,9 +85,12 @@ inline constexpr char16_t kOffsetsNotSaved[] = u"보정값을 저장하지 못�
 inline constexpr char16_t kPrintCalibrationText[] = u"보정 용지 인쇄";
 inline constexpr char16_t kCalibrationNotSent[] = u"보정 용지를 인쇄하지 못했습니다";
 
-// The glyph check beside the preview: %1 the number of characters, %2 the first of them.
+// The glyph check beside the preview: %1 the number of characters, %2 the first of them. A
+// character that no face draws is named by its place: %1 its code point in hexadecimal, %2 the
+// line of the list that first holds it.
 inline constexpr char16_t kFallbackHanjaFormat[] = u"글꼴에 없는 한자 %1자: %2";
 inline constexpr char16_t kMissingGlyphsFormat[] = u"인쇄할 수 없는 글자 %1자: %2";
+inline constexpr char16_t kMissingGlyphPlaceFormat[] = u"U+%1, %2행";
 
 // What the print button says without cards to print.
 inline constexpr char16_t kNoListLoaded[] = u"불러온 단어 목록이 없어 인쇄할 수 없습니다";
@@ -195,6 +198,37 @@ constexpr std::u16string_view LoadResultMessage(LoadResult result)
         return u"데이타 읽기 실패(1)";
     case LoadResult::NoCards:
         return u"데이타 읽기 실패(2)";
+    }
+    return {};
+}
+
+// What the line below a failed load's message says the file lacks and how to mend it; empty for
+// a load that was not read (None).
+inline constexpr char16_t kListEmptyText[] =
+    u"파일이 비어 있습니다. 첫 줄에 [data], 그 아래에 “天 하늘 천”처럼 적어 주세요.";
+inline constexpr char16_t kListNotText[] = u"텍스트 파일이 아닙니다. UTF-8 텍스트로 저장해 주세요.";
+inline constexpr char16_t kListNoDataLineText[] =
+    u"[data] 줄이 없습니다. 단어들 위에 [data] 한 줄을 넣어 주세요.";
+inline constexpr char16_t kListEmptyDataText[] =
+    u"[data] 아래에 단어가 없습니다. “天 하늘 천”처럼 한 줄에 한 자씩 적어 주세요.";
+inline constexpr char16_t kListNoReadingsText[] =
+    u"읽기가 있는 줄이 없습니다. 한자 뒤에 한 칸 띄우고 “天 하늘 천”처럼 읽기를 적어 주세요.";
+
+constexpr std::u16string_view ListFaultMessage(ListFault fault)
+{
+    switch (fault) {
+    case ListFault::None:
+        break;
+    case ListFault::EmptyFile:
+        return kListEmptyText;
+    case ListFault::NotText:
+        return kListNotText;
+    case ListFault::NoDataHeader:
+        return kListNoDataLineText;
+    case ListFault::EmptyData:
+        return kListEmptyDataText;
+    case ListFault::NoReadings:
+        return kListNoReadingsText;
     }
     return {};
 }

@@ -5,9 +5,11 @@
 #include "render/PageStyle.h"
 #include "settings/Names.h"
 #include "toolkit/CodePoints.h"
+#include "wordlist/NumberedLines.h"
 #include "wordlist/WordList.h"
 
 #include <QFontMetrics>
+#include <unordered_map>
 #include <vector>
 
 namespace saegimteul {
@@ -34,6 +36,31 @@ public:
 private:
     std::vector<bool> m_bits;
 };
+
+// The line of the first card holding each of `characters`. The lines are numbered only for a
+// list with characters to find, which few lists have.
+std::vector<uint32_t> FirstLines(const CWordList& list, const std::vector<char32_t>& characters)
+{
+    std::vector<uint32_t> lines(characters.size(), 0);
+    std::unordered_map<char32_t, size_t> unfound;
+    for (size_t i = 0; i < characters.size(); ++i)
+        unfound.emplace(characters[i], i);
+    for (const NumberedLine& line : NumberLines(list)) {
+        if (unfound.empty())
+            break;
+        if (!line.card)
+            continue;
+        const auto find = [&](char32_t c) {
+            if (const auto it = unfound.find(c); it != unfound.end()) {
+                lines[it->second] = line.number;
+                unfound.erase(it);
+            }
+        };
+        ForEachCodePoint(line.card->hanja, find);
+        ForEachCodePoint(line.card->hangul, find);
+    }
+    return lines;
+}
 
 } // namespace
 
@@ -76,6 +103,8 @@ GlyphReport CheckGlyphs(const CWordList& list, const PageStyle& style)
         check(hanja, seenHanja, card.hanja, true);
         check(hangul, seenHangul, card.hangul, false);
     }
+    if (!report.missing.empty())
+        report.missingLines = FirstLines(list, report.missing);
     return report;
 }
 

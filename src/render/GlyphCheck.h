@@ -4,6 +4,7 @@
 #include <QFont>
 #include <QRawFont>
 #include <QString>
+#include <cstdint>
 #include <unordered_map>
 #include <vector>
 
@@ -38,12 +39,14 @@ private:
 
 // What the cards of a list ask of the installed faces: the Hanja that the style's Hanja face
 // lacks and another face draws in its place, and the characters, Hanja and readings alike, that
-// no installed face draws. Each character once, in the order of the first card (in the file's
-// order) that holds it.
+// no installed face draws, with the line of that first card in the file (as NumberLines counts
+// them), where the user can mend it. Each character once, in the order of the first card (in the
+// file's order) that holds it.
 struct GlyphReport
 {
     std::vector<char32_t> fallbackHanja;
     std::vector<char32_t> missing;
+    std::vector<uint32_t> missingLines; // of each character of `missing`
 
     bool operator==(const GlyphReport&) const = default;
 };

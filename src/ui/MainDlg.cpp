@@ -20,9 +20,11 @@
 #include "ui/PrinterWatch.h"
 #include "ui/ProgramMessage.h"
 #include "ui/QtText.h"
+#include "ui/ScaledStyle.h"
 #include "ui/WordListFolders.h"
 #include "wordlist/DataFolder.h"
 
+#include <QAbstractButton>
 #include <QButtonGroup>
 #include <QCheckBox>
 #include <QComboBox>
@@ -170,7 +172,9 @@ constexpr QRect kFlipEdgeLabelUnits(536, 276, 50, 14);
 constexpr QRect kFlipEdgeUnits(588, 274, 63, 14);
 constexpr QRect kBacksReversedUnits(536, 294, 115, 10);
 constexpr QRect kCalibrateUnits(536, 310, 50, 18);
-constexpr size_t kGlyphsNamed = 5;
+// How many characters the glyph check names, and how many places of characters no face draws.
+constexpr qsizetype kGlyphsNamed = 5;
+constexpr qsizetype kPlacesNamed = 2;
 
 // How long the dialog waits for the printer list before it shows, and how long before it says
 // that the print server does not answer.
@@ -187,29 +191,34 @@ constexpr int kShuffleSeeds = 10;
 // What a window frame (title bar and borders) adds to the dialog at most, in pixels.
 constexpr int kFrameAllowance = 40;
 
+// The least the dialog is shrunk to: its font at 7 pixels, where a line of Hangul still fits the
+// height of a radio button, and below which it is hard to read.
+constexpr double kSmallestScale = 0.6;
+
 // How much the dialog is shrunk to fit the available area of `screen` with its frame: 1 when it
-// fits as it is.
+// fits as it is, and never below kSmallestScale.
 double FitToScreen(const QScreen* screen)
 {
     if (screen == nullptr) {
         return 1.0;
     }
     const QRect area = screen->availableGeometry();
-    return std::min({1.0, double(area.width() - kFrameAllowance) / UnitsToX(kDialogWidthUnits),
-                     double(area.height() - kFrameAllowance) / UnitsToY(kDialogHeightUnits)});
+    return std::clamp(
+        std::min(double(area.width() - kFrameAllowance) / UnitsToX(kDialogWidthUnits),
+                 double(area.height() - kFrameAllowance) / UnitsToY(kDialogHeightUnits)),
+        kSmallestScale, 1.0);
 }
 
-// "<format with the count and the first characters>", or nothing for no characters.
-QString GlyphText(std::u16string_view format, const std::vector<char32_t>& characters)
+// "<format with the count and the first `named` of `items`>", or nothing for no items.
+QString GlyphText(std::u16string_view format, const QStringList& items, qsizetype named,
+                  const QString& separator)
 {
-    if (characters.empty())
+    if (items.isEmpty())
         return {};
-    QStringList named;
-    for (size_t i = 0; i < std::min(characters.size(), kGlyphsNamed); ++i)
-        named.append(QString::fromUcs4(&characters[i], 1));
-    if (characters.size() > kGlyphsNamed)
-        named.append(QStringLiteral("…"));
-    return Tr(format).arg(characters.size()).arg(named.join(QLatin1Char(' ')));
+    QStringList shown = items.first(std::min(items.size(), named));
+    if (items.size() > named)
+        shown.append(u"…"_s);
+    return Tr(format).arg(items.size()).arg(shown.join(separator));
 }
 
 } // namespace
@@ -286,8 +295,6 @@ void CMainDlg::CreateControls()
                 combo->setInsertPolicy(QComboBox::NoInsert);
                 combo->setValidator(new QIntValidator(1, kCopiesTyped, combo));
             }
-            // Only the closed field shows; the drop-down list opens below it.
-            rect.setHeight(combo->sizeHint().height());
             if (place.id == ControlId::Printers) {
                 m_printerCombo = combo;
             } else if (place.id == ControlId::Copies) {
@@ -361,9 +368,7 @@ void CMainDlg::CreateControls()
     m_flipEdgeCombo = new QComboBox(this);
     m_flipEdgeCombo->setObjectName(u"flipEdge"_s);
     m_flipEdgeCombo->addItems({Tr(kLongEdgeEntry), Tr(kShortEdgeEntry)});
-    QRect flipEdgeRect = Scaled(kFlipEdgeUnits);
-    flipEdgeRect.setHeight(m_flipEdgeCombo->sizeHint().height());
-    m_flipEdgeCombo->setGeometry(flipEdgeRect);
+    m_flipEdgeCombo->setGeometry(Scaled(kFlipEdgeUnits));
     m_flipEdgeLabel->setBuddy(m_flipEdgeCombo);
     m_backsReversedBox = AddOption(u"backsReversed"_s, kBacksReversedText, kBacksReversedUnits);
     // The entry's place is the stored edge; a back shows its readings behind their cards over
@@ -391,6 +396,17 @@ void CMainDlg::CreateControls()
         m_settings.fitReadings = on ? 1 : 0;
         RefreshPreview();
     });
+
+    // Shrunk, the dialog draws its buttons' and combo boxes' decorations shrunk with their texts.
+    CScaledStyle* scaledStyle = m_scale < 1.0 ? new CScaledStyle(m_scale, this) : nullptr;
+    for (QWidget* control : findChildren<QWidget*>(Qt::FindDirectChildrenOnly)) {
+        auto* combo = qobject_cast<QComboBox*>(control);
+        if (scaledStyle != nullptr && (combo != nullptr || qobject_cast<QAbstractButton*>(control)))
+            control->setStyle(scaledStyle);
+        // Only a combo box's closed field shows; its drop-down list opens below it.
+        if (combo != nullptr)
+            combo->resize(combo->width(), combo->sizeHint().height());
+    }
 
     connect(m_printButton, &QPushButton::clicked, this, [this] { OnPrintClicked(); });
     connect(m_printerSetupButton, &QPushButton::clicked, this, [this] { OnPrinterSettings(); });
@@ -708,8 +724,12 @@ void CMainDlg::LoadWordList(const std::filesystem::path& path)
         ShowPreviewPage(0);
         const std::u16string_view message =
             result ? LoadResultMessage(*result) : std::u16string_view(kLoadOutOfMemory);
-        ShowMessage(Tr(message) + QLatin1Char('\n') +
-                    PathText(path.filename()));
+        // A file that was read is told what it lacks, and how to mend it, on a line of its own.
+        QStringList lines{Tr(message)};
+        if (const std::u16string_view fault = ListFaultMessage(m_list.Fault()); !fault.empty())
+            lines.append(Tr(fault));
+        lines.append(PathText(path.filename()));
+        ShowMessage(lines.join(QLatin1Char('\n')));
         return;
     }
     m_pageCountLabel->setText(Tr(kPageCountFormat).arg(m_list.PageCount()));
@@ -759,13 +779,26 @@ int32_t CMainDlg::PreviewRenderCount() const
 void CMainDlg::ShowGlyphCheck()
 {
     const GlyphReport report = CheckGlyphs(m_list, StyleFromSettings(m_settings));
+    // Another face draws these, so they show as they print.
+    QStringList fallback;
+    for (const char32_t c : report.fallbackHanja)
+        fallback.append(QString::fromUcs4(&c, 1));
+    // No face draws these: shown, each would be the same box, so each is named by its code point
+    // and the line to mend; all of them in the tooltip.
+    QStringList missing;
+    for (size_t i = 0; i < report.missing.size(); ++i) {
+        missing.append(Tr(kMissingGlyphPlaceFormat)
+                           .arg(QString::number(report.missing[i], 16).toUpper(), 4, u'0')
+                           .arg(report.missingLines[i]));
+    }
     QStringList lines;
-    for (const QString& line : {GlyphText(kFallbackHanjaFormat, report.fallbackHanja),
-                                GlyphText(kMissingGlyphsFormat, report.missing)}) {
+    for (const QString& line : {GlyphText(kFallbackHanjaFormat, fallback, kGlyphsNamed, u" "_s),
+                                GlyphText(kMissingGlyphsFormat, missing, kPlacesNamed, u"; "_s)}) {
         if (!line.isEmpty())
             lines.append(line);
     }
     m_glyphLine->setText(lines.join(QLatin1Char('\n')));
+    m_glyphLine->setToolTip(missing.join(QLatin1Char('\n')));
 }
 
 QPoint CMainDlg::PreviewOrigin() const

@@ -82,7 +82,8 @@ public:
     void ShowPreviewPage(int32_t page);
     int32_t PreviewPage() const;
     // Says beside the preview which Hanja of the list the chosen face lacks (another face draws
-    // them) and which characters no installed face can draw; nothing when all is well.
+    // them) and which characters no installed face can draw, by code point and line ("U+E000,
+    // 3행"), the first few, with all of them in the line's tooltip; nothing when all is well.
     void ShowGlyphCheck();
 
     const CWordList& WordList() const { return m_list; }
@@ -189,7 +190,7 @@ private:
     // The printing, whose job reads the printer and the list above until it has ended.
     std::unique_ptr<CPrintController> m_printing;
     QIcon m_icon;
-    // How much the dialog is shrunk to fit a screen smaller than it; 1 on any other.
+    // How much the dialog is shrunk to fit a screen smaller than it, at least 0.6; 1 on any other.
     double m_scale;
 
     // The controls, each kept from its creation.

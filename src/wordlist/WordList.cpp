@@ -2,8 +2,12 @@
 #include "wordlist/WordList.h"
 
 #include "toolkit/CodePoints.h"
+#include "toolkit/Trim.h"
 #include "toolkit/Utf8.h"
 #include "wordlist/HugePages.h"
+
+#include <algorithm>
+#include <cstdint>
 
 namespace saegimteul {
 
@@ -11,11 +15,42 @@ namespace {
 
 // The longest folder part, name or extension a title is taken from.
 constexpr size_t kMaxPathPart = 255;
+// The bytes of the longest mark an encoding starts a file with (UTF-8's EF BB BF).
+constexpr std::uintmax_t kLongestMark = 3;
 
 // What CWordList keeps of the order of n cards: the shuffle, or nothing for file order.
 PrintOrder ShuffledOrder(size_t n, uint32_t shuffle)
 {
     return shuffle == 0 ? PrintOrder() : MakePrintOrder(int32_t(n), shuffle);
+}
+
+// Whether the reader's `text` shows a file that is no text: control characters other than white
+// space, or the marks of sequences that no encoding read. (The reader ends lines with U+0000.)
+bool HoldsNoText(std::u16string_view text)
+{
+    return std::any_of(text.begin(), text.end(), [](char16_t c) {
+        return c == u'\uFFFD' || (c != 0 && (c < 0x20 || c == 0x7F) && !IsWhiteSpace(c));
+    });
+}
+
+// Why the file at `path`, read whole into `text`, gave no section "data" (`dataSection` false)
+// or one without entries.
+ListFault NoDataFault(const std::filesystem::path& path, bool dataSection, std::u16string_view text)
+{
+    if (dataSection)
+        return ListFault::EmptyData;
+    if (text.empty()) {
+        // Bytes that became no text at all (a zero byte first, or no encoding's) are no text;
+        // a file of no more bytes than an encoding's mark is empty.
+        std::error_code cause;
+        const std::uintmax_t size = std::filesystem::file_size(path, cause);
+        return !cause && size > kLongestMark ? ListFault::NotText : ListFault::EmptyFile;
+    }
+    if (HoldsNoText(text))
+        return ListFault::NotText;
+    const bool blank =
+        std::all_of(text.begin(), text.end(), [](char16_t c) { return c == 0 || IsWhiteSpace(c); });
+    return blank ? ListFault::EmptyFile : ListFault::NoDataHeader;
 }
 
 } // namespace
@@ -79,12 +114,20 @@ LoadResult CWordList::LoadWordList(const std::filesystem::path& path, uint32_t s
     reader.StreamSection(u"data", &cards);
     const IniReadResult read = reader.Load(path);
     m_openError = read.cause;
+    m_fault = ListFault::None;
     if (!read)
         return LoadResult::OpenFailed;
-    if (!reader.FindSection(u"data") || (cards.cards.empty() && cards.singles.empty()))
+    const bool dataSection = reader.FindSection(u"data") != nullptr;
+    if (!dataSection || (cards.cards.empty() && cards.singles.empty())) {
+        const size_t units = reader.TextUnits();
+        const IniText text = reader.ReleaseText();
+        m_fault = NoDataFault(path, dataSection, {text.get(), units});
         return LoadResult::NoData;
-    if (cards.cards.empty())
+    }
+    if (cards.cards.empty()) {
+        m_fault = ListFault::NoReadings;
         return LoadResult::NoCards;
+    }
     PrintOrder order = ShuffledOrder(cards.cards.size(), shuffle);
     m_words = std::move(cards.cards);
     m_singles = std::move(cards.singles);

@@ -52,7 +52,7 @@ public:
 private:
     friend class CWordList;
 
-    std::vector<TextSpan> m_cards; // of each card's key
+    std::vector<TextSpan> m_cards;    // of each card's key
     const char16_t* m_text = nullptr; // the owning list's
 };
 
@@ -63,6 +63,17 @@ enum class LoadResult
     OpenFailed, // the file could not be opened, sized, read, or it failed the size probe
     NoData,     // no section "data", or a section without entries
     NoCards,    // entries, but none of them makes a card
+};
+
+// What a load that made no cards found in the file, so that the user can be told how to mend it.
+enum class ListFault
+{
+    None,         // the load made cards, or the file could not be read at all
+    EmptyFile,    // nothing, or nothing but white space
+    NotText,      // no text: control characters or sequences of no encoding, or none at all
+    NoDataHeader, // text, but no line "[data]"
+    EmptyData,    // a line "[data]" with no entry below it
+    NoReadings,   // entries, none of them with a reading after its Hanja
 };
 
 // The file's name without directory and extension, as the page header shows it: after a drive
@@ -127,6 +138,9 @@ public:
     // Why the last load ended OpenFailed, in the system's words; none when it gave none (a FIFO
     // or a device, a read cut short, a large file whose head holds no section).
     std::error_code OpenError() const { return m_openError; }
+    // What the last load found wrong with the file when it ended NoData or NoCards; None after
+    // any other end.
+    ListFault Fault() const { return m_fault; }
 
 private:
     class CCardMaker;
@@ -142,6 +156,7 @@ private:
     IniText m_text; // the decoded file the cards and the singles point into
     size_t m_textUnits = 0;
     std::error_code m_openError;
+    ListFault m_fault = ListFault::None;
 };
 
 } // namespace saegimteul

@@ -33,9 +33,14 @@ TEST_F(FailureToolTest, NamesTheFileAndTheSystemsCause)
          "cannot open '" + dir + "': Is a directory (파일 열기 실패)"},
         {"a list without cards",
          {"--list", List("nodata.txt", "[words]\n天 하늘\n").string()},
+         "no cards in '" + dir + "/nodata.txt': it has no [data] line (데이타 읽기 실패(1))"},
+        {"an empty list",
+         {"--list", List("empty.txt", "\n\n").string()},
+         "no cards in '" + dir + "/empty.txt': it is empty (데이타 읽기 실패(1))"},
+        {"a list without readings",
+         {"--list", List("single.txt", "[data]\n天\n").string()},
          "no cards in '" + dir +
-             "/nodata.txt': it has no [data] section, or an empty one "
-             "(데이타 읽기 실패(1))"},
+             "/single.txt': no line of its [data] section makes a card (데이타 읽기 실패(2))"},
         {"PNG in a missing folder",
          {"--png", dir + "/no/page.png", list},
          "cannot write '" + dir + "/no/page.png': No such file or directory"},

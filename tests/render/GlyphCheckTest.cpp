@@ -166,18 +166,21 @@ TEST_F(Glyphs, TheCheckTellsWhoDrawsACharacter)
     EXPECT_EQ(gone.SourceOf(kPrivate), GlyphSource::Missing);
 }
 
-// Each character once, in the order of the first card that holds it; the readings count for
-// the characters no face has, not for the Hanja's own face.
+// Each character once, in the order of the first card that holds it, with that card's line in
+// the file (the header, blank lines, comments and singles counted); the readings count for the
+// characters no face has, not for the Hanja's own face.
 TEST_F(Glyphs, TheListReportNamesEachCharacterOnceInFileOrder)
 {
     const CWordList& list =
-        Load({"丈 어른 장", Utf8(kMo) + " 공교할 교", Utf8(kZe) + " 기울 측", Utf8(kMo) + " 또",
-              "天 하늘" + Utf8(kPrivate), Utf8(kPrivate) + " 가" + Utf8(kPrivate)});
+        Load({"丈 어른 장", Utf8(kMo) + " 공교할 교", "", "; " + Utf8(kPrivate2),
+              Utf8(kZe) + " 기울 측", Utf8(kMo) + " 또", "地", "天 하늘" + Utf8(kPrivate),
+              Utf8(kPrivate) + " 가" + Utf8(kPrivate), Utf8(kPrivate2) + " 나"});
     const GlyphReport report = CheckGlyphs(list, PageStyle{PrintContent::HanjaOnly, u""});
     EXPECT_EQ(report.fallbackHanja, (std::vector<char32_t>{kMo, kZe}));
-    EXPECT_EQ(report.missing, (std::vector<char32_t>{kPrivate}));
+    EXPECT_EQ(report.missing, (std::vector<char32_t>{kPrivate, kPrivate2}));
+    EXPECT_EQ(report.missingLines, (std::vector<uint32_t>{9, 11}));
     EXPECT_EQ(CheckGlyphs(list, PageStyle{PrintContent::HanjaOnly, u"Noto Serif CJK KR"}),
-              (GlyphReport{{}, {kPrivate}}));
+              (GlyphReport{{}, {kPrivate, kPrivate2}, {9, 11}}));
 }
 
 } // namespace

@@ -6,15 +6,18 @@
 #include <QAbstractButton>
 #include <QApplication>
 #include <QComboBox>
-#include <QDir>
 #include <QDialog>
+#include <QDir>
 #include <QFile>
 #include <QItemSelectionModel>
 #include <QLabel>
 #include <QPointer>
 #include <QProcess>
 #include <QPushButton>
+#include <QRadioButton>
 #include <QRegularExpression>
+#include <QStyle>
+#include <QStyleOptionComboBox>
 #include <QTest>
 #include <QTimer>
 #include <QTreeView>
@@ -52,7 +55,8 @@ QString CDialogHome::FilePath(const QString& name) const
     return m_dir.filePath(name);
 }
 
-QString CDialogHome::MakeData(const QString& name, const QList<std::pair<QString, int>>& lists) const
+QString CDialogHome::MakeData(const QString& name,
+                              const QList<std::pair<QString, int>>& lists) const
 {
     const QString folder = FilePath(name);
     QDir().mkpath(folder);
@@ -139,6 +143,71 @@ QTreeView* FileList(const QWidget& dialog)
 QString PageCountText(const QWidget& dialog)
 {
     return Control<QLabel>(dialog, u"pageCountLabel"_s)->text();
+}
+
+QStringList CutTexts(const QWidget& dialog)
+{
+    QStringList cut;
+    const auto check = [&](const QWidget* control, const QString& text, QSize needed, QSize room) {
+        if (needed.width() > room.width() || needed.height() > room.height()) {
+            cut.append(u"%1 \"%2\" needs %3x%4, has %5x%6"_s.arg(control->objectName(), text)
+                           .arg(needed.width())
+                           .arg(needed.height())
+                           .arg(room.width())
+                           .arg(room.height()));
+        }
+    };
+    for (const QLabel* label : dialog.findChildren<QLabel*>()) {
+        const QRect room = label->contentsRect();
+        const int flags = label->wordWrap() ? Qt::TextWordWrap : 0;
+        check(label, label->text(),
+              label->fontMetrics().boundingRect(room, flags, label->text()).size(), room.size());
+    }
+    for (const QAbstractButton* button : dialog.findChildren<QAbstractButton*>()) {
+        const QStyle* style = button->style();
+        const QFontMetrics metrics = button->fontMetrics();
+        const int textWidth = metrics.horizontalAdvance(button->text());
+        QSize needed;
+        if (qobject_cast<const QPushButton*>(button) != nullptr) {
+            // A push button's size hint has a least width that its text need not fill.
+            needed =
+                QSize(textWidth + 2 * style->pixelMetric(QStyle::PM_ButtonMargin, nullptr, button),
+                      metrics.height());
+        } else {
+            const bool radio = qobject_cast<const QRadioButton*>(button) != nullptr;
+            const QSize indicator(style->pixelMetric(radio ? QStyle::PM_ExclusiveIndicatorWidth
+                                                           : QStyle::PM_IndicatorWidth,
+                                                     nullptr, button),
+                                  style->pixelMetric(radio ? QStyle::PM_ExclusiveIndicatorHeight
+                                                           : QStyle::PM_IndicatorHeight,
+                                                     nullptr, button));
+            const int spacing = style->pixelMetric(radio ? QStyle::PM_RadioButtonLabelSpacing
+                                                         : QStyle::PM_CheckBoxLabelSpacing,
+                                                   nullptr, button);
+            needed = QSize(
+                indicator.width() + spacing + textWidth,
+                std::max(indicator.height(), metrics.tightBoundingRect(button->text()).height()));
+        }
+        check(button, button->text(), needed, button->size());
+    }
+    for (const QComboBox* combo : dialog.findChildren<QComboBox*>()) {
+        if (combo->objectName() == u"fontCombo")
+            continue;
+        QStyleOptionComboBox option;
+        option.initFrom(combo);
+        option.editable = combo->isEditable();
+        option.frame = combo->hasFrame();
+        const QRect field = combo->style()->subControlRect(QStyle::CC_ComboBox, &option,
+                                                           QStyle::SC_ComboBoxEditField, combo);
+        for (int i = 0; i < combo->count(); ++i) {
+            const QString text = combo->itemText(i);
+            check(
+                combo, text,
+                QSize(combo->fontMetrics().horizontalAdvance(text), combo->fontMetrics().height()),
+                field.size());
+        }
+    }
+    return cut;
 }
 
 void Choose(QComboBox* combo, int index)

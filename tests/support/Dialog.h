@@ -88,7 +88,12 @@ W* Control(const QWidget& dialog, const QString& name)
 QComboBox* Combo(const QWidget& dialog, const QString& name);
 QTreeView* FileList(const QWidget& dialog);
 QString PageCountText(const QWidget& dialog);
-
+// The texts of the dialog's labels, buttons and combo boxes (but the faces' names, which are no
+// texts of the program's) that do not fit their controls, each with the room it needs and has:
+// its font's width of it plus what the style draws beside it (an indicator, a button's margins,
+// a combo box's arrow) against the control's width, and the height of its lines (of its ink
+// beside an indicator) against the control's.
+QStringList CutTexts(const QWidget& dialog);
 
 // Picks entry `index` the user's way: an arrow key on the closed combo box steps onto it.
 void Choose(QComboBox* combo, int index);

@@ -1,8 +1,8 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 
-// A failed expectation on a load's result names it instead of showing its bytes; the wordlist
-// and the robustness tests compare it.
+// A failed expectation on a load's result (and on what it found wrong) names it instead of showing
+// its bytes; the wordlist and the robustness tests compare it.
 
 #include "wordlist/WordList.h"
 
@@ -27,6 +27,31 @@ inline void PrintTo(LoadResult result, std::ostream* out)
         return;
     }
     *out << "LoadResult(" << int(result) << ')';
+}
+
+inline void PrintTo(ListFault fault, std::ostream* out)
+{
+    switch (fault) {
+    case ListFault::None:
+        *out << "None";
+        return;
+    case ListFault::EmptyFile:
+        *out << "EmptyFile";
+        return;
+    case ListFault::NotText:
+        *out << "NotText";
+        return;
+    case ListFault::NoDataHeader:
+        *out << "NoDataHeader";
+        return;
+    case ListFault::EmptyData:
+        *out << "EmptyData";
+        return;
+    case ListFault::NoReadings:
+        *out << "NoReadings";
+        return;
+    }
+    *out << "ListFault(" << int(fault) << ')';
 }
 
 } // namespace saegimteul

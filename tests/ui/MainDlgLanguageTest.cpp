@@ -15,7 +15,6 @@
 #include <QMessageBox>
 #include <QPushButton>
 #include <QRegularExpression>
-#include <QStyle>
 #include <QTest>
 #include <QTranslator>
 #include <QTreeView>
@@ -84,13 +83,17 @@ private Q_SLOTS:
             << "en_US.UTF-8"_ba << QStringList{u" 1. Word list"_s, u" 2. Printer"_s, u" 7. Print"_s,
                                                u"Settings"_s,      u"Print"_s,       u"Calibrate"_s}
             << u"Save as PDF"_s << u"Pages: 3"_s << u"Saegimteul"_s
-            << u"Could not read the data (1)\nonly.txt"_s << u"OK"_s;
+            << u"Could not read the data (1)\nThere is no [data] line. Put a line [data] above the "
+               u"words.\nonly.txt"_s
+            << u"OK"_s;
         QTest::newRow("C.UTF-8") << "C.UTF-8"_ba
                                  << QStringList{u" 1. 파일 선택"_s, u" 2. 프린터 선택"_s,
                                                 u" 7. 인쇄"_s,      u"설정"_s,
                                                 u"인쇄"_s,          u"보정"_s}
                                  << u"PDF 파일로 저장"_s << u"인쇄할 페이지수: 3"_s << u"새김틀"_s
-                                 << u"데이타 읽기 실패(1)\nonly.txt"_s << u"확인"_s;
+                                 << u"데이타 읽기 실패(1)\n[data] 줄이 없습니다. 단어들 위에 "
+                                    u"[data] 한 줄을 넣어 주세요.\nonly.txt"_s
+                                 << u"확인"_s;
     }
 
     void dialogSpeaksTheLocalesLanguage()
@@ -132,20 +135,8 @@ private Q_SLOTS:
             static const QRegularExpression hangul(u"[\uAC00-\uD7A3]"_s);
             for (const QString& text : ShownTexts(dialog))
                 QVERIFY2(!text.contains(hangul), qPrintable(text));
-            for (const QAbstractButton* button : dialog.findChildren<QAbstractButton*>()) {
-                // A push button's size hint has a least width that its text need not fill.
-                const int needed =
-                    qobject_cast<const QPushButton*>(button) != nullptr
-                        ? button->fontMetrics().horizontalAdvance(button->text()) +
-                              2 * button->style()->pixelMetric(QStyle::PM_ButtonMargin)
-                        : button->sizeHint().width();
-                QVERIFY2(needed <= button->width(), qPrintable(button->text()));
-            }
-            for (const QLabel* label : dialog.findChildren<QLabel*>()) {
-                QVERIFY2(label->fontMetrics().horizontalAdvance(label->text()) <=
-                             label->contentsRect().width(),
-                         qPrintable(label->text()));
-            }
+            const QStringList cut = CutTexts(dialog);
+            QVERIFY2(cut.isEmpty(), qPrintable(cut.join(u'\n')));
         }
 
         AppSettings brokenSettings;

@@ -426,7 +426,8 @@ private Q_SLOTS:
                                                           CurrentRow(FileList(dialog)) == 0;
                                });
         QCOMPARE(seen.count, 1);
-        QCOMPARE(seen.text, u"데이타 읽기 실패(1)\nonly.txt"_s);
+        QCOMPARE(seen.text,
+                 u"데이타 읽기 실패(1)\n[data] 줄이 없습니다. 단어들 위에 [data] 한 줄을 넣어 주세요.\nonly.txt"_s);
         QCOMPARE(during.title, u"새김틀"_s);
         QVERIFY(during.firstSelected);
         QCOMPARE(during.copies, 0);
@@ -911,7 +912,8 @@ private Q_SLOTS:
     }
 
     // Beside the preview: the Hanja the chosen face lacks (another face draws them) and the
-    // characters no installed face has, counted exactly, the first few named; anew after each
+    // characters no installed face has (by code point and line), counted exactly, the first few
+    // named; anew after each
     // load and each change of face.
     void glyphCheckIsToldBesideThePreview()
     {
@@ -931,11 +933,12 @@ private Q_SLOTS:
         auto* line = Control<QLabel>(dialog, u"glyphLine"_s);
         QVERIFY(line->isVisible());
         QVERIFY(line->geometry().left() >= 804);
-        QCOMPARE(line->text(), u"글꼴에 없는 한자 2자: 丂 昃\n인쇄할 수 없는 글자 1자: \uE000"_s);
+        QCOMPARE(line->text(),
+                 u"글꼴에 없는 한자 2자: 丂 昃\n인쇄할 수 없는 글자 1자: U+E000, 3행"_s);
 
         Choose(Combo(dialog, u"fontCombo"_s),
                Combo(dialog, u"fontCombo"_s)->findText(u"Noto Serif CJK KR"_s));
-        QCOMPARE(line->text(), u"인쇄할 수 없는 글자 1자: \uE000"_s);
+        QCOMPARE(line->text(), u"인쇄할 수 없는 글자 1자: U+E000, 3행"_s);
 
         WriteFile(folder + u"/b.txt"_s,
                   u"[data]\n丂 가\n丄 가\n丅 가\n丆 가\n丌 가\n与 가\n丏 가\n"_s.toUtf8());
@@ -1405,8 +1408,11 @@ private Q_SLOTS:
         QTest::addColumn<QString>("message");
         QTest::newRow("file gone") << 0 << QByteArray() << u"파일 열기 실패"_s;
         QTest::newRow("no section data")
-            << 1 << QByteArray("[other]\n天 하늘\n") << u"데이타 읽기 실패(1)"_s;
-        QTest::newRow("no card") << 1 << QByteArray("[data]\n天\n地\n") << u"데이타 읽기 실패(2)"_s;
+            << 1 << QByteArray("[other]\n天 하늘\n")
+            << u"데이타 읽기 실패(1)\n[data] 줄이 없습니다. 단어들 위에 [data] 한 줄을 넣어 주세요."_s;
+        QTest::newRow("no card")
+            << 1 << QByteArray("[data]\n天\n地\n")
+            << u"데이타 읽기 실패(2)\n읽기가 있는 줄이 없습니다. 한자 뒤에 한 칸 띄우고 “天 하늘 천”처럼 읽기를 적어 주세요."_s;
     }
 
     void loadFailuresAreToldAndLeaveTheDialog()
@@ -1436,7 +1442,8 @@ private Q_SLOTS:
             WriteFile(folder + u"/bad.txt"_s, content);
         }
         const SeenBox seen = RunDismissingBoxes([&] { ClickRow(list, bad); });
-        // The message as it has always been, the file named below it.
+        // The message as it has always been, what the file lacks below it (when it was read),
+        // and the file named last.
         VerifyProgramMessage(seen, &dialog, message + u"\nbad.txt"_s);
         if (QTest::currentTestFailed()) {
             return;

@@ -105,6 +105,50 @@ TEST_P(CardsTest, MakesTheCards)
 
 INSTANTIATE_TEST_SUITE_P(WordList, CardsTest, testing::ValuesIn(kCardsCases), RowName());
 
+struct FaultCase
+{
+    const char* name;
+    std::string bytes;
+    LoadResult result;
+    ListFault fault;
+};
+
+const FaultCase kFaultCases[] = {
+    {"Cards", "[data]\n天 하늘\n", LoadResult::Ok, ListFault::None},
+    {"NoBytes", "", LoadResult::NoData, ListFault::EmptyFile},
+    {"OnlyAMark", "\xEF\xBB\xBF", LoadResult::NoData, ListFault::EmptyFile},
+    {"OnlyBlanks", " \r\n\t\n\n", LoadResult::NoData, ListFault::EmptyFile},
+    {"Image", "\x89PNG\r\n\x1A\n\0\0\0\rIHDR"s, LoadResult::NoData, ListFault::NotText},
+    {"ZeroBytesFirst", "\0\0\0\x01\x02\x03\x04"s, LoadResult::NoData, ListFault::NotText},
+    {"BytesOfNoEncoding", "\xFF\xFF text\n", LoadResult::NoData, ListFault::NotText},
+    {"OtherSection", "[words]\n天 하늘\n", LoadResult::NoData, ListFault::NoDataHeader},
+    {"NoSectionAtAll", "天 하늘\n地 땅\n", LoadResult::NoData, ListFault::NoDataHeader},
+    {"EmptyData", "[data]\n; 天 하늘\n\n[words]\n天 하늘\n", LoadResult::NoData,
+     ListFault::EmptyData},
+    {"NoReadings", "[data]\n天\n地 = 땅\n", LoadResult::NoCards, ListFault::NoReadings},
+};
+
+class FaultTest : public testing::TestWithParam<FaultCase>
+{
+};
+
+// What a list without cards is told as: the reason found in the file, for the user to mend.
+TEST_P(FaultTest, TellsWhatTheFileLacks)
+{
+    const FaultCase& row = GetParam();
+    const CScratchFolder folder;
+    WriteFile(folder / "list.txt", row.bytes);
+    CWordList list;
+    EXPECT_EQ(list.LoadWordList(folder / "list.txt", 0), row.result);
+    EXPECT_EQ(list.Fault(), row.fault);
+    // A fault is the last load's.
+    WriteFile(folder / "good.txt", "[data]\n天 하늘\n");
+    EXPECT_EQ(list.LoadWordList(folder / "good.txt", 0), LoadResult::Ok);
+    EXPECT_EQ(list.Fault(), ListFault::None);
+}
+
+INSTANTIATE_TEST_SUITE_P(WordList, FaultTest, testing::ValuesIn(kFaultCases), RowName());
+
 TEST(WordList, FixtureGivesItsCards)
 {
     CWordList list;
