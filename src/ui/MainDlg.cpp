@@ -33,6 +33,7 @@
 #include <QHeaderView>
 #include <QIntValidator>
 #include <QItemSelectionModel>
+#include <QKeyEvent>
 #include <QLabel>
 #include <QPageSetupDialog>
 #include <QPrinter>
@@ -343,6 +344,8 @@ void CMainDlg::CreateControls()
     m_previewPageLine = AddLine(u"previewPage"_s, kPreviewPageUnits);
     m_previewPageLine->setAlignment(Qt::AlignCenter);
     m_nextPageButton = AddButton(u"nextPage"_s, kNextPageText, kNextPageUnits);
+    // The preview is reached by Tab with its paging, after the template's steps.
+    setTabOrder(m_listFolderButton, m_preview);
     // Nothing to page through until a list is loaded.
     m_previousPageButton->setEnabled(false);
     m_nextPageButton->setEnabled(false);
@@ -513,6 +516,13 @@ bool CMainDlg::event(QEvent* event)
         RefreshFileList();
     }
     return handled;
+}
+
+void CMainDlg::keyPressEvent(QKeyEvent* event)
+{
+    // The file list leaves the keys it moves by at its ends; they are still its own there.
+    if (focusWidget() == m_fileList || !m_preview->PageByKey(*event))
+        QDialog::keyPressEvent(event);
 }
 
 void CMainDlg::AskForPrinters()

@@ -22,6 +22,7 @@ class QButtonGroup;
 class QCheckBox;
 class QEvent;
 class QComboBox;
+class QKeyEvent;
 class QLabel;
 class QPrinter;
 class QPushButton;
@@ -116,6 +117,9 @@ protected:
     // Reads the folders of lists again whenever the window becomes active, so that a list saved
     // meanwhile appears.
     bool event(QEvent* event) override;
+    // Home, End, Page Up and Page Down page the preview where the control with the focus leaves
+    // them; the file list and the choice boxes keep theirs.
+    void keyPressEvent(QKeyEvent* event) override;
 
 private:
     // A rectangle of the layout in dialog units, in pixels at the dialog's scale.

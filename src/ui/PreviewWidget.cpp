@@ -8,9 +8,11 @@
 #include "wordlist/WordList.h"
 
 #include <QEvent>
+#include <QKeyEvent>
 #include <QPainter>
 #include <QtMath>
 #include <algorithm>
+#include <limits>
 
 namespace saegimteul {
 
@@ -28,24 +30,65 @@ CPreviewWidget::CPreviewWidget(const CWordList& list, const AppSettings& setting
                                double pixelsPerMm, QWidget* parent)
     : QWidget(parent), m_list(list), m_settings(settings), m_pixelsPerMm(pixelsPerMm)
 {
-    setAttribute(Qt::WA_TransparentForMouseEvents);
+    setFocusPolicy(Qt::StrongFocus);
+}
+
+int32_t CPreviewWidget::Pages() const
+{
+    // The positions are the printed pages of the list; without cards, only the empty page.
+    return m_list.Words().empty() ? 0 : m_list.PageCount();
+}
+
+int32_t CPreviewWidget::Sides() const
+{
+    return SidesOf(StyleFromSettings(m_settings));
+}
+
+int32_t CPreviewWidget::Nearest(int32_t position) const
+{
+    return std::clamp(position, 0, std::max(Pages() * Sides() - 1, 0));
 }
 
 void CPreviewWidget::Show(int32_t position)
 {
-    // The positions are the printed pages of the list; without cards, only the empty page, and
-    // no place to tell.
-    const int32_t pages = m_list.Words().empty() ? 0 : m_list.PageCount();
-    const int32_t sides = SidesOf(StyleFromSettings(m_settings));
-    const int32_t positions = pages * sides;
-    m_position = std::clamp(position, 0, std::max(positions - 1, 0));
+    m_position = Nearest(position);
+    // Without cards no place to tell.
+    const int32_t pages = Pages();
+    const int32_t sides = Sides();
     const std::u16string_view format = sides == 1                ? kPreviewPageFormat
                                        : m_position % sides == 0 ? kPreviewFrontFormat
                                                                  : kPreviewBackFormat;
-    const QString place =
-        pages > 0 ? Tr(format).arg(m_position / sides + 1).arg(pages) : QString();
-    Q_EMIT Paged(place, m_position > 0, m_position + 1 < positions);
+    const QString place = pages > 0 ? Tr(format).arg(m_position / sides + 1).arg(pages) : QString();
+    Q_EMIT Paged(place, m_position > 0, m_position + 1 < pages * sides);
     Refresh();
+}
+
+bool CPreviewWidget::PageByKey(const QKeyEvent& event)
+{
+    // The keypad's keys count too.
+    if ((event.modifiers() & ~Qt::KeypadModifier) != Qt::NoModifier)
+        return false;
+    int32_t position = 0;
+    switch (event.key()) {
+    case Qt::Key_Home:
+        position = 0;
+        break;
+    case Qt::Key_End:
+        position = std::numeric_limits<int32_t>::max();
+        break;
+    case Qt::Key_PageUp:
+        position = m_position - 1;
+        break;
+    case Qt::Key_PageDown:
+        position = m_position + 1;
+        break;
+    default:
+        return false;
+    }
+    // At an end the key, like the disabled button there, draws nothing.
+    if (Nearest(position) != m_position)
+        Show(position);
+    return true;
 }
 
 void CPreviewWidget::Refresh()
@@ -72,6 +115,12 @@ bool CPreviewWidget::event(QEvent* event)
         Refresh();
     }
     return handled;
+}
+
+void CPreviewWidget::keyPressEvent(QKeyEvent* event)
+{
+    if (!PageByKey(*event))
+        QWidget::keyPressEvent(event);
 }
 
 void CPreviewWidget::paintEvent(QPaintEvent* /*event*/)

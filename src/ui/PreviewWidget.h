@@ -8,6 +8,7 @@
 #include <cstdint>
 
 class QEvent;
+class QKeyEvent;
 class QPaintEvent;
 
 namespace saegimteul {
@@ -23,7 +24,8 @@ class CWordList;
 // and 2p + 1 its back. Without cards it shows the empty page of no list at all. The page is drawn
 // only when asked (Show, Refresh) and when the widget moves to a screen of other device pixels;
 // painting only copies the canvas, and where the canvas ends the parent's background shows.
-// Clicks pass through to the parent. The list and the settings must outlive the widget.
+// It takes the keyboard focus on a click and by Tab, and pages by key (PageByKey). The list and the
+// settings must outlive the widget.
 class CPreviewWidget final : public QWidget
 {
     Q_OBJECT
@@ -36,10 +38,16 @@ public:
     void Show(int32_t position);
     void ShowPrevious() { Show(m_position - 1); }
     void ShowNext() { Show(m_position + 1); }
+    // Home, End, Page Up and Page Down without modifiers show the first, the last, the previous
+    // and the next position (nothing drawn at an end); whether `event` was one of them.
+    bool PageByKey(const QKeyEvent& event);
     // Draws the position shown anew, as it prints now, and schedules its repaint.
     void Refresh();
 
     int32_t Position() const { return m_position; }
+    // The printed pages of the list (0 without cards) and the sides shown of each.
+    int32_t Pages() const;
+    int32_t Sides() const;
     const CPageCanvas& Canvas() const { return m_canvas; }
     // How often the page has been drawn; painting alone never adds to it.
     int32_t RenderCount() const { return m_renderCount; }
@@ -51,9 +59,13 @@ Q_SIGNALS:
 
 protected:
     bool event(QEvent* event) override;
+    void keyPressEvent(QKeyEvent* event) override;
     void paintEvent(QPaintEvent* event) override;
 
 private:
+    // The position there is nearest to `position`.
+    int32_t Nearest(int32_t position) const;
+
     const CWordList& m_list;
     const AppSettings& m_settings;
     double m_pixelsPerMm;

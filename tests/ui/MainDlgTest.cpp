@@ -312,7 +312,11 @@ private Q_SLOTS:
             }
             widget = widget->nextInFocusChain();
         } while (widget != FileList(dialog));
-        tabOrder.removeIf([&](const QString& name) { return !expectedOrder.contains(name); });
+        // The preview, paged by key, is reached with its paging beyond the template's controls.
+        const auto templateStop = [&](const QString& name) {
+            return expectedOrder.contains(name) && name != u"preview"_s;
+        };
+        tabOrder.removeIf([&](const QString& name) { return !templateStop(name); });
         QCOMPARE(tabOrder, (QStringList{u"fileList"_s, u"printerCombo"_s, u"printerSetupButton"_s,
                                         u"copiesCombo"_s, u"hanjaOnlyRadio"_s, u"shuffleCombo"_s,
                                         u"fontCombo"_s, u"printButton"_s}));
@@ -327,8 +331,8 @@ private Q_SLOTS:
             QTest::keyClick(dialog.focusWidget(), Qt::Key_Tab);
         } while (dialog.focusWidget() != FileList(dialog) && walked.size() < 50);
         QCOMPARE(walked.mid(0, tabOrder.size()), tabOrder);
-        QVERIFY(std::none_of(walked.begin() + tabOrder.size(), walked.end(),
-                             [&](const QString& name) { return expectedOrder.contains(name); }));
+        QVERIFY(std::none_of(walked.begin() + tabOrder.size(), walked.end(), templateStop));
+        QCOMPARE(walked.indexOf(u"preview"_s), walked.indexOf(u"listFolder"_s) + 1);
         QTest::keyClick(dialog.focusWidget(), Qt::Key_Backtab);
         QCOMPARE(dialog.focusWidget()->objectName(), walked.back());
     }

@@ -1,0 +1,136 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+// Paging the dialog's preview from the keyboard: Home, End, Page Up and Page Down on the preview
+// and wherever no other control takes them.
+
+#include "settings/AppSettings.h"
+#include "support/Dialog.h"
+#include "ui/MainDlg.h"
+
+#include <QApplication>
+#include <QTest>
+#include <QTreeView>
+
+using namespace saegimteul;
+
+using namespace Qt::StringLiterals;
+
+namespace {
+
+// One key pressed and the position the preview shows after it.
+struct KeyStep
+{
+    Qt::Key key;
+    int32_t position;
+};
+
+} // namespace
+
+Q_DECLARE_METATYPE(QList<KeyStep>)
+
+class PreviewJumpTest : public QObject
+{
+    Q_OBJECT
+
+    CDialogHome m_home;
+    QString m_lists;
+
+private Q_SLOTS:
+    void initTestCase()
+    {
+        QVERIFY(m_home.SetUp());
+        // Three pages in the first list, two in the second.
+        m_lists = m_home.MakeData(u"data"_s, {{u"a.txt"_s, 120}, {u"b.txt"_s, 60}});
+    }
+
+    void keysOnThePreviewPageIt_data()
+    {
+        QTest::addColumn<uint32_t>("toPrint");
+        QTest::addColumn<QList<KeyStep>>("steps");
+        QTest::newRow("pages") << 2u << QList<KeyStep>{{Qt::Key_End, 2},      {Qt::Key_PageUp, 1},
+                                                       {Qt::Key_PageDown, 2}, {Qt::Key_PageDown, 2},
+                                                       {Qt::Key_Home, 0},     {Qt::Key_PageUp, 0},
+                                                       {Qt::Key_PageDown, 1}};
+        // Two-sided cards: the sides of every page, as ◀ and ▶ go through them.
+        QTest::newRow("sides") << 3u
+                               << QList<KeyStep>{{Qt::Key_PageDown, 1},
+                                                 {Qt::Key_PageDown, 2},
+                                                 {Qt::Key_End, 5},
+                                                 {Qt::Key_PageUp, 4},
+                                                 {Qt::Key_Home, 0}};
+    }
+
+    // A click gives the preview the focus; at an end a key draws nothing, as the disabled
+    // button there does.
+    void keysOnThePreviewPageIt()
+    {
+        QFETCH(uint32_t, toPrint);
+        QFETCH(QList<KeyStep>, steps);
+        AppSettings settings;
+        settings.toPrint = toPrint;
+        CMainDlg dialog(settings, m_lists.toStdString());
+        dialog.show();
+        QApplication::setActiveWindow(&dialog);
+        QWidget* preview = Control<QWidget>(dialog, u"preview"_s);
+        QVERIFY(preview != nullptr);
+        QTest::mouseClick(preview, Qt::LeftButton);
+        QCOMPARE(dialog.focusWidget(), preview);
+        for (const KeyStep& step : steps) {
+            const int32_t before = dialog.PreviewPage();
+            const int32_t renders = dialog.PreviewRenderCount();
+            QTest::keyClick(preview, step.key);
+            QCOMPARE(dialog.PreviewPage(), step.position);
+            QCOMPARE(dialog.PreviewRenderCount(), renders + (step.position != before ? 1 : 0));
+        }
+    }
+
+    void keysElsewhereInTheDialog_data()
+    {
+        QTest::addColumn<QString>("focus");
+        QTest::addColumn<Qt::Key>("key");
+        QTest::addColumn<Qt::KeyboardModifiers>("modifiers");
+        QTest::addColumn<int32_t>("position"); // the preview's after the key
+        QTest::addColumn<int>("fileRow");
+        const Qt::KeyboardModifiers none;
+        QTest::newRow("End on a button") << u"printButton"_s << Qt::Key_End << none << 2 << 0;
+        QTest::newRow("Home on a button") << u"printButton"_s << Qt::Key_Home << none << 0 << 0;
+        QTest::newRow("Page Down on an option")
+            << u"thickLines"_s << Qt::Key_PageDown << none << 2 << 0;
+        QTest::newRow("Page Up on a button") << u"listFolder"_s << Qt::Key_PageUp << none << 0 << 0;
+        QTest::newRow("Ctrl+End is no paging")
+            << u"printButton"_s << Qt::Key_End << Qt::KeyboardModifiers(Qt::ControlModifier) << 1
+            << 0;
+        // The file list keeps its keys, at its ends too: End loads the last list, which shows its
+        // page 1, and Home on the first row changes nothing.
+        QTest::newRow("End in the file list") << u"fileList"_s << Qt::Key_End << none << 0 << 1;
+        QTest::newRow("Home in the file list") << u"fileList"_s << Qt::Key_Home << none << 1 << 0;
+        // The copies box is typed into: Home and End move its cursor; a choice box steps through
+        // its entries, at its first one too.
+        QTest::newRow("End in the copies box") << u"copiesCombo"_s << Qt::Key_End << none << 1 << 0;
+        QTest::newRow("Home in a choice box") << u"fontCombo"_s << Qt::Key_Home << none << 1 << 0;
+    }
+
+    void keysElsewhereInTheDialog()
+    {
+        QFETCH(QString, focus);
+        QFETCH(Qt::Key, key);
+        QFETCH(Qt::KeyboardModifiers, modifiers);
+        QFETCH(int32_t, position);
+        QFETCH(int, fileRow);
+        AppSettings settings;
+        settings.toPrint = 2;
+        CMainDlg dialog(settings, m_lists.toStdString());
+        dialog.show();
+        QApplication::setActiveWindow(&dialog);
+        dialog.ShowPreviewPage(1);
+        QWidget* control = Control<QWidget>(dialog, focus);
+        QVERIFY(control != nullptr);
+        control->setFocus();
+        QCOMPARE(dialog.focusWidget(), control);
+        QTest::keyClick(control, key, modifiers);
+        QCOMPARE(dialog.PreviewPage(), position);
+        QCOMPARE(CurrentRow(FileList(dialog)), fileRow);
+    }
+};
+
+QTEST_MAIN(PreviewJumpTest)
+#include "PreviewJumpTest.moc"
