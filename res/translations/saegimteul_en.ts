@@ -100,12 +100,12 @@
         <translation>Fit long readings</translation>
     </message>
     <message>
-        <source>%1/%2 앞면</source>
-        <translation>%1/%2 front</translation>
+        <source>/%1 앞면</source>
+        <translation>/%1 front</translation>
     </message>
     <message>
-        <source>%1/%2 뒷면</source>
-        <translation>%1/%2 back</translation>
+        <source>/%1 뒷면</source>
+        <translation>/%1 back</translation>
     </message>
     <message>
         <source>넘기는 방향</source>

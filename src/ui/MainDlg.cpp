@@ -14,6 +14,7 @@
 #include "ui/CentreWindow.h"
 #include "ui/FileListView.h"
 #include "ui/FontNameList.h"
+#include "ui/PageBox.h"
 #include "ui/PreviewWidget.h"
 #include "ui/PrintController.h"
 #include "ui/PrinterOptionsDlg.h"
@@ -341,8 +342,9 @@ void CMainDlg::CreateControls()
     m_listFolderButton = AddButton(u"listFolder"_s, kOpenListFolderText, kListFolderUnits);
     connect(m_listFolderButton, &QPushButton::clicked, this, [this] { OnOpenListFolder(); });
     m_previousPageButton = AddButton(u"previousPage"_s, kPreviousPageText, kPreviousPageUnits);
-    m_previewPageLine = AddLine(u"previewPage"_s, kPreviewPageUnits);
-    m_previewPageLine->setAlignment(Qt::AlignCenter);
+    m_previewPageBox = new CPageBox(*m_preview, this);
+    m_previewPageBox->setObjectName(u"previewPage"_s);
+    m_previewPageBox->setGeometry(Scaled(kPreviewPageUnits));
     m_nextPageButton = AddButton(u"nextPage"_s, kNextPageText, kNextPageUnits);
     // The preview is reached by Tab with its paging, after the template's steps.
     setTabOrder(m_listFolderButton, m_preview);
@@ -351,12 +353,10 @@ void CMainDlg::CreateControls()
     m_nextPageButton->setEnabled(false);
     connect(m_previousPageButton, &QPushButton::clicked, m_preview, &CPreviewWidget::ShowPrevious);
     connect(m_nextPageButton, &QPushButton::clicked, m_preview, &CPreviewWidget::ShowNext);
-    connect(m_preview, &CPreviewWidget::Paged, this,
-            [this](const QString& place, bool hasPrevious, bool hasNext) {
-                m_previewPageLine->setText(place);
-                m_previousPageButton->setEnabled(hasPrevious);
-                m_nextPageButton->setEnabled(hasNext);
-            });
+    connect(m_preview, &CPreviewWidget::Paged, this, [this](bool hasPrevious, bool hasNext) {
+        m_previousPageButton->setEnabled(hasPrevious);
+        m_nextPageButton->setEnabled(hasNext);
+    });
 
     m_flipEdgeLabel = AddLine(u"flipEdgeLabel"_s, kFlipEdgeLabelUnits);
     m_flipEdgeLabel->setText(Tr(kFlipEdgeText));

@@ -32,6 +32,7 @@ namespace saegimteul {
 
 struct AppSettings;
 class CFileListView;
+class CPageBox;
 class CPreviewWidget;
 class CPrinterWatch;
 class CPrintController;
@@ -76,10 +77,10 @@ public:
     // Has the preview draw the page shown again, as it prints.
     void RefreshPreview();
     // Shows page `page` (from 0) of the list in the preview, the nearest one there is for a page
-    // beyond them, with its place "n/N" between the paging buttons ◀ and ▶, each disabled at its
-    // end. With two-sided cards the preview goes through each page's front and back: `page` then
-    // counts the sides (2p the front of page p, 2p + 1 its back) and the place names the side. A
-    // load, a shuffle and a content change show page 1 again.
+    // beyond them, with its place "n/N" in the page box between the paging buttons ◀ and ▶, each
+    // disabled at its end. With two-sided cards the preview goes through each page's front and
+    // back: `page` then counts the sides (2p the front of page p, 2p + 1 its back) and the place
+    // names the side. A load, a shuffle and a content change show page 1 again.
     void ShowPreviewPage(int32_t page);
     int32_t PreviewPage() const;
     // Says beside the preview which Hanja of the list the chosen face lacks (another face draws
@@ -218,7 +219,7 @@ private:
     QLabel* m_glyphLine = nullptr;
     QPushButton* m_listFolderButton = nullptr;
     QPushButton* m_previousPageButton = nullptr;
-    QLabel* m_previewPageLine = nullptr;
+    CPageBox* m_previewPageBox = nullptr;
     QPushButton* m_nextPageButton = nullptr;
     // How two-sided sheets are printed: the edge they turn over and the backs' order.
     QLabel* m_flipEdgeLabel = nullptr;

@@ -1,10 +1,8 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "ui/PreviewWidget.h"
 
-#include "messages/Messages.h"
 #include "render/PageRenderer.h"
 #include "render/PageStyle.h"
-#include "ui/QtText.h"
 #include "wordlist/WordList.h"
 
 #include <QEvent>
@@ -52,15 +50,13 @@ int32_t CPreviewWidget::Nearest(int32_t position) const
 void CPreviewWidget::Show(int32_t position)
 {
     m_position = Nearest(position);
-    // Without cards no place to tell.
-    const int32_t pages = Pages();
-    const int32_t sides = Sides();
-    const std::u16string_view format = sides == 1                ? kPreviewPageFormat
-                                       : m_position % sides == 0 ? kPreviewFrontFormat
-                                                                 : kPreviewBackFormat;
-    const QString place = pages > 0 ? Tr(format).arg(m_position / sides + 1).arg(pages) : QString();
-    Q_EMIT Paged(place, m_position > 0, m_position + 1 < pages * sides);
+    Q_EMIT Paged(m_position > 0, m_position + 1 < Pages() * Sides());
     Refresh();
+}
+
+void CPreviewWidget::ShowPage(int32_t page)
+{
+    Show(page * Sides());
 }
 
 bool CPreviewWidget::PageByKey(const QKeyEvent& event)

@@ -38,6 +38,8 @@ public:
     void Show(int32_t position);
     void ShowPrevious() { Show(m_position - 1); }
     void ShowNext() { Show(m_position + 1); }
+    // Shows the front of page `page` (from 0), the nearest there is.
+    void ShowPage(int32_t page);
     // Home, End, Page Up and Page Down without modifiers show the first, the last, the previous
     // and the next position (nothing drawn at an end); whether `event` was one of them.
     bool PageByKey(const QKeyEvent& event);
@@ -53,9 +55,9 @@ public:
     int32_t RenderCount() const { return m_renderCount; }
 
 Q_SIGNALS:
-    // Where the preview stands, "n/N" (with two-sided cards "n/N 앞면" or "n/N 뒷면"; nothing
-    // without cards), and whether there is a position before and after it.
-    void Paged(const QString& place, bool hasPrevious, bool hasNext);
+    // The preview has moved (Position tells where to), and whether there is a position before and
+    // after it.
+    void Paged(bool hasPrevious, bool hasNext);
 
 protected:
     bool event(QEvent* event) override;

@@ -44,6 +44,7 @@
 #include <QRadioButton>
 #include <QScopeGuard>
 #include <QSet>
+#include <QSpinBox>
 #include <QTemporaryDir>
 #include <QTest>
 #include <QTimer>
@@ -83,18 +84,19 @@ QImage ExpectedPreview(const CWordList& list, const AppSettings& settings, int32
     return canvas.Image().copy();
 }
 
-// The preview's paging: ◀, ▶ and the place between them.
+// The preview's paging: ◀, ▶ and the page box between them, which tells the place.
 struct Paging
 {
     QPushButton* previous;
     QPushButton* next;
-    QLabel* place;
+    QSpinBox* place;
 };
 
 Paging PagingOf(const QWidget& dialog)
 {
     return {Control<QPushButton>(dialog, u"previousPage"_s),
-            Control<QPushButton>(dialog, u"nextPage"_s), Control<QLabel>(dialog, u"previewPage"_s)};
+            Control<QPushButton>(dialog, u"nextPage"_s),
+            Control<QSpinBox>(dialog, u"previewPage"_s)};
 }
 
 QString Title(const CWordList& list)

@@ -1,12 +1,13 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 // Paging the dialog's preview from the keyboard: Home, End, Page Up and Page Down on the preview
-// and wherever no other control takes them.
+// and wherever no other control takes them, and the page box between ◀ and ▶.
 
 #include "settings/AppSettings.h"
 #include "support/Dialog.h"
 #include "ui/MainDlg.h"
 
 #include <QApplication>
+#include <QSpinBox>
 #include <QTest>
 #include <QTreeView>
 
@@ -23,9 +24,20 @@ struct KeyStep
     int32_t position;
 };
 
+// What is typed into the page box (a key alone when `typed` is empty), and the position the
+// preview shows after it with the place the box tells.
+struct BoxStep
+{
+    QString typed;
+    Qt::Key key;
+    int32_t position;
+    QString place;
+};
+
 } // namespace
 
 Q_DECLARE_METATYPE(QList<KeyStep>)
+Q_DECLARE_METATYPE(QList<BoxStep>)
 
 class PreviewJumpTest : public QObject
 {
@@ -129,6 +141,64 @@ private Q_SLOTS:
         QTest::keyClick(control, key, modifiers);
         QCOMPARE(dialog.PreviewPage(), position);
         QCOMPARE(CurrentRow(FileList(dialog)), fileRow);
+    }
+
+    void pageBoxShowsThePageTyped_data()
+    {
+        QTest::addColumn<uint32_t>("toPrint");
+        QTest::addColumn<QList<BoxStep>>("steps");
+        QTest::newRow("pages") << 2u
+                               << QList<BoxStep>{{u"3"_s, Qt::Key_Return, 2, u"3/3"_s},
+                                                 {u"1"_s, Qt::Key_Enter, 0, u"1/3"_s},
+                                                 {{}, Qt::Key_Up, 1, u"2/3"_s},
+                                                 {{}, Qt::Key_PageDown, 2, u"3/3"_s},
+                                                 // No page 9: the digit is refused.
+                                                 {u"9"_s, Qt::Key_Return, 2, u"3/3"_s}};
+        // A page typed shows its front; Page Up and Page Down go through the sides, as ◀ ▶ do.
+        QTest::newRow("sides") << 3u
+                               << QList<BoxStep>{{u"3"_s, Qt::Key_Return, 4, u"3/3 앞면"_s},
+                                                 {{}, Qt::Key_PageDown, 5, u"3/3 뒷면"_s},
+                                                 {{}, Qt::Key_PageUp, 4, u"3/3 앞면"_s},
+                                                 {u"2"_s, Qt::Key_Return, 2, u"2/3 앞면"_s},
+                                                 {{}, Qt::Key_Down, 0, u"1/3 앞면"_s}};
+    }
+
+    void pageBoxShowsThePageTyped()
+    {
+        QFETCH(uint32_t, toPrint);
+        QFETCH(QList<BoxStep>, steps);
+        AppSettings settings;
+        settings.toPrint = toPrint;
+        CMainDlg dialog(settings, m_lists.toStdString());
+        dialog.show();
+        QApplication::setActiveWindow(&dialog);
+        auto* box = Control<QSpinBox>(dialog, u"previewPage"_s);
+        QVERIFY(box != nullptr);
+        box->setFocus();
+        for (const BoxStep& step : steps) {
+            if (!step.typed.isEmpty()) {
+                box->selectAll();
+                QTest::keyClicks(box, step.typed);
+            }
+            QTest::keyClick(box, step.key);
+            QCOMPARE(dialog.PreviewPage(), step.position);
+            QCOMPARE(box->text(), step.place);
+        }
+    }
+
+    // Without cards the box tells nothing and takes nothing.
+    void pageBoxIsEmptyWithoutCards()
+    {
+        AppSettings settings;
+        CMainDlg dialog(settings, m_home.FilePath(u"no lists"_s).toStdString());
+        RunDismissingBoxes([&] { dialog.show(); });
+        auto* box = Control<QSpinBox>(dialog, u"previewPage"_s);
+        QVERIFY(box != nullptr);
+        QVERIFY(!box->isEnabled());
+        QVERIFY(box->text().isEmpty());
+        dialog.LoadWordList((m_lists + u"/b.txt"_s).toStdString());
+        QVERIFY(box->isEnabled());
+        QCOMPARE(box->text(), u"1/2"_s);
     }
 };
 
