@@ -108,6 +108,22 @@
         <translation>/%1 back</translation>
     </message>
     <message>
+        <source>크게 보기</source>
+        <translation>Zoom</translation>
+    </message>
+    <message>
+        <source>확대</source>
+        <translation>Zoom in</translation>
+    </message>
+    <message>
+        <source>축소</source>
+        <translation>Zoom out</translation>
+    </message>
+    <message>
+        <source>창에 맞춤</source>
+        <translation>Fit to window</translation>
+    </message>
+    <message>
         <source>넘기는 방향</source>
         <translation>Flip on</translation>
     </message>

@@ -63,6 +63,13 @@ inline constexpr char16_t kPreviewPageSuffix[] = u"/%1";
 inline constexpr char16_t kPreviewFrontSuffix[] = u"/%1 앞면";
 inline constexpr char16_t kPreviewBackSuffix[] = u"/%1 뒷면";
 
+// The button beside the preview that opens the page shown in a window of its own, that window's
+// title, and its buttons that zoom and that fit the page to the window.
+inline constexpr char16_t kZoomText[] = u"크게 보기";
+inline constexpr char16_t kZoomInText[] = u"확대";
+inline constexpr char16_t kZoomOutText[] = u"축소";
+inline constexpr char16_t kZoomFitText[] = u"창에 맞춤";
+
 // How two-sided sheets are printed, beside the preview: the edge they turn over and the order of
 // the backs.
 inline constexpr char16_t kFlipEdgeText[] = u"넘기는 방향";

@@ -22,6 +22,7 @@
 #include "ui/ProgramMessage.h"
 #include "ui/QtText.h"
 #include "ui/WordListFolders.h"
+#include "ui/ZoomWindow.h"
 #include "wordlist/DataFolder.h"
 
 #include <QButtonGroup>
@@ -172,6 +173,7 @@ constexpr QRect kFlipEdgeLabelUnits(536, 276, 50, 14);
 constexpr QRect kFlipEdgeUnits(588, 274, 63, 14);
 constexpr QRect kBacksReversedUnits(536, 294, 115, 10);
 constexpr QRect kCalibrateUnits(536, 310, 50, 18);
+constexpr QRect kZoomUnits(536, 398, 60, 18);
 constexpr size_t kGlyphsNamed = 5;
 
 // How long the dialog waits for the printer list before it shows, and how long before it says
@@ -386,6 +388,16 @@ void CMainDlg::CreateControls()
                     m_printing->PrintCalibrationSheet(calibration, *m_printer, m_metrics, offsets);
             });
         calibration.exec();
+    });
+    m_zoomButton = AddButton(u"zoomButton"_s, kZoomText, kZoomUnits);
+    connect(m_zoomButton, &QPushButton::clicked, this, [this] {
+        if (m_zoomWindow == nullptr) {
+            m_zoomWindow = new CZoomWindow(*m_preview, m_list, m_settings, this);
+            connect(this, &QDialog::finished, m_zoomWindow, &QWidget::close);
+        }
+        m_zoomWindow->show();
+        m_zoomWindow->raise();
+        m_zoomWindow->activateWindow();
     });
     // The outlines' width shows on paper only; a fitted reading in the preview too.
     connect(m_thickLinesBox, &QCheckBox::clicked, this,

@@ -37,6 +37,7 @@ class CPreviewWidget;
 class CPrinterWatch;
 class CPrintController;
 class CWordListFolders;
+class CZoomWindow;
 
 // The program's one window: seven numbered steps across the top (file, printer, copies,
 // content, shuffle, font, print) and a page as it will print below them, page 1 unless the user
@@ -227,6 +228,10 @@ private:
     QCheckBox* m_backsReversedBox = nullptr;
     // Opens the selected printer's calibration (CCalibrationDlg); disabled for the PDF entry.
     QPushButton* m_calibrateButton = nullptr;
+    // Opens the page shown in a window of its own at any zoom (CZoomWindow), made at the first
+    // click; the window closes with the dialog.
+    QPushButton* m_zoomButton = nullptr;
+    CZoomWindow* m_zoomWindow = nullptr;
 
     bool m_printersListed = false;
     // The user has chosen a printer or set one up: printers that CUPS names late leave it so.

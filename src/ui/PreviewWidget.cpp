@@ -99,7 +99,20 @@ void CPreviewWidget::Refresh()
                     m_position % sides == 0 ? PageSide::Front : PageSide::Back);
     ++m_renderCount;
     m_renderedRatio = ratio;
-    update(QRect(0, 0, qCeil(m_canvas.Width() / ratio), qCeil(m_canvas.Height() / ratio)));
+    update(QRect(QPoint(0, 0), sizeHint()));
+    Q_EMIT Drawn();
+}
+
+void CPreviewWidget::SetPixelsPerMm(double pixelsPerMm)
+{
+    m_pixelsPerMm = pixelsPerMm;
+    Refresh();
+}
+
+QSize CPreviewWidget::sizeHint() const
+{
+    return QSize(qCeil(m_canvas.Width() / m_renderedRatio),
+                 qCeil(m_canvas.Height() / m_renderedRatio));
 }
 
 bool CPreviewWidget::event(QEvent* event)

@@ -3,7 +3,7 @@
 
 #include "render/PageCanvas.h"
 
-#include <QString>
+#include <QSize>
 #include <QWidget>
 #include <cstdint>
 
@@ -22,10 +22,10 @@ class CWordList;
 // twice the scale, not an enlarged image. It goes through the printed pages of the list and, with
 // two-sided cards, through each page's front and back: position 2p is then the front of page p
 // and 2p + 1 its back. Without cards it shows the empty page of no list at all. The page is drawn
-// only when asked (Show, Refresh) and when the widget moves to a screen of other device pixels;
-// painting only copies the canvas, and where the canvas ends the parent's background shows.
-// It takes the keyboard focus on a click and by Tab, and pages by key (PageByKey). The list and the
-// settings must outlive the widget.
+// only when asked (Show, Refresh, SetPixelsPerMm) and when the widget moves to a screen of other
+// device pixels, and tells so (Drawn); painting only copies the canvas, and where the canvas ends
+// the parent's background shows. It takes the keyboard focus on a click and by Tab, and pages by
+// key (PageByKey). The list and the settings must outlive the widget.
 class CPreviewWidget final : public QWidget
 {
     Q_OBJECT
@@ -45,6 +45,11 @@ public:
     bool PageByKey(const QKeyEvent& event);
     // Draws the position shown anew, as it prints now, and schedules its repaint.
     void Refresh();
+    // Draws the page anew at `pixelsPerMm` pixels per millimetre (times the device pixels).
+    void SetPixelsPerMm(double pixelsPerMm);
+    double PixelsPerMm() const { return m_pixelsPerMm; }
+    // The page drawn, in the widget's pixels.
+    QSize sizeHint() const override;
 
     int32_t Position() const { return m_position; }
     // The printed pages of the list (0 without cards) and the sides shown of each.
@@ -58,6 +63,8 @@ Q_SIGNALS:
     // The preview has moved (Position tells where to), and whether there is a position before and
     // after it.
     void Paged(bool hasPrevious, bool hasNext);
+    // The page shown has been drawn anew (Position tells which).
+    void Drawn();
 
 protected:
     bool event(QEvent* event) override;

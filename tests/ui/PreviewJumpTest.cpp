@@ -1,15 +1,27 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 // Paging the dialog's preview from the keyboard: Home, End, Page Up and Page Down on the preview
-// and wherever no other control takes them, and the page box between ◀ and ▶.
+// and wherever no other control takes them, the page box between ◀ and ▶, and the window that
+// shows the preview's page at any zoom.
 
+#include "render/PageCanvas.h"
+#include "render/PageLayout.h"
+#include "render/PageRenderer.h"
 #include "settings/AppSettings.h"
 #include "support/Dialog.h"
 #include "ui/MainDlg.h"
+#include "ui/PreviewWidget.h"
+#include "ui/ZoomWindow.h"
 
 #include <QApplication>
+#include <QImage>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QScrollArea>
 #include <QSpinBox>
 #include <QTest>
 #include <QTreeView>
+#include <QWheelEvent>
+#include <functional>
 
 using namespace saegimteul;
 
@@ -33,6 +45,41 @@ struct BoxStep
     int32_t position;
     QString place;
 };
+
+// Position `position` of the dialog's list (two sides a page with two-sided cards) as the render
+// layer draws it at `pixelsPerMm`.
+QImage Drawn(const CMainDlg& dialog, const AppSettings& settings, double pixelsPerMm,
+             int32_t position)
+{
+    const PageStyle style = StyleFromSettings(settings);
+    const int32_t sides = style.content == PrintContent::TwoSided ? 2 : 1;
+    CPageCanvas canvas;
+    RenderPrintPage(dialog.WordList(), style, pixelsPerMm, canvas, position / sides,
+                    position % sides == 0 ? PageSide::Front : PageSide::Back);
+    return canvas.Image().copy();
+}
+
+// Opens the dialog's zoom window by its button; null, with a warning, when none shows.
+CZoomWindow* OpenZoom(const CMainDlg& dialog)
+{
+    Click(dialog, u"zoomButton"_s);
+    auto* zoom = dialog.findChild<CZoomWindow*>(u"zoomWindow"_s);
+    if (zoom == nullptr || !zoom->isVisible()) {
+        qWarning("no zoom window");
+        return nullptr;
+    }
+    return zoom;
+}
+
+// Ctrl with the wheel turned a notch toward the user (`notches` < 0) or away, over the page.
+void CtrlWheel(CZoomWindow& zoom, int notches)
+{
+    QWidget* viewport = zoom.findChild<QScrollArea*>(u"zoomArea"_s)->viewport();
+    const QPointF at(viewport->width() / 2.0, viewport->height() / 2.0);
+    QWheelEvent wheel(at, viewport->mapToGlobal(at), QPoint(), QPoint(0, 120 * notches),
+                      Qt::NoButton, Qt::ControlModifier, Qt::NoScrollPhase, false);
+    QApplication::sendEvent(viewport, &wheel);
+}
 
 } // namespace
 
@@ -199,6 +246,123 @@ private Q_SLOTS:
         dialog.LoadWordList((m_lists + u"/b.txt"_s).toStdString());
         QVERIFY(box->isEnabled());
         QCOMPARE(box->text(), u"1/2"_s);
+    }
+
+    // The window opens on the preview's page, drawn afresh at its zoom in its device pixels, and
+    // draws it anew at each zoom, within 1 to 8 pixels per millimetre.
+    void zoomWindowDrawsThePageAtEachZoom()
+    {
+        AppSettings settings;
+        settings.toPrint = 2;
+        CMainDlg dialog(settings, m_lists.toStdString());
+        dialog.show();
+        dialog.ShowPreviewPage(1);
+        CZoomWindow* zoom = OpenZoom(dialog);
+        QVERIFY(zoom != nullptr);
+        QApplication::setActiveWindow(zoom);
+        const CPreviewWidget& page = zoom->Page();
+        const qreal ratio = page.devicePixelRatioF();
+        const auto verifyDrawn = [&](double pixelsPerMm) {
+            QCOMPARE(zoom->Zoom(), pixelsPerMm);
+            QCOMPARE(page.Position(), 1);
+            QCOMPARE(page.Canvas().Width(), PagePixels(kPageWidthMm, pixelsPerMm * ratio));
+            QCOMPARE(page.Canvas().Image(), Drawn(dialog, settings, pixelsPerMm * ratio, 1));
+        };
+        // Twice the preview's size at first.
+        verifyDrawn(2 * kPreviewScale);
+        if (QTest::currentTestFailed())
+            return;
+        const QWidget* viewport = zoom->findChild<QScrollArea*>(u"zoomArea"_s)->viewport();
+        const struct
+        {
+            const char* how;
+            std::function<void()> change;
+            double pixelsPerMm;
+        } changes[] = {
+            {"zoom in", [&] { Click(*zoom, u"zoomIn"_s); }, 2 * kPreviewScale * 1.25},
+            {"Ctrl and the wheel", [&] { CtrlWheel(*zoom, -1); }, 2 * kPreviewScale},
+            {"Ctrl+-", [&] { QTest::keyClick(zoom, Qt::Key_Minus, Qt::ControlModifier); },
+             2 * kPreviewScale / 1.25},
+            {"Ctrl+=", [&] { QTest::keyClick(zoom, Qt::Key_Equal, Qt::ControlModifier); },
+             2 * kPreviewScale},
+            {"beyond the most", [&] { zoom->SetZoom(100); }, 8},
+            {"below the least", [&] { zoom->SetZoom(0.1); }, 1},
+        };
+        for (const auto& change : changes) {
+            const int renders = page.RenderCount();
+            change.change();
+            verifyDrawn(change.pixelsPerMm);
+            QCOMPARE(page.RenderCount(), renders + 1);
+            QCOMPARE(Control<QPushButton>(*zoom, u"zoomIn"_s)->isEnabled(), zoom->Zoom() < 8);
+            QCOMPARE(Control<QPushButton>(*zoom, u"zoomOut"_s)->isEnabled(), zoom->Zoom() > 1);
+            if (QTest::currentTestFailed()) {
+                qWarning("after %s", change.how);
+                return;
+            }
+        }
+        // Fitted, the whole page shows and no larger zoom would fit.
+        Click(*zoom, u"zoomFit"_s);
+        QVERIFY(page.width() <= viewport->width() && page.height() <= viewport->height());
+        QVERIFY(PagePixels(kPageWidthMm, zoom->Zoom() * 1.01) > viewport->width() ||
+                PagePixels(kPageHeightMm, zoom->Zoom() * 1.01) > viewport->height());
+        verifyDrawn(zoom->Zoom());
+    }
+
+    // The window shows what the dialog's preview shows, paged in the dialog, by keys in the
+    // window or anew after a change of content; it closes by Escape and with the dialog.
+    void zoomWindowFollowsThePreview()
+    {
+        AppSettings settings;
+        settings.toPrint = 2;
+        CMainDlg dialog(settings, m_lists.toStdString());
+        dialog.show();
+        CZoomWindow* zoom = OpenZoom(dialog);
+        QVERIFY(zoom != nullptr);
+        // The window itself has the keys: no control in it keeps them.
+        QApplication::setActiveWindow(zoom);
+        QTRY_COMPARE(QApplication::focusWidget(), zoom);
+        const CPreviewWidget& page = zoom->Page();
+        const struct
+        {
+            const char* how;
+            std::function<void()> change;
+            int32_t position;
+        } changes[] = {
+            {"▶", [&] { Click(dialog, u"nextPage"_s); }, 1},
+            {"End in the window", [&] { QTest::keyClick(zoom, Qt::Key_End); }, 2},
+            {"Page Up in the window", [&] { QTest::keyClick(zoom, Qt::Key_PageUp); }, 1},
+            {"Page Down in the window", [&] { QTest::keyClick(zoom, Qt::Key_PageDown); }, 2},
+            {"Home in the window", [&] { QTest::keyClick(zoom, Qt::Key_Home); }, 0},
+            {"two-sided cards",
+             [&] {
+                 QTest::mouseClick(Control<QRadioButton>(dialog, u"twoSidedRadio"_s),
+                                   Qt::LeftButton);
+             },
+             0},
+            {"the back by Page Down", [&] { QTest::keyClick(zoom, Qt::Key_PageDown); }, 1},
+        };
+        for (const auto& change : changes) {
+            change.change();
+            QCOMPARE(dialog.PreviewPage(), change.position);
+            QCOMPARE(page.Position(), change.position);
+            QCOMPARE(
+                page.Canvas().Image(),
+                Drawn(dialog, settings, zoom->Zoom() * page.devicePixelRatioF(), change.position));
+            if (QTest::currentTestFailed()) {
+                qWarning("after %s", change.how);
+                return;
+            }
+        }
+        // Closed by Escape, it follows no more; opened again, it catches up.
+        QTest::keyClick(zoom, Qt::Key_Escape);
+        QVERIFY(!zoom->isVisible());
+        const int renders = page.RenderCount();
+        dialog.ShowPreviewPage(4);
+        QCOMPARE(page.RenderCount(), renders);
+        QCOMPARE(OpenZoom(dialog), zoom);
+        QCOMPARE(page.Position(), 4);
+        dialog.done(0);
+        QVERIFY(!zoom->isVisible());
     }
 };
 
