@@ -100,12 +100,28 @@
         <translation>Fit long readings</translation>
     </message>
     <message>
-        <source>%1/%2 앞면</source>
-        <translation>%1/%2 front</translation>
+        <source>/%1 앞면</source>
+        <translation>/%1 front</translation>
     </message>
     <message>
-        <source>%1/%2 뒷면</source>
-        <translation>%1/%2 back</translation>
+        <source>/%1 뒷면</source>
+        <translation>/%1 back</translation>
+    </message>
+    <message>
+        <source>크게 보기</source>
+        <translation>Zoom</translation>
+    </message>
+    <message>
+        <source>확대</source>
+        <translation>Zoom in</translation>
+    </message>
+    <message>
+        <source>축소</source>
+        <translation>Zoom out</translation>
+    </message>
+    <message>
+        <source>창에 맞춤</source>
+        <translation>Fit to window</translation>
     </message>
     <message>
         <source>넘기는 방향</source>

@@ -55,13 +55,20 @@ inline constexpr char16_t kListFolderNotOpened[] = u"목록 폴더를 열지 못
 inline constexpr char16_t kThickLinesText[] = u"굵은 선";
 inline constexpr char16_t kFitReadingsText[] = u"긴 읽기 맞춤";
 
-// The preview's paging beside it: %1 the page shown, %2 the pages in all; with two-sided cards,
-// which side of it.
+// The preview's paging beside it; after the page number in the box between the buttons, %1 the
+// pages in all and, with two-sided cards, which side of the page is shown.
 inline constexpr char16_t kPreviousPageText[] = u"◀";
 inline constexpr char16_t kNextPageText[] = u"▶";
-inline constexpr char16_t kPreviewPageFormat[] = u"%1/%2";
-inline constexpr char16_t kPreviewFrontFormat[] = u"%1/%2 앞면";
-inline constexpr char16_t kPreviewBackFormat[] = u"%1/%2 뒷면";
+inline constexpr char16_t kPreviewPageSuffix[] = u"/%1";
+inline constexpr char16_t kPreviewFrontSuffix[] = u"/%1 앞면";
+inline constexpr char16_t kPreviewBackSuffix[] = u"/%1 뒷면";
+
+// The button beside the preview that opens the page shown in a window of its own, that window's
+// title, and its buttons that zoom and that fit the page to the window.
+inline constexpr char16_t kZoomText[] = u"크게 보기";
+inline constexpr char16_t kZoomInText[] = u"확대";
+inline constexpr char16_t kZoomOutText[] = u"축소";
+inline constexpr char16_t kZoomFitText[] = u"창에 맞춤";
 
 // How two-sided sheets are printed, beside the preview: the edge they turn over and the order of
 // the backs.

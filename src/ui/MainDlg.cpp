@@ -14,6 +14,7 @@
 #include "ui/CentreWindow.h"
 #include "ui/FileListView.h"
 #include "ui/FontNameList.h"
+#include "ui/PageBox.h"
 #include "ui/PreviewWidget.h"
 #include "ui/PrintController.h"
 #include "ui/PrinterOptionsDlg.h"
@@ -22,6 +23,7 @@
 #include "ui/QtText.h"
 #include "ui/ScaledStyle.h"
 #include "ui/WordListFolders.h"
+#include "ui/ZoomWindow.h"
 #include "wordlist/DataFolder.h"
 
 #include <QAbstractButton>
@@ -35,6 +37,7 @@
 #include <QHeaderView>
 #include <QIntValidator>
 #include <QItemSelectionModel>
+#include <QKeyEvent>
 #include <QLabel>
 #include <QPageSetupDialog>
 #include <QPrinter>
@@ -172,6 +175,7 @@ constexpr QRect kFlipEdgeLabelUnits(536, 276, 50, 14);
 constexpr QRect kFlipEdgeUnits(588, 274, 63, 14);
 constexpr QRect kBacksReversedUnits(536, 294, 115, 10);
 constexpr QRect kCalibrateUnits(536, 310, 50, 18);
+constexpr QRect kZoomUnits(536, 398, 60, 18);
 // How many characters the glyph check names, and how many places of characters no face draws.
 constexpr qsizetype kGlyphsNamed = 5;
 constexpr qsizetype kPlacesNamed = 2;
@@ -347,20 +351,21 @@ void CMainDlg::CreateControls()
     m_listFolderButton = AddButton(u"listFolder"_s, kOpenListFolderText, kListFolderUnits);
     connect(m_listFolderButton, &QPushButton::clicked, this, [this] { OnOpenListFolder(); });
     m_previousPageButton = AddButton(u"previousPage"_s, kPreviousPageText, kPreviousPageUnits);
-    m_previewPageLine = AddLine(u"previewPage"_s, kPreviewPageUnits);
-    m_previewPageLine->setAlignment(Qt::AlignCenter);
+    m_previewPageBox = new CPageBox(*m_preview, this);
+    m_previewPageBox->setObjectName(u"previewPage"_s);
+    m_previewPageBox->setGeometry(Scaled(kPreviewPageUnits));
     m_nextPageButton = AddButton(u"nextPage"_s, kNextPageText, kNextPageUnits);
+    // The preview is reached by Tab with its paging, after the template's steps.
+    setTabOrder(m_listFolderButton, m_preview);
     // Nothing to page through until a list is loaded.
     m_previousPageButton->setEnabled(false);
     m_nextPageButton->setEnabled(false);
     connect(m_previousPageButton, &QPushButton::clicked, m_preview, &CPreviewWidget::ShowPrevious);
     connect(m_nextPageButton, &QPushButton::clicked, m_preview, &CPreviewWidget::ShowNext);
-    connect(m_preview, &CPreviewWidget::Paged, this,
-            [this](const QString& place, bool hasPrevious, bool hasNext) {
-                m_previewPageLine->setText(place);
-                m_previousPageButton->setEnabled(hasPrevious);
-                m_nextPageButton->setEnabled(hasNext);
-            });
+    connect(m_preview, &CPreviewWidget::Paged, this, [this](bool hasPrevious, bool hasNext) {
+        m_previousPageButton->setEnabled(hasPrevious);
+        m_nextPageButton->setEnabled(hasNext);
+    });
 
     m_flipEdgeLabel = AddLine(u"flipEdgeLabel"_s, kFlipEdgeLabelUnits);
     m_flipEdgeLabel->setText(Tr(kFlipEdgeText));
@@ -388,6 +393,16 @@ void CMainDlg::CreateControls()
                     m_printing->PrintCalibrationSheet(calibration, *m_printer, m_metrics, offsets);
             });
         calibration.exec();
+    });
+    m_zoomButton = AddButton(u"zoomButton"_s, kZoomText, kZoomUnits);
+    connect(m_zoomButton, &QPushButton::clicked, this, [this] {
+        if (m_zoomWindow == nullptr) {
+            m_zoomWindow = new CZoomWindow(*m_preview, m_list, m_settings, this);
+            connect(this, &QDialog::finished, m_zoomWindow, &QWidget::close);
+        }
+        m_zoomWindow->show();
+        m_zoomWindow->raise();
+        m_zoomWindow->activateWindow();
     });
     // The outlines' width shows on paper only; a fitted reading in the preview too.
     connect(m_thickLinesBox, &QCheckBox::clicked, this,
@@ -529,6 +544,13 @@ bool CMainDlg::event(QEvent* event)
         RefreshFileList();
     }
     return handled;
+}
+
+void CMainDlg::keyPressEvent(QKeyEvent* event)
+{
+    // The file list leaves the keys it moves by at its ends; they are still its own there.
+    if (focusWidget() == m_fileList || !m_preview->PageByKey(*event))
+        QDialog::keyPressEvent(event);
 }
 
 void CMainDlg::AskForPrinters()

@@ -22,6 +22,7 @@ class QButtonGroup;
 class QCheckBox;
 class QEvent;
 class QComboBox;
+class QKeyEvent;
 class QLabel;
 class QPrinter;
 class QPushButton;
@@ -31,10 +32,12 @@ namespace saegimteul {
 
 struct AppSettings;
 class CFileListView;
+class CPageBox;
 class CPreviewWidget;
 class CPrinterWatch;
 class CPrintController;
 class CWordListFolders;
+class CZoomWindow;
 
 // The program's one window: seven numbered steps across the top (file, printer, copies,
 // content, shuffle, font, print) and a page as it will print below them, page 1 unless the user
@@ -75,10 +78,10 @@ public:
     // Has the preview draw the page shown again, as it prints.
     void RefreshPreview();
     // Shows page `page` (from 0) of the list in the preview, the nearest one there is for a page
-    // beyond them, with its place "n/N" between the paging buttons ◀ and ▶, each disabled at its
-    // end. With two-sided cards the preview goes through each page's front and back: `page` then
-    // counts the sides (2p the front of page p, 2p + 1 its back) and the place names the side. A
-    // load, a shuffle and a content change show page 1 again.
+    // beyond them, with its place "n/N" in the page box between the paging buttons ◀ and ▶, each
+    // disabled at its end. With two-sided cards the preview goes through each page's front and
+    // back: `page` then counts the sides (2p the front of page p, 2p + 1 its back) and the place
+    // names the side. A load, a shuffle and a content change show page 1 again.
     void ShowPreviewPage(int32_t page);
     int32_t PreviewPage() const;
     // Says beside the preview which Hanja of the list the chosen face lacks (another face draws
@@ -117,6 +120,9 @@ protected:
     // Reads the folders of lists again whenever the window becomes active, so that a list saved
     // meanwhile appears.
     bool event(QEvent* event) override;
+    // Home, End, Page Up and Page Down page the preview where the control with the focus leaves
+    // them; the file list and the choice boxes keep theirs.
+    void keyPressEvent(QKeyEvent* event) override;
 
 private:
     // A rectangle of the layout in dialog units, in pixels at the dialog's scale.
@@ -215,7 +221,7 @@ private:
     QLabel* m_glyphLine = nullptr;
     QPushButton* m_listFolderButton = nullptr;
     QPushButton* m_previousPageButton = nullptr;
-    QLabel* m_previewPageLine = nullptr;
+    CPageBox* m_previewPageBox = nullptr;
     QPushButton* m_nextPageButton = nullptr;
     // How two-sided sheets are printed: the edge they turn over and the backs' order.
     QLabel* m_flipEdgeLabel = nullptr;
@@ -223,6 +229,10 @@ private:
     QCheckBox* m_backsReversedBox = nullptr;
     // Opens the selected printer's calibration (CCalibrationDlg); disabled for the PDF entry.
     QPushButton* m_calibrateButton = nullptr;
+    // Opens the page shown in a window of its own at any zoom (CZoomWindow), made at the first
+    // click; the window closes with the dialog.
+    QPushButton* m_zoomButton = nullptr;
+    CZoomWindow* m_zoomWindow = nullptr;
 
     bool m_printersListed = false;
     // The user has chosen a printer or set one up: printers that CUPS names late leave it so.

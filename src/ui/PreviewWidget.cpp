@@ -1,16 +1,16 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "ui/PreviewWidget.h"
 
-#include "messages/Messages.h"
 #include "render/PageRenderer.h"
 #include "render/PageStyle.h"
-#include "ui/QtText.h"
 #include "wordlist/WordList.h"
 
 #include <QEvent>
+#include <QKeyEvent>
 #include <QPainter>
 #include <QtMath>
 #include <algorithm>
+#include <limits>
 
 namespace saegimteul {
 
@@ -28,24 +28,63 @@ CPreviewWidget::CPreviewWidget(const CWordList& list, const AppSettings& setting
                                double pixelsPerMm, QWidget* parent)
     : QWidget(parent), m_list(list), m_settings(settings), m_pixelsPerMm(pixelsPerMm)
 {
-    setAttribute(Qt::WA_TransparentForMouseEvents);
+    setFocusPolicy(Qt::StrongFocus);
+}
+
+int32_t CPreviewWidget::Pages() const
+{
+    // The positions are the printed pages of the list; without cards, only the empty page.
+    return m_list.Words().empty() ? 0 : m_list.PageCount();
+}
+
+int32_t CPreviewWidget::Sides() const
+{
+    return SidesOf(StyleFromSettings(m_settings));
+}
+
+int32_t CPreviewWidget::Nearest(int32_t position) const
+{
+    return std::clamp(position, 0, std::max(Pages() * Sides() - 1, 0));
 }
 
 void CPreviewWidget::Show(int32_t position)
 {
-    // The positions are the printed pages of the list; without cards, only the empty page, and
-    // no place to tell.
-    const int32_t pages = m_list.Words().empty() ? 0 : m_list.PageCount();
-    const int32_t sides = SidesOf(StyleFromSettings(m_settings));
-    const int32_t positions = pages * sides;
-    m_position = std::clamp(position, 0, std::max(positions - 1, 0));
-    const std::u16string_view format = sides == 1                ? kPreviewPageFormat
-                                       : m_position % sides == 0 ? kPreviewFrontFormat
-                                                                 : kPreviewBackFormat;
-    const QString place =
-        pages > 0 ? Tr(format).arg(m_position / sides + 1).arg(pages) : QString();
-    Q_EMIT Paged(place, m_position > 0, m_position + 1 < positions);
+    m_position = Nearest(position);
+    Q_EMIT Paged(m_position > 0, m_position + 1 < Pages() * Sides());
     Refresh();
+}
+
+void CPreviewWidget::ShowPage(int32_t page)
+{
+    Show(page * Sides());
+}
+
+bool CPreviewWidget::PageByKey(const QKeyEvent& event)
+{
+    // The keypad's keys count too.
+    if ((event.modifiers() & ~Qt::KeypadModifier) != Qt::NoModifier)
+        return false;
+    int32_t position = 0;
+    switch (event.key()) {
+    case Qt::Key_Home:
+        position = 0;
+        break;
+    case Qt::Key_End:
+        position = std::numeric_limits<int32_t>::max();
+        break;
+    case Qt::Key_PageUp:
+        position = m_position - 1;
+        break;
+    case Qt::Key_PageDown:
+        position = m_position + 1;
+        break;
+    default:
+        return false;
+    }
+    // At an end the key, like the disabled button there, draws nothing.
+    if (Nearest(position) != m_position)
+        Show(position);
+    return true;
 }
 
 void CPreviewWidget::Refresh()
@@ -60,7 +99,20 @@ void CPreviewWidget::Refresh()
                     m_position % sides == 0 ? PageSide::Front : PageSide::Back);
     ++m_renderCount;
     m_renderedRatio = ratio;
-    update(QRect(0, 0, qCeil(m_canvas.Width() / ratio), qCeil(m_canvas.Height() / ratio)));
+    update(QRect(QPoint(0, 0), sizeHint()));
+    Q_EMIT Drawn();
+}
+
+void CPreviewWidget::SetPixelsPerMm(double pixelsPerMm)
+{
+    m_pixelsPerMm = pixelsPerMm;
+    Refresh();
+}
+
+QSize CPreviewWidget::sizeHint() const
+{
+    return QSize(qCeil(m_canvas.Width() / m_renderedRatio),
+                 qCeil(m_canvas.Height() / m_renderedRatio));
 }
 
 bool CPreviewWidget::event(QEvent* event)
@@ -72,6 +124,12 @@ bool CPreviewWidget::event(QEvent* event)
         Refresh();
     }
     return handled;
+}
+
+void CPreviewWidget::keyPressEvent(QKeyEvent* event)
+{
+    if (!PageByKey(*event))
+        QWidget::keyPressEvent(event);
 }
 
 void CPreviewWidget::paintEvent(QPaintEvent* /*event*/)

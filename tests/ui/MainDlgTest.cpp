@@ -44,6 +44,7 @@
 #include <QRadioButton>
 #include <QScopeGuard>
 #include <QSet>
+#include <QSpinBox>
 #include <QTemporaryDir>
 #include <QTest>
 #include <QTimer>
@@ -83,18 +84,19 @@ QImage ExpectedPreview(const CWordList& list, const AppSettings& settings, int32
     return canvas.Image().copy();
 }
 
-// The preview's paging: ◀, ▶ and the place between them.
+// The preview's paging: ◀, ▶ and the page box between them, which tells the place.
 struct Paging
 {
     QPushButton* previous;
     QPushButton* next;
-    QLabel* place;
+    QSpinBox* place;
 };
 
 Paging PagingOf(const QWidget& dialog)
 {
     return {Control<QPushButton>(dialog, u"previousPage"_s),
-            Control<QPushButton>(dialog, u"nextPage"_s), Control<QLabel>(dialog, u"previewPage"_s)};
+            Control<QPushButton>(dialog, u"nextPage"_s),
+            Control<QSpinBox>(dialog, u"previewPage"_s)};
 }
 
 QString Title(const CWordList& list)
@@ -312,7 +314,11 @@ private Q_SLOTS:
             }
             widget = widget->nextInFocusChain();
         } while (widget != FileList(dialog));
-        tabOrder.removeIf([&](const QString& name) { return !expectedOrder.contains(name); });
+        // The preview, paged by key, is reached with its paging beyond the template's controls.
+        const auto templateStop = [&](const QString& name) {
+            return expectedOrder.contains(name) && name != u"preview"_s;
+        };
+        tabOrder.removeIf([&](const QString& name) { return !templateStop(name); });
         QCOMPARE(tabOrder, (QStringList{u"fileList"_s, u"printerCombo"_s, u"printerSetupButton"_s,
                                         u"copiesCombo"_s, u"hanjaOnlyRadio"_s, u"shuffleCombo"_s,
                                         u"fontCombo"_s, u"printButton"_s}));
@@ -327,8 +333,8 @@ private Q_SLOTS:
             QTest::keyClick(dialog.focusWidget(), Qt::Key_Tab);
         } while (dialog.focusWidget() != FileList(dialog) && walked.size() < 50);
         QCOMPARE(walked.mid(0, tabOrder.size()), tabOrder);
-        QVERIFY(std::none_of(walked.begin() + tabOrder.size(), walked.end(),
-                             [&](const QString& name) { return expectedOrder.contains(name); }));
+        QVERIFY(std::none_of(walked.begin() + tabOrder.size(), walked.end(), templateStop));
+        QCOMPARE(walked.indexOf(u"preview"_s), walked.indexOf(u"listFolder"_s) + 1);
         QTest::keyClick(dialog.focusWidget(), Qt::Key_Backtab);
         QCOMPARE(dialog.focusWidget()->objectName(), walked.back());
     }
