@@ -64,6 +64,10 @@
         <translation>Files</translation>
     </message>
     <message>
+        <source> (내 목록)</source>
+        <translation> (mine)</translation>
+    </message>
+    <message>
         <source>단어 목록(*.txt)을 %1 또는 %2 폴더에 넣어 주세요</source>
         <translation>Put word lists (*.txt) in the folder %1 or %2</translation>
     </message>

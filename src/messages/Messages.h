@@ -34,6 +34,8 @@ inline constexpr char16_t kStepPrintText[] = u" 7. 인쇄";
 inline constexpr char16_t kPrintText[] = u"인쇄";
 
 inline constexpr char16_t kFileListHeader[] = u"파일 목록";
+// After the name of a list in the user's folder whose name the program's folder has too.
+inline constexpr char16_t kUserListMark[] = u" (내 목록)";
 // In the file list when it has no list to show, and from the print button then: %1 the user's
 // folder of lists, %2 the one beside the program.
 inline constexpr char16_t kNoListsFormat[] = u"단어 목록(*.txt)을 %1 또는 %2 폴더에 넣어 주세요";

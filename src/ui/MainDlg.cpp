@@ -253,6 +253,8 @@ void CMainDlg::CreateControls()
             list->setSelectionMode(QAbstractItemView::SingleSelection);
             list->setRootIsDecorated(false);
             list->setUniformRowHeights(true);
+            // The column is narrow: a long name keeps its start and its end ("단원…0100.txt").
+            list->setTextElideMode(Qt::ElideMiddle);
             list->setSortingEnabled(false);
             list->header()->setStretchLastSection(false);
             list->header()->setSectionsMovable(false);
@@ -708,8 +710,7 @@ void CMainDlg::LoadWordList(const std::filesystem::path& path)
         ShowPreviewPage(0);
         const std::u16string_view message =
             result ? LoadResultMessage(*result) : std::u16string_view(kLoadOutOfMemory);
-        ShowMessage(Tr(message) + QLatin1Char('\n') +
-                    PathText(path.filename()));
+        ShowMessage(Tr(message) + QLatin1Char('\n') + PathText(path.filename()));
         return;
     }
     m_pageCountLabel->setText(Tr(kPageCountFormat).arg(m_list.PageCount()));
