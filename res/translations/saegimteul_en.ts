@@ -96,6 +96,14 @@
         <translation>Could not open the folder of lists</translation>
     </message>
     <message>
+        <source>목록을 다시 읽었습니다</source>
+        <translation>The list was read again</translation>
+    </message>
+    <message>
+        <source>지워진 목록도 인쇄할 수 있습니다</source>
+        <translation>The deleted list still prints</translation>
+    </message>
+    <message>
         <source>굵은 선</source>
         <translation>Thick lines</translation>
     </message>

@@ -52,6 +52,9 @@ inline constexpr char16_t kPdfFilter[] = u"PDF 파일 (*.pdf)";
 // it cannot (the folder named below).
 inline constexpr char16_t kOpenListFolderText[] = u"목록 폴더 열기";
 inline constexpr char16_t kListFolderNotOpened[] = u"목록 폴더를 열지 못했습니다";
+// Beside the preview, after the loaded list's file was saved again and read again, or deleted.
+inline constexpr char16_t kListReadAgain[] = u"목록을 다시 읽었습니다";
+inline constexpr char16_t kListFileRemoved[] = u"지워진 목록도 인쇄할 수 있습니다";
 
 // The options beside the preview.
 inline constexpr char16_t kThickLinesText[] = u"굵은 선";

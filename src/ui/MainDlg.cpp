@@ -14,6 +14,7 @@
 #include "ui/CentreWindow.h"
 #include "ui/FileListView.h"
 #include "ui/FontNameList.h"
+#include "ui/ListWatch.h"
 #include "ui/PreviewWidget.h"
 #include "ui/PrintController.h"
 #include "ui/PrinterOptionsDlg.h"
@@ -38,6 +39,7 @@
 #include <QPrinter>
 #include <QPushButton>
 #include <QRadioButton>
+#include <QScopedValueRollback>
 #include <QScreen>
 #include <QStandardPaths>
 #include <QString>
@@ -170,6 +172,7 @@ constexpr QRect kFlipEdgeLabelUnits(536, 276, 50, 14);
 constexpr QRect kFlipEdgeUnits(588, 274, 63, 14);
 constexpr QRect kBacksReversedUnits(536, 294, 115, 10);
 constexpr QRect kCalibrateUnits(536, 310, 50, 18);
+constexpr QRect kListLineUnits(536, 334, 115, 20);
 constexpr size_t kGlyphsNamed = 5;
 
 // How long the dialog waits for the printer list before it shows, and how long before it says
@@ -386,6 +389,11 @@ void CMainDlg::CreateControls()
             });
         calibration.exec();
     });
+    // Below the calibration, last in the tab order as it is lowest in the column.
+    m_listLine = AddLine(u"listLine"_s, kListLineUnits);
+    m_listWatch = new CListWatch(this);
+    connect(m_listWatch, &CListWatch::Changed, this, [this] { OnListFileChanged(); });
+    connect(m_listWatch, &CListWatch::Removed, this, [this] { OnListFileRemoved(); });
     // The outlines' width shows on paper only; a fitted reading in the preview too.
     connect(m_thickLinesBox, &QCheckBox::clicked, this,
             [this](bool on) { m_settings.thickLines = on ? 1 : 0; });
@@ -695,6 +703,15 @@ void CMainDlg::FillFontList()
 
 void CMainDlg::LoadWordList(const std::filesystem::path& path)
 {
+    m_listLine->clear();
+    ReadWordList(path, 0);
+}
+
+bool CMainDlg::ReadWordList(const std::filesystem::path& path, int32_t page)
+{
+    // Before the read, so that a save while it reads is seen.
+    m_listWatch->Watch(path);
+    const QScopedValueRollback reading(m_readingList, true);
     m_printing->ForgetResult();
     std::optional<LoadResult> result;
     try {
@@ -711,10 +728,36 @@ void CMainDlg::LoadWordList(const std::filesystem::path& path)
         const std::u16string_view message =
             result ? LoadResultMessage(*result) : std::u16string_view(kLoadOutOfMemory);
         ShowMessage(Tr(message) + QLatin1Char('\n') + PathText(path.filename()));
-        return;
+        return false;
     }
     m_pageCountLabel->setText(Tr(kPageCountFormat).arg(m_list.PageCount()));
-    ShowPreviewPage(0);
+    ShowPreviewPage(page);
+    return true;
+}
+
+void CMainDlg::OnListFileChanged()
+{
+    // A job reads the list until it has ended; a failed load's message box runs the events.
+    if (m_readingList || !m_printing->Wait(std::chrono::milliseconds(0))) {
+        m_listWatch->CheckLater();
+        return;
+    }
+    // A copy: the read watches the path anew.
+    const std::filesystem::path path = m_listWatch->Path();
+    m_listLine->clear();
+    if (ReadWordList(path, PreviewPage())) {
+        m_listLine->setText(Tr(kListReadAgain));
+    }
+}
+
+void CMainDlg::OnListFileRemoved()
+{
+    // Cards read before stay until another list is loaded.
+    if (m_list.Words().empty()) {
+        m_listLine->clear();
+    } else {
+        m_listLine->setText(Tr(kListFileRemoved));
+    }
 }
 
 void CMainDlg::ShowMessage(const QString& text)

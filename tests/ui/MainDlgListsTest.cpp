@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
-// The dialog's word lists beyond choosing one: how the narrow file list shows long names and
-// names in both folders.
+// The dialog's word lists beyond choosing one: the loaded list read again when its file is saved
+// again, and kept when the file goes; how the narrow file list shows long names and names in both
+// folders.
 
 #include "settings/AppSettings.h"
 #include "support/Dialog.h"
@@ -8,12 +9,27 @@
 
 #include <QDir>
 #include <QFile>
+#include <QLabel>
+#include <QPushButton>
 #include <QTest>
 #include <QTreeView>
+#include <cstdio>
 
 using namespace saegimteul;
 
 using namespace Qt::StringLiterals;
+
+namespace {
+
+// Long enough for a slow machine; each wait ends as soon as its condition holds.
+constexpr int kWatchTimeout = 30000;
+
+QString ListLine(const QWidget& dialog)
+{
+    return Control<QLabel>(dialog, u"listLine"_s)->text();
+}
+
+} // namespace
 
 class MainDlgListsTest : public QObject
 {
@@ -34,6 +50,93 @@ private:
 
 private Q_SLOTS:
     void initTestCase() { QVERIFY(m_home.SetUp()); }
+
+    // Saved again meanwhile, by a new file renamed over it or in place, the loaded list is read
+    // again with the preview on its page, or on the last when the list is shorter now, and the
+    // list's line says so.
+    void anEditedListIsReadAgain()
+    {
+        const QString data = m_home.MakeData(u"data/edited"_s, {{u"words.txt"_s, 120}});
+        const QString file = data + u"/words.txt"_s;
+        AppSettings settings;
+        CMainDlg dialog(settings, data.toStdString());
+        dialog.show();
+        QCOMPARE(dialog.WordList().Words().size(), size_t(120));
+        QCOMPARE(ListLine(dialog), QString());
+        Click(dialog, u"nextPage"_s);
+        QCOMPARE(dialog.PreviewPage(), 1);
+
+        const SeenBox seen = RunDismissingBoxes([&] {
+            // Still open elsewhere, the old file lives on beside the new one.
+            QFile held(file);
+            QVERIFY(held.open(QIODevice::ReadOnly));
+            WriteFile(file + u".new"_s, ListOf(160));
+            QCOMPARE(std::rename(QFile::encodeName(file + u".new"_s).constData(),
+                                 QFile::encodeName(file).constData()),
+                     0);
+            QTRY_COMPARE_WITH_TIMEOUT(dialog.WordList().Words().size(), size_t(160), kWatchTimeout);
+            QCOMPARE(PageCountText(dialog), u"인쇄할 페이지수: 4"_s);
+            QCOMPARE(dialog.PreviewPage(), 1);
+            QCOMPARE(ListLine(dialog), u"목록을 다시 읽었습니다"_s);
+
+            // The file renamed over it is the one watched now.
+            WriteFile(file, ListOf(30));
+            QTRY_COMPARE_WITH_TIMEOUT(dialog.WordList().Words().size(), size_t(30), kWatchTimeout);
+            QCOMPARE(dialog.PreviewPage(), 0);
+            QCOMPARE(PageCountText(dialog), u"인쇄할 페이지수: 1"_s);
+        });
+        QCOMPARE(seen.count, 0);
+
+        // Another list loaded leaves the line behind.
+        WriteFile(data + u"/other.txt"_s, ListOf(5));
+        dialog.LoadWordList((data + u"/other.txt"_s).toStdString());
+        QCOMPARE(ListLine(dialog), QString());
+    }
+
+    // A list whose file is deleted keeps its cards, and the line, on one line of its own, says that
+    // they can be printed. When the file comes back it is read again.
+    void aRemovedListKeepsItsCards()
+    {
+        const QString data = m_home.MakeData(u"data/removed"_s, {{u"words.txt"_s, 60}});
+        const QString file = data + u"/words.txt"_s;
+        AppSettings settings;
+        CMainDlg dialog(settings, data.toStdString());
+        dialog.show();
+        QCOMPARE(dialog.WordList().Words().size(), size_t(60));
+
+        QVERIFY(QFile::remove(file));
+        QTRY_COMPARE_WITH_TIMEOUT(ListLine(dialog), u"지워진 목록도 인쇄할 수 있습니다"_s,
+                                  kWatchTimeout);
+        QCOMPARE(dialog.WordList().Words().size(), size_t(60));
+        QCOMPARE(PageCountText(dialog), u"인쇄할 페이지수: 2"_s);
+        const QLabel* line = Control<QLabel>(dialog, u"listLine"_s);
+        QVERIFY(line->heightForWidth(line->width()) <= line->height());
+
+        WriteFile(file, ListOf(10));
+        QTRY_COMPARE_WITH_TIMEOUT(dialog.WordList().Words().size(), size_t(10), kWatchTimeout);
+        QCOMPARE(ListLine(dialog), u"목록을 다시 읽었습니다"_s);
+    }
+
+    // A list saved broken fails its load as any load does, told in a message box; the line says
+    // nothing of a reading.
+    void aListSavedBrokenIsTold()
+    {
+        const QString data = m_home.MakeData(u"data/broken"_s, {{u"words.txt"_s, 60}});
+        AppSettings settings;
+        CMainDlg dialog(settings, data.toStdString());
+        dialog.show();
+        bool told = false;
+        const SeenBox seen = RunDismissingBoxes(
+            [&] {
+                WriteFile(data + u"/words.txt"_s, "[other]\n天 하늘\n");
+                QTRY_VERIFY_WITH_TIMEOUT(told, kWatchTimeout);
+            },
+            [&](QMessageBox*) { told = true; });
+        VerifyProgramMessage(seen, &dialog, u"데이타 읽기 실패(1)\nwords.txt"_s);
+        QVERIFY(dialog.WordList().Words().empty());
+        QCOMPARE(PageCountText(dialog), QString());
+        QCOMPARE(ListLine(dialog), QString());
+    }
 
     // A long name keeps its start and its end, each row's tooltip is its whole path, and of a
     // name in both folders the user's row says that it is the user's.
