@@ -104,6 +104,18 @@
         <translation>The deleted list still prints</translation>
     </message>
     <message>
+        <source>다른 폴더의 목록 열기…</source>
+        <translation>Open a list elsewhere…</translation>
+    </message>
+    <message>
+        <source>단어 목록 열기</source>
+        <translation>Open a word list</translation>
+    </message>
+    <message>
+        <source>단어 목록 (*.txt)</source>
+        <translation>Word lists (*.txt)</translation>
+    </message>
+    <message>
         <source>굵은 선</source>
         <translation>Thick lines</translation>
     </message>

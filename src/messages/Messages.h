@@ -55,6 +55,11 @@ inline constexpr char16_t kListFolderNotOpened[] = u"목록 폴더를 열지 못
 // Beside the preview, after the loaded list's file was saved again and read again, or deleted.
 inline constexpr char16_t kListReadAgain[] = u"목록을 다시 읽었습니다";
 inline constexpr char16_t kListFileRemoved[] = u"지워진 목록도 인쇄할 수 있습니다";
+// The button beside the preview that opens a list kept in any folder, and the title and filter of
+// the file dialog it opens.
+inline constexpr char16_t kOpenOtherListText[] = u"다른 폴더의 목록 열기…";
+inline constexpr char16_t kOpenListTitle[] = u"단어 목록 열기";
+inline constexpr char16_t kWordListFilter[] = u"단어 목록 (*.txt)";
 
 // The options beside the preview.
 inline constexpr char16_t kThickLinesText[] = u"굵은 선";

@@ -29,6 +29,9 @@
 #include <QComboBox>
 #include <QDesktopServices>
 #include <QDir>
+#include <QFile>
+#include <QFileDialog>
+#include <QFileInfo>
 #include <QFont>
 #include <QGuiApplication>
 #include <QHeaderView>
@@ -173,6 +176,7 @@ constexpr QRect kFlipEdgeUnits(588, 274, 63, 14);
 constexpr QRect kBacksReversedUnits(536, 294, 115, 10);
 constexpr QRect kCalibrateUnits(536, 310, 50, 18);
 constexpr QRect kListLineUnits(536, 334, 115, 20);
+constexpr QRect kOtherFolderUnits(536, 356, 115, 18);
 constexpr size_t kGlyphsNamed = 5;
 
 // How long the dialog waits for the printer list before it shows, and how long before it says
@@ -389,11 +393,13 @@ void CMainDlg::CreateControls()
             });
         calibration.exec();
     });
-    // Below the calibration, last in the tab order as it is lowest in the column.
+    // Below the calibration, last in the tab order as they are lowest in the column.
     m_listLine = AddLine(u"listLine"_s, kListLineUnits);
     m_listWatch = new CListWatch(this);
     connect(m_listWatch, &CListWatch::Changed, this, [this] { OnListFileChanged(); });
     connect(m_listWatch, &CListWatch::Removed, this, [this] { OnListFileRemoved(); });
+    m_otherFolderButton = AddButton(u"otherFolderButton"_s, kOpenOtherListText, kOtherFolderUnits);
+    connect(m_otherFolderButton, &QPushButton::clicked, this, [this] { OnOpenOtherList(); });
     // The outlines' width shows on paper only; a fitted reading in the preview too.
     connect(m_thickLinesBox, &QCheckBox::clicked, this,
             [this](bool on) { m_settings.thickLines = on ? 1 : 0; });
@@ -891,6 +897,26 @@ void CMainDlg::OnOpenListFolder()
         !QDesktopServices::openUrl(QUrl::fromLocalFile(folder))) {
         ShowMessage(Tr(kListFolderNotOpened) + QLatin1Char('\n') + folder);
     }
+}
+
+void CMainDlg::OnOpenOtherList()
+{
+    QFileDialog open(this, Tr(kOpenListTitle));
+    open.setAcceptMode(QFileDialog::AcceptOpen);
+    open.setFileMode(QFileDialog::ExistingFile);
+    open.setNameFilter(Tr(kWordListFilter));
+    open.setDirectory(m_settings.otherListFolder.empty() ? QDir::homePath()
+                                                         : Text(m_settings.otherListFolder));
+    if (open.exec() != QDialog::Accepted || open.selectedFiles().isEmpty()) {
+        return;
+    }
+    const QString chosen = open.selectedFiles().constFirst();
+    m_settings.otherListFolder = QFileInfo(chosen).absolutePath().toStdU16String();
+    const int row = m_folders->Open(QFile::encodeName(chosen).toStdString());
+    // Selected, it is loaded as a list the user clicks.
+    const QModelIndex index = m_folders->index(row);
+    m_fileList->selectionModel()->setCurrentIndex(index, QItemSelectionModel::ClearAndSelect);
+    m_fileList->scrollTo(index, QAbstractItemView::EnsureVisible);
 }
 
 void CMainDlg::OnContentClicked()

@@ -172,6 +172,9 @@ private:
     void OnPrinterSettings();
     // Opens the user's folder of lists in the file manager, making it first when it is missing.
     void OnOpenListFolder();
+    // Asks for a list in any folder, starting in the one the last came from, and loads it, first
+    // in the file list from then on (CWordListFolders::Open); the folder is remembered.
+    void OnOpenOtherList();
     void OnContentClicked();
     void OnShuffleChosen(int index);
     void OnFontChosen(int index);
@@ -227,6 +230,7 @@ private:
     QPushButton* m_listFolderButton = nullptr;
     // What became of the loaded list's file: read again, or gone.
     QLabel* m_listLine = nullptr;
+    QPushButton* m_otherFolderButton = nullptr;
     QPushButton* m_previousPageButton = nullptr;
     QLabel* m_previewPageLine = nullptr;
     QPushButton* m_nextPageButton = nullptr;

@@ -11,6 +11,7 @@
 #include <algorithm>
 #include <set>
 #include <string>
+#include <system_error>
 #include <utility>
 
 namespace saegimteul {
@@ -87,6 +88,10 @@ bool CWordListFolders::Refresh()
         }
     }
     paths.insert(paths.end(), data.begin(), data.end());
+    // A list opened from elsewhere is the one row of its file, wherever it has come to lie since.
+    const std::set<std::filesystem::path> opened(m_opened.begin(), m_opened.end());
+    std::erase_if(paths, [&](const std::filesystem::path& path) { return opened.contains(path); });
+    paths.insert(paths.begin(), m_opened.begin(), m_opened.end());
     if (m_read && paths == m_paths) {
         return false;
     }
@@ -129,6 +134,33 @@ void CWordListFolders::MoveRowsTo(const std::vector<std::filesystem::path>& path
             endInsertRows();
         }
     }
+}
+
+int CWordListFolders::Open(const std::filesystem::path& path)
+{
+    // The same file may be named another way: through a link, or a folder given as relative.
+    const auto held = std::find_if(m_paths.begin(), m_paths.end(), [&](const auto& listed) {
+        std::error_code cause; // a file that cannot be looked at is no match
+        return listed == path || std::filesystem::equivalent(listed, path, cause);
+    });
+    if (held != m_paths.end()) {
+        return int(held - m_paths.begin());
+    }
+    m_opened.insert(m_opened.begin(), path);
+    // The line that says where lists go goes with a reset.
+    if (m_paths.empty()) {
+        beginResetModel();
+        m_paths.push_back(path);
+        endResetModel();
+    } else {
+        beginInsertRows({}, 0, 0);
+        m_paths.insert(m_paths.begin(), path);
+        endInsertRows();
+    }
+    if (m_loadedRow >= 0) {
+        ++m_loadedRow;
+    }
+    return 0;
 }
 
 void CWordListFolders::SetLoadedRow(int row)

@@ -17,8 +17,9 @@ namespace saegimteul {
 // its whole path as its tooltip.
 // With no lists at all there is one row, which cannot be chosen, saying where lists go.
 //
-// It also keeps which row is the loaded list, so that the list stays the loaded one as the
-// folders change under it.
+// Lists the user opened from other folders come before them all, the last opened first, until
+// the model goes. It also keeps which row is the loaded list, so that the list stays the loaded
+// one as the folders change under it.
 class CWordListFolders final : public QAbstractListModel
 {
     Q_OBJECT
@@ -35,6 +36,10 @@ public:
     // there were or are no lists, and when the rows that stay come in another order. The loaded
     // row follows its file, and is none once the file has gone. Unchanged lists signal nothing.
     bool Refresh();
+
+    // Offers `path`, a list from another folder, in the first row; the row of the same file when
+    // one is offered already. After the first Refresh.
+    int Open(const std::filesystem::path& path);
 
     // The lists, one a row.
     const std::vector<std::filesystem::path>& Paths() const { return m_paths; }
@@ -60,6 +65,7 @@ private:
     std::filesystem::path m_userFolder;
     std::filesystem::path m_dataFolder;
     bool m_read = false;
+    std::vector<std::filesystem::path> m_opened; // from other folders, the last opened first
     std::vector<std::filesystem::path> m_paths;
     // The rows of the user's folder whose name the program's folder has too.
     std::set<std::filesystem::path> m_marked;

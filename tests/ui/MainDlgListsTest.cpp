@@ -1,7 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 // The dialog's word lists beyond choosing one: the loaded list read again when its file is saved
-// again, and kept when the file goes; how the narrow file list shows long names and names in both
-// folders.
+// again, and kept when the file goes; lists opened from any folder; how the narrow file list shows
+// long names and names in both folders.
 
 #include "settings/AppSettings.h"
 #include "support/Dialog.h"
@@ -9,7 +9,9 @@
 
 #include <QDir>
 #include <QFile>
+#include <QFileDialog>
 #include <QLabel>
+#include <QLineEdit>
 #include <QPushButton>
 #include <QTest>
 #include <QTreeView>
@@ -27,6 +29,25 @@ constexpr int kWatchTimeout = 30000;
 QString ListLine(const QWidget& dialog)
 {
     return Control<QLabel>(dialog, u"listLine"_s)->text();
+}
+
+// Answers the file dialog as the user does, noting the folder it starts in and its filters: `path`
+// typed into its name box and accepted, or the dialog cancelled for an empty one.
+std::function<void(QDialog*)> OpenFile(const QString& path, QString& startedIn,
+                                       QStringList& filters)
+{
+    return [&, path](QDialog* shown) {
+        auto* open = qobject_cast<QFileDialog*>(shown);
+        QVERIFY(open != nullptr);
+        startedIn = open->directory().absolutePath();
+        filters = open->nameFilters();
+        if (path.isEmpty()) {
+            shown->reject();
+            return;
+        }
+        open->findChild<QLineEdit*>(u"fileNameEdit"_s)->setText(path);
+        shown->accept();
+    };
 }
 
 } // namespace
@@ -136,6 +157,69 @@ private Q_SLOTS:
         QVERIFY(dialog.WordList().Words().empty());
         QCOMPARE(PageCountText(dialog), QString());
         QCOMPARE(ListLine(dialog), QString());
+    }
+
+    // "다른 폴더의 목록 열기…" loads a list from any folder and offers it first from then on, the
+    // last opened on top; the dialog starts in the folder the last one came from, which the
+    // settings keep. A list offered already is chosen where it is; a dialog cancelled changes
+    // nothing.
+    void listsFromAnyFolder()
+    {
+        const QString user = UseUserData(u"other"_s);
+        WriteFile(user + u"/가.txt"_s, ListOf(3));
+        const QString data = m_home.MakeData(u"data/other"_s, {{u"words.txt"_s, 4}});
+        const QString away = m_home.MakeData(u"away"_s, {{u"교재.txt"_s, 7}});
+        const QString further = m_home.MakeData(u"further"_s, {{u"둘.txt"_s, 8}});
+        AppSettings settings;
+        CMainDlg dialog(settings, data.toStdString());
+        dialog.show();
+        QTreeView* list = FileList(dialog);
+        const auto* button = Control<QPushButton>(dialog, u"otherFolderButton"_s);
+        QCOMPARE(button->text(), u"다른 폴더의 목록 열기…"_s);
+        QVERIFY(button->isVisible());
+
+        QString startedIn;
+        QStringList filters;
+        auto open = [&](const QString& path) {
+            return RunDismissingBoxes([&] { Click(dialog, u"otherFolderButton"_s); }, {},
+                                      OpenFile(path, startedIn, filters));
+        };
+        SeenBox seen = open(away + u"/교재.txt"_s);
+        QCOMPARE(seen.count, 0);
+        QCOMPARE(seen.otherDialogs, 1);
+        QCOMPARE(startedIn, QDir::homePath());
+        QCOMPARE(filters, QStringList{u"단어 목록 (*.txt)"_s});
+        QCOMPARE(ShownNames(list), (QStringList{u"교재.txt"_s, u"가.txt"_s, u"words.txt"_s}));
+        QCOMPARE(RowToolTip(list, 0), away + u"/교재.txt"_s);
+        QCOMPARE(SelectedRows(list), QList<int>{0});
+        QCOMPARE(dialog.WordList().Words().size(), size_t(7));
+        QCOMPARE(QString::fromStdU16String(settings.otherListFolder), away);
+
+        // Read again as the window comes back, the folders keep it first.
+        QEvent activation(QEvent::WindowActivate);
+        QCoreApplication::sendEvent(&dialog, &activation);
+        QCOMPARE(ShownNames(list).first(), u"교재.txt"_s);
+
+        seen = open(further + u"/둘.txt"_s);
+        QCOMPARE(startedIn, away);
+        QCOMPARE(ShownNames(list),
+                 (QStringList{u"둘.txt"_s, u"교재.txt"_s, u"가.txt"_s, u"words.txt"_s}));
+        QCOMPARE(dialog.WordList().Words().size(), size_t(8));
+        QCOMPARE(QString::fromStdU16String(settings.otherListFolder), further);
+
+        // The program's own list, opened through the dialog, is the row it has.
+        seen = open(data + u"/words.txt"_s);
+        QCOMPARE(ShownNames(list).size(), 4);
+        QCOMPARE(SelectedRows(list), QList<int>{3});
+        QCOMPARE(dialog.WordList().Words().size(), size_t(4));
+        QCOMPARE(QString::fromStdU16String(settings.otherListFolder), data);
+
+        seen = open(QString());
+        QCOMPARE(seen.otherDialogs, 1);
+        QCOMPARE(startedIn, data);
+        QCOMPARE(ShownNames(list).size(), 4);
+        QCOMPARE(dialog.WordList().Words().size(), size_t(4));
+        QCOMPARE(QString::fromStdU16String(settings.otherListFolder), data);
     }
 
     // A long name keeps its start and its end, each row's tooltip is its whole path, and of a
