@@ -64,6 +64,10 @@
         <translation>Files</translation>
     </message>
     <message>
+        <source> (내 목록)</source>
+        <translation> (mine)</translation>
+    </message>
+    <message>
         <source>단어 목록(*.txt)을 %1 또는 %2 폴더에 넣어 주세요</source>
         <translation>Put word lists (*.txt) in the folder %1 or %2</translation>
     </message>
@@ -90,6 +94,26 @@
     <message>
         <source>목록 폴더를 열지 못했습니다</source>
         <translation>Could not open the folder of lists</translation>
+    </message>
+    <message>
+        <source>목록을 다시 읽었습니다</source>
+        <translation>The list was read again</translation>
+    </message>
+    <message>
+        <source>지워진 목록도 인쇄할 수 있습니다</source>
+        <translation>The deleted list still prints</translation>
+    </message>
+    <message>
+        <source>다른 폴더의 목록 열기…</source>
+        <translation>Open a list elsewhere…</translation>
+    </message>
+    <message>
+        <source>단어 목록 열기</source>
+        <translation>Open a word list</translation>
+    </message>
+    <message>
+        <source>단어 목록 (*.txt)</source>
+        <translation>Word lists (*.txt)</translation>
     </message>
     <message>
         <source>굵은 선</source>

@@ -34,6 +34,8 @@ inline constexpr char16_t kStepPrintText[] = u" 7. 인쇄";
 inline constexpr char16_t kPrintText[] = u"인쇄";
 
 inline constexpr char16_t kFileListHeader[] = u"파일 목록";
+// After the name of a list in the user's folder whose name the program's folder has too.
+inline constexpr char16_t kUserListMark[] = u" (내 목록)";
 // In the file list when it has no list to show, and from the print button then: %1 the user's
 // folder of lists, %2 the one beside the program.
 inline constexpr char16_t kNoListsFormat[] = u"단어 목록(*.txt)을 %1 또는 %2 폴더에 넣어 주세요";
@@ -50,6 +52,14 @@ inline constexpr char16_t kPdfFilter[] = u"PDF 파일 (*.pdf)";
 // it cannot (the folder named below).
 inline constexpr char16_t kOpenListFolderText[] = u"목록 폴더 열기";
 inline constexpr char16_t kListFolderNotOpened[] = u"목록 폴더를 열지 못했습니다";
+// Beside the preview, after the loaded list's file was saved again and read again, or deleted.
+inline constexpr char16_t kListReadAgain[] = u"목록을 다시 읽었습니다";
+inline constexpr char16_t kListFileRemoved[] = u"지워진 목록도 인쇄할 수 있습니다";
+// The button beside the preview that opens a list kept in any folder, and the title and filter of
+// the file dialog it opens.
+inline constexpr char16_t kOpenOtherListText[] = u"다른 폴더의 목록 열기…";
+inline constexpr char16_t kOpenListTitle[] = u"단어 목록 열기";
+inline constexpr char16_t kWordListFilter[] = u"단어 목록 (*.txt)";
 
 // The options beside the preview.
 inline constexpr char16_t kThickLinesText[] = u"굵은 선";

@@ -31,6 +31,7 @@ auto DwordFields(Settings& settings)
                       std::pair{u"backsReversed", &settings.backsReversed}};
 }
 constexpr size_t kAlwaysStored = 2;
+constexpr char16_t kOtherListFolderName[] = u"otherListFolder";
 
 } // namespace
 
@@ -49,6 +50,9 @@ void AppSettings::Load()
     }
     if (std::optional<std::u16string> text = TextFrom(store.Find(kProgramKey, u"fontName")))
         fontName = std::move(*text);
+    if (std::optional<std::u16string> text =
+            TextFrom(store.Find(kProgramKey, kOtherListFolderName)))
+        otherListFolder = std::move(*text);
 }
 
 void AppSettings::Save() const
@@ -65,6 +69,8 @@ void AppSettings::Save() const
             if (*value != 0 || store.Find(kProgramKey, name))
                 store.Set(kProgramKey, name, DwordValue(*value));
         }
+        if (!otherListFolder.empty() || store.Find(kProgramKey, kOtherListFolderName))
+            store.Set(kProgramKey, kOtherListFolderName, SzValue(otherListFolder));
     };
     std::error_code cause; // a save that fails is not told (see the contract)
     UpdateStoreFile(path, change, cause);

@@ -14,6 +14,7 @@
 #include "ui/CentreWindow.h"
 #include "ui/FileListView.h"
 #include "ui/FontNameList.h"
+#include "ui/ListWatch.h"
 #include "ui/PageBox.h"
 #include "ui/PreviewWidget.h"
 #include "ui/PrintController.h"
@@ -32,6 +33,9 @@
 #include <QComboBox>
 #include <QDesktopServices>
 #include <QDir>
+#include <QFile>
+#include <QFileDialog>
+#include <QFileInfo>
 #include <QFont>
 #include <QGuiApplication>
 #include <QHeaderView>
@@ -43,6 +47,7 @@
 #include <QPrinter>
 #include <QPushButton>
 #include <QRadioButton>
+#include <QScopedValueRollback>
 #include <QScreen>
 #include <QStandardPaths>
 #include <QString>
@@ -175,6 +180,8 @@ constexpr QRect kFlipEdgeLabelUnits(536, 276, 50, 14);
 constexpr QRect kFlipEdgeUnits(588, 274, 63, 14);
 constexpr QRect kBacksReversedUnits(536, 294, 115, 10);
 constexpr QRect kCalibrateUnits(536, 310, 50, 18);
+constexpr QRect kListLineUnits(536, 334, 115, 20);
+constexpr QRect kOtherFolderUnits(536, 356, 115, 18);
 constexpr QRect kZoomUnits(536, 398, 60, 18);
 // How many characters the glyph check names, and how many places of characters no face draws.
 constexpr qsizetype kGlyphsNamed = 5;
@@ -266,6 +273,8 @@ void CMainDlg::CreateControls()
             list->setSelectionMode(QAbstractItemView::SingleSelection);
             list->setRootIsDecorated(false);
             list->setUniformRowHeights(true);
+            // The column is narrow: a long name keeps its start and its end ("단원…0100.txt").
+            list->setTextElideMode(Qt::ElideMiddle);
             list->setSortingEnabled(false);
             list->header()->setStretchLastSection(false);
             list->header()->setSectionsMovable(false);
@@ -394,6 +403,13 @@ void CMainDlg::CreateControls()
             });
         calibration.exec();
     });
+    // Below the calibration, in the tab order as they stand in the column.
+    m_listLine = AddLine(u"listLine"_s, kListLineUnits);
+    m_listWatch = new CListWatch(this);
+    connect(m_listWatch, &CListWatch::Changed, this, [this] { OnListFileChanged(); });
+    connect(m_listWatch, &CListWatch::Removed, this, [this] { OnListFileRemoved(); });
+    m_otherFolderButton = AddButton(u"otherFolderButton"_s, kOpenOtherListText, kOtherFolderUnits);
+    connect(m_otherFolderButton, &QPushButton::clicked, this, [this] { OnOpenOtherList(); });
     m_zoomButton = AddButton(u"zoomButton"_s, kZoomText, kZoomUnits);
     connect(m_zoomButton, &QPushButton::clicked, this, [this] {
         if (m_zoomWindow == nullptr) {
@@ -731,6 +747,15 @@ void CMainDlg::FillFontList()
 
 void CMainDlg::LoadWordList(const std::filesystem::path& path)
 {
+    m_listLine->clear();
+    ReadWordList(path, 0);
+}
+
+bool CMainDlg::ReadWordList(const std::filesystem::path& path, int32_t page)
+{
+    // Before the read, so that a save while it reads is seen.
+    m_listWatch->Watch(path);
+    const QScopedValueRollback reading(m_readingList, true);
     m_printing->ForgetResult();
     std::optional<LoadResult> result;
     try {
@@ -752,10 +777,36 @@ void CMainDlg::LoadWordList(const std::filesystem::path& path)
             lines.append(Tr(fault));
         lines.append(PathText(path.filename()));
         ShowMessage(lines.join(QLatin1Char('\n')));
-        return;
+        return false;
     }
     m_pageCountLabel->setText(Tr(kPageCountFormat).arg(m_list.PageCount()));
-    ShowPreviewPage(0);
+    ShowPreviewPage(page);
+    return true;
+}
+
+void CMainDlg::OnListFileChanged()
+{
+    // A job reads the list until it has ended; a failed load's message box runs the events.
+    if (m_readingList || !m_printing->Wait(std::chrono::milliseconds(0))) {
+        m_listWatch->CheckLater();
+        return;
+    }
+    // A copy: the read watches the path anew.
+    const std::filesystem::path path = m_listWatch->Path();
+    m_listLine->clear();
+    if (ReadWordList(path, PreviewPage())) {
+        m_listLine->setText(Tr(kListReadAgain));
+    }
+}
+
+void CMainDlg::OnListFileRemoved()
+{
+    // Cards read before stay until another list is loaded.
+    if (m_list.Words().empty()) {
+        m_listLine->clear();
+    } else {
+        m_listLine->setText(Tr(kListFileRemoved));
+    }
 }
 
 void CMainDlg::ShowMessage(const QString& text)
@@ -902,6 +953,26 @@ void CMainDlg::OnOpenListFolder()
         !QDesktopServices::openUrl(QUrl::fromLocalFile(folder))) {
         ShowMessage(Tr(kListFolderNotOpened) + QLatin1Char('\n') + folder);
     }
+}
+
+void CMainDlg::OnOpenOtherList()
+{
+    QFileDialog open(this, Tr(kOpenListTitle));
+    open.setAcceptMode(QFileDialog::AcceptOpen);
+    open.setFileMode(QFileDialog::ExistingFile);
+    open.setNameFilter(Tr(kWordListFilter));
+    open.setDirectory(m_settings.otherListFolder.empty() ? QDir::homePath()
+                                                         : Text(m_settings.otherListFolder));
+    if (open.exec() != QDialog::Accepted || open.selectedFiles().isEmpty()) {
+        return;
+    }
+    const QString chosen = open.selectedFiles().constFirst();
+    m_settings.otherListFolder = QFileInfo(chosen).absolutePath().toStdU16String();
+    const int row = m_folders->Open(QFile::encodeName(chosen).toStdString());
+    // Selected, it is loaded as a list the user clicks.
+    const QModelIndex index = m_folders->index(row);
+    m_fileList->selectionModel()->setCurrentIndex(index, QItemSelectionModel::ClearAndSelect);
+    m_fileList->scrollTo(index, QAbstractItemView::EnsureVisible);
 }
 
 void CMainDlg::OnContentClicked()

@@ -32,6 +32,7 @@ namespace saegimteul {
 
 struct AppSettings;
 class CFileListView;
+class CListWatch;
 class CPageBox;
 class CPreviewWidget;
 class CPrinterWatch;
@@ -68,10 +69,13 @@ public:
     // order, with the keyboard focus on the file list.
     void setVisible(bool visible) override;
 
-    // Loads `path`, clearing the line of the last job's end. A failure, running out of memory
-    // among them, is told in a message box over the dialog, naming the file, and leaves no cards,
-    // no page count and the empty page in the preview; a success shows the new page count, lays
-    // the cards out with the shuffle setting and refreshes the preview.
+    // Loads `path`, clearing the line of the last job's end, and watches its file (CListWatch):
+    // saved again meanwhile, it is loaded again with the preview on the page it showed (the
+    // nearest there is when the list is shorter now), and the list's line beside the preview says
+    // so; gone, the cards stay and the line says that they can still be printed. A failure,
+    // running out of memory among them, is told in a message box over the dialog, naming the
+    // file, and leaves no cards, no page count and the empty page in the preview; a success shows
+    // the new page count, lays the cards out with the shuffle setting and refreshes the preview.
     void LoadWordList(const std::filesystem::path& path);
     // Lays the loaded cards out again with the shuffle setting; nothing while there are none.
     void RebuildPrintOrder();
@@ -163,11 +167,21 @@ private:
     // dialog's is.
     QPushButton* AddButton(const QString& name, std::u16string_view text, const QRect& units);
 
+    // Reads `path` into the list and shows `page` of it; whether it loaded.
+    bool ReadWordList(const std::filesystem::path& path, int32_t page);
+
     void OnFileListStateChanged();
+    // The loaded list's file was saved again: loaded again, unless a job prints the list or a load
+    // runs (its message box is up), when it waits for them.
+    void OnListFileChanged();
+    void OnListFileRemoved();
     void OnPrinterChanged();
     void OnPrinterSettings();
     // Opens the user's folder of lists in the file manager, making it first when it is missing.
     void OnOpenListFolder();
+    // Asks for a list in any folder, starting in the one the last came from, and loads it, first
+    // in the file list from then on (CWordListFolders::Open); the folder is remembered.
+    void OnOpenOtherList();
     void OnContentClicked();
     void OnShuffleChosen(int index);
     void OnFontChosen(int index);
@@ -193,6 +207,7 @@ private:
     PrinterMetrics m_metrics;
     std::vector<std::u16string> m_fontNames;
     CPrinterWatch* m_printerWatch = nullptr;
+    CListWatch* m_listWatch = nullptr;
     // The printing, whose job reads the printer and the list above until it has ended.
     std::unique_ptr<CPrintController> m_printing;
     QIcon m_icon;
@@ -220,6 +235,9 @@ private:
     QCheckBox* m_fitReadingsBox = nullptr;
     QLabel* m_glyphLine = nullptr;
     QPushButton* m_listFolderButton = nullptr;
+    // What became of the loaded list's file: read again, or gone.
+    QLabel* m_listLine = nullptr;
+    QPushButton* m_otherFolderButton = nullptr;
     QPushButton* m_previousPageButton = nullptr;
     CPageBox* m_previewPageBox = nullptr;
     QPushButton* m_nextPageButton = nullptr;
@@ -238,6 +256,7 @@ private:
     // The user has chosen a printer or set one up: printers that CUPS names late leave it so.
     bool m_printerChosen = false;
     bool m_refreshingFileList = false;
+    bool m_readingList = false;
 };
 
 } // namespace saegimteul

@@ -11,6 +11,7 @@
 #include <algorithm>
 #include <set>
 #include <string>
+#include <system_error>
 #include <utility>
 
 namespace saegimteul {
@@ -75,12 +76,27 @@ CWordListFolders::CWordListFolders(std::filesystem::path userFolder,
 bool CWordListFolders::Refresh()
 {
     std::vector<std::filesystem::path> paths = SortedWordLists(m_userFolder);
-    for (std::filesystem::path& path : SortedWordLists(m_dataFolder)) {
-        paths.push_back(std::move(path));
+    const std::vector<std::filesystem::path> data = SortedWordLists(m_dataFolder);
+    std::set<std::filesystem::path> dataNames;
+    for (const std::filesystem::path& path : data) {
+        dataNames.insert(path.filename());
     }
+    std::set<std::filesystem::path> marked;
+    for (const std::filesystem::path& path : paths) {
+        if (dataNames.contains(path.filename())) {
+            marked.insert(path);
+        }
+    }
+    paths.insert(paths.end(), data.begin(), data.end());
+    // A list opened from elsewhere is the one row of its file, wherever it has come to lie since.
+    const std::set<std::filesystem::path> opened(m_opened.begin(), m_opened.end());
+    std::erase_if(paths, [&](const std::filesystem::path& path) { return opened.contains(path); });
+    paths.insert(paths.begin(), m_opened.begin(), m_opened.end());
     if (m_read && paths == m_paths) {
         return false;
     }
+    // Before the rows change, so that a row inserted shows its mark at once.
+    m_marked = std::move(marked);
     const std::filesystem::path loaded =
         m_loadedRow >= 0 ? m_paths[size_t(m_loadedRow)] : std::filesystem::path();
     // The line that says where lists go is no list's row: it comes and goes with a reset.
@@ -92,6 +108,7 @@ bool CWordListFolders::Refresh()
         endResetModel();
     } else {
         MoveRowsTo(paths);
+        Q_EMIT dataChanged(index(0), index(int(m_paths.size()) - 1), {Qt::DisplayRole});
     }
     const auto at = std::find(m_paths.begin(), m_paths.end(), loaded);
     m_loadedRow = loaded.empty() || at == m_paths.end() ? -1 : int(at - m_paths.begin());
@@ -117,6 +134,33 @@ void CWordListFolders::MoveRowsTo(const std::vector<std::filesystem::path>& path
             endInsertRows();
         }
     }
+}
+
+int CWordListFolders::Open(const std::filesystem::path& path)
+{
+    // The same file may be named another way: through a link, or a folder given as relative.
+    const auto held = std::find_if(m_paths.begin(), m_paths.end(), [&](const auto& listed) {
+        std::error_code cause; // a file that cannot be looked at is no match
+        return listed == path || std::filesystem::equivalent(listed, path, cause);
+    });
+    if (held != m_paths.end()) {
+        return int(held - m_paths.begin());
+    }
+    m_opened.insert(m_opened.begin(), path);
+    // The line that says where lists go goes with a reset.
+    if (m_paths.empty()) {
+        beginResetModel();
+        m_paths.push_back(path);
+        endResetModel();
+    } else {
+        beginInsertRows({}, 0, 0);
+        m_paths.insert(m_paths.begin(), path);
+        endInsertRows();
+    }
+    if (m_loadedRow >= 0) {
+        ++m_loadedRow;
+    }
+    return 0;
 }
 
 void CWordListFolders::SetLoadedRow(int row)
@@ -146,9 +190,12 @@ QVariant CWordListFolders::data(const QModelIndex& index, int role) const
     if (m_paths.empty()) {
         return NoListsText();
     }
-    // The whole path tells apart two lists of one name, the user's and the program's.
+    // The whole path tells apart two lists of one name, and so does the user's list's mark.
     const std::filesystem::path& path = m_paths[size_t(index.row())];
-    return role == Qt::DisplayRole ? ShownName(path) : PathText(path);
+    if (role == Qt::ToolTipRole) {
+        return PathText(path);
+    }
+    return m_marked.contains(path) ? ShownName(path) + Tr(kUserListMark) : ShownName(path);
 }
 
 Qt::ItemFlags CWordListFolders::flags(const QModelIndex& index) const

@@ -6,7 +6,7 @@
 #  - on a 1280 × 1024 screen a drag in the file list from the first row across two broken lists
 #    to a good one loads only the last (no message box pops up on the way), and a list saved
 #    while another window is active appears when the dialog is active again, with the loaded
-#    file still the selected one;
+#    file still the selected one, and the loaded list saved anew by a rename is read again;
 #  - at QT_SCALE_FACTOR=2 the preview's outlines are one device pixel wide (drawn at the
 #    device's pixels, not an enlarged bitmap).
 #   window_e2e.sh PROGRAM OUT_DIR      (screenshots are left in OUT_DIR)
@@ -223,6 +223,13 @@ case $screen in
             ((refreshed_top == row_top + 4 * pitch))' ||
         fail "after the refresh the selection is not on 4.txt in the fifth row (screenshot in $shot)"
     (($(second) >= 100)) || fail "the refresh changed the loaded list"
+
+    # The loaded list saved anew, a new file renamed over it as editors save, is read again: one
+    # card is left, and the second cell is empty.
+    list_file 4.txt.new "一 한 일"
+    mv "$data/4.txt.new" "$data/4.txt"
+    settle '(($(second) < 100))' || fail "the list saved anew was not read again (screenshot in $shot)"
+    (($(titled | wc -l) == 1)) || fail "a message box popped up when the list was read again"
     kill "$other"
     other=
     close

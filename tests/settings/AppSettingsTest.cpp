@@ -284,6 +284,31 @@ TEST_F(AppSettingsTest, TheTwoSidedSettingsAreStoredOnceUsed)
     }
 }
 
+// The folder a list was last opened from: in the store once there is one, as a string, and read
+// back; a store never written with it stays as it was.
+TEST_F(AppSettingsTest, TheOtherListFolderIsStoredOnceUsed)
+{
+    AppSettings{}.Save();
+    EXPECT_EQ(ReadStore().find("otherListFolder"), std::string::npos) << ReadStore();
+
+    AppSettings used;
+    used.otherListFolder = u"/home/선생님/목록";
+    used.Save();
+    EXPECT_NE(ReadStore().find("\n\"otherListFolder\"=\"/home/선생님/목록\"\n"), std::string::npos)
+        << ReadStore();
+    AppSettings loaded;
+    loaded.Load();
+    EXPECT_EQ(loaded.otherListFolder, u"/home/선생님/목록");
+
+    // Loaded and saved again, it stays; a value of another type is not a folder.
+    loaded.Save();
+    EXPECT_NE(ReadStore().find("\"otherListFolder\"=\"/home/"), std::string::npos) << ReadStore();
+    WriteStore(kHeadText + "\"otherListFolder\"=dword:00000001\n");
+    AppSettings other;
+    other.Load();
+    EXPECT_EQ(other.otherListFolder, u"");
+}
+
 // They are read as the other numbers are: any type of at most 4 bytes, a value out of range kept.
 TEST_F(AppSettingsTest, TheTwoSidedSettingsReadInTheTypesANumberIsReadIn)
 {

@@ -1229,7 +1229,9 @@ private Q_SLOTS:
                                    program + u"/나.txt"_s};
         QCOMPARE(list->model()->rowCount(), int(paths.size()));
         for (int row = 0; row < list->model()->rowCount(); ++row) {
-            QCOMPARE(ShownNames(list)[row], QFileInfo(paths[row]).fileName());
+            // The user's 가.txt tells itself from the program's.
+            QCOMPARE(ShownNames(list)[row],
+                     QFileInfo(paths[row]).fileName() + (row == 0 ? u" (내 목록)"_s : QString()));
             QCOMPARE(RowToolTip(list, row), paths[row]);
             QCOMPARE(dialog.FilePaths()[size_t(row)],
                      std::filesystem::path(paths[row].toStdString()));

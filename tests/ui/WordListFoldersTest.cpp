@@ -29,18 +29,25 @@ void WriteLists(const QDir& root, const QStringList& files)
     }
 }
 
-// The lists' rows as "user/<name>" or "data/<name>", read back from what each row shows: its name,
-// and its tooltip, the whole path.
+// What a row of the user's folder shows after its name when the program's folder has the name.
+const QString kMark = u" (내 목록)"_s;
+
+// The lists' rows as "user/<name>" or "data/<name>", with the mark when the row shows it, read back
+// from what each row shows: its name, and its tooltip, the whole path.
 QStringList Rows(const CWordListFolders& folders, const QDir& root)
 {
     QStringList rows;
     for (int row = 0; row < int(folders.Paths().size()); ++row) {
         const QModelIndex index = folders.index(row);
         const QString path = index.data(Qt::ToolTipRole).toString();
-        const QString name = index.data().toString();
+        QString name = index.data().toString();
+        const bool marked = name.endsWith(kMark);
+        if (marked) {
+            name.chop(kMark.size());
+        }
         rows.append(path == root.filePath(u"user/"_s + name) ||
                             path == root.filePath(u"data/"_s + name)
-                        ? root.relativeFilePath(path)
+                        ? root.relativeFilePath(path) + (marked ? kMark : QString())
                         : u"? "_s + name + u" at "_s + path);
     }
     return rows;
@@ -68,9 +75,9 @@ private Q_SLOTS:
                            u"user/목록9.txt"_s}
             << QStringList{u"user/목록9.txt"_s, u"user/목록10.txt"_s, u"data/가.txt"_s,
                            u"data/단원2.txt"_s};
-        QTest::newRow("a name in both folders shows twice")
-            << QStringList{u"data/가.txt"_s, u"user/가.txt"_s}
-            << QStringList{u"user/가.txt"_s, u"data/가.txt"_s};
+        QTest::newRow("a name in both folders shows twice, the user's marked")
+            << QStringList{u"data/가.txt"_s, u"user/가.txt"_s, u"user/나.txt"_s}
+            << QStringList{u"user/가.txt"_s + kMark, u"user/나.txt"_s, u"data/가.txt"_s};
         QTest::newRow("only word lists")
             << QStringList{u"data/a.TXT"_s, u"data/notes.doc"_s, u"user/b.txt.bak"_s}
             << QStringList{u"data/a.TXT"_s};
@@ -91,7 +98,8 @@ private Q_SLOTS:
         QCOMPARE(Rows(folders, root), rows);
         QCOMPARE(int(folders.Paths().size()), rows.size());
         for (int row = 0; row < rows.size(); ++row) {
-            QCOMPARE(folders.Paths()[size_t(row)].native(), root.filePath(rows[row]).toStdString());
+            QCOMPARE(folders.Paths()[size_t(row)].native(),
+                     root.filePath(QString(rows[row]).remove(kMark)).toStdString());
             QCOMPARE(folders.flags(folders.index(row)) & Qt::ItemIsSelectable,
                      Qt::ItemIsSelectable);
         }
@@ -152,8 +160,18 @@ private Q_SLOTS:
         QTest::newRow("the user saves a list of a name the program has")
             << QStringList{u"data/a.txt"_s, u"data/b.txt"_s} << u"data/a.txt"_s
             << QStringList{u"user/a.txt"_s} << QStringList()
-            << QStringList{u"user/a.txt"_s, u"data/a.txt"_s, u"data/b.txt"_s} << u"data/a.txt"_s
-            << QList<int>{1, 0, 0};
+            << QStringList{u"user/a.txt"_s + kMark, u"data/a.txt"_s, u"data/b.txt"_s}
+            << u"data/a.txt"_s << QList<int>{1, 0, 0};
+        QTest::newRow("the program gains a name the user has")
+            << QStringList{u"user/a.txt"_s, u"user/b.txt"_s} << u"user/a.txt"_s
+            << QStringList{u"data/a.txt"_s} << QStringList()
+            << QStringList{u"user/a.txt"_s + kMark, u"user/b.txt"_s, u"data/a.txt"_s}
+            << u"user/a.txt"_s << QList<int>{1, 0, 0};
+        QTest::newRow("the program loses a name the user has")
+            << QStringList{u"user/a.txt"_s, u"data/a.txt"_s, u"data/b.txt"_s} << u"user/a.txt"_s
+            << QStringList() << QStringList{u"data/a.txt"_s}
+            << QStringList{u"user/a.txt"_s, u"data/b.txt"_s} << u"user/a.txt"_s
+            << QList<int>{0, 1, 0};
         QTest::newRow("a change with nothing loaded")
             << abc << QString() << QStringList{u"user/z.txt"_s} << QStringList()
             << QStringList{u"user/z.txt"_s} + abc << QString() << QList<int>{1, 0, 0};
@@ -184,7 +202,7 @@ private Q_SLOTS:
         CWordListFolders folders(root.filePath(u"user"_s).toStdString(),
                                  root.filePath(u"data"_s).toStdString());
         QVERIFY(folders.Refresh());
-        QCOMPARE(Rows(folders, root), before);
+        QCOMPARE(QStringList(Rows(folders, root)).replaceInStrings(kMark, QString()), before);
         QItemSelectionModel selection(&folders);
         if (!loaded.isEmpty()) {
             const int row = int(before.indexOf(loaded));
@@ -199,12 +217,22 @@ private Q_SLOTS:
         QSignalSpy inserted(&folders, &QAbstractItemModel::rowsInserted);
         QSignalSpy gone(&folders, &QAbstractItemModel::rowsRemoved);
         QSignalSpy resets(&folders, &QAbstractItemModel::modelReset);
+        QSignalSpy shown(&folders, &QAbstractItemModel::dataChanged);
         QCOMPARE(folders.Refresh(), (changes != QList<int>{0, 0, 0}));
         QCOMPARE(Rows(folders, root), after);
+        // The rows that stayed are told changed, so that a view shows a mark come or gone.
+        if (changes[2] == 0 && changes != QList<int>{0, 0, 0}) {
+            QCOMPARE(shown.size(), 1);
+            QCOMPARE(shown[0][0].toModelIndex(), folders.index(0));
+            QCOMPARE(shown[0][1].toModelIndex(), folders.index(int(after.size()) - 1));
+        }
         // The folders' line in place of the lists.
         QCOMPARE(folders.rowCount(), std::max(1, int(after.size())));
         QCOMPARE((QList<int>{int(inserted.size()), int(gone.size()), int(resets.size())}), changes);
-        const int loadedRow = loadedAfter.isEmpty() ? -1 : int(after.indexOf(loadedAfter));
+        const int loadedRow =
+            loadedAfter.isEmpty()
+                ? -1
+                : int(QStringList(after).replaceInStrings(kMark, QString()).indexOf(loadedAfter));
         QCOMPARE(folders.LoadedRow(), loadedRow);
         if (loadedRow >= 0) {
             QCOMPARE(folders.Paths()[size_t(loadedRow)].native(),
