@@ -148,6 +148,34 @@
         <translation>Back down</translation>
     </message>
     <message>
+        <source>각 면의 인쇄를 옮길 거리입니다. 면을 글자가 바로 보이게 놓고 본 방향입니다.</source>
+        <translation>How far to move each side's print, as seen on that side with its text upright.</translation>
+    </message>
+    <message>
+        <source>+: 앞면 인쇄가 오른쪽으로</source>
+        <translation>+: the front's print moves right</translation>
+    </message>
+    <message>
+        <source>+: 앞면 인쇄가 아래쪽으로</source>
+        <translation>+: the front's print moves down</translation>
+    </message>
+    <message>
+        <source>+: 뒷면 인쇄가 오른쪽으로</source>
+        <translation>+: the back's print moves right</translation>
+    </message>
+    <message>
+        <source>+: 뒷면 인쇄가 아래쪽으로</source>
+        <translation>+: the back's print moves down</translation>
+    </message>
+    <message>
+        <source>%1 ~ %2 mm 사이로 입력하세요</source>
+        <translation>Enter a value from %1 to %2 mm</translation>
+    </message>
+    <message>
+        <source>0.1 mm 단위로 입력하세요</source>
+        <translation>Enter a value in steps of 0.1 mm</translation>
+    </message>
+    <message>
         <source>보정값을 저장하지 못했습니다</source>
         <translation>Could not save the calibration</translation>
     </message>

@@ -79,6 +79,17 @@ inline constexpr char16_t kFrontYText[] = u"앞면 세로";
 inline constexpr char16_t kBackXText[] = u"뒷면 가로";
 inline constexpr char16_t kBackYText[] = u"뒷면 세로";
 inline constexpr char16_t kMillimetreSuffix[] = u" mm";
+// Above the boxes, and beside each the way a plus moves its side's print.
+inline constexpr char16_t kOffsetsCaption[] =
+    u"각 면의 인쇄를 옮길 거리입니다. 면을 글자가 바로 보이게 놓고 본 방향입니다.";
+inline constexpr char16_t kFrontXHint[] = u"+: 앞면 인쇄가 오른쪽으로";
+inline constexpr char16_t kFrontYHint[] = u"+: 앞면 인쇄가 아래쪽으로";
+inline constexpr char16_t kBackXHint[] = u"+: 뒷면 인쇄가 오른쪽으로";
+inline constexpr char16_t kBackYHint[] = u"+: 뒷면 인쇄가 아래쪽으로";
+// A box that holds no offset: %1 and %2 the least and the most millimetres; or a value between
+// two steps.
+inline constexpr char16_t kOffsetRangeFormat[] = u"%1 ~ %2 mm 사이로 입력하세요";
+inline constexpr char16_t kOffsetStepText[] = u"0.1 mm 단위로 입력하세요";
 inline constexpr char16_t kOffsetsNotSaved[] = u"보정값을 저장하지 못했습니다";
 // Its button that prints the calibration sheet with the offsets as typed, and what it says when
 // the sheet did not go out.
