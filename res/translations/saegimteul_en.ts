@@ -384,8 +384,20 @@
         <translation>Cancel</translation>
     </message>
     <message>
-        <source>앞면을 모두 인쇄했습니다. 인쇄된 종이 묶음을 뒤집어 용지함에 다시 넣은 뒤 확인을 누르세요.</source>
-        <translation>All fronts are printed. Turn the printed stack over, put it back in the tray, then press OK.</translation>
+        <source>앞면을 모두 인쇄했습니다. 종이를 넣은 뒤 확인을 누르면 뒷면을 인쇄합니다.</source>
+        <translation>All fronts are printed. Put the paper back, then press OK to print the backs.</translation>
+    </message>
+    <message>
+        <source>앞면이 인쇄된 종이 묶음을 나온 그대로 긴 쪽 가장자리로 뒤집어 다시 넣으세요.</source>
+        <translation>Take the printed stack as it came out, turn it over its long edge and put it back in the tray.</translation>
+    </message>
+    <message>
+        <source>앞면이 인쇄된 종이 묶음을 나온 그대로 짧은 쪽 가장자리로 뒤집어 다시 넣으세요.</source>
+        <translation>Take the printed stack as it came out, turn it over its short edge and put it back in the tray.</translation>
+    </message>
+    <message>
+        <source>어느 면에 인쇄되는지는 프린터마다 달라 알 수 없으니, 보정 용지로 먼저 확인하세요.</source>
+        <translation>Which side a tray prints on differs from printer to printer and cannot be known here: check it first with the calibration sheet.</translation>
     </message>
     <message>
         <source>%1쪽을 %2에 저장했습니다</source>

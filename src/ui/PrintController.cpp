@@ -105,7 +105,7 @@ void CPrintController::PrintCalibrationSheet(QWidget& owner, QPrinter& printer,
                 return saegimteul::PrintCalibrationSheet(&printer, metrics, edge, progress,
                                                          PdfDrawing::Vector, given, cause);
             },
-            setup);
+            setup, edge);
         QEventLoop ended;
         connect(&run, &CPrintRun::Ended, &ended, [&](std::optional<PrintResult> end) {
             result = end;

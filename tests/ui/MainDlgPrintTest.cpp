@@ -586,7 +586,7 @@ private Q_SLOTS:
 
         const SeenBox seen = RunDismissingBoxes([&] { PrintAndWait(dialog); });
         QCOMPARE(seen.count, 1);
-        QCOMPARE(seen.text, Text(kTurnStackText));
+        QVERIFY2(seen.text.contains(Text(kTurnStackLongText)), qPrintable(seen.text));
         QCOMPARE(seen.parent, &dialog);
         QTRY_VERIFY_WITH_TIMEOUT(
             QDir(m_out).entryList({u"*.pdf"_s}, QDir::Files).size() == 2 &&
