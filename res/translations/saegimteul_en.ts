@@ -188,6 +188,34 @@
         <translation>Back down</translation>
     </message>
     <message>
+        <source>각 면의 인쇄를 옮길 거리입니다. 면을 글자가 바로 보이게 놓고 본 방향입니다.</source>
+        <translation>How far to move each side's print, as seen on that side with its text upright.</translation>
+    </message>
+    <message>
+        <source>+: 앞면 인쇄가 오른쪽으로</source>
+        <translation>+: the front's print moves right</translation>
+    </message>
+    <message>
+        <source>+: 앞면 인쇄가 아래쪽으로</source>
+        <translation>+: the front's print moves down</translation>
+    </message>
+    <message>
+        <source>+: 뒷면 인쇄가 오른쪽으로</source>
+        <translation>+: the back's print moves right</translation>
+    </message>
+    <message>
+        <source>+: 뒷면 인쇄가 아래쪽으로</source>
+        <translation>+: the back's print moves down</translation>
+    </message>
+    <message>
+        <source>%1 ~ %2 mm 사이로 입력하세요</source>
+        <translation>Enter a value from %1 to %2 mm</translation>
+    </message>
+    <message>
+        <source>0.1 mm 단위로 입력하세요</source>
+        <translation>Enter a value in steps of 0.1 mm</translation>
+    </message>
+    <message>
         <source>보정값을 저장하지 못했습니다</source>
         <translation>Could not save the calibration</translation>
     </message>
@@ -400,8 +428,20 @@
         <translation>Cancel</translation>
     </message>
     <message>
-        <source>앞면을 모두 인쇄했습니다. 인쇄된 종이 묶음을 뒤집어 용지함에 다시 넣은 뒤 확인을 누르세요.</source>
-        <translation>All fronts are printed. Turn the printed stack over, put it back in the tray, then press OK.</translation>
+        <source>앞면을 모두 인쇄했습니다. 종이를 넣은 뒤 확인을 누르면 뒷면을 인쇄합니다.</source>
+        <translation>All fronts are printed. Put the paper back, then press OK to print the backs.</translation>
+    </message>
+    <message>
+        <source>앞면이 인쇄된 종이 묶음을 나온 그대로 긴 쪽 가장자리로 뒤집어 다시 넣으세요.</source>
+        <translation>Take the printed stack as it came out, turn it over its long edge and put it back in the tray.</translation>
+    </message>
+    <message>
+        <source>앞면이 인쇄된 종이 묶음을 나온 그대로 짧은 쪽 가장자리로 뒤집어 다시 넣으세요.</source>
+        <translation>Take the printed stack as it came out, turn it over its short edge and put it back in the tray.</translation>
+    </message>
+    <message>
+        <source>어느 면에 인쇄되는지는 프린터마다 달라 알 수 없으니, 보정 용지로 먼저 확인하세요.</source>
+        <translation>Which side a tray prints on differs from printer to printer and cannot be known here: check it first with the calibration sheet.</translation>
     </message>
     <message>
         <source>%1쪽을 %2에 저장했습니다</source>

@@ -19,6 +19,7 @@
 #include "render/PageCanvas.h"
 #include "render/PageLayout.h"
 #include "render/PageRenderer.h"
+#include "render/PageStyle.h"
 #include "settings/AppSettings.h"
 #include "settings/PrinterOffsets.h"
 #include "toolkit/PosixFile.h"
@@ -95,9 +96,14 @@ constexpr char kNothingToPrint[] = "nothing to print";
 constexpr char kNoDuplexUnit[] =
     " prints one side only: run on a terminal to be asked to turn the stack over for the backs";
 constexpr char kBacksGivenUp[] = "the backs were given up: only the fronts went out";
-constexpr char kTurnStack[] =
-    "\nsaegimteul-print: the fronts have gone out. Turn the printed stack over, put it back in the"
-    " tray, then press Enter (q and Enter gives the backs up): ";
+// The window's words around the edge the sheets turn over: which side a tray prints on is the
+// printer's own, which the program cannot know.
+constexpr char kTurnStack[] = "\nsaegimteul-print: the fronts have gone out. Take the printed"
+                              " stack as it came out, turn it over its ";
+constexpr char kTurnStackThen[] =
+    " edge and put it back in the tray (which side a tray prints on differs from printer to"
+    " printer: check it first with --calibration-sheet), then press Enter (q and Enter gives the"
+    " backs up): ";
 // Dots per inch of a PDF file when none are asked for.
 constexpr int32_t kPdfDpi = 600;
 // A text to make a list from may be as large as a word list.
@@ -397,11 +403,13 @@ std::unique_ptr<QPrinter> ChoosePrinter(const PrintOptions& options)
     return printer;
 }
 
-// Asks on the terminal for the stack to be turned over; false when the answer gives the backs up,
-// or a signal in `stop` the job.
-bool TurnStackOnTerminal(const CStopSignals& stop)
+// Asks on the terminal for the stack to be turned over `edge`; false when the answer gives the
+// backs up, or a signal in `stop` the job.
+bool TurnStackOnTerminal(FlipEdge edge, const CStopSignals& stop)
 {
     std::fputs(kTurnStack, stderr);
+    std::fputs(edge == FlipEdge::Short ? "short" : "long", stderr);
+    std::fputs(kTurnStackThen, stderr);
     pollfd waited[2] = {{STDIN_FILENO, POLLIN, 0}, {stop.HeardFd(), POLLIN, 0}};
     while (::poll(waited, 2, -1) < 0 && errno == EINTR) {
     }
@@ -412,10 +420,10 @@ bool TurnStackOnTerminal(const CStopSignals& stop)
 }
 
 // How the job places its sheets: the offsets given, else those saved for the printer (a PDF file
-// has none of its own), and on a printer without a duplex unit the stack turned over on the
-// terminal.
+// has none of its own), and on a printer without a duplex unit the stack turned over `edge` on
+// the terminal.
 SheetSetup SetupFor(const PrintOptions& options, const AppSettings& settings,
-                    const QPrinter& printer, const CStopSignals& stop)
+                    const QPrinter& printer, FlipEdge edge, const CStopSignals& stop)
 {
     SheetSetup setup;
     if (options.offsets)
@@ -424,7 +432,7 @@ SheetSetup SetupFor(const PrintOptions& options, const AppSettings& settings,
         setup.offsets.Load(printer.printerName().toStdU16String());
     setup.backsReversed = settings.backsReversed != 0;
     if (isatty(STDIN_FILENO))
-        setup.turnStack = [&stop] { return TurnStackOnTerminal(stop); };
+        setup.turnStack = [edge, &stop] { return TurnStackOnTerminal(edge, stop); };
     return setup;
 }
 
@@ -455,7 +463,7 @@ int RunPrint(const PrintOptions& options, const AppSettings& settings, CStopSign
         FailOn(kCannotWrite, Quoted(options.output), SystemWords(cause));
         return kExitFailure;
     }
-    const SheetSetup setup = SetupFor(options, settings, *printer, stop);
+    const SheetSetup setup = SetupFor(options, settings, *printer, style.flipEdge, stop);
     // Without a terminal nobody can turn the stack over: such a job would end after its fronts.
     const bool twoSided = options.calibrationSheet || style.content == PrintContent::TwoSided;
     if (twoSided && !pdf && !setup.turnStack && !HasDuplexUnit(*printer, style.flipEdge)) {

@@ -96,6 +96,17 @@ inline constexpr char16_t kFrontYText[] = u"앞면 세로";
 inline constexpr char16_t kBackXText[] = u"뒷면 가로";
 inline constexpr char16_t kBackYText[] = u"뒷면 세로";
 inline constexpr char16_t kMillimetreSuffix[] = u" mm";
+// Above the boxes, and beside each the way a plus moves its side's print.
+inline constexpr char16_t kOffsetsCaption[] =
+    u"각 면의 인쇄를 옮길 거리입니다. 면을 글자가 바로 보이게 놓고 본 방향입니다.";
+inline constexpr char16_t kFrontXHint[] = u"+: 앞면 인쇄가 오른쪽으로";
+inline constexpr char16_t kFrontYHint[] = u"+: 앞면 인쇄가 아래쪽으로";
+inline constexpr char16_t kBackXHint[] = u"+: 뒷면 인쇄가 오른쪽으로";
+inline constexpr char16_t kBackYHint[] = u"+: 뒷면 인쇄가 아래쪽으로";
+// A box that holds no offset: %1 and %2 the least and the most millimetres; or a value between
+// two steps.
+inline constexpr char16_t kOffsetRangeFormat[] = u"%1 ~ %2 mm 사이로 입력하세요";
+inline constexpr char16_t kOffsetStepText[] = u"0.1 mm 단위로 입력하세요";
 inline constexpr char16_t kOffsetsNotSaved[] = u"보정값을 저장하지 못했습니다";
 // Its button that prints the calibration sheet with the offsets as typed, and what it says when
 // the sheet did not go out.
@@ -192,9 +203,17 @@ inline constexpr char16_t kPrintCancelled[] = u"인쇄를 취소했습니다";
 // The progress of a long job, with its one button: %1 the sheets sent, %2 the sheets in all.
 inline constexpr char16_t kPrintingFormat[] = u"인쇄 중… %1/%2 쪽";
 inline constexpr char16_t kCancelText[] = u"취소";
-// Between the fronts and the backs of two-sided cards on a printer that prints one side.
-inline constexpr char16_t kTurnStackText[] =
-    u"앞면을 모두 인쇄했습니다. 인쇄된 종이 묶음을 뒤집어 용지함에 다시 넣은 뒤 확인을 누르세요.";
+// Between the fronts and the backs of two-sided sheets on a printer that prints one side, one
+// line after another: the fronts are done; the stack turned over its long edge, or its short
+// one; and that which side a tray prints on is the printer's own, which the program cannot know.
+inline constexpr char16_t kFrontsPrintedText[] =
+    u"앞면을 모두 인쇄했습니다. 종이를 넣은 뒤 확인을 누르면 뒷면을 인쇄합니다.";
+inline constexpr char16_t kTurnStackLongText[] =
+    u"앞면이 인쇄된 종이 묶음을 나온 그대로 긴 쪽 가장자리로 뒤집어 다시 넣으세요.";
+inline constexpr char16_t kTurnStackShortText[] =
+    u"앞면이 인쇄된 종이 묶음을 나온 그대로 짧은 쪽 가장자리로 뒤집어 다시 넣으세요.";
+inline constexpr char16_t kTurnStackNote[] =
+    u"어느 면에 인쇄되는지는 프린터마다 달라 알 수 없으니, 보정 용지로 먼저 확인하세요.";
 // After a job into a PDF file: %1 the pages written, %2 the file; %1 the file.
 inline constexpr char16_t kWrittenFormat[] = u"%1쪽을 %2에 저장했습니다";
 inline constexpr char16_t kNotWrittenFormat[] = u"%1에 저장하지 못했습니다";

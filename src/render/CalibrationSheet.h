@@ -8,13 +8,16 @@ namespace saegimteul {
 
 class CPageSurface;
 
-// The sheet a printer's offsets are found with, both sides alike: a crosshair through the page's
-// centre (148.5 mm, 105 mm) across the whole page, and millimetre rulers from -20 to +20 about
-// it, along the top edge and along the left one, a long tick every 10 mm, a middle one every 5
-// with its number. The back is the front turned over `edge` (every mark on the pixels BehindPixels
-// its pixels on the front on `sheet`, the page's own sheet when it is empty), so that held against
-// the light each side's crosshair crosses the other side's rulers at the millimetres by which the
-// back lies off the front.
+// The sheet a printer's offsets are found with: a crosshair through the page's centre
+// (148.5 mm, 105 mm) across the whole page, and millimetre rulers from -20 to +20 about it, along
+// the top edge and along the left one, a long tick every 10 mm, a middle one every 5 with its
+// number (+ to the right and down). Each side says in words which side it is ("앞면", "뒷면"), how
+// the sheet is read, which way a plus offset moves that side (the rulers' plus ends say it too)
+// and, on the front, where its crosshair belongs on the paper. The back is laid out as the front
+// is, as the back is looked at: drawn on the pixels BehindPixels the front's mirrored over `edge`
+// (on `sheet`, the page's own sheet when it is empty), so that its crosshair lies behind the
+// front's and, held against the light, the front's crosshair crosses the back's rulers at what
+// the back's offsets need added.
 inline constexpr double kCalibrationCentreXMm = double(kPageWidthMm) / 2;
 inline constexpr double kCalibrationCentreYMm = double(kPageHeightMm) / 2;
 inline constexpr int kCalibrationRulerMm = 20;

@@ -7,18 +7,23 @@
 #include <QString>
 #include <array>
 #include <functional>
+#include <optional>
 
-class QDoubleSpinBox;
+class QLineEdit;
 
 namespace saegimteul {
 
 // One printer's calibration: its four offsets (PrinterOffsets), each in a box of millimetres
-// from −10.0 to +10.0 in steps of 0.1, named `frontOffsetX`, `frontOffsetY`, `backOffsetX` and
-// `backOffsetY`. It opens with what the settings store holds for the printer and, accepted,
-// stores what the boxes hold under the printer's name. A key that would take a box beyond the
-// range is refused as it is typed. When the store cannot be written it says so and stays open,
-// so that nothing typed is lost. Given `printSheet`, a button "보정 용지 인쇄" hands it the offsets
-// the boxes hold, to print the calibration sheet with them before they are kept.
+// named `frontOffsetX`, `frontOffsetY`, `backOffsetX` and `backOffsetY`, with a line beside it
+// (`…Hint`) that says which way a plus moves that side's print, under a caption that says what
+// the offsets are. It opens with what the settings store holds for the printer and, accepted,
+// stores what the boxes hold under the printer's name. A box takes any number as it is typed;
+// one that holds no offset (beyond −10.0 to +10.0 mm, between two steps of 0.1, or no number)
+// is told with the range or the step when the dialog is accepted, and the dialog stays open
+// with that box's text selected and nothing stored. When the store cannot be written it says so
+// and stays open, so that nothing typed is lost. Given `printSheet`, a button "보정 용지 인쇄"
+// hands it the offsets the boxes hold (once they all hold one), to print the calibration sheet
+// with them before they are kept.
 class CCalibrationDlg : public QDialog
 {
     Q_OBJECT
@@ -31,12 +36,12 @@ public:
 
     void accept() override;
 
-    // The offsets as the boxes hold them.
-    PrinterOffsets Offsets() const;
-
 private:
+    // The offsets the boxes hold; none, told over the dialog, when a box holds no offset.
+    std::optional<PrinterOffsets> TypedOffsets();
+
     QString m_printerName;
-    std::array<QDoubleSpinBox*, 4> m_boxes{}; // by PrinterOffsets::Offset
+    std::array<QLineEdit*, 4> m_boxes{}; // by PrinterOffsets::Offset
 };
 
 } // namespace saegimteul

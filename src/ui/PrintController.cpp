@@ -24,6 +24,13 @@ namespace saegimteul {
 
 using namespace Qt::StringLiterals;
 
+namespace {
+
+// The calibration sheet's two sides.
+constexpr int64_t kCalibrationSheets = 2;
+
+} // namespace
+
 CPrintController::CPrintController(QWidget& dialog, QPushButton& printButton, QLabel& resultLine,
                                    const AppSettings& settings)
     : m_dialog(dialog), m_printButton(printButton), m_resultLine(resultLine), m_settings(settings)
@@ -99,23 +106,28 @@ void CPrintController::PrintCalibrationSheet(QWidget& owner, QPrinter& printer,
     {
         // The sheet's two sides, over the calibration, which waits for it.
         CPrintRun run(
-            &owner, &printer, 2,
+            &owner, &printer, kCalibrationSheets,
             [&printer, metrics, edge](const std::function<bool(int64_t, int64_t)>& progress,
                                       const SheetSetup& given, std::error_code* cause) {
                 return saegimteul::PrintCalibrationSheet(&printer, metrics, edge, progress,
                                                          PdfDrawing::Vector, given, cause);
             },
-            setup);
+            setup, edge);
         QEventLoop ended;
         connect(&run, &CPrintRun::Ended, &ended, [&](std::optional<PrintResult> end) {
             result = end;
             ended.quit();
         });
-        // A sheet without a thread to print it is told as one that did not go out.
+        // A sheet without a thread to print it ends as a job without one.
         if (run.Start() == RunStart::Started)
             ended.exec();
     }
-    if (result != PrintResult::Sent && result != PrintResult::Cancelled) {
+    // Told in the line as any job's end, and as its reason where the job's end has one; else the
+    // calibration, over which the line may be hidden, says that the sheet did not go out.
+    End(result, {}, Destination{printer.printerName(), kSentFormat, kNotSentFormat, false},
+        kCalibrationSheets, false);
+    const bool toldWhy = !result || !PrintResultMessage(*result).empty();
+    if (result != PrintResult::Sent && result != PrintResult::Cancelled && !toldWhy) {
         ShowProgramMessage(Tr(kCalibrationNotSent), &owner);
     }
 }

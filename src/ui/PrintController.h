@@ -53,7 +53,8 @@ public:
                const PrinterMetrics& metrics, const CWordList& list, int32_t copies,
                const QString& suggestedPdf);
     // Prints the calibration sheet on `printer` with `offsets`, over `owner`, and returns when it
-    // has gone out; a sheet that did not is told over `owner`.
+    // has gone out; its end is told in the line as a job's of two pages is, and a sheet that did
+    // not go out, for a reason the job's end does not tell in a box, over `owner`.
     void PrintCalibrationSheet(QWidget& owner, QPrinter& printer, const PrinterMetrics& metrics,
                                const PrinterOffsets& offsets);
     // Clears the line of the last job's end, which tells of the list and choices it printed

@@ -13,6 +13,7 @@
 #include <QMessageBox>
 #include <QPrinter>
 #include <QProgressDialog>
+#include <QStringList>
 #include <QWidget>
 #include <algorithm>
 #include <climits>
@@ -51,13 +52,14 @@ CPrintRun::CPrintRun(QWidget* owner, QPrinter* printer, const PrinterMetrics& me
               return PrintAll(printer, metrics, list, style, copies, progress, PdfDrawing::Vector,
                               given, cause);
           },
-          std::move(setup))
+          std::move(setup), style.flipEdge)
 {
 }
 
-CPrintRun::CPrintRun(QWidget* owner, QPrinter* printer, int64_t sheets, Job job, SheetSetup setup)
+CPrintRun::CPrintRun(QWidget* owner, QPrinter* printer, int64_t sheets, Job job, SheetSetup setup,
+                     FlipEdge edge)
     : m_owner(owner), m_printer(printer), m_sheets(sheets), m_job(std::move(job)),
-      m_setup(std::move(setup))
+      m_setup(std::move(setup)), m_edge(edge)
 {
     // Asked from the job's thread, answered on the window's.
     m_setup.turnStack = [this] {
@@ -159,7 +161,14 @@ bool CPrintRun::AskToTurnStack()
 {
     if (m_cancelled)
         return false;
-    QMessageBox box(QMessageBox::NoIcon, Tr(kProgramName), Tr(kTurnStackText),
+    // Which side faces up depends on the tray's path, which the program cannot know: it says how
+    // the stack is turned and leaves the rest to the calibration sheet.
+    const QString text =
+        QStringList{Tr(kFrontsPrintedText),
+                    Tr(m_edge == FlipEdge::Short ? kTurnStackShortText : kTurnStackLongText),
+                    Tr(kTurnStackNote)}
+            .join(u'\n');
+    QMessageBox box(QMessageBox::NoIcon, Tr(kProgramName), text,
                     QMessageBox::Ok | QMessageBox::Cancel, m_owner);
     return box.exec() == QMessageBox::Ok;
 }

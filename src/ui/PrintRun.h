@@ -2,6 +2,7 @@
 #pragma once
 
 #include "print/PrintJob.h"
+#include "render/PageStyle.h"
 
 #include <QObject>
 #include <QTimer>
@@ -25,7 +26,6 @@ class QWidget;
 namespace saegimteul {
 
 class CWordList;
-struct PageStyle;
 struct PrinterMetrics;
 
 // How the start of a print run went.
@@ -54,10 +54,11 @@ public:
 
     // A run of `job`, of about `sheets` sheets, on `printer` with `setup`; a printer without a
     // duplex unit, once it has printed the fronts of two-sided sheets, has the user turn the
-    // stack over in a message box ("확인" goes on with the backs, "취소" ends the job there).
-    // Nothing runs and nothing shows until Start.
-    CPrintRun(QWidget* owner, QPrinter* printer, int64_t sheets, Job job, SheetSetup setup = {});
-    // The same for `copies` copies of `list` (PrintAll).
+    // stack over `edge` in a message box that names the edge ("확인" goes on with the backs,
+    // "취소" ends the job there). Nothing runs and nothing shows until Start.
+    CPrintRun(QWidget* owner, QPrinter* printer, int64_t sheets, Job job, SheetSetup setup = {},
+              FlipEdge edge = FlipEdge::Long);
+    // The same for `copies` copies of `list` (PrintAll), turned over the style's edge.
     CPrintRun(QWidget* owner, QPrinter* printer, const PrinterMetrics& metrics,
               const CWordList& list, const PageStyle& style, int32_t copies,
               SheetSetup setup = {});
@@ -98,6 +99,7 @@ private:
     int64_t m_sheets;
     Job m_job;
     SheetSetup m_setup;
+    FlipEdge m_edge;
     std::unique_ptr<QProgressDialog> m_progress;
     std::unique_ptr<QMessageBox> m_silenceBox;
     QTimer m_silence; // runs on a queue's job, restarted by every word of progress

@@ -10,7 +10,10 @@
 #include <cstdlib>
 #include <fcntl.h>
 #include <fstream>
+#include <poll.h>
+#include <pty.h>
 #include <string>
+#include <termios.h>
 #include <thread>
 
 using namespace saegimteul;
@@ -251,7 +254,7 @@ TEST_F(PrintToolCupsTest, ASignalWhileSendingToASilentServerGivesTheJobUp)
         const int errFd = ::open(err.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0600);
         const pid_t pid =
             Start({"--printer", m_queue, "--timeout", "600", "--dpi", "600", list.string()}, errFd,
-                  {"TMPDIR=" + spool.string()});
+                  -1, {"TMPDIR=" + spool.string()});
         ::close(errFd);
         ASSERT_GT(pid, 0) << row;
         // The server falls silent while the pages go into the spool file, which is closed once
@@ -289,6 +292,65 @@ TEST_F(PrintToolCupsTest, ASignalWhileSendingToASilentServerGivesTheJobUp)
         // What a server silent for good makes of the request it never answered is its own.
         OnQueue("cancel -a");
         ASSERT_TRUE(OnQueue("cupsenable")) << row;
+    }
+}
+
+// The calibration sheet on the fixture's queue, which prints one side: once the fronts have gone
+// out the tool asks on its terminal for the stack to go back as it came out, turned over the
+// edge asked for, and "q" gives the backs up.
+TEST_F(PrintToolCupsTest, TheTerminalIsToldWhichEdgeToTurn)
+{
+    for (const std::string edge : {"long", "short"}) {
+        const int printedBefore = PrintedFiles();
+        int terminal = -1;
+        int tool = -1;
+        ASSERT_EQ(openpty(&terminal, &tool, nullptr, nullptr, nullptr), 0);
+        termios mode{};
+        ASSERT_EQ(tcgetattr(tool, &mode), 0);
+        cfmakeraw(&mode);
+        ASSERT_EQ(tcsetattr(tool, TCSANOW, &mode), 0);
+        fcntl(terminal, F_SETFD, FD_CLOEXEC);
+        fcntl(tool, F_SETFD, FD_CLOEXEC);
+        const pid_t pid =
+            Start({"--calibration-sheet", "--printer", m_queue, "--flip", edge, "--dpi", "150"},
+                  tool, tool);
+        ::close(tool);
+        ASSERT_GT(pid, 0) << edge;
+        // What the tool says up to its question, or until it ends without one.
+        std::string said;
+        int code = -1;
+        bool ended = false;
+        const bool asked = PollUntil(
+            [&] {
+                pollfd ready{terminal, POLLIN, 0};
+                char piece[4096];
+                if (::poll(&ready, 1, 100) > 0)
+                    if (const ssize_t n = ::read(terminal, piece, sizeof piece); n > 0)
+                        said.append(piece, size_t(n));
+                ended = ended || Ended(pid, code);
+                return said.ends_with("): ") || ended;
+            },
+            std::chrono::seconds(120));
+        if (!ended) {
+            if (!asked || ::write(terminal, "q\n", 2) != 2)
+                ::kill(pid, SIGKILL);
+            // Until the tool has closed its end of the terminal.
+            for (char piece[4096]; ::read(terminal, piece, sizeof piece) > 0;) {
+            }
+            code = Wait(pid);
+        }
+        ::close(terminal);
+        ASSERT_TRUE(asked && !ended) << edge << said;
+        EXPECT_NE(said.find("Take the printed stack as it came out, turn it over its " + edge +
+                            " edge and put it back in the tray"),
+                  std::string::npos)
+            << said;
+        EXPECT_NE(said.find("--calibration-sheet"), std::string::npos) << said;
+        EXPECT_EQ(code, 1) << edge;
+        // The fronts' job written before the next test of the queue's folder.
+        EXPECT_TRUE(
+            PollUntil([&] { return PrintedFiles() > printedBefore; }, std::chrono::seconds(120)))
+            << edge;
     }
 }
 

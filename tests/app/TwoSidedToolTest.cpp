@@ -12,6 +12,7 @@
 #include <QRegularExpression>
 #include <QString>
 #include <QStringList>
+#include <algorithm>
 #include <cmath>
 
 using namespace saegimteul;
@@ -207,6 +208,52 @@ TEST_F(TwoSidedToolTest, BacksCarryTheReadingsBehindTheirCards)
     }
 }
 
+// Each side of the calibration sheet says which it is, what to do and which way a plus offset
+// moves it, as text; its rulers count up to the right and down as that side is read, whichever
+// edge the sheet turns over, so that a reading on a side is what that side's offset needs.
+TEST_F(TwoSidedToolTest, CalibrationSheetSaysWhatEachSideIs)
+{
+    const QString howTo = QStringLiteral("불빛에 비추어 앞뒤 십자의 어긋남을 자로 잽니다");
+    const QString plus = QStringLiteral("가로 → 오른쪽, 세로 ↓ 아래쪽");
+    for (const char* edge : {"long", "short"}) {
+        const fs::path pdf = m_dir / (std::string(edge) + ".pdf");
+        const ToolRun run = Run({"--calibration-sheet", "--flip", edge, "--pdf", pdf.string()});
+        ASSERT_EQ(run.exitCode, 0) << run.err;
+        ASSERT_EQ(Pages(pdf), 2);
+        for (const int page : {1, 2}) {
+            const QString p = QString::number(page);
+            const QString text =
+                Poppler(QStringLiteral("pdftotext"),
+                        {QStringLiteral("-f"), p, QStringLiteral("-l"), p,
+                         QString::fromStdString(pdf.string()), QStringLiteral("-")});
+            const bool front = page == 1;
+            EXPECT_TRUE(text.contains(front ? QStringLiteral("앞면") : QStringLiteral("뒷면")))
+                << edge << page << text.toStdString();
+            EXPECT_EQ(text.contains(QStringLiteral("뒷면")), !front) << edge << page;
+            EXPECT_TRUE(text.contains(howTo)) << edge << page;
+            EXPECT_TRUE(text.contains(plus)) << edge << page;
+            EXPECT_TRUE(text.contains(QStringLiteral("가로 + →")) &&
+                        text.contains(QStringLiteral("세로 + ↓")))
+                << edge << page;
+
+            // The rulers' ends: the top one's along x at 10 mm down, the left one's along y.
+            const auto words = Words(pdf, page);
+            const auto at = [&](const char* number, QPointF place) {
+                return std::any_of(words.begin(), words.end(), [&](const auto& word) {
+                    return word.first == QLatin1String(number) &&
+                           std::abs(word.second.center().x() - place.x()) < 1.5 &&
+                           std::abs(word.second.center().y() - place.y()) < 3;
+                });
+            };
+            const QPointF centre(kPageWidthMm / 2.0, kPageHeightMm / 2.0);
+            EXPECT_TRUE(at("+20", {centre.x() + 20, 17.5}) && at("-20", {centre.x() - 20, 17.5}))
+                << edge << page;
+            EXPECT_TRUE(at("+20", {20, centre.y() + 20}) && at("-20", {20, centre.y() - 20}))
+                << edge << page;
+        }
+    }
+}
+
 // An offset of +1 mm moves the drawing by round(1 mm × dpi / 25.4) device pixels, on its own side.
 // The crosshair runs from edge to edge and is cut there: each edge of the ink compared is one that
 // the move brings in from the page's edge.
@@ -239,21 +286,21 @@ TEST_F(TwoSidedToolTest, BadOffsetsAndFlipsAreUsageErrors)
     const fs::path list = List("cards.txt", FiftyOneCards());
     for (const char* bad : {"10.1,0,0,0", "0,-10.5,0,0", "0,0,0.05,0", "0,0,0", "0,0,0,0,0",
                             "a,0,0,0", "0,0,nan,0", "0,0,0,inf", "+-1,0,0,0", ""}) {
-        const ToolRun run = Run({"--offset", bad, "--pdf", (m_dir / "x.pdf").string(),
-                                 list.string()});
+        const ToolRun run =
+            Run({"--offset", bad, "--pdf", (m_dir / "x.pdf").string(), list.string()});
         EXPECT_EQ(run.exitCode, 2) << bad;
         EXPECT_NE(run.err.find(std::string("--offset: ") + bad), std::string::npos) << run.err;
     }
-    EXPECT_EQ(Run({"--flip", "sideways", "--pdf", (m_dir / "x.pdf").string(), list.string()})
-                  .exitCode,
-              2);
+    EXPECT_EQ(
+        Run({"--flip", "sideways", "--pdf", (m_dir / "x.pdf").string(), list.string()}).exitCode,
+        2);
     EXPECT_EQ(Run({"--calibration-sheet", "--png", (m_dir / "x.png").string()}).exitCode, 2);
-    EXPECT_EQ(Run({"--calibration-sheet", "--pdf", (m_dir / "x.pdf").string(), list.string()})
-                  .exitCode,
-              2);
+    EXPECT_EQ(
+        Run({"--calibration-sheet", "--pdf", (m_dir / "x.pdf").string(), list.string()}).exitCode,
+        2);
     // The limits themselves are taken.
-    EXPECT_EQ(Run({"--offset", "-10,10.0,+0.1,-0.1", "--pdf", (m_dir / "y.pdf").string(),
-                   list.string()})
-                  .exitCode,
-              0);
+    EXPECT_EQ(
+        Run({"--offset", "-10,10.0,+0.1,-0.1", "--pdf", (m_dir / "y.pdf").string(), list.string()})
+            .exitCode,
+        0);
 }

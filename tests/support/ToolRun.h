@@ -64,14 +64,15 @@ protected:
         return run;
     }
 
-    // Starts the tool as Run does, with standard error on `errorFd`; its pid, or -1.
-    pid_t Start(const std::vector<std::string>& args, int errorFd,
+    // Starts the tool as Run does, with standard error on `errorFd` and, given `inputFd`,
+    // standard input on it; its pid, or -1.
+    pid_t Start(const std::vector<std::string>& args, int errorFd, int inputFd = -1,
                 const std::vector<std::string>& extraEnv = {})
     {
         posix_spawn_file_actions_t actions;
         posix_spawn_file_actions_init(&actions);
         posix_spawn_file_actions_adddup2(&actions, errorFd, 2);
-        const pid_t pid = Spawn(args, actions, extraEnv);
+        const pid_t pid = Spawn(args, actions, extraEnv, {}, SAEGIMTEUL_PRINT_TOOL, inputFd);
         posix_spawn_file_actions_destroy(&actions);
         return pid;
     }
@@ -88,11 +89,11 @@ protected:
     fs::path m_dir;
 
 private:
-    // Spawns `program` with `input` as its standard input, its standard output to the file
-    // "stdout" and `actions` besides.
+    // Spawns `program` with `input` (or the file descriptor `inputFd`) as its standard input,
+    // its standard output to the file "stdout" and `actions` besides.
     pid_t Spawn(const std::vector<std::string>& args, posix_spawn_file_actions_t& actions,
                 const std::vector<std::string>& extraEnv = {}, const std::string& input = {},
-                const std::string& program = SAEGIMTEUL_PRINT_TOOL)
+                const std::string& program = SAEGIMTEUL_PRINT_TOOL, int inputFd = -1)
     {
         std::vector<std::string> env = {"XDG_CONFIG_HOME=" + (m_dir / "config").string(),
                                         "HOME=" + m_dir.string(), "PATH=/usr/bin:/bin"};
@@ -104,7 +105,10 @@ private:
         argv.insert(argv.end(), args.begin(), args.end());
         const fs::path in = m_dir / "stdin", out = m_dir / "stdout";
         WriteFile(in, input);
-        posix_spawn_file_actions_addopen(&actions, 0, in.c_str(), O_RDONLY, 0);
+        if (inputFd >= 0)
+            posix_spawn_file_actions_adddup2(&actions, inputFd, 0);
+        else
+            posix_spawn_file_actions_addopen(&actions, 0, in.c_str(), O_RDONLY, 0);
         posix_spawn_file_actions_addopen(&actions, 1, out.c_str(), O_WRONLY | O_CREAT | O_TRUNC,
                                          0600);
         std::vector<char*> cargv, cenv;

@@ -1,7 +1,8 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
-// A printer's calibration dialog on the offscreen platform: its four boxes of millimetres, each
-// printer's offsets read and stored under its own name, values beyond the range refused as they
-// are typed, and a store that cannot be written told without losing what was typed.
+// A printer's calibration dialog on the offscreen platform: its four boxes of millimetres and what
+// they mean, each printer's offsets read and stored under its own name, values beyond the range
+// kept as typed and refused with the range, and a store that cannot be written told without
+// losing what was typed.
 
 #include "ui/CalibrationDlg.h"
 
@@ -10,11 +11,13 @@
 #include "support/Dialog.h"
 
 #include <QDir>
-#include <QDoubleSpinBox>
 #include <QFile>
+#include <QLabel>
+#include <QLineEdit>
 #include <QTemporaryDir>
 #include <QTest>
 #include <array>
+#include <iterator>
 
 using namespace saegimteul;
 
@@ -26,10 +29,11 @@ const QString kBoxNames[] = {u"frontOffsetX"_s, u"frontOffsetY"_s, u"backOffsetX
                              u"backOffsetY"_s};
 
 // Types `text` into the box over what it shows, as the user does, and leaves the box with Tab.
-void Type(QDoubleSpinBox* box, const QString& text)
+void Type(QLineEdit* box, const QString& text)
 {
     box->setFocus();
     box->selectAll();
+    QTest::keyClick(box, Qt::Key_Backspace);
     QTest::keyClicks(box, text);
     QTest::keyClick(box, Qt::Key_Tab);
 }
@@ -40,7 +44,7 @@ void Calibrate(const QString& printer, const std::array<QString, 4>& values)
     CCalibrationDlg dialog(printer);
     dialog.show();
     for (size_t i = 0; i < values.size(); ++i)
-        Type(Control<QDoubleSpinBox>(dialog, kBoxNames[i]), values[i]);
+        Type(Control<QLineEdit>(dialog, kBoxNames[i]), values[i]);
     dialog.accept();
     QCOMPARE(dialog.result(), int(QDialog::Accepted));
 }
@@ -50,7 +54,7 @@ std::array<double, 4> Shown(const QString& printer)
     CCalibrationDlg dialog(printer);
     std::array<double, 4> shown{};
     for (size_t i = 0; i < shown.size(); ++i)
-        shown[i] = Control<QDoubleSpinBox>(dialog, kBoxNames[i])->value();
+        shown[i] = Control<QLineEdit>(dialog, kBoxNames[i])->text().toDouble();
     return shown;
 }
 
@@ -70,21 +74,23 @@ private Q_SLOTS:
         QFile::remove(QString::fromStdString(AppSettings::StorePath().string()));
     }
 
-    // Each box: millimetres with one decimal, from −10.0 to +10.0 in steps of 0.1; 0 for a
-    // printer never calibrated.
+    // Each box: millimetres with one decimal, 0.0 for a printer never calibrated, beside the way
+    // a plus moves its side's print, under a caption that says what the offsets are.
     void boxesOfMillimetres()
     {
         CCalibrationDlg dialog(u"Office"_s);
         QVERIFY(dialog.windowTitle().contains(u"Office"_s));
-        for (const QString& name : kBoxNames) {
-            auto* box = Control<QDoubleSpinBox>(dialog, name);
+        const QString hints[] = {u"+: 앞면 인쇄가 오른쪽으로"_s, u"+: 앞면 인쇄가 아래쪽으로"_s,
+                                 u"+: 뒷면 인쇄가 오른쪽으로"_s, u"+: 뒷면 인쇄가 아래쪽으로"_s};
+        for (size_t i = 0; i < std::size(kBoxNames); ++i) {
+            auto* box = Control<QLineEdit>(dialog, kBoxNames[i]);
             QVERIFY(box != nullptr);
-            QCOMPARE(box->decimals(), 1);
-            QCOMPARE(box->singleStep(), 0.1);
-            QCOMPARE(box->minimum(), -10.0);
-            QCOMPARE(box->maximum(), 10.0);
-            QCOMPARE(box->value(), 0.0);
+            QCOMPARE(box->text(), u"0.0"_s);
+            auto* hint = Control<QLabel>(dialog, kBoxNames[i] + u"Hint"_s);
+            QVERIFY(hint != nullptr);
+            QCOMPARE(hint->text(), hints[i]);
         }
+        QVERIFY(Control<QLabel>(dialog, u"offsetsCaption"_s)->text().contains(u"옮길 거리"_s));
     }
 
     // Two printers keep their own offsets, read back by the dialog and by the settings layer.
@@ -105,37 +111,46 @@ private Q_SLOTS:
         // Cancelled, the dialog stores nothing of what was typed.
         CCalibrationDlg cancelled(u"Office"_s);
         cancelled.show();
-        Type(Control<QDoubleSpinBox>(cancelled, kBoxNames[0]), u"4"_s);
+        Type(Control<QLineEdit>(cancelled, kBoxNames[0]), u"4"_s);
         cancelled.reject();
         QCOMPARE(Shown(u"Office"_s)[0], 1.5);
     }
 
-    // A key that would take a box beyond ±10.0 mm is refused as it is typed, so the box keeps
-    // what it held before that key, and the store never sees more than the range.
+    // A value that is no offset gets into the box as typed and is refused when accepted, with
+    // the range (or the step) over the dialog, which stays open with the value as typed; the
+    // offsets stored before stay as they were.
     void outOfRangeIsRefused_data()
     {
         QTest::addColumn<QString>("typed");
-        QTest::addColumn<double>("kept");
-        QTest::newRow("10.1") << u"10.1"_s << 10.0;
-        QTest::newRow("-10.5") << u"-10.5"_s << -10.0;
-        QTest::newRow("25") << u"25"_s << 2.0;
-        QTest::newRow("-100") << u"-100"_s << -10.0;
-        QTest::newRow("0.05") << u"0.05"_s << 0.0;
+        QTest::addColumn<QString>("told");
+        const QString range = u"-10.0 ~ 10.0 mm 사이로 입력하세요"_s;
+        QTest::newRow("12") << u"12"_s << range;
+        QTest::newRow("10.1") << u"10.1"_s << range;
+        QTest::newRow("-10.5") << u"-10.5"_s << range;
+        QTest::newRow("-100") << u"-100"_s << range;
+        QTest::newRow("nothing") << QString() << range;
+        QTest::newRow("a sign alone") << u"-"_s << range;
+        QTest::newRow("0.05") << u"0.05"_s << u"0.1 mm 단위로 입력하세요"_s;
     }
 
     void outOfRangeIsRefused()
     {
         QFETCH(QString, typed);
-        QFETCH(double, kept);
+        QFETCH(QString, told);
+        Calibrate(u"Office"_s, {u"1.5"_s, u"-0.3"_s, u"0"_s, u"0"_s});
         CCalibrationDlg dialog(u"Office"_s);
         dialog.show();
-        auto* box = Control<QDoubleSpinBox>(dialog, kBoxNames[0]);
+        auto* box = Control<QLineEdit>(dialog, kBoxNames[2]);
+        Type(Control<QLineEdit>(dialog, kBoxNames[0]), u"2.5"_s);
         Type(box, typed);
-        QCOMPARE(box->value(), kept);
-        dialog.accept();
-        PrinterOffsets stored;
-        stored.Load(u"Office");
-        QCOMPARE(stored.Tenths(PrinterOffsets::FrontX), qRound(kept * 10));
+        QCOMPARE(box->text(), typed);
+        const SeenBox seen = RunDismissingBoxes([&] { dialog.accept(); });
+        VerifyProgramMessage(seen, &dialog, told);
+        QVERIFY(dialog.isVisible());
+        QCOMPARE(dialog.result(), int(QDialog::Rejected));
+        QCOMPARE(box->text(), typed);
+        QCOMPARE(box->selectedText(), typed);
+        QCOMPARE(Shown(u"Office"_s), (std::array<double, 4>{1.5, -0.3, 0.0, 0.0}));
     }
 
     // A store that cannot be written is told, and the dialog stays open with what was typed.
@@ -149,12 +164,12 @@ private Q_SLOTS:
         qputenv("XDG_CONFIG_HOME", QFile::encodeName(file));
         CCalibrationDlg dialog(u"Office"_s);
         dialog.show();
-        auto* box = Control<QDoubleSpinBox>(dialog, kBoxNames[1]);
+        auto* box = Control<QLineEdit>(dialog, kBoxNames[1]);
         Type(box, u"3.3"_s);
         const SeenBox seen = RunDismissingBoxes([&] { dialog.accept(); });
         VerifyProgramMessage(seen, &dialog, u"보정값을 저장하지 못했습니다"_s);
         QVERIFY(dialog.isVisible());
-        QCOMPARE(box->value(), 3.3);
+        QCOMPARE(box->text(), u"3.3"_s);
     }
 };
 

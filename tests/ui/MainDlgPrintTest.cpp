@@ -24,7 +24,6 @@
 #include <QDeadlineTimer>
 #include <QDialogButtonBox>
 #include <QDir>
-#include <QDoubleSpinBox>
 #include <QFile>
 #include <QFileInfo>
 #include <QLabel>
@@ -332,8 +331,8 @@ private Q_SLOTS:
                 RunDismissingBoxes([&] { QTest::mouseClick(calibrate, Qt::LeftButton); }, {},
                                    [&](QDialog* shown) {
                                        title = shown->windowTitle();
-                                       Control<QDoubleSpinBox>(*shown, u"frontOffsetX"_s)
-                                           ->setValue(calibration.frontX);
+                                       Control<QLineEdit>(*shown, u"frontOffsetX"_s)
+                                           ->setText(QString::number(calibration.frontX));
                                        shown->accept();
                                    });
             QCOMPARE(seen.otherDialogs, 1);
@@ -365,7 +364,7 @@ private Q_SLOTS:
             [&] { QTest::mouseClick(Control<QPushButton>(dialog, u"calibrate"_s), Qt::LeftButton); },
             {},
             [&](QDialog* shown) {
-                Control<QDoubleSpinBox>(*shown, u"frontOffsetX"_s)->setValue(2.5);
+                Control<QLineEdit>(*shown, u"frontOffsetX"_s)->setText(u"2.5"_s);
                 QTest::mouseClick(Control<QPushButton>(*shown, u"printCalibration"_s),
                                   Qt::LeftButton);
                 stayedOpen = shown->isVisible();
@@ -587,7 +586,7 @@ private Q_SLOTS:
 
         const SeenBox seen = RunDismissingBoxes([&] { PrintAndWait(dialog); });
         QCOMPARE(seen.count, 1);
-        QCOMPARE(seen.text, Text(kTurnStackText));
+        QVERIFY2(seen.text.contains(Text(kTurnStackLongText)), qPrintable(seen.text));
         QCOMPARE(seen.parent, &dialog);
         QTRY_VERIFY_WITH_TIMEOUT(
             QDir(m_out).entryList({u"*.pdf"_s}, QDir::Files).size() == 2 &&
