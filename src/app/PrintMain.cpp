@@ -40,10 +40,10 @@
 #include <cstring>
 #include <fcntl.h>
 #include <filesystem>
-#include <poll.h>
 #include <memory>
 #include <new>
 #include <optional>
+#include <poll.h>
 #include <string>
 #include <sys/stat.h>
 #include <system_error>
@@ -457,7 +457,7 @@ int RunPrint(const PrintOptions& options, const AppSettings& settings, CStopSign
                                    ? PrintCalibrationSheet(printer.get(), metrics, style.flipEdge,
                                                            report, drawing, setup, &pdfError)
                                    : PrintAll(printer.get(), metrics, list, style, options.copies,
-                                              report, drawing, setup, &pdfError);
+                                              {}, report, drawing, setup, &pdfError);
     progress.End();
     // Given up at the user's word: nothing to tell but the signal, as the shell tells it.
     if (const int signal = stop.Heard(); signal != 0 && result != PrintResult::Sent)
@@ -583,7 +583,8 @@ int main(int argc, char** argv)
 
         // Before any thread starts, so that none of them is ended by these signals.
         std::optional<CStopSignals> stop;
-        if (options->mode == PrintOptions::Mode::Pdf || options->mode == PrintOptions::Mode::Printer)
+        if (options->mode == PrintOptions::Mode::Pdf ||
+            options->mode == PrintOptions::Mode::Printer)
             stop.emplace();
         const auto app = StartGui(argc, argv);
         switch (options->mode) {

@@ -48,9 +48,9 @@ void CPrintController::Print(QPrinter& printer, const QString& printerName, bool
     m_job.reset();
     RunStart start = RunStart::NoThread;
     try {
-        m_job =
-            std::make_unique<CPrintRun>(&m_dialog, &printer, metrics, list,
-                                        StyleFromSettings(m_settings), copies, JobSetup(printer));
+        m_job = std::make_unique<CPrintRun>(&m_dialog, &printer, metrics, list,
+                                            StyleFromSettings(m_settings), copies, CPageRange(),
+                                            JobSetup(printer));
         start = m_job->Start();
     } catch (const std::bad_alloc&) {
         // Told as a job without a thread is.
@@ -62,8 +62,8 @@ void CPrintController::Print(QPrinter& printer, const QString& printerName, bool
         return;
     }
     connect(m_job.get(), &CPrintRun::Ended, this,
-            [this, destination = *destination, pages,
-             hadFocus](std::optional<PrintResult> result, std::error_code cause) {
+            [this, destination = *destination, pages, hadFocus](std::optional<PrintResult> result,
+                                                                std::error_code cause) {
                 End(result, cause, destination, pages, hadFocus);
             });
 }
