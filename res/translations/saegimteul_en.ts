@@ -124,6 +124,18 @@
         <translation>Backs in reverse</translation>
     </message>
     <message>
+        <source>인쇄 범위</source>
+        <translation>Pages</translation>
+    </message>
+    <message>
+        <source>전체</source>
+        <translation>All</translation>
+    </message>
+    <message>
+        <source>인쇄 범위가 올바르지 않습니다. 1부터 %1까지의 페이지를 적어 주세요 (예: 2, 5-7)</source>
+        <translation>The pages to print are not valid. Name pages from 1 to %1 (as in 2, 5-7)</translation>
+    </message>
+    <message>
         <source>보정</source>
         <translation>Calibrate</translation>
     </message>

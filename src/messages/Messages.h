@@ -70,6 +70,14 @@ inline constexpr char16_t kLongEdgeEntry[] = u"긴 쪽";
 inline constexpr char16_t kShortEdgeEntry[] = u"짧은 쪽";
 inline constexpr char16_t kBacksReversedText[] = u"뒷면을 역순으로";
 
+// The pages to print, beside the preview: empty for every page, shown as the placeholder, or
+// pages like "2, 5-7"; what the print button says of a range that is none of the list's, %1 the
+// list's last page.
+inline constexpr char16_t kPageRangeText[] = u"인쇄 범위";
+inline constexpr char16_t kEveryPagePlaceholder[] = u"전체";
+inline constexpr char16_t kPageRangeRefusedFormat[] =
+    u"인쇄 범위가 올바르지 않습니다. 1부터 %1까지의 페이지를 적어 주세요 (예: 2, 5-7)";
+
 // The printer's calibration, opened by its button beside the preview: the four offsets in
 // millimetres, and what it says when they cannot be stored.
 inline constexpr char16_t kCalibrateText[] = u"보정";

@@ -22,6 +22,7 @@
 #include "ui/QtText.h"
 #include "ui/WordListFolders.h"
 #include "wordlist/DataFolder.h"
+#include "wordlist/PageRange.h"
 
 #include <QButtonGroup>
 #include <QCheckBox>
@@ -34,10 +35,13 @@
 #include <QIntValidator>
 #include <QItemSelectionModel>
 #include <QLabel>
+#include <QLineEdit>
 #include <QPageSetupDialog>
 #include <QPrinter>
 #include <QPushButton>
 #include <QRadioButton>
+#include <QRegularExpression>
+#include <QRegularExpressionValidator>
 #include <QScreen>
 #include <QStandardPaths>
 #include <QString>
@@ -170,6 +174,8 @@ constexpr QRect kFlipEdgeLabelUnits(536, 276, 50, 14);
 constexpr QRect kFlipEdgeUnits(588, 274, 63, 14);
 constexpr QRect kBacksReversedUnits(536, 294, 115, 10);
 constexpr QRect kCalibrateUnits(536, 310, 50, 18);
+constexpr QRect kPageRangeLabelUnits(536, 380, 40, 14);
+constexpr QRect kPageRangeUnits(578, 378, 73, 14);
 constexpr size_t kGlyphsNamed = 5;
 
 // How long the dialog waits for the printer list before it shows, and how long before it says
@@ -384,6 +390,17 @@ void CMainDlg::CreateControls()
             });
         calibration.exec();
     });
+    m_pageRangeLabel = AddLine(u"pageRangeLabel"_s, kPageRangeLabelUnits);
+    m_pageRangeLabel->setText(Tr(kPageRangeText));
+    m_pageRangeLabel->setAlignment(Qt::AlignLeft | Qt::AlignVCenter);
+    m_pageRangeEdit = new QLineEdit(this);
+    m_pageRangeEdit->setObjectName(u"pageRange"_s);
+    m_pageRangeEdit->setPlaceholderText(Tr(kEveryPagePlaceholder));
+    // Only what a range is written with; whether it names pages of the list is told at print.
+    m_pageRangeEdit->setValidator(
+        new QRegularExpressionValidator(QRegularExpression(u"[0-9, -]*"_s), m_pageRangeEdit));
+    m_pageRangeEdit->setGeometry(Scaled(kPageRangeUnits));
+    m_pageRangeLabel->setBuddy(m_pageRangeEdit);
     // The outlines' width shows on paper only; a fitted reading in the preview too.
     connect(m_thickLinesBox, &QCheckBox::clicked, this,
             [this](bool on) { m_settings.thickLines = on ? 1 : 0; });
@@ -407,6 +424,7 @@ void CMainDlg::CreateControls()
         connect(combo, &QComboBox::activated, this, forgetResult);
     // Typed or chosen.
     connect(m_copiesCombo, &QComboBox::currentTextChanged, this, forgetResult);
+    connect(m_pageRangeEdit, &QLineEdit::textEdited, this, forgetResult);
     for (QCheckBox* option : {m_thickLinesBox, m_fitReadingsBox, m_backsReversedBox})
         connect(option, &QCheckBox::clicked, this, forgetResult);
     connect(m_contentGroup, &QButtonGroup::buttonClicked, this, forgetResult);
@@ -597,9 +615,15 @@ void CMainDlg::OnPrintClicked()
         ShowMessage(Tr(kPrintServerSilent));
         return;
     }
+    CPageRange pages;
+    if (ReadPageRange(m_pageRangeEdit->text().toStdU16String(), m_list.PageCount(), pages) !=
+        PageRangeResult::Ok) {
+        ShowMessage(Tr(kPageRangeRefusedFormat).arg(m_list.PageCount()));
+        return;
+    }
     // A number the copies box does not hold reads as 0 and prints nothing.
     const int32_t copies = m_copiesCombo->currentText().toInt();
-    m_printing->Print(*m_printer, m_printerName, PdfChosen(), m_metrics, m_list, copies,
+    m_printing->Print(*m_printer, m_printerName, PdfChosen(), m_metrics, m_list, copies, pages,
                       SuggestedPdfPath());
 }
 
@@ -708,8 +732,7 @@ void CMainDlg::LoadWordList(const std::filesystem::path& path)
         ShowPreviewPage(0);
         const std::u16string_view message =
             result ? LoadResultMessage(*result) : std::u16string_view(kLoadOutOfMemory);
-        ShowMessage(Tr(message) + QLatin1Char('\n') +
-                    PathText(path.filename()));
+        ShowMessage(Tr(message) + QLatin1Char('\n') + PathText(path.filename()));
         return;
     }
     m_pageCountLabel->setText(Tr(kPageCountFormat).arg(m_list.PageCount()));

@@ -34,7 +34,7 @@ CPrintController::~CPrintController() = default;
 
 void CPrintController::Print(QPrinter& printer, const QString& printerName, bool toPdfFile,
                              const PrinterMetrics& metrics, const CWordList& list, int32_t copies,
-                             const QString& suggestedPdf)
+                             const CPageRange& pages, const QString& suggestedPdf)
 {
     // What the job is, told when it has ended; nothing goes out when no file was named.
     const std::optional<Destination> destination =
@@ -42,14 +42,14 @@ void CPrintController::Print(QPrinter& printer, const QString& printerName, bool
     if (!destination) {
         return;
     }
-    const int64_t pages = int64_t(list.PageCount()) * copies;
+    const int64_t sheets = int64_t(pages.Count(list.PageCount())) * copies;
     const bool hadFocus = m_printButton.hasFocus();
     m_printButton.setEnabled(false);
     m_job.reset();
     RunStart start = RunStart::NoThread;
     try {
         m_job = std::make_unique<CPrintRun>(&m_dialog, &printer, metrics, list,
-                                            StyleFromSettings(m_settings), copies, CPageRange(),
+                                            StyleFromSettings(m_settings), copies, pages,
                                             JobSetup(printer));
         start = m_job->Start();
     } catch (const std::bad_alloc&) {
@@ -58,13 +58,13 @@ void CPrintController::Print(QPrinter& printer, const QString& printerName, bool
     if (start != RunStart::Started) {
         // No memory or no thread for the job: told as its end.
         m_job.reset();
-        End(std::nullopt, {}, *destination, pages, hadFocus);
+        End(std::nullopt, {}, *destination, sheets, hadFocus);
         return;
     }
     connect(m_job.get(), &CPrintRun::Ended, this,
-            [this, destination = *destination, pages, hadFocus](std::optional<PrintResult> result,
-                                                                std::error_code cause) {
-                End(result, cause, destination, pages, hadFocus);
+            [this, destination = *destination, sheets, hadFocus](std::optional<PrintResult> result,
+                                                                 std::error_code cause) {
+                End(result, cause, destination, sheets, hadFocus);
             });
 }
 

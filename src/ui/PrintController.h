@@ -45,13 +45,14 @@ public:
     CPrintController(const CPrintController&) = delete;
     CPrintController& operator=(const CPrintController&) = delete;
 
-    // Prints every page of `list`, once per copy, on `printer` with its settings, as one
-    // document; the line names the job after `printerName`. A printer into a PDF file
+    // Prints the pages of `list` that `pages` chooses, once per copy, on `printer` with its
+    // settings, as one document; the line names the job after `printerName`. A printer into a PDF
+    // file
     // (`toPdfFile`) first asks for the file in the save dialog, suggesting `suggestedPdf`, and
     // prints nothing when the user cancels it.
     void Print(QPrinter& printer, const QString& printerName, bool toPdfFile,
                const PrinterMetrics& metrics, const CWordList& list, int32_t copies,
-               const QString& suggestedPdf);
+               const CPageRange& pages, const QString& suggestedPdf);
     // Prints the calibration sheet on `printer` with `offsets`, over `owner`, and returns when it
     // has gone out; a sheet that did not is told over `owner`.
     void PrintCalibrationSheet(QWidget& owner, QPrinter& printer, const PrinterMetrics& metrics,

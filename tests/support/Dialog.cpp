@@ -11,6 +11,7 @@
 #include <QFile>
 #include <QItemSelectionModel>
 #include <QLabel>
+#include <QLineEdit>
 #include <QPointer>
 #include <QProcess>
 #include <QPushButton>
@@ -217,6 +218,19 @@ void ClickRow(QTreeView* list, int row, Qt::KeyboardModifiers modifiers)
 int RowOf(const QTreeView* list, const QString& name)
 {
     return int(ShownNames(list).indexOf(name));
+}
+
+void TypeAndAccept(QDialog* shown, const QString& path)
+{
+    if (auto* name = shown->findChild<QLineEdit*>(QStringLiteral("fileNameEdit"))) {
+        name->setText(path);
+    }
+    shown->accept();
+}
+
+std::function<void(QDialog*)> SaveTo(const QString& path)
+{
+    return [path](QDialog* shown) { TypeAndAccept(shown, path); };
 }
 
 void VerifyProgramMessage(const SeenBox& seen, const QWidget* dialog, const QString& text)

@@ -69,6 +69,11 @@ SeenBox RunDismissingBoxes(const std::function<void()>& action,
                            const std::function<void(QMessageBox*)>& inspect = {},
                            const std::function<void(QDialog*)>& answer = {});
 
+// Types `path` into the name box of Qt's own file dialog `shown` and accepts it, as the user
+// does; as an `answer` of RunDismissingBoxes, SaveTo(path).
+void TypeAndAccept(QDialog* shown, const QString& path);
+std::function<void(QDialog*)> SaveTo(const QString& path);
+
 // Checks that exactly one message box was seen and that it was the program's own: titled
 // "새김틀", saying `text`, with one OK button and no icon, modal over `dialog`. Callers return
 // when QTest::currentTestFailed() says it did not hold.
@@ -88,7 +93,6 @@ W* Control(const QWidget& dialog, const QString& name)
 QComboBox* Combo(const QWidget& dialog, const QString& name);
 QTreeView* FileList(const QWidget& dialog);
 QString PageCountText(const QWidget& dialog);
-
 
 // Picks entry `index` the user's way: an arrow key on the closed combo box steps onto it.
 void Choose(QComboBox* combo, int index);

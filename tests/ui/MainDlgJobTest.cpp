@@ -1,0 +1,152 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+// What the dialog's print job prints and says, into PDF files on a print system without a
+// server: the pages of the range beside the preview, and a range that names none of the list's.
+
+#include "settings/AppSettings.h"
+#include "support/Dialog.h"
+#include "support/Printing.h"
+#include "ui/MainDlg.h"
+
+#include <QComboBox>
+#include <QFile>
+#include <QFileInfo>
+#include <QImage>
+#include <QLabel>
+#include <QLineEdit>
+#include <QList>
+#include <QTest>
+
+using namespace saegimteul;
+
+using namespace Qt::StringLiterals;
+
+namespace {
+
+// The content choice "양면" in the settings.
+constexpr uint32_t kTwoSided = 3;
+
+} // namespace
+
+class MainDlgJobTest : public QObject
+{
+    Q_OBJECT
+
+    CDialogHome m_home;
+    QString m_data; // a list of three pages, 101 cards
+
+    // Prints the list into the file `name` of the home, with the range typed and the copies
+    // chosen; the file's path.
+    QString PrintInto(CMainDlg& dialog, const QString& name, const QString& range, int copies,
+                      SeenBox* seen = nullptr) const
+    {
+        // A new file each time: the save dialog asks nothing.
+        const QString pdf = m_home.FilePath(name);
+        QFile::remove(pdf);
+        QLineEdit* edit = Control<QLineEdit>(dialog, u"pageRange"_s);
+        edit->clear();
+        QTest::keyClicks(edit, range);
+        Choose(Combo(dialog, u"copiesCombo"_s), copies - 1);
+        const SeenBox shown = RunDismissingBoxes([&] { PrintAndWait(dialog); }, {}, SaveTo(pdf));
+        if (seen != nullptr)
+            *seen = shown;
+        return pdf;
+    }
+
+private Q_SLOTS:
+    void initTestCase()
+    {
+        UseAbsentPrintServer();
+        QVERIFY(m_home.SetUp());
+        m_data = m_home.MakeData(u"data"_s, {{u"three-pages.txt"_s, 101}});
+    }
+
+    // Right of the preview, "인쇄 범위" and its line, empty for every page.
+    void theRangeStandsInTheFreeColumn()
+    {
+        AppSettings settings;
+        CMainDlg dialog(settings, m_data.toStdString());
+        dialog.show();
+        auto* label = Control<QLabel>(dialog, u"pageRangeLabel"_s);
+        auto* edit = Control<QLineEdit>(dialog, u"pageRange"_s);
+        QVERIFY(label != nullptr && edit != nullptr);
+        QCOMPARE(label->text(), u"인쇄 범위"_s);
+        QCOMPARE(label->buddy(), edit);
+        // Dialog units at 6/4 pixel across and 13/8 down.
+        QCOMPARE(label->geometry(), QRect(804, 617, 60, 22));
+        QCOMPARE(edit->geometry(), QRect(867, 614, 109, 22));
+        QCOMPARE(edit->text(), QString());
+        QCOMPARE(edit->placeholderText(), u"전체"_s);
+        // What no range is written with is not typed.
+        QTest::keyClicks(edit, u"2a;5-7"_s);
+        QCOMPARE(edit->text(), u"25-7"_s);
+    }
+
+    // The pages of the range print alone, every copy of them; two-sided, each with its back.
+    // The sides are those the whole list prints.
+    void theRangePrintsItsPagesAlone_data()
+    {
+        QTest::addColumn<QString>("range");
+        QTest::addColumn<bool>("twoSided");
+        QTest::addColumn<int>("copies");
+        // The pages of the whole list's PDF, from 0, that the range's PDF holds in turn.
+        QTest::addColumn<QList<int>>("sides");
+        QTest::newRow("page 2 alone") << u"2"_s << false << 1 << QList<int>{1};
+        QTest::newRow("two pages, twice") << u"3, 1"_s << false << 2 << QList<int>{0, 2, 0, 2};
+        QTest::newRow("two-sided page 2") << u"2"_s << true << 1 << QList<int>{2, 3};
+    }
+
+    void theRangePrintsItsPagesAlone()
+    {
+        QFETCH(QString, range);
+        QFETCH(bool, twoSided);
+        QFETCH(int, copies);
+        QFETCH(QList<int>, sides);
+        AppSettings settings;
+        settings.toPrint = twoSided ? kTwoSided : 0;
+        CMainDlg dialog(settings, m_data.toStdString());
+        dialog.show();
+        QCOMPARE(PageCountText(dialog), u"인쇄할 페이지수: 3"_s);
+        const QList<QImage> whole = PdfPages(PrintInto(dialog, u"whole.pdf"_s, {}, 1));
+        QCOMPARE(whole.size(), twoSided ? 6 : 3);
+
+        SeenBox seen;
+        const QList<QImage> printed =
+            PdfPages(PrintInto(dialog, u"range.pdf"_s, range, copies, &seen));
+        QCOMPARE(seen.count, 0);
+        QCOMPARE(printed.size(), sides.size());
+        for (int i = 0; i < sides.size(); ++i)
+            QVERIFY2(printed[i] == whole[sides[i]],
+                     qPrintable(u"page %1 is not the list's %2"_s.arg(i + 1).arg(sides[i] + 1)));
+    }
+
+    // A range that names no pages of the list is told, naming the pages there are, before
+    // anything prints: no file is asked for or written.
+    void aRangeOfNoPagesOfTheListIsRefused_data()
+    {
+        QTest::addColumn<QString>("range");
+        QTest::newRow("page 0") << u"0"_s;
+        QTest::newRow("beyond the last") << u"2, 4"_s;
+        QTest::newRow("backwards") << u"3-1"_s;
+        QTest::newRow("a comma too many") << u"1,,2"_s;
+        QTest::newRow("an open range") << u"2-"_s;
+    }
+
+    void aRangeOfNoPagesOfTheListIsRefused()
+    {
+        QFETCH(QString, range);
+        AppSettings settings;
+        CMainDlg dialog(settings, m_data.toStdString());
+        dialog.show();
+        SeenBox seen;
+        const QString pdf = PrintInto(dialog, u"refused.pdf"_s, range, 1, &seen);
+        VerifyProgramMessage(
+            seen, &dialog,
+            u"인쇄 범위가 올바르지 않습니다. 1부터 3까지의 페이지를 적어 주세요 (예: 2, 5-7)"_s);
+        QCOMPARE(seen.otherDialogs, 0);
+        QVERIFY(!QFileInfo::exists(pdf));
+        QCOMPARE(Control<QLabel>(dialog, u"printLine"_s)->text(), QString());
+    }
+};
+
+QTEST_MAIN(MainDlgJobTest)
+#include "MainDlgJobTest.moc"
