@@ -344,6 +344,10 @@
         <translation>The print server does not answer</translation>
     </message>
     <message>
+        <source>%1장(%2쪽)을 인쇄할까요?</source>
+        <translation>Print %1 sheets (%2 pages)?</translation>
+    </message>
+    <message>
         <source>%1쪽을 %2(으)로 보냈습니다</source>
         <translation>Sent %1 page(s) to %2</translation>
     </message>

@@ -170,6 +170,9 @@ constexpr std::u16string_view IppOptionText(std::string_view name, std::string_v
 // of a job that has heard nothing from it for a while.
 inline constexpr char16_t kPrintServerSilent[] = u"인쇄 서버가 응답하지 않습니다";
 
+// What the print button asks before a job of many sheets: %1 the sheets, %2 the pages.
+inline constexpr char16_t kManySheetsFormat[] = u"%1장(%2쪽)을 인쇄할까요?";
+
 // The line beside the print button after a job: %1 the pages sent, %2 the printer.
 inline constexpr char16_t kSentFormat[] = u"%1쪽을 %2(으)로 보냈습니다";
 // %1 the printer.

@@ -24,6 +24,13 @@ namespace saegimteul {
 
 using namespace Qt::StringLiterals;
 
+namespace {
+
+// The most sheets a click prints without asking: a class's set.
+constexpr int64_t kSheetsUnasked = 50;
+
+} // namespace
+
 CPrintController::CPrintController(QWidget& dialog, QPushButton& printButton, QLabel& resultLine,
                                    const AppSettings& settings)
     : m_dialog(dialog), m_printButton(printButton), m_resultLine(resultLine), m_settings(settings)
@@ -36,15 +43,33 @@ void CPrintController::Print(QPrinter& printer, const QString& printerName, bool
                              const PrinterMetrics& metrics, const CWordList& list, int32_t copies,
                              const CPageRange& pages, const QString& suggestedPdf)
 {
+    // One job a click: the button takes none while the question and the save dialog are open
+    // either, whose event loops would hand it one.
+    const bool hadFocus = m_printButton.hasFocus();
+    m_printButton.setEnabled(false);
+    const auto printNothing = [&] {
+        m_printButton.setEnabled(true);
+        if (hadFocus)
+            m_printButton.setFocus();
+    };
+    // A back goes on its front's sheet, as a duplex unit or the stack turned over prints it.
+    const int64_t sheets = int64_t(pages.Count(list.PageCount())) * copies;
+    const bool twoSided = StyleFromSettings(m_settings).content == PrintContent::TwoSided;
+    if (sheets > kSheetsUnasked &&
+        !AskProgramQuestion(Tr(kManySheetsFormat)
+                                .arg(GroupedNumber(sheets))
+                                .arg(GroupedNumber(twoSided ? 2 * sheets : sheets)),
+                            &m_dialog)) {
+        printNothing();
+        return;
+    }
     // What the job is, told when it has ended; nothing goes out when no file was named.
     const std::optional<Destination> destination =
         ChooseDestination(printer, printerName, toPdfFile, suggestedPdf);
     if (!destination) {
+        printNothing();
         return;
     }
-    const int64_t sheets = int64_t(pages.Count(list.PageCount())) * copies;
-    const bool hadFocus = m_printButton.hasFocus();
-    m_printButton.setEnabled(false);
     m_job.reset();
     RunStart start = RunStart::NoThread;
     try {

@@ -114,6 +114,9 @@ SeenBox RunDismissingBoxes(const std::function<void()>& action,
         if (inspect) {
             inspect(box);
         }
+        if (!box->isVisible()) {
+            return; // answered by `inspect`
+        }
         if (QAbstractButton* ok = box->button(QMessageBox::Ok)) {
             ok->click();
         } else if (QAbstractButton* escape = box->escapeButton()) {
@@ -218,6 +221,13 @@ void ClickRow(QTreeView* list, int row, Qt::KeyboardModifiers modifiers)
 int RowOf(const QTreeView* list, const QString& name)
 {
     return int(ShownNames(list).indexOf(name));
+}
+
+void AnswerYes(QMessageBox* box)
+{
+    if (QAbstractButton* yes = box->button(QMessageBox::Yes)) {
+        yes->click();
+    }
 }
 
 void TypeAndAccept(QDialog* shown, const QString& path)

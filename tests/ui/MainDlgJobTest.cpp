@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 // What the dialog's print job prints and says, into PDF files on a print system without a
-// server: the pages of the range beside the preview, and a range that names none of the list's.
+// server: the pages of the range beside the preview, a range that names none of the list's, and
+// the question before a job of many sheets.
 
 #include "settings/AppSettings.h"
 #include "support/Dialog.h"
@@ -14,6 +15,8 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QList>
+#include <QMessageBox>
+#include <QPushButton>
 #include <QTest>
 
 using namespace saegimteul;
@@ -117,6 +120,63 @@ private Q_SLOTS:
         for (int i = 0; i < sides.size(); ++i)
             QVERIFY2(printed[i] == whole[sides[i]],
                      qPrintable(u"page %1 is not the list's %2"_s.arg(i + 1).arg(sides[i] + 1)));
+    }
+
+    // A job of more than 50 sheets asks first, naming its sheets and pages, and "아니요" prints
+    // nothing: no file is asked for. Up to 50 it goes straight to the file. The sheets are those
+    // of the range's pages and of every copy; two-sided, a back is on its front's sheet.
+    void aJobOfManySheetsAsksFirst_data()
+    {
+        QTest::addColumn<QString>("range");
+        QTest::addColumn<bool>("twoSided");
+        QTest::addColumn<QString>("copies");
+        QTest::addColumn<QString>("question"); // empty: none
+        QTest::newRow("60 sheets")
+            << QString() << false << u"20"_s << u"60장(60쪽)을 인쇄할까요?"_s;
+        QTest::newRow("50 sheets") << u"1-2"_s << false << u"25"_s << QString();
+        QTest::newRow("51 of one page")
+            << u"2"_s << false << u"51"_s << u"51장(51쪽)을 인쇄할까요?"_s;
+        QTest::newRow("two-sided, 60 sheets")
+            << QString() << true << u"20"_s << u"60장(120쪽)을 인쇄할까요?"_s;
+        QTest::newRow("two-sided, 50 sheets") << u"2"_s << true << u"50"_s << QString();
+        QTest::newRow("thousands grouped")
+            << QString() << true << u"999"_s << u"2,997장(5,994쪽)을 인쇄할까요?"_s;
+    }
+
+    void aJobOfManySheetsAsksFirst()
+    {
+        QFETCH(QString, range);
+        QFETCH(bool, twoSided);
+        QFETCH(QString, copies);
+        QFETCH(QString, question);
+        AppSettings settings;
+        settings.toPrint = twoSided ? kTwoSided : 0;
+        CMainDlg dialog(settings, m_data.toStdString());
+        dialog.show();
+        QTest::keyClicks(Control<QLineEdit>(dialog, u"pageRange"_s), range);
+        QComboBox* copiesBox = Combo(dialog, u"copiesCombo"_s);
+        copiesBox->lineEdit()->selectAll();
+        QTest::keyClicks(copiesBox->lineEdit(), copies);
+        QCOMPARE(copiesBox->currentText(), copies);
+
+        // The save dialog, should it come, is cancelled: nothing prints either way.
+        const SeenBox seen = RunDismissingBoxes([&] { PrintAndWait(dialog); }, {},
+                                                [](QDialog* shown) { shown->reject(); });
+        if (question.isEmpty()) {
+            QCOMPARE(seen.count, 0);
+            QCOMPARE(seen.otherDialogs, 1);
+        } else {
+            QCOMPARE(seen.count, 1);
+            QCOMPARE(seen.text, question);
+            QCOMPARE(seen.title, u"새김틀"_s);
+            QCOMPARE(seen.buttons, QMessageBox::Yes | QMessageBox::No);
+            QCOMPARE(seen.icon, QMessageBox::NoIcon);
+            QCOMPARE(seen.parent, &dialog);
+            QVERIFY(seen.modal);
+            QCOMPARE(seen.otherDialogs, 0);
+        }
+        QVERIFY(Control<QPushButton>(dialog, u"printButton"_s)->isEnabled());
+        QCOMPARE(Control<QLabel>(dialog, u"printLine"_s)->text(), QString());
     }
 
     // A range that names no pages of the list is told, naming the pages there are, before
