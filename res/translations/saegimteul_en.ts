@@ -344,12 +344,20 @@
         <translation>The print server does not answer</translation>
     </message>
     <message>
-        <source>%1장(%2쪽)을 인쇄할까요?</source>
-        <translation>Print %1 sheets (%2 pages)?</translation>
+        <source>%1장(%2쪽)</source>
+        <translation>%1 sheet(s) (%2 pages)</translation>
     </message>
     <message>
-        <source>%1쪽을 %2(으)로 보냈습니다</source>
-        <translation>Sent %1 page(s) to %2</translation>
+        <source>%1쪽</source>
+        <translation>%1 page(s)</translation>
+    </message>
+    <message>
+        <source>%1을 인쇄할까요?</source>
+        <translation>Print %1?</translation>
+    </message>
+    <message>
+        <source>%1을 %2(으)로 보냈습니다</source>
+        <translation>Sent %1 to %2</translation>
     </message>
     <message>
         <source>%1(으)로 보내지 못했습니다</source>
@@ -376,8 +384,8 @@
         <translation>All fronts are printed. Turn the printed stack over, put it back in the tray, then press OK.</translation>
     </message>
     <message>
-        <source>%1쪽을 %2에 저장했습니다</source>
-        <translation>Saved %1 page(s) to %2</translation>
+        <source>%1을 %2에 저장했습니다</source>
+        <translation>Saved %1 to %2</translation>
     </message>
     <message>
         <source>%1에 저장하지 못했습니다</source>

@@ -170,11 +170,17 @@ constexpr std::u16string_view IppOptionText(std::string_view name, std::string_v
 // of a job that has heard nothing from it for a while.
 inline constexpr char16_t kPrintServerSilent[] = u"인쇄 서버가 응답하지 않습니다";
 
-// What the print button asks before a job of many sheets: %1 the sheets, %2 the pages.
-inline constexpr char16_t kManySheetsFormat[] = u"%1장(%2쪽)을 인쇄할까요?";
+// How many sheets a job prints: %1 the sheets, %2 their pages (two for a two-sided sheet); and
+// %1 the pages alone, where they are the sheets.
+inline constexpr char16_t kSheetsAndPagesFormat[] = u"%1장(%2쪽)";
+inline constexpr char16_t kPagesFormat[] = u"%1쪽";
 
-// The line beside the print button after a job: %1 the pages sent, %2 the printer.
-inline constexpr char16_t kSentFormat[] = u"%1쪽을 %2(으)로 보냈습니다";
+// What the print button asks before a job of many sheets: %1 its sheets and pages.
+inline constexpr char16_t kManySheetsFormat[] = u"%1을 인쇄할까요?";
+
+// The line beside the print button after a job: %1 what it printed (kSheetsAndPagesFormat where
+// sheets and pages differ, else kPagesFormat), %2 the printer.
+inline constexpr char16_t kSentFormat[] = u"%1을 %2(으)로 보냈습니다";
 // %1 the printer.
 inline constexpr char16_t kNotSentFormat[] = u"%1(으)로 보내지 못했습니다";
 inline constexpr char16_t kNothingSent[] = u"인쇄할 쪽이 없어 보내지 않았습니다";
@@ -186,8 +192,8 @@ inline constexpr char16_t kCancelText[] = u"취소";
 // Between the fronts and the backs of two-sided cards on a printer that prints one side.
 inline constexpr char16_t kTurnStackText[] =
     u"앞면을 모두 인쇄했습니다. 인쇄된 종이 묶음을 뒤집어 용지함에 다시 넣은 뒤 확인을 누르세요.";
-// After a job into a PDF file: %1 the pages written, %2 the file; %1 the file.
-inline constexpr char16_t kWrittenFormat[] = u"%1쪽을 %2에 저장했습니다";
+// After a job into a PDF file: %1 what it wrote (as kSentFormat), %2 the file; %1 the file.
+inline constexpr char16_t kWrittenFormat[] = u"%1을 %2에 저장했습니다";
 inline constexpr char16_t kNotWrittenFormat[] = u"%1에 저장하지 못했습니다";
 
 // When a list or a print job needs more memory than the machine has.

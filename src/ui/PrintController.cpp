@@ -29,6 +29,14 @@ namespace {
 // The most sheets a click prints without asking: a class's set.
 constexpr int64_t kSheetsUnasked = 50;
 
+// "n장(m쪽)": `sheets` sheets, each of two pages when `twoSided`.
+QString SheetsAndPages(int64_t sheets, bool twoSided)
+{
+    return Tr(kSheetsAndPagesFormat)
+        .arg(GroupedNumber(sheets))
+        .arg(GroupedNumber(twoSided ? 2 * sheets : sheets));
+}
+
 } // namespace
 
 CPrintController::CPrintController(QWidget& dialog, QPushButton& printButton, QLabel& resultLine,
@@ -56,14 +64,15 @@ void CPrintController::Print(QPrinter& printer, const QString& printerName, bool
     const int64_t sheets = int64_t(pages.Count(list.PageCount())) * copies;
     const bool twoSided = StyleFromSettings(m_settings).content == PrintContent::TwoSided;
     if (sheets > kSheetsUnasked &&
-        !AskProgramQuestion(Tr(kManySheetsFormat)
-                                .arg(GroupedNumber(sheets))
-                                .arg(GroupedNumber(twoSided ? 2 * sheets : sheets)),
+        !AskProgramQuestion(Tr(kManySheetsFormat).arg(SheetsAndPages(sheets, twoSided)),
                             &m_dialog)) {
         printNothing();
         return;
     }
-    // What the job is, told when it has ended; nothing goes out when no file was named.
+    // What the job is, told when it has ended, one number where sheets and pages are the same;
+    // nothing goes out when no file was named.
+    const QString printed =
+        twoSided ? SheetsAndPages(sheets, true) : Tr(kPagesFormat).arg(GroupedNumber(sheets));
     const std::optional<Destination> destination =
         ChooseDestination(printer, printerName, toPdfFile, suggestedPdf);
     if (!destination) {
@@ -83,13 +92,13 @@ void CPrintController::Print(QPrinter& printer, const QString& printerName, bool
     if (start != RunStart::Started) {
         // No memory or no thread for the job: told as its end.
         m_job.reset();
-        End(std::nullopt, {}, *destination, sheets, hadFocus);
+        End(std::nullopt, {}, *destination, printed, hadFocus);
         return;
     }
     connect(m_job.get(), &CPrintRun::Ended, this,
-            [this, destination = *destination, sheets, hadFocus](std::optional<PrintResult> result,
-                                                                 std::error_code cause) {
-                End(result, cause, destination, sheets, hadFocus);
+            [this, destination = *destination, printed, hadFocus](std::optional<PrintResult> result,
+                                                                  std::error_code cause) {
+                End(result, cause, destination, printed, hadFocus);
             });
 }
 
@@ -156,7 +165,7 @@ SheetSetup CPrintController::JobSetup(const QPrinter& printer) const
 }
 
 void CPrintController::End(std::optional<PrintResult> result, std::error_code cause,
-                           const Destination& destination, int64_t pages, bool hadFocus)
+                           const Destination& destination, const QString& printed, bool hadFocus)
 {
     m_printButton.setEnabled(true);
     if (hadFocus) {
@@ -164,7 +173,7 @@ void CPrintController::End(std::optional<PrintResult> result, std::error_code ca
     }
 
     if (result == PrintResult::Sent) {
-        m_resultLine.setText(Tr(destination.sentFormat).arg(pages).arg(destination.name));
+        m_resultLine.setText(Tr(destination.sentFormat).arg(printed, destination.name));
     } else if (result == PrintResult::NothingToPrint) {
         m_resultLine.setText(Tr(kNothingSent));
     } else if (result == PrintResult::Cancelled) {

@@ -80,8 +80,9 @@ private:
                                                  bool toPdfFile, const QString& suggestedPdf);
     // The job's calibration (the printer's saved offsets) and the order of its backs.
     SheetSetup JobSetup(const QPrinter& printer) const;
+    // `printed` says what the job was to print, as the line tells it once sent.
     void End(std::optional<PrintResult> result, std::error_code cause,
-             const Destination& destination, int64_t pages, bool hadFocus);
+             const Destination& destination, const QString& printed, bool hadFocus);
 
     QWidget& m_dialog;
     QPushButton& m_printButton;

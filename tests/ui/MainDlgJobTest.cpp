@@ -85,7 +85,8 @@ private Q_SLOTS:
     }
 
     // The pages of the range print alone, every copy of them; two-sided, each with its back.
-    // The sides are those the whole list prints.
+    // The sides are those the whole list prints. The line then counts what was printed: sheets
+    // and pages where they differ, else the pages alone.
     void theRangePrintsItsPagesAlone_data()
     {
         QTest::addColumn<QString>("range");
@@ -93,9 +94,14 @@ private Q_SLOTS:
         QTest::addColumn<int>("copies");
         // The pages of the whole list's PDF, from 0, that the range's PDF holds in turn.
         QTest::addColumn<QList<int>>("sides");
-        QTest::newRow("page 2 alone") << u"2"_s << false << 1 << QList<int>{1};
-        QTest::newRow("two pages, twice") << u"3, 1"_s << false << 2 << QList<int>{0, 2, 0, 2};
-        QTest::newRow("two-sided page 2") << u"2"_s << true << 1 << QList<int>{2, 3};
+        QTest::addColumn<QString>("printed"); // as the line says it
+        QTest::newRow("page 2 alone") << u"2"_s << false << 1 << QList<int>{1} << u"1쪽"_s;
+        QTest::newRow("two pages, twice")
+            << u"3, 1"_s << false << 2 << QList<int>{0, 2, 0, 2} << u"4쪽"_s;
+        QTest::newRow("two-sided page 2")
+            << u"2"_s << true << 1 << QList<int>{2, 3} << u"1장(2쪽)"_s;
+        QTest::newRow("two-sided, twice")
+            << u"1, 3"_s << true << 2 << QList<int>{0, 1, 4, 5, 0, 1, 4, 5} << u"4장(8쪽)"_s;
     }
 
     void theRangePrintsItsPagesAlone()
@@ -104,6 +110,7 @@ private Q_SLOTS:
         QFETCH(bool, twoSided);
         QFETCH(int, copies);
         QFETCH(QList<int>, sides);
+        QFETCH(QString, printed);
         AppSettings settings;
         settings.toPrint = twoSided ? kTwoSided : 0;
         CMainDlg dialog(settings, m_data.toStdString());
@@ -112,13 +119,19 @@ private Q_SLOTS:
         const QList<QImage> whole = PdfPages(PrintInto(dialog, u"whole.pdf"_s, {}, 1));
         QCOMPARE(whole.size(), twoSided ? 6 : 3);
 
+        auto* line = Control<QLabel>(dialog, u"printLine"_s);
+        QCOMPARE(line->text(),
+                 (twoSided ? u"3장(6쪽)을 %1에 저장했습니다"_s : u"3쪽을 %1에 저장했습니다"_s)
+                     .arg(m_home.FilePath(u"whole.pdf"_s)));
+
         SeenBox seen;
-        const QList<QImage> printed =
-            PdfPages(PrintInto(dialog, u"range.pdf"_s, range, copies, &seen));
+        const QString pdf = PrintInto(dialog, u"range.pdf"_s, range, copies, &seen);
         QCOMPARE(seen.count, 0);
-        QCOMPARE(printed.size(), sides.size());
+        QCOMPARE(line->text(), u"%1을 %2에 저장했습니다"_s.arg(printed, pdf));
+        const QList<QImage> pages = PdfPages(pdf);
+        QCOMPARE(pages.size(), sides.size());
         for (int i = 0; i < sides.size(); ++i)
-            QVERIFY2(printed[i] == whole[sides[i]],
+            QVERIFY2(pages[i] == whole[sides[i]],
                      qPrintable(u"page %1 is not the list's %2"_s.arg(i + 1).arg(sides[i] + 1)));
     }
 
