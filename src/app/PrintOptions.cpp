@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "app/PrintOptions.h"
 
+#include "print/PrintJob.h"
 #include "wordlist/PageRange.h"
 
 #include <QCommandLineOption>
@@ -221,8 +222,8 @@ constexpr OptionRow kOptions[] = {
     {"page", "P", Role::Setting, Number<&PrintOptions::page, int32_t(1), kMaxInt32>,
      "the page --png renders, from 1 (1)"},
     {"dpi", "D", Role::Setting, Dpi, "dots per inch, to 2400 (PNG 2.6 px/mm, PDF 600)"},
-    {"copies", "N", Role::Setting, Number<&PrintOptions::copies, int32_t(1), int32_t(100)>,
-     "copies of every page, 1 to 100 (1)"},
+    {"copies", "N", Role::Setting, Number<&PrintOptions::copies, int32_t(1), kMostCopies>,
+     "copies of every page, 1 to 999 (1)"},
     {"pages", "RANGE", Role::Setting, Pages, "print these pages only, as 2,5-7 (every page)"},
     {"timeout", "S", Role::Setting,
      Number<&PrintOptions::timeoutSeconds, int32_t(1), int32_t(3600)>,

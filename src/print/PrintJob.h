@@ -20,6 +20,9 @@ enum class PageSide;
 struct PageStyle;
 struct PrinterMetrics;
 
+// The most copies a job is given, in the dialog and on the command line: from 1 to this.
+inline constexpr int32_t kMostCopies = 999;
+
 // How a job into a PDF file draws its pages; a job to a CUPS queue always sends images.
 enum class PdfDrawing
 {

@@ -12,6 +12,7 @@
 #include "settings/Names.h"
 #include "ui/CalibrationDlg.h"
 #include "ui/CentreWindow.h"
+#include "ui/CopiesValidator.h"
 #include "ui/FileListView.h"
 #include "ui/FontNameList.h"
 #include "ui/PreviewWidget.h"
@@ -32,7 +33,6 @@
 #include <QFont>
 #include <QGuiApplication>
 #include <QHeaderView>
-#include <QIntValidator>
 #include <QItemSelectionModel>
 #include <QLabel>
 #include <QLineEdit>
@@ -187,7 +187,6 @@ constexpr std::chrono::milliseconds kPrintersSilence(5000);
 constexpr int32_t kPdfDpi = 600;
 
 constexpr int kCopiesMax = 10;
-constexpr int kCopiesTyped = 999;
 constexpr int kShuffleSeeds = 10;
 
 // What a window frame (title bar and borders) adds to the dialog at most, in pixels.
@@ -290,7 +289,7 @@ void CMainDlg::CreateControls()
             combo->setEditable(place.id == ControlId::Copies);
             if (place.id == ControlId::Copies) {
                 combo->setInsertPolicy(QComboBox::NoInsert);
-                combo->setValidator(new QIntValidator(1, kCopiesTyped, combo));
+                combo->setValidator(new CCopiesValidator(combo));
             }
             // Only the closed field shows; the drop-down list opens below it.
             rect.setHeight(combo->sizeHint().height());

@@ -108,6 +108,7 @@ TEST_F(PrintToolTest, BadUsageExitsTwoWithTheUsageLine)
         {"--png", "out.png", "--page", "0", list},
         {"--png", "out.png", "--dpi", "0", list},
         {"--pdf", "out.pdf", "--copies", "0", list},
+        {"--pdf", "out.pdf", "--copies", "1000", list},
         {"--pdf", "out.pdf", "--pdf-raster", "raster.pdf", list},
         {"--pdf", "out.pdf", "--pages", "0", list},
         {"--pdf", "out.pdf", "--pages", "3-2", list},
@@ -330,8 +331,9 @@ TEST_F(PrintToolTest, PagesPrintsThosePagesAlone)
         }
     }
 
+    // The copies the dialog takes, up to 999, are taken too: only the range is refused.
     const fs::path beyond = m_dir / "beyond.pdf";
-    const ToolRun run = Run({"--pdf", beyond.string(), "--pages", "2, 4", list});
+    const ToolRun run = Run({"--pdf", beyond.string(), "--copies", "999", "--pages", "2, 4", list});
     EXPECT_EQ(run.exitCode, 2);
     EXPECT_NE(run.err.find("--pages: 2, 4 (the list has pages 1 to 3)"), std::string::npos)
         << run.err;

@@ -192,6 +192,40 @@ private Q_SLOTS:
         QCOMPARE(Control<QLabel>(dialog, u"printLine"_s)->text(), QString());
     }
 
+    // The copies box takes the copies the command line takes, 1 to 999, and never a 0: a key
+    // that would make one is refused, and so is one beyond 999.
+    void theCopiesAreOneTo999_data()
+    {
+        QTest::addColumn<QString>("typed");
+        QTest::addColumn<QString>("shown");
+        QTest::newRow("0") << u"0"_s << QString();
+        QTest::newRow("00") << u"00"_s << QString();
+        QTest::newRow("a leading 0") << u"05"_s << u"5"_s;
+        QTest::newRow("a 0 after a digit") << u"50"_s << u"50"_s;
+        QTest::newRow("999") << u"999"_s << u"999"_s;
+        QTest::newRow("1000") << u"1000"_s << u"100"_s;
+        QTest::newRow("a sign") << u"+7"_s << u"7"_s;
+    }
+
+    void theCopiesAreOneTo999()
+    {
+        QFETCH(QString, typed);
+        QFETCH(QString, shown);
+        AppSettings settings;
+        CMainDlg dialog(settings, m_data.toStdString());
+        dialog.show();
+        QLineEdit* copies = Combo(dialog, u"copiesCombo"_s)->lineEdit();
+        QVERIFY(copies != nullptr);
+        copies->clear();
+        QTest::keyClicks(copies, typed);
+        QCOMPARE(copies->text(), shown);
+        // Typed in front of a number, a 0 is refused too.
+        copies->setText(u"12"_s);
+        copies->home(false);
+        QTest::keyClicks(copies, u"0"_s);
+        QCOMPARE(copies->text(), u"12"_s);
+    }
+
     // A range that names no pages of the list is told, naming the pages there are, before
     // anything prints: no file is asked for or written.
     void aRangeOfNoPagesOfTheListIsRefused_data()
