@@ -48,7 +48,7 @@ void PrintPdf(benchmark::State& state, const CWordList& list, int32_t copies, co
 {
     for (auto _ : state) {
         const auto printer = MakePdfPrinter(QString::fromStdString(pdf.string()), 600);
-        if (PrintAll(printer.get(), ReadMetrics(printer.get()), list, g_style, copies, {},
+        if (PrintAll(printer.get(), ReadMetrics(printer.get()), list, g_style, copies, {}, {},
                      drawing) != PrintResult::Sent)
             state.SkipWithError("the PDF was not written");
     }
@@ -98,7 +98,7 @@ double PeakOverBaseMb()
     ResetPeakRss();
     const long long base = CurrentRssBytes();
     const auto printer = MakePdfPrinter(QString::fromStdString(g_pdf.string()), 600);
-    PrintAll(printer.get(), ReadMetrics(printer.get()), g_list, g_style, kCopies, {},
+    PrintAll(printer.get(), ReadMetrics(printer.get()), g_list, g_style, kCopies, {}, {},
              PdfDrawing::Raster);
     return double(PeakRssBytes() - base) / 1e6;
 }

@@ -164,6 +164,18 @@
         <translation>Backs in reverse</translation>
     </message>
     <message>
+        <source>인쇄 범위</source>
+        <translation>Pages</translation>
+    </message>
+    <message>
+        <source>전체</source>
+        <translation>All</translation>
+    </message>
+    <message>
+        <source>인쇄 범위가 올바르지 않습니다. 1부터 %1까지의 페이지를 적어 주세요 (예: 2, 5-7)</source>
+        <translation>The pages to print are not valid. Name pages from 1 to %1 (as in 2, 5-7)</translation>
+    </message>
+    <message>
         <source>보정</source>
         <translation>Calibrate</translation>
     </message>
@@ -404,8 +416,20 @@
         <translation>The print server does not answer</translation>
     </message>
     <message>
-        <source>%1쪽을 %2(으)로 보냈습니다</source>
-        <translation>Sent %1 page(s) to %2</translation>
+        <source>%1장(%2쪽)</source>
+        <translation>%1 sheet(s) (%2 pages)</translation>
+    </message>
+    <message>
+        <source>%1쪽</source>
+        <translation>%1 page(s)</translation>
+    </message>
+    <message>
+        <source>%1을 인쇄할까요?</source>
+        <translation>Print %1?</translation>
+    </message>
+    <message>
+        <source>%1을 %2(으)로 보냈습니다</source>
+        <translation>Sent %1 to %2</translation>
     </message>
     <message>
         <source>%1(으)로 보내지 못했습니다</source>
@@ -444,8 +468,8 @@
         <translation>Which side a tray prints on differs from printer to printer and cannot be known here: check it first with the calibration sheet.</translation>
     </message>
     <message>
-        <source>%1쪽을 %2에 저장했습니다</source>
-        <translation>Saved %1 page(s) to %2</translation>
+        <source>%1을 %2에 저장했습니다</source>
+        <translation>Saved %1 to %2</translation>
     </message>
     <message>
         <source>%1에 저장하지 못했습니다</source>

@@ -26,6 +26,7 @@
 #include "toolkit/Utf8.h"
 #include "wordlist/ListMaker.h"
 #include "wordlist/NumberedLines.h"
+#include "wordlist/PageRange.h"
 #include "wordlist/WordList.h"
 
 #include <QByteArray>
@@ -93,6 +94,7 @@ constexpr char kPrinterGone[] = " is no longer available";
 constexpr char kPrinterRefused[] = " refused the job";
 constexpr char kPrinterStopped[] = " is stopped: the job waits in its queue";
 constexpr char kNothingToPrint[] = "nothing to print";
+constexpr char kBadPages[] = "bad value for --pages: ";
 constexpr char kNoDuplexUnit[] =
     " prints one side only: run on a terminal to be asked to turn the stack over for the backs";
 constexpr char kBacksGivenUp[] = "the backs were given up: only the fronts went out";
@@ -436,12 +438,31 @@ SheetSetup SetupFor(const PrintOptions& options, const AppSettings& settings,
     return setup;
 }
 
+// The pages of `list` that --pages names; none, said why, when one lies beyond the list.
+std::optional<CPageRange> PagesOf(const PrintOptions& options, const CWordList& list)
+{
+    CPageRange range;
+    const int32_t pageCount = list.PageCount();
+    if (ReadPageRange(QString::fromStdString(options.pages).toStdU16String(), pageCount, range) ==
+        PageRangeResult::Ok)
+        return range;
+    Fail(kBadPages + QByteArray::fromStdString(options.pages) +
+         (pageCount == 1 ? QByteArray(" (the list has one page, 1)")
+                         : " (the list has pages 1 to " + QByteArray::number(pageCount) + ')'));
+    return std::nullopt;
+}
+
 int RunPrint(const PrintOptions& options, const AppSettings& settings, CStopSignals& stop)
 {
     CWordList list;
     if (!options.calibrationSheet &&
         !LoadList(list, options, options.shuffle.value_or(settings.shuffle)))
         return kExitFailure;
+    // A range the list does not have is a usage error, told before any work.
+    const std::optional<CPageRange> pages =
+        options.calibrationSheet ? CPageRange() : PagesOf(options, list);
+    if (!pages)
+        return kExitUsage;
     const PageStyle style = StyleFor(options, settings);
     TellFontInstead(options);
     // A print server watched: each sheet handed on counts as an answer, so only one silent for
@@ -494,7 +515,7 @@ int RunPrint(const PrintOptions& options, const AppSettings& settings, CStopSign
                                    ? PrintCalibrationSheet(printer.get(), metrics, style.flipEdge,
                                                            report, drawing, setup, &pdfError)
                                    : PrintAll(printer.get(), metrics, list, style, options.copies,
-                                              report, drawing, setup, &pdfError);
+                                              *pages, report, drawing, setup, &pdfError);
     progress.End();
     // Given up at the user's word: nothing to tell but the signal, as the shell tells it.
     if (const int signal = stop.Heard(); signal != 0 && result != PrintResult::Sent)

@@ -1,6 +1,9 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "app/PrintOptions.h"
 
+#include "print/PrintJob.h"
+#include "wordlist/PageRange.h"
+
 #include <QCommandLineOption>
 #include <QCommandLineParser>
 #include <QString>
@@ -20,7 +23,7 @@ const char* const kPrintUsage =
     "hanja|hangul|both|duplex]"
     " [--font FACE] [--shuffle N] [--thick-lines] [--fit-readings] FILE\n"
     "       saegimteul-print [--printer NAME | --pdf OUT.pdf | --pdf-raster OUT.pdf] [--copies N]"
-    " [--dpi D] [--timeout S]"
+    " [--pages RANGE] [--dpi D] [--timeout S]"
     " [--content hanja|hangul|both|duplex] [--flip long|short] [--offset FX,FY,BX,BY] [--font FACE]"
     " [--shuffle N] [--thick-lines] [--fit-readings] FILE\n"
     "       saegimteul-print --calibration-sheet [--printer NAME | --pdf OUT.pdf] [--flip "
@@ -159,6 +162,18 @@ bool Offsets(PrintOptions& options, const std::string& value)
     return true;
 }
 
+// Well formed, as far as can be told before the list is read: its pages are checked against the
+// list's once it is loaded.
+bool Pages(PrintOptions& options, const std::string& value)
+{
+    CPageRange range;
+    if (ReadPageRange(QString::fromLatin1(value.data(), qsizetype(value.size())).toStdU16String(),
+                      std::numeric_limits<int32_t>::max(), range) != PageRangeResult::Ok)
+        return false;
+    options.pages = value;
+    return true;
+}
+
 bool Font(PrintOptions& options, const std::string& value)
 {
     options.font = QString::fromUtf8(value.data(), qsizetype(value.size())).toStdU16String();
@@ -207,8 +222,9 @@ constexpr OptionRow kOptions[] = {
     {"page", "P", Role::Setting, Number<&PrintOptions::page, int32_t(1), kMaxInt32>,
      "the page --png renders, from 1 (1)"},
     {"dpi", "D", Role::Setting, Dpi, "dots per inch, to 2400 (PNG 2.6 px/mm, PDF 600)"},
-    {"copies", "N", Role::Setting, Number<&PrintOptions::copies, int32_t(1), int32_t(100)>,
-     "copies of every page, 1 to 100 (1)"},
+    {"copies", "N", Role::Setting, Number<&PrintOptions::copies, int32_t(1), kMostCopies>,
+     "copies of every page, 1 to 999 (1)"},
+    {"pages", "RANGE", Role::Setting, Pages, "print these pages only, as 2,5-7 (every page)"},
     {"timeout", "S", Role::Setting,
      Number<&PrintOptions::timeoutSeconds, int32_t(1), int32_t(3600)>,
      "seconds to wait on a silent print server (30)"},
@@ -328,6 +344,10 @@ std::optional<PrintOptions> ParsePrintOptions(const std::vector<std::string>& ar
             error = "--calibration-sheet takes no FILE";
             return std::nullopt;
         }
+        if (!options.pages.empty()) {
+            error = "--calibration-sheet takes no --pages";
+            return std::nullopt;
+        }
         return options;
     }
     if (options.file.empty() && !makeList) {
@@ -336,6 +356,10 @@ std::optional<PrintOptions> ParsePrintOptions(const std::vector<std::string>& ar
     }
     if (options.force && !makeList) {
         error = "--force goes with --make-list only";
+        return std::nullopt;
+    }
+    if (!options.pages.empty() && options.mode != Mode::Printer && options.mode != Mode::Pdf) {
+        error = "--pages goes to a printer or a PDF file only";
         return std::nullopt;
     }
     if ((options.mode == Mode::Png || makeList) && options.output.empty()) {

@@ -87,6 +87,14 @@ inline constexpr char16_t kLongEdgeEntry[] = u"긴 쪽";
 inline constexpr char16_t kShortEdgeEntry[] = u"짧은 쪽";
 inline constexpr char16_t kBacksReversedText[] = u"뒷면을 역순으로";
 
+// The pages to print, beside the preview: empty for every page, shown as the placeholder, or
+// pages like "2, 5-7"; what the print button says of a range that is none of the list's, %1 the
+// list's last page.
+inline constexpr char16_t kPageRangeText[] = u"인쇄 범위";
+inline constexpr char16_t kEveryPagePlaceholder[] = u"전체";
+inline constexpr char16_t kPageRangeRefusedFormat[] =
+    u"인쇄 범위가 올바르지 않습니다. 1부터 %1까지의 페이지를 적어 주세요 (예: 2, 5-7)";
+
 // The printer's calibration, opened by its button beside the preview: the four offsets in
 // millimetres, and what it says when they cannot be stored.
 inline constexpr char16_t kCalibrateText[] = u"보정";
@@ -193,8 +201,17 @@ constexpr std::u16string_view IppOptionText(std::string_view name, std::string_v
 // of a job that has heard nothing from it for a while.
 inline constexpr char16_t kPrintServerSilent[] = u"인쇄 서버가 응답하지 않습니다";
 
-// The line beside the print button after a job: %1 the pages sent, %2 the printer.
-inline constexpr char16_t kSentFormat[] = u"%1쪽을 %2(으)로 보냈습니다";
+// How many sheets a job prints: %1 the sheets, %2 their pages (two for a two-sided sheet); and
+// %1 the pages alone, where they are the sheets.
+inline constexpr char16_t kSheetsAndPagesFormat[] = u"%1장(%2쪽)";
+inline constexpr char16_t kPagesFormat[] = u"%1쪽";
+
+// What the print button asks before a job of many sheets: %1 its sheets and pages.
+inline constexpr char16_t kManySheetsFormat[] = u"%1을 인쇄할까요?";
+
+// The line beside the print button after a job: %1 what it printed (kSheetsAndPagesFormat where
+// sheets and pages differ, else kPagesFormat), %2 the printer.
+inline constexpr char16_t kSentFormat[] = u"%1을 %2(으)로 보냈습니다";
 // %1 the printer.
 inline constexpr char16_t kNotSentFormat[] = u"%1(으)로 보내지 못했습니다";
 inline constexpr char16_t kNothingSent[] = u"인쇄할 쪽이 없어 보내지 않았습니다";
@@ -214,8 +231,8 @@ inline constexpr char16_t kTurnStackShortText[] =
     u"앞면이 인쇄된 종이 묶음을 나온 그대로 짧은 쪽 가장자리로 뒤집어 다시 넣으세요.";
 inline constexpr char16_t kTurnStackNote[] =
     u"어느 면에 인쇄되는지는 프린터마다 달라 알 수 없으니, 보정 용지로 먼저 확인하세요.";
-// After a job into a PDF file: %1 the pages written, %2 the file; %1 the file.
-inline constexpr char16_t kWrittenFormat[] = u"%1쪽을 %2에 저장했습니다";
+// After a job into a PDF file: %1 what it wrote (as kSentFormat), %2 the file; %1 the file.
+inline constexpr char16_t kWrittenFormat[] = u"%1을 %2에 저장했습니다";
 inline constexpr char16_t kNotWrittenFormat[] = u"%1에 저장하지 못했습니다";
 
 // When a list or a print job needs more memory than the machine has.

@@ -493,7 +493,7 @@ QPoint PageShift(const PrinterOffsets& offsets, PageSide side, double pixelsPerM
 }
 
 PrintResult PrintAll(QPrinter* printer, const PrinterMetrics& metrics, const CWordList& list,
-                     const PageStyle& style, int32_t copies,
+                     const PageStyle& style, int32_t copies, const CPageRange& pages,
                      const std::function<bool(int64_t, int64_t)>& progress, PdfDrawing pdfDrawing,
                      const SheetSetup& setup, std::error_code* cause)
 {
@@ -504,14 +504,16 @@ PrintResult PrintAll(QPrinter* printer, const PrinterMetrics& metrics, const CWo
     }
     // A failed load leaves the page count of the list before it; its cards are gone.
     const int32_t pageCount = list.PageCount();
-    if (list.Words().empty() || pageCount <= 0 || copies <= 0) {
+    if (list.Words().empty() || !pages.Within(pageCount) || copies <= 0) {
         return PrintResult::NothingToPrint;
     }
+    // The job's pages are the range's; each draws the list's page it stands for.
     const DrawSide draw = [&](double pixelsPerMm, const QRectF& sheet, CPageSurface& surface,
                               const SheetSide& side) {
-        RenderPage(list, style, pixelsPerMm, surface, side.page, side.pageSide, sheet);
+        RenderPage(list, style, pixelsPerMm, surface, pages.PageAt(side.page), side.pageSide,
+                   sheet);
     };
-    return PrintSides(printer, metrics, draw, pageCount, copies,
+    return PrintSides(printer, metrics, draw, pages.Count(pageCount), copies,
                       style.content == PrintContent::TwoSided, style.flipEdge, progress, pdfDrawing,
                       setup, cause);
 }

@@ -3,6 +3,7 @@
 
 #include "print/PrintResult.h"
 #include "settings/PrinterOffsets.h"
+#include "wordlist/PageRange.h"
 
 #include <QPoint>
 #include <cstdint>
@@ -18,6 +19,9 @@ enum class FlipEdge : uint32_t;
 enum class PageSide;
 struct PageStyle;
 struct PrinterMetrics;
+
+// The most copies a job is given, in the dialog and on the command line: from 1 to this.
+inline constexpr int32_t kMostCopies = 999;
 
 // How a job into a PDF file draws its pages; a job to a CUPS queue always sends images.
 enum class PdfDrawing
@@ -54,8 +58,9 @@ QPoint PageShift(const PrinterOffsets& offsets, PageSide side, double pixelsPerM
 // the page's width spans the sheet's long side.
 double SheetScale(const PrinterMetrics& metrics);
 
-// Prints `copies` copies of every page of `list` on `printer` as one document named kProgramName,
-// all pages of a copy before the next (1, 2, 1, 2, …). Two-sided cards (PrintContent::TwoSided)
+// Prints `copies` copies of the pages of `list` that `pages` chooses (every one by default) on
+// `printer` as one document named kProgramName, all pages of a copy before the next (1, 2, 1, 2,
+// …). Two-sided cards (PrintContent::TwoSided)
 // give each page its back (RenderPage's PageSide::Back): into a PDF file, and on a printer with a
 // duplex unit for the style's flip edge (HasDuplexUnit), front 1, back 1, front 2, back 2, … of
 // each copy in one document, the printer set to print both sides turned over that edge (whatever
@@ -84,6 +89,9 @@ double SheetScale(const PrinterMetrics& metrics);
 // one not prepared (PageNotPrepared); running out of memory anywhere else in the job gives it up
 // there, as a cancel does, with the result OutOfMemory.
 //
+// The range's pages print in the list's order as the job's pages 1, 2, …; a range beyond the list
+// prints nothing (NothingToPrint).
+//
 // `progress`, when given, hears of the job as it goes, as (sheets so far, sheets in all): with 0
 // once the printer has been found, after each sheet handed over to be encoded, and once more when
 // the document has gone out; while a print server keeps its answer back, it is asked again with
@@ -93,7 +101,7 @@ double SheetScale(const PrinterMetrics& metrics);
 // answer came as it was sent, or as its fate was asked) is cancelled there, and what the printer
 // has already printed stays printed.
 PrintResult PrintAll(QPrinter* printer, const PrinterMetrics& metrics, const CWordList& list,
-                     const PageStyle& style, int32_t copies,
+                     const PageStyle& style, int32_t copies, const CPageRange& pages = {},
                      const std::function<bool(int64_t, int64_t)>& progress = {},
                      PdfDrawing pdfDrawing = PdfDrawing::Vector, const SheetSetup& setup = {},
                      std::error_code* cause = nullptr);

@@ -9,7 +9,8 @@ namespace saegimteul {
 enum class PrintResult
 {
     Sent,            // every page of every copy went out in one document
-    NothingToPrint,  // no cards (the last load failed), no pages or no copies: nothing started
+    NothingToPrint,  // no cards (the last load failed), no pages (or some beyond the list) or no
+                     // copies: nothing started
     NoPrinter,       // no printer, or its queue is no longer there
     Refused,         // the printer or the PDF file did not take the document
     Stopped,         // the queue took the document but is stopped: it waits there

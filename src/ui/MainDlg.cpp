@@ -12,6 +12,7 @@
 #include "settings/Names.h"
 #include "ui/CalibrationDlg.h"
 #include "ui/CentreWindow.h"
+#include "ui/CopiesValidator.h"
 #include "ui/FileListView.h"
 #include "ui/FontNameList.h"
 #include "ui/ListWatch.h"
@@ -26,6 +27,7 @@
 #include "ui/WordListFolders.h"
 #include "ui/ZoomWindow.h"
 #include "wordlist/DataFolder.h"
+#include "wordlist/PageRange.h"
 
 #include <QAbstractButton>
 #include <QButtonGroup>
@@ -39,15 +41,17 @@
 #include <QFont>
 #include <QGuiApplication>
 #include <QHeaderView>
-#include <QIntValidator>
 #include <QItemSelectionModel>
 #include <QKeyEvent>
 #include <QLabel>
+#include <QLineEdit>
 #include <QPageSetupDialog>
 #include <QPrinter>
 #include <QPushButton>
 #include <QRadioButton>
 #include <QScopedValueRollback>
+#include <QRegularExpression>
+#include <QRegularExpressionValidator>
 #include <QScreen>
 #include <QStandardPaths>
 #include <QString>
@@ -182,6 +186,8 @@ constexpr QRect kBacksReversedUnits(536, 294, 115, 10);
 constexpr QRect kCalibrateUnits(536, 310, 50, 18);
 constexpr QRect kListLineUnits(536, 334, 115, 20);
 constexpr QRect kOtherFolderUnits(536, 356, 115, 18);
+constexpr QRect kPageRangeLabelUnits(536, 380, 40, 14);
+constexpr QRect kPageRangeUnits(578, 378, 73, 14);
 constexpr QRect kZoomUnits(536, 398, 60, 18);
 // How many characters the glyph check names, and how many places of characters no face draws.
 constexpr qsizetype kGlyphsNamed = 5;
@@ -196,7 +202,6 @@ constexpr std::chrono::milliseconds kPrintersSilence(5000);
 constexpr int32_t kPdfDpi = 600;
 
 constexpr int kCopiesMax = 10;
-constexpr int kCopiesTyped = 999;
 constexpr int kShuffleSeeds = 10;
 
 // What a window frame (title bar and borders) adds to the dialog at most, in pixels.
@@ -306,7 +311,7 @@ void CMainDlg::CreateControls()
             combo->setEditable(place.id == ControlId::Copies);
             if (place.id == ControlId::Copies) {
                 combo->setInsertPolicy(QComboBox::NoInsert);
-                combo->setValidator(new QIntValidator(1, kCopiesTyped, combo));
+                combo->setValidator(new CCopiesValidator(combo));
             }
             if (place.id == ControlId::Printers) {
                 m_printerCombo = combo;
@@ -410,6 +415,17 @@ void CMainDlg::CreateControls()
     connect(m_listWatch, &CListWatch::Removed, this, [this] { OnListFileRemoved(); });
     m_otherFolderButton = AddButton(u"otherFolderButton"_s, kOpenOtherListText, kOtherFolderUnits);
     connect(m_otherFolderButton, &QPushButton::clicked, this, [this] { OnOpenOtherList(); });
+    m_pageRangeLabel = AddLine(u"pageRangeLabel"_s, kPageRangeLabelUnits);
+    m_pageRangeLabel->setText(Tr(kPageRangeText));
+    m_pageRangeLabel->setAlignment(Qt::AlignLeft | Qt::AlignVCenter);
+    m_pageRangeEdit = new QLineEdit(this);
+    m_pageRangeEdit->setObjectName(u"pageRange"_s);
+    m_pageRangeEdit->setPlaceholderText(Tr(kEveryPagePlaceholder));
+    // Only what a range is written with; whether it names pages of the list is told at print.
+    m_pageRangeEdit->setValidator(
+        new QRegularExpressionValidator(QRegularExpression(u"[0-9, -]*"_s), m_pageRangeEdit));
+    m_pageRangeEdit->setGeometry(Scaled(kPageRangeUnits));
+    m_pageRangeLabel->setBuddy(m_pageRangeEdit);
     m_zoomButton = AddButton(u"zoomButton"_s, kZoomText, kZoomUnits);
     connect(m_zoomButton, &QPushButton::clicked, this, [this] {
         if (m_zoomWindow == nullptr) {
@@ -454,6 +470,7 @@ void CMainDlg::CreateControls()
         connect(combo, &QComboBox::activated, this, forgetResult);
     // Typed or chosen.
     connect(m_copiesCombo, &QComboBox::currentTextChanged, this, forgetResult);
+    connect(m_pageRangeEdit, &QLineEdit::textEdited, this, forgetResult);
     for (QCheckBox* option : {m_thickLinesBox, m_fitReadingsBox, m_backsReversedBox})
         connect(option, &QCheckBox::clicked, this, forgetResult);
     connect(m_contentGroup, &QButtonGroup::buttonClicked, this, forgetResult);
@@ -651,9 +668,15 @@ void CMainDlg::OnPrintClicked()
         ShowMessage(Tr(kPrintServerSilent));
         return;
     }
+    CPageRange pages;
+    if (ReadPageRange(m_pageRangeEdit->text().toStdU16String(), m_list.PageCount(), pages) !=
+        PageRangeResult::Ok) {
+        ShowMessage(Tr(kPageRangeRefusedFormat).arg(m_list.PageCount()));
+        return;
+    }
     // A number the copies box does not hold reads as 0 and prints nothing.
     const int32_t copies = m_copiesCombo->currentText().toInt();
-    m_printing->Print(*m_printer, m_printerName, PdfChosen(), m_metrics, m_list, copies,
+    m_printing->Print(*m_printer, m_printerName, PdfChosen(), m_metrics, m_list, copies, pages,
                       SuggestedPdfPath());
 }
 

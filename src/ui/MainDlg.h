@@ -24,6 +24,7 @@ class QEvent;
 class QComboBox;
 class QKeyEvent;
 class QLabel;
+class QLineEdit;
 class QPrinter;
 class QPushButton;
 class QRadioButton;
@@ -185,8 +186,10 @@ private:
     void OnContentClicked();
     void OnShuffleChosen(int index);
     void OnFontChosen(int index);
-    // Prints every page of the list, once per copy (the copies chosen), on the selected printer
-    // with its settings (CPrintController). Nothing goes out without a printer, cards or copies.
+    // Prints the pages of the list in the range (every page while it is empty), once per copy
+    // (the copies chosen), on the selected printer with its settings (CPrintController). Nothing
+    // goes out without a printer, cards or copies, nor for a range that names no pages of the
+    // list, which is told.
     void OnPrintClicked();
     // Makes the checked content choice (the first when none is) the group's one tab stop, as a
     // group of radio buttons is reached from the keyboard.
@@ -247,6 +250,9 @@ private:
     QCheckBox* m_backsReversedBox = nullptr;
     // Opens the selected printer's calibration (CCalibrationDlg); disabled for the PDF entry.
     QPushButton* m_calibrateButton = nullptr;
+    // The pages to print ("2, 5-7"), every page while it is empty.
+    QLabel* m_pageRangeLabel = nullptr;
+    QLineEdit* m_pageRangeEdit = nullptr;
     // Opens the page shown in a window of its own at any zoom (CZoomWindow), made at the first
     // click; the window closes with the dialog.
     QPushButton* m_zoomButton = nullptr;

@@ -29,6 +29,17 @@ namespace {
 // The calibration sheet's two sides.
 constexpr int64_t kCalibrationSheets = 2;
 
+// The most sheets a click prints without asking: a class's set.
+constexpr int64_t kSheetsUnasked = 50;
+
+// "n장(m쪽)": `sheets` sheets, each of two pages when `twoSided`.
+QString SheetsAndPages(int64_t sheets, bool twoSided)
+{
+    return Tr(kSheetsAndPagesFormat)
+        .arg(GroupedNumber(sheets))
+        .arg(GroupedNumber(twoSided ? 2 * sheets : sheets));
+}
+
 } // namespace
 
 CPrintController::CPrintController(QWidget& dialog, QPushButton& printButton, QLabel& resultLine,
@@ -41,23 +52,42 @@ CPrintController::~CPrintController() = default;
 
 void CPrintController::Print(QPrinter& printer, const QString& printerName, bool toPdfFile,
                              const PrinterMetrics& metrics, const CWordList& list, int32_t copies,
-                             const QString& suggestedPdf)
+                             const CPageRange& pages, const QString& suggestedPdf)
 {
-    // What the job is, told when it has ended; nothing goes out when no file was named.
+    // One job a click: the button takes none while the question and the save dialog are open
+    // either, whose event loops would hand it one.
+    const bool hadFocus = m_printButton.hasFocus();
+    m_printButton.setEnabled(false);
+    const auto printNothing = [&] {
+        m_printButton.setEnabled(true);
+        if (hadFocus)
+            m_printButton.setFocus();
+    };
+    // A back goes on its front's sheet, as a duplex unit or the stack turned over prints it.
+    const int64_t sheets = int64_t(pages.Count(list.PageCount())) * copies;
+    const bool twoSided = StyleFromSettings(m_settings).content == PrintContent::TwoSided;
+    if (sheets > kSheetsUnasked &&
+        !AskProgramQuestion(Tr(kManySheetsFormat).arg(SheetsAndPages(sheets, twoSided)),
+                            &m_dialog)) {
+        printNothing();
+        return;
+    }
+    // What the job is, told when it has ended, one number where sheets and pages are the same;
+    // nothing goes out when no file was named.
+    const QString printed =
+        twoSided ? SheetsAndPages(sheets, true) : Tr(kPagesFormat).arg(GroupedNumber(sheets));
     const std::optional<Destination> destination =
         ChooseDestination(printer, printerName, toPdfFile, suggestedPdf);
     if (!destination) {
+        printNothing();
         return;
     }
-    const int64_t pages = int64_t(list.PageCount()) * copies;
-    const bool hadFocus = m_printButton.hasFocus();
-    m_printButton.setEnabled(false);
     m_job.reset();
     RunStart start = RunStart::NoThread;
     try {
-        m_job =
-            std::make_unique<CPrintRun>(&m_dialog, &printer, metrics, list,
-                                        StyleFromSettings(m_settings), copies, JobSetup(printer));
+        m_job = std::make_unique<CPrintRun>(&m_dialog, &printer, metrics, list,
+                                            StyleFromSettings(m_settings), copies, pages,
+                                            JobSetup(printer));
         start = m_job->Start();
     } catch (const std::bad_alloc&) {
         // Told as a job without a thread is.
@@ -65,13 +95,13 @@ void CPrintController::Print(QPrinter& printer, const QString& printerName, bool
     if (start != RunStart::Started) {
         // No memory or no thread for the job: told as its end.
         m_job.reset();
-        End(std::nullopt, {}, *destination, pages, hadFocus);
+        End(std::nullopt, {}, *destination, printed, hadFocus);
         return;
     }
     connect(m_job.get(), &CPrintRun::Ended, this,
-            [this, destination = *destination, pages,
-             hadFocus](std::optional<PrintResult> result, std::error_code cause) {
-                End(result, cause, destination, pages, hadFocus);
+            [this, destination = *destination, printed, hadFocus](std::optional<PrintResult> result,
+                                                                  std::error_code cause) {
+                End(result, cause, destination, printed, hadFocus);
             });
 }
 
@@ -125,7 +155,7 @@ void CPrintController::PrintCalibrationSheet(QWidget& owner, QPrinter& printer,
     // Told in the line as any job's end, and as its reason where the job's end has one; else the
     // calibration, over which the line may be hidden, says that the sheet did not go out.
     End(result, {}, Destination{printer.printerName(), kSentFormat, kNotSentFormat, false},
-        kCalibrationSheets, false);
+        SheetsAndPages(1, true), false);
     const bool toldWhy = !result || !PrintResultMessage(*result).empty();
     if (result != PrintResult::Sent && result != PrintResult::Cancelled && !toldWhy) {
         ShowProgramMessage(Tr(kCalibrationNotSent), &owner);
@@ -143,7 +173,7 @@ SheetSetup CPrintController::JobSetup(const QPrinter& printer) const
 }
 
 void CPrintController::End(std::optional<PrintResult> result, std::error_code cause,
-                           const Destination& destination, int64_t pages, bool hadFocus)
+                           const Destination& destination, const QString& printed, bool hadFocus)
 {
     m_printButton.setEnabled(true);
     if (hadFocus) {
@@ -151,7 +181,7 @@ void CPrintController::End(std::optional<PrintResult> result, std::error_code ca
     }
 
     if (result == PrintResult::Sent) {
-        m_resultLine.setText(Tr(destination.sentFormat).arg(pages).arg(destination.name));
+        m_resultLine.setText(Tr(destination.sentFormat).arg(printed, destination.name));
     } else if (result == PrintResult::NothingToPrint) {
         m_resultLine.setText(Tr(kNothingSent));
     } else if (result == PrintResult::Cancelled) {

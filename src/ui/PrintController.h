@@ -28,8 +28,8 @@ struct PrinterOffsets;
 // The dialog's printing: where a job goes, the job itself off the window's thread (CPrintRun,
 // with its progress, its cancel and its questions), and how it ended, told in `resultLine` and,
 // for a job given up or a PDF file not written (with the system's reason), in a message box over
-// `dialog`. While a job runs `printButton` is disabled;
-// it is enabled again at the job's end, with the keyboard focus back on it when it had it. Jobs
+// `dialog`. From a print's question and save dialog to the job's end `printButton` is disabled;
+// it is enabled again then, with the keyboard focus back on it when it had it. Jobs
 // take their style, calibration and order of backs from `settings` as they stand at the start.
 // A job reads the printer and the list it was given until it has ended: the controller must go
 // before them.
@@ -45,13 +45,16 @@ public:
     CPrintController(const CPrintController&) = delete;
     CPrintController& operator=(const CPrintController&) = delete;
 
-    // Prints every page of `list`, once per copy, on `printer` with its settings, as one
-    // document; the line names the job after `printerName`. A printer into a PDF file
+    // Prints the pages of `list` that `pages` chooses, once per copy, on `printer` with its
+    // settings, as one document; the line names the job after `printerName`. A job of more than
+    // 50 sheets (two-sided cards' backs on their fronts' sheets) first asks whether to print
+    // them, naming the sheets and the pages, and prints nothing unless the answer is yes. A printer
+    // into a PDF file
     // (`toPdfFile`) first asks for the file in the save dialog, suggesting `suggestedPdf`, and
     // prints nothing when the user cancels it.
     void Print(QPrinter& printer, const QString& printerName, bool toPdfFile,
                const PrinterMetrics& metrics, const CWordList& list, int32_t copies,
-               const QString& suggestedPdf);
+               const CPageRange& pages, const QString& suggestedPdf);
     // Prints the calibration sheet on `printer` with `offsets`, over `owner`, and returns when it
     // has gone out; its end is told in the line as a job's of two pages is, and a sheet that did
     // not go out, for a reason the job's end does not tell in a box, over `owner`.
@@ -78,8 +81,9 @@ private:
                                                  bool toPdfFile, const QString& suggestedPdf);
     // The job's calibration (the printer's saved offsets) and the order of its backs.
     SheetSetup JobSetup(const QPrinter& printer) const;
+    // `printed` says what the job was to print, as the line tells it once sent.
     void End(std::optional<PrintResult> result, std::error_code cause,
-             const Destination& destination, int64_t pages, bool hadFocus);
+             const Destination& destination, const QString& printed, bool hadFocus);
 
     QWidget& m_dialog;
     QPushButton& m_printButton;

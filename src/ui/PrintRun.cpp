@@ -43,14 +43,14 @@ QString ProgressText(int64_t done, int64_t all)
 
 CPrintRun::CPrintRun(QWidget* owner, QPrinter* printer, const PrinterMetrics& metrics,
                      const CWordList& list, const PageStyle& style, int32_t copies,
-                     SheetSetup setup)
+                     const CPageRange& pages, SheetSetup setup)
     : CPrintRun(
-          owner, printer, int64_t(list.PageCount()) * std::max(copies, 0),
-          [printer, metrics, &list, style, copies](
-              const std::function<bool(int64_t, int64_t)>& progress, const SheetSetup& given,
-              std::error_code* cause) {
-              return PrintAll(printer, metrics, list, style, copies, progress, PdfDrawing::Vector,
-                              given, cause);
+          owner, printer, int64_t(pages.Count(list.PageCount())) * std::max(copies, 0),
+          [printer, metrics, &list, style, copies,
+           pages](const std::function<bool(int64_t, int64_t)>& progress, const SheetSetup& given,
+                  std::error_code* cause) {
+              return PrintAll(printer, metrics, list, style, copies, pages, progress,
+                              PdfDrawing::Vector, given, cause);
           },
           std::move(setup), style.flipEdge)
 {
@@ -192,9 +192,8 @@ void CPrintRun::TellSilence()
         return;
     // Beside the progress, not over it, so that the job can still be cancelled; told again after
     // another while of silence once dismissed.
-    m_silenceBox =
-        std::make_unique<QMessageBox>(QMessageBox::NoIcon, Tr(kProgramName),
-                                      Tr(kPrintServerSilent), QMessageBox::Ok, m_owner);
+    m_silenceBox = std::make_unique<QMessageBox>(QMessageBox::NoIcon, Tr(kProgramName),
+                                                 Tr(kPrintServerSilent), QMessageBox::Ok, m_owner);
     m_silenceBox->setWindowModality(Qt::NonModal);
     m_silenceBox->show();
 }

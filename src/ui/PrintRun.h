@@ -58,10 +58,11 @@ public:
     // "취소" ends the job there). Nothing runs and nothing shows until Start.
     CPrintRun(QWidget* owner, QPrinter* printer, int64_t sheets, Job job, SheetSetup setup = {},
               FlipEdge edge = FlipEdge::Long);
-    // The same for `copies` copies of `list` (PrintAll), turned over the style's edge.
+    // The same for `copies` copies of the pages `pages` chooses of `list` (PrintAll), turned over
+    // the style's edge.
     CPrintRun(QWidget* owner, QPrinter* printer, const PrinterMetrics& metrics,
               const CWordList& list, const PageStyle& style, int32_t copies,
-              SheetSetup setup = {});
+              const CPageRange& pages = {}, SheetSetup setup = {});
     // Cancels a job that was started and waits for its thread, however long a silent print
     // server holds it: Wait first where that matters.
     ~CPrintRun() override;

@@ -11,9 +11,16 @@ namespace saegimteul {
 
 void ShowProgramMessage(const QString& text, QWidget* over)
 {
-    QMessageBox box(QMessageBox::NoIcon, Tr(kProgramName), text, QMessageBox::Ok,
-                    over);
+    QMessageBox box(QMessageBox::NoIcon, Tr(kProgramName), text, QMessageBox::Ok, over);
     box.exec();
+}
+
+bool AskProgramQuestion(const QString& text, QWidget* over)
+{
+    QMessageBox box(QMessageBox::NoIcon, Tr(kProgramName), text, QMessageBox::Yes | QMessageBox::No,
+                    over);
+    box.setDefaultButton(QMessageBox::No);
+    return box.exec() == QMessageBox::Yes;
 }
 
 } // namespace saegimteul

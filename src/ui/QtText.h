@@ -7,7 +7,9 @@
 #include "toolkit/Utf8.h"
 
 #include <QCoreApplication>
+#include <QLocale>
 #include <QString>
+#include <cstdint>
 #include <filesystem>
 #include <string_view>
 
@@ -27,6 +29,13 @@ inline constexpr char kTextContext[] = "saegimteul";
 inline QString Tr(std::u16string_view text)
 {
     return QCoreApplication::translate(kTextContext, Text(text).toUtf8().constData());
+}
+
+// `count` with its digits grouped in thousands, as the window's texts write a number of sheets
+// ("138,204"), whatever the locale's own way.
+inline QString GroupedNumber(int64_t count)
+{
+    return QLocale(QLocale::Korean, QLocale::SouthKorea).toString(qlonglong(count));
 }
 
 // `path` as the user reads it: its bytes as UTF-8, an invalid sequence shown as U+FFFD.

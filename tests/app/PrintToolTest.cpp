@@ -108,7 +108,15 @@ TEST_F(PrintToolTest, BadUsageExitsTwoWithTheUsageLine)
         {"--png", "out.png", "--page", "0", list},
         {"--png", "out.png", "--dpi", "0", list},
         {"--pdf", "out.pdf", "--copies", "0", list},
+        {"--pdf", "out.pdf", "--copies", "1000", list},
         {"--pdf", "out.pdf", "--pdf-raster", "raster.pdf", list},
+        {"--pdf", "out.pdf", "--pages", "0", list},
+        {"--pdf", "out.pdf", "--pages", "3-2", list},
+        {"--pdf", "out.pdf", "--pages", "1;2", list},
+        {"--pdf", "out.pdf", "--pages", "1,", list},
+        {"--list", "--pages", "1", list},
+        {"--png", "out.png", "--pages", "1", list},
+        {"--calibration-sheet", "--pdf", "out.pdf", "--pages", "1"},
         {"--pdf-raster"},
         {"--list", "--png", "out.png", list},
         {"--frobnicate", list},
@@ -279,6 +287,57 @@ TEST_F(PrintToolTest, PdfIsTextAndPdfRasterIsImages)
     EXPECT_EQ(Poppler("pdftotext", raster.string() + "' '-").find("天"), std::string::npos);
     EXPECT_EQ(Poppler("pdffonts", raster).find("Noto"), std::string::npos);
     EXPECT_NE(Poppler("pdfimages -list", raster).find(" image "), std::string::npos);
+}
+
+// --pages prints those pages alone, in the list's order, every copy of them; two-sided, each
+// with its back. A page the list does not have is bad usage, told before anything is written.
+TEST_F(PrintToolTest, PagesPrintsThosePagesAlone)
+{
+    // Page 1 of 一, page 2 of 二, page 3 of 三.
+    std::string cards = "[data]\n";
+    for (const std::string hanja : {"一", "二", "三"})
+        for (int i = 0; i < 50; ++i)
+            cards += hanja + " 하나\n";
+    const std::string list = List("three-pages.txt", cards).string();
+    const struct
+    {
+        const char* name;
+        std::vector<std::string> options;
+        std::vector<std::string> sheets; // the Hanja of each page of the PDF, "" for a back
+    } rows[] = {
+        {"one page", {"--pages", "2"}, {"二"}},
+        {"in the list's order", {"--pages", "3, 1"}, {"一", "三"}},
+        {"every copy", {"--pages", "2-3", "--copies", "2"}, {"二", "三", "二", "三"}},
+        {"with its back", {"--pages=2", "--content", "duplex"}, {"二", ""}},
+        {"empty: every page", {"--pages", ""}, {"一", "二", "三"}},
+    };
+    for (const auto& row : rows) {
+        const fs::path pdf = m_dir / "pages.pdf";
+        std::vector<std::string> args = {"--pdf", pdf.string(), "--dpi", "75"};
+        args.insert(args.end(), row.options.begin(), row.options.end());
+        args.push_back(list);
+        const ToolRun run = Run(args);
+        ASSERT_EQ(run.exitCode, 0) << row.name << ": " << run.err;
+        ASSERT_EQ(PdfPages(pdf), int(row.sheets.size())) << row.name;
+        for (size_t page = 0; page < row.sheets.size(); ++page) {
+            const std::string number = std::to_string(page + 1);
+            const std::string text =
+                Poppler("pdftotext -f " + number + " -l " + number, pdf.string() + "' '-");
+            std::string hanja;
+            for (const std::string one : {"一", "二", "三"})
+                if (text.find(one) != std::string::npos)
+                    hanja += one;
+            EXPECT_EQ(hanja, row.sheets[page]) << row.name << ", page " << number;
+        }
+    }
+
+    // The copies the dialog takes, up to 999, are taken too: only the range is refused.
+    const fs::path beyond = m_dir / "beyond.pdf";
+    const ToolRun run = Run({"--pdf", beyond.string(), "--copies", "999", "--pages", "2, 4", list});
+    EXPECT_EQ(run.exitCode, 2);
+    EXPECT_NE(run.err.find("--pages: 2, 4 (the list has pages 1 to 3)"), std::string::npos)
+        << run.err;
+    EXPECT_FALSE(fs::exists(beyond));
 }
 
 TEST_F(PrintToolTest, PrinterFailuresExitOneAndSayWhy)

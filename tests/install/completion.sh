@@ -65,6 +65,10 @@ offer --flip ''
 expect "--flip" long short
 offer --copies ''
 expect "--copies"
+offer --pag
+expect "--pag" --page --pages
+offer --pages ''
+expect "--pages"
 
 face=$(fc-list :lang=ko family | head -n 1 | cut -d, -f1)
 [[ -n "$face" ]] || fail "no Korean face is installed"

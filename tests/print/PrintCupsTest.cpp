@@ -10,6 +10,7 @@
 #include "render/Fonts.h"
 #include "render/PageRenderer.h"
 #include "support/Printing.h"
+#include "wordlist/PageRange.h"
 #include "wordlist/WordList.h"
 
 #include <QDeadlineTimer>
@@ -49,7 +50,10 @@ class PrintCupsTest : public QObject
 
     // Waits until the queue has no job left and returns the PDF file it wrote, the only one in
     // its folder; empty when none came.
-    static QString WaitForOutput()
+    static QString WaitForOutput() { return WaitForOutputs(1).value(0); }
+
+    // The same for `count` files, oldest first; none when they did not all come.
+    static QStringList WaitForOutputs(qsizetype count)
     {
         const QDeadlineTimer deadline(180000);
         while (!deadline.hasExpired()) {
@@ -60,10 +64,14 @@ class PrintCupsTest : public QObject
             const bool answered = lpstat.waitForFinished(int(deadline.remainingTime())) &&
                                   lpstat.exitStatus() == QProcess::NormalExit &&
                                   lpstat.exitCode() == 0;
-            const QStringList files = QDir(kOut).entryList({u"*.pdf"_s}, QDir::Files);
+            const QStringList files = QDir(kOut).entryList(
+                {u"*.pdf"_s}, QDir::Files, QDir::Time | QDir::Reversed);
             if (answered && lpstat.readAllStandardOutput().trimmed().isEmpty() &&
-                files.size() == 1) {
-                return QDir(kOut).filePath(files.first());
+                files.size() == count) {
+                QStringList paths;
+                for (const QString& file : files)
+                    paths.append(QDir(kOut).filePath(file));
+                return paths;
             }
             QThread::msleep(200);
         }
@@ -165,6 +173,39 @@ private Q_SLOTS:
                 const QString box = CheckFirstBox(sheet, layout, Line::Placed);
                 QVERIFY2(box.isEmpty(), qPrintable(box));
             }
+        }
+    }
+
+    // A range of two-sided cards on a queue without a duplex unit: the range's fronts of every
+    // copy, the stack turned, then their backs.
+    void aRangeOnAOneSidedQueuePrintsItsFrontsThenItsBacks()
+    {
+        ClearOutput();
+        const auto printer = TestPrinter();
+        QVERIFY(printer);
+        const PrinterMetrics metrics = ReadMetrics(printer.get());
+        CPageRange pages;
+        QCOMPARE(ReadPageRange(u"2", m_list.PageCount(), pages), PageRangeResult::Ok);
+        int turned = 0;
+        SheetSetup setup;
+        setup.turnStack = [&turned] { return ++turned > 0; };
+        QCOMPARE(PrintAll(printer.get(), metrics, m_list, PageStyle{PrintContent::TwoSided, {}}, 2,
+                          pages, {}, PdfDrawing::Raster, setup),
+                 PrintResult::Sent);
+        QCOMPARE(turned, 1);
+
+        const QStringList pdfs = WaitForOutputs(2);
+        QCOMPARE(pdfs.size(), 2);
+        QCOMPARE(PdfPageCount(pdfs[0]).value_or(-1), 2);
+        QCOMPARE(PdfPageCount(pdfs[1]).value_or(-1), 2);
+        // The fronts are page 2's, whose one card leaves the second box empty.
+        const SheetLayout layout(2479, 3508, SheetLayout::Turn::Clockwise);
+        for (int page = 1; page <= 2; ++page) {
+            const QImage sheet = RasterisePage(pdfs[0], page, kDpi);
+            QVERIFY(!sheet.isNull());
+            const QString box = CheckFirstBox(sheet, layout, Line::Placed);
+            QVERIFY2(box.isEmpty(), qPrintable(box));
+            QVERIFY(InkShare(sheet, SecondCardInside(layout)) <= 0.01);
         }
     }
 

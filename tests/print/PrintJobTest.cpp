@@ -12,6 +12,7 @@
 #include "settings/PrinterOffsets.h"
 #include "support/AllocationFailure.h"
 #include "support/Printing.h"
+#include "wordlist/PageRange.h"
 #include "wordlist/WordList.h"
 
 #include <QDir>
@@ -78,7 +79,7 @@ class PrintJobTest : public QObject
         SheetSetup setup;
         setup.offsets = offsets;
         if (PrintAll(printer.get(), ReadMetrics(printer.get()), list,
-                     PageStyle{PrintContent::TwoSided, {}}, 1, {}, drawing,
+                     PageStyle{PrintContent::TwoSided, {}}, 1, {}, {}, drawing,
                      setup) != PrintResult::Sent)
             return {};
         const QImage front = RasterisePage(pdf, 1, dpi);
@@ -119,6 +120,75 @@ private Q_SLOTS:
         QCOMPARE(SheetScale(metrics), 7017 / 297.0);
     }
 
+    // A range prints the chosen pages alone, in the list's order, every copy of them; two-sided,
+    // each with its back, as the whole list prints them.
+    void aRangePrintsItsPagesAlone_data()
+    {
+        QTest::addColumn<QString>("range");
+        QTest::addColumn<bool>("twoSided");
+        QTest::addColumn<int>("copies");
+        // The sides of the whole list's one copy, from 1, that the range's job prints in turn.
+        QTest::addColumn<QList<int>>("sides");
+        QTest::newRow("one page") << u"2"_s << false << 1 << QList<int>{2};
+        QTest::newRow("out of order, twice") << u"3, 1"_s << false << 2 << QList<int>{1, 3, 1, 3};
+        QTest::newRow("two-sided") << u"3, 1"_s << true << 2 << QList<int>{1, 2, 5, 6, 1, 2, 5, 6};
+    }
+
+    void aRangePrintsItsPagesAlone()
+    {
+        QFETCH(QString, range);
+        QFETCH(bool, twoSided);
+        QFETCH(int, copies);
+        QFETCH(QList<int>, sides);
+        // 101 cards, the last alone on page 3.
+        const QString listPath = m_dir.filePath(u"three-pages.txt"_s);
+        QString cards = u"[data]\n"_s;
+        for (int i = 0; i < 101; ++i)
+            cards += QChar(0x4E00 + i) + u" 글자\n"_s;
+        QFile file(listPath);
+        QVERIFY(file.open(QIODevice::WriteOnly) && file.write(cards.toUtf8()) > 0);
+        file.close();
+        CWordList list;
+        Load(list, listPath);
+        QCOMPARE(list.PageCount(), 3);
+        const PageStyle style{twoSided ? PrintContent::TwoSided : PrintContent::HanjaAndHangul, {}};
+        CPageRange pages;
+        QCOMPARE(ReadPageRange(range.toStdU16String(), list.PageCount(), pages),
+                 PageRangeResult::Ok);
+        const auto print = [&](const char* name, int32_t times, const CPageRange& chosen) {
+            const QString pdf = Output(name);
+            const auto printer = MakePdfPrinter(pdf, 150);
+            return PrintAll(printer.get(), ReadMetrics(printer.get()), list, style, times,
+                            chosen) == PrintResult::Sent
+                       ? pdf
+                       : QString();
+        };
+        const QString whole = print("range-whole.pdf", 1, {});
+        const QString chosen = print("range-chosen.pdf", copies, pages);
+        QVERIFY(!whole.isEmpty() && !chosen.isEmpty());
+        QCOMPARE(PdfPageCount(chosen).value_or(-1), sides.size());
+        for (int i = 0; i < sides.size(); ++i) {
+            const QImage printed = RasterisePage(chosen, i + 1, 30);
+            QVERIFY(!printed.isNull());
+            QVERIFY2(printed == RasterisePage(whole, sides[i], 30),
+                     qPrintable(u"side %1 is not side %2 of the list"_s.arg(i + 1).arg(sides[i])));
+        }
+    }
+
+    // A range read against a longer list prints nothing of a shorter one.
+    void aRangeBeyondTheListPrintsNothing()
+    {
+        const QString pdf = Output("range-beyond.pdf");
+        const auto printer = MakePdfPrinter(pdf, 150);
+        CWordList list;
+        Load(list, m_twoPages);
+        CPageRange pages;
+        QCOMPARE(ReadPageRange(u"3", 3, pages), PageRangeResult::Ok);
+        QCOMPARE(PrintAll(printer.get(), ReadMetrics(printer.get()), list, kStyle, 1, pages),
+                 PrintResult::NothingToPrint);
+        QVERIFY(!QFile::exists(pdf));
+    }
+
     // The raster PDF file on an upright sheet: 2 pages × 3 copies at 600 dpi.
     void pdfHoldsEveryCopyLosslessAndTurned()
     {
@@ -128,7 +198,7 @@ private Q_SLOTS:
         CWordList list;
         Load(list, m_twoPages);
         QCOMPARE(list.PageCount(), 2);
-        QCOMPARE(PrintAll(printer.get(), metrics, list, kStyle, 3, {}, PdfDrawing::Raster),
+        QCOMPARE(PrintAll(printer.get(), metrics, list, kStyle, 3, {}, {}, PdfDrawing::Raster),
                  PrintResult::Sent);
         QCOMPARE(printer->docName(), u"새김틀"_s);
 
@@ -201,7 +271,7 @@ private Q_SLOTS:
         Load(list, path);
         const QString pdf = Output("one-page.pdf");
         const auto printer = MakePdfPrinter(pdf, 150);
-        QCOMPARE(PrintAll(printer.get(), ReadMetrics(printer.get()), list, kStyle, 3, {},
+        QCOMPARE(PrintAll(printer.get(), ReadMetrics(printer.get()), list, kStyle, 3, {}, {},
                           PdfDrawing::Raster),
                  PrintResult::Sent);
         QCOMPARE(PdfPageCount(pdf).value_or(-1), 3);
@@ -219,7 +289,7 @@ private Q_SLOTS:
         printer->setColorMode(QPrinter::Color);
         CWordList list;
         Load(list, m_twoPages);
-        QCOMPARE(PrintAll(printer.get(), ReadMetrics(printer.get()), list, kStyle, 1, {},
+        QCOMPARE(PrintAll(printer.get(), ReadMetrics(printer.get()), list, kStyle, 1, {}, {},
                           PdfDrawing::Raster),
                  PrintResult::Sent);
         QCOMPARE(PdfPageCount(pdf).value_or(-1), 2);
@@ -245,7 +315,8 @@ private Q_SLOTS:
         QCOMPARE(QPoint(metrics.offsetX, metrics.offsetY), QPoint(100, 120));
         CWordList list;
         Load(list, m_twoPages);
-        QCOMPARE(PrintAll(printer.get(), metrics, list, kStyle, 1, {}, drawing), PrintResult::Sent);
+        QCOMPARE(PrintAll(printer.get(), metrics, list, kStyle, 1, {}, {}, drawing),
+                 PrintResult::Sent);
 
         const QImage sheet = RasterisePage(pdf, 1, 360);
         QVERIFY(!sheet.isNull());
@@ -416,8 +487,9 @@ private Q_SLOTS:
 
         // A reason left from before is cleared; a missing folder is the system's reason.
         std::error_code cause(EIO, std::system_category());
-        QCOMPARE(PrintAll(printer.get(), metrics, list, kStyle, copies, {}, drawing, {}, &cause),
-                 result);
+        QCOMPARE(
+            PrintAll(printer.get(), metrics, list, kStyle, copies, {}, {}, drawing, {}, &cause),
+            result);
         QCOMPARE(cause.value(), folderMissing ? ENOENT : 0);
         QVERIFY(!cause || cause.category() == std::system_category());
         QVERIFY(!QFile::exists(pdf));
@@ -464,7 +536,7 @@ private Q_SLOTS:
 
         QList<std::pair<int64_t, int64_t>> heard;
         QCOMPARE(PrintAll(
-                     printer.get(), ReadMetrics(printer.get()), list, kStyle, 2,
+                     printer.get(), ReadMetrics(printer.get()), list, kStyle, 2, {},
                      [&](int64_t done, int64_t all) {
                          heard.append({done, all});
                          return heard.size() - 1 != stopAt;
@@ -507,7 +579,7 @@ private Q_SLOTS:
         {
             // Below what one Hanja at 600 dpi takes, on the job's own threads.
             const CAllocationFailure failure(128 * 1024, CAllocationFailure::AnyThread);
-            result = PrintAll(printer.get(), ReadMetrics(printer.get()), list, kStyle, 1, {},
+            result = PrintAll(printer.get(), ReadMetrics(printer.get()), list, kStyle, 1, {}, {},
                               PdfDrawing::Raster, {}, &cause);
             failed = failure.Failed();
         }

@@ -250,7 +250,7 @@ TEST_P(PrintFaultTest, JobEndsWithItsResult)
         };
         const PrintResult result =
             PrintAll(printer.get(), metrics, whilePrinting ? m_longList : m_list,
-                     PageStyle{PrintContent::HanjaAndHangul, {}}, 1, strikeMidJob);
+                     PageStyle{PrintContent::HanjaAndHangul, {}}, 1, {}, strikeMidJob);
         return whilePrinting && !struck ? kNeverStruck : int(result);
     });
     ASSERT_TRUE(end.exited) << "the job was ended by signal " << end.signal

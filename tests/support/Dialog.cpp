@@ -11,6 +11,7 @@
 #include <QFile>
 #include <QItemSelectionModel>
 #include <QLabel>
+#include <QLineEdit>
 #include <QPointer>
 #include <QProcess>
 #include <QPushButton>
@@ -116,6 +117,9 @@ SeenBox RunDismissingBoxes(const std::function<void()>& action,
         seen.modal = box->isModal();
         if (inspect) {
             inspect(box);
+        }
+        if (!box->isVisible()) {
+            return; // answered by `inspect`
         }
         if (QAbstractButton* ok = box->button(QMessageBox::Ok)) {
             ok->click();
@@ -286,6 +290,26 @@ void ClickRow(QTreeView* list, int row, Qt::KeyboardModifiers modifiers)
 int RowOf(const QTreeView* list, const QString& name)
 {
     return int(ShownNames(list).indexOf(name));
+}
+
+void AnswerYes(QMessageBox* box)
+{
+    if (QAbstractButton* yes = box->button(QMessageBox::Yes)) {
+        yes->click();
+    }
+}
+
+void TypeAndAccept(QDialog* shown, const QString& path)
+{
+    if (auto* name = shown->findChild<QLineEdit*>(QStringLiteral("fileNameEdit"))) {
+        name->setText(path);
+    }
+    shown->accept();
+}
+
+std::function<void(QDialog*)> SaveTo(const QString& path)
+{
+    return [path](QDialog* shown) { TypeAndAccept(shown, path); };
 }
 
 void VerifyProgramMessage(const SeenBox& seen, const QWidget* dialog, const QString& text)

@@ -60,7 +60,8 @@ struct SeenBox
 };
 
 // Runs `action`; every message box that opens meanwhile is recorded, handed to `inspect`, and
-// dismissed with its OK button (its escape button, a question's "No", when it has none). Any
+// dismissed with its OK button (its escape button, a question's "No", when it has none) unless
+// `inspect` answered it (AnswerYes). Any
 // other modal dialog is counted and closed or, when `answer` is given, handed to it each time it
 // becomes the active modal window; `answer` runs from the event loop, so that what it opens
 // (the file dialog's question before it overwrites) is answered too, and it must close the
@@ -68,6 +69,14 @@ struct SeenBox
 SeenBox RunDismissingBoxes(const std::function<void()>& action,
                            const std::function<void(QMessageBox*)>& inspect = {},
                            const std::function<void(QDialog*)>& answer = {});
+
+// As `inspect` of RunDismissingBoxes: answers a question "Yes", so that what it asks is done.
+void AnswerYes(QMessageBox* box);
+
+// Types `path` into the name box of Qt's own file dialog `shown` and accepts it, as the user
+// does; as an `answer` of RunDismissingBoxes, SaveTo(path).
+void TypeAndAccept(QDialog* shown, const QString& path);
+std::function<void(QDialog*)> SaveTo(const QString& path);
 
 // Checks that exactly one message box was seen and that it was the program's own: titled
 // "새김틀", saying `text`, with one OK button and no icon, modal over `dialog`. Callers return

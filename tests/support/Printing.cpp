@@ -3,6 +3,7 @@
 
 #include "render/PageLayout.h"
 
+#include <QDir>
 #include <QFile>
 #include <QProcess>
 #include <QRegularExpression>
@@ -128,6 +129,19 @@ QList<int> PageObjects(const QList<PdfImage>& images, int page)
         }
     }
     return objects;
+}
+
+QList<QImage> PdfPages(const QString& pdf)
+{
+    QTemporaryDir dir;
+    RunTool(QStringLiteral("pdftoppm"),
+            {QStringLiteral("-r"), QStringLiteral("20"), QStringLiteral("-gray"), pdf,
+             dir.filePath(QStringLiteral("page"))});
+    QList<QImage> pages;
+    for (const QString& name : QDir(dir.path()).entryList(QDir::Files, QDir::Name)) {
+        pages.append(QImage(dir.filePath(name)));
+    }
+    return pages;
 }
 
 bool PdfHasJpeg(const QString& pdf)

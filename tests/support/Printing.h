@@ -49,6 +49,8 @@ QList<PdfImage> PdfImages(const QString& pdf);
 QList<PdfImage> FirstImageOfEachPage(const QList<PdfImage>& images);
 // The objects of the images page `page` draws, in the order drawn.
 QList<int> PageObjects(const QList<PdfImage>& images, int page);
+// The pages of `pdf` as poppler draws them, small (20 dpi, grey); none when it cannot read it.
+QList<QImage> PdfPages(const QString& pdf);
 // Whether any stream of the file is stored as JPEG.
 bool PdfHasJpeg(const QString& pdf);
 // The poppler program that rasterises a page.

@@ -1,9 +1,10 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 
-// A failed expectation on a load's result (and on what it found wrong) names it instead of showing
-// its bytes; the wordlist and the robustness tests compare it.
+// A failed expectation on a load's result (and on what it found wrong) or on a page range's names
+// it instead of showing its bytes; the wordlist and the robustness tests compare them.
 
+#include "wordlist/PageRange.h"
 #include "wordlist/WordList.h"
 
 #include <ostream>
@@ -52,6 +53,22 @@ inline void PrintTo(ListFault fault, std::ostream* out)
         return;
     }
     *out << "ListFault(" << int(fault) << ')';
+}
+
+inline void PrintTo(PageRangeResult result, std::ostream* out)
+{
+    switch (result) {
+    case PageRangeResult::Ok:
+        *out << "Ok";
+        return;
+    case PageRangeResult::Malformed:
+        *out << "Malformed";
+        return;
+    case PageRangeResult::BeyondList:
+        *out << "BeyondList";
+        return;
+    }
+    *out << "PageRangeResult(" << int(result) << ')';
 }
 
 } // namespace saegimteul

@@ -620,8 +620,9 @@ private Q_SLOTS:
                  u"two-sided-long-edge"_s);
     }
 
-    // A typed number of copies beyond the entries, a class of 30: 60 sheets of the 2-page list.
-    // Clicks on the print button while the job runs start no second job.
+    // A typed number of copies beyond the entries, a class of 30: 60 sheets of the 2-page list,
+    // asked about first and printed at the answer "예". Clicks on the print button meanwhile start
+    // no second job.
     void typedCopiesPrintOnceHoweverOftenTheButtonIsClicked()
     {
         AppSettings settings;
@@ -645,8 +646,8 @@ private Q_SLOTS:
         copies->lineEdit()->selectAll();
         QTest::keyClicks(copies->lineEdit(), u"30"_s);
 
-        // Two more clicks wait in the queue, as a user's impatient ones would: they are handled
-        // after the first has started the job and before its end can be, since that is queued
+        // Two more clicks wait in the queue, as a user's impatient ones would: they come while the
+        // question or the job holds the window, before the job's end can, since that is queued
         // later.
         QPushButton* print = Control<QPushButton>(dialog, u"printButton"_s);
         const QPoint centre = print->rect().center();
@@ -659,9 +660,10 @@ private Q_SLOTS:
                                Qt::NoModifier));
             }
         }
-        const SeenBox seen = RunDismissingBoxes([&] { PrintAndWait(dialog); });
+        const SeenBox seen = RunDismissingBoxes([&] { PrintAndWait(dialog); }, AnswerYes);
         QCoreApplication::processEvents();
-        QCOMPARE(seen.count, 0);
+        QCOMPARE(seen.count, 1);
+        QCOMPARE(seen.text, u"60장(60쪽)을 인쇄할까요?"_s);
         QVERIFY(print->isEnabled());
         const QString pdf = WaitForOutput();
         QVERIFY2(!pdf.isEmpty(), "the queue wrote no file");
@@ -760,7 +762,8 @@ private Q_SLOTS:
         timer.start(10);
 
         auto* print = Control<QPushButton>(dialog, u"printButton"_s);
-        Click(dialog, u"printButton"_s);
+        // 200 sheets, asked about first.
+        QCOMPARE(RunDismissingBoxes([&] { Click(dialog, u"printButton"_s); }, AnswerYes).count, 1);
         QVERIFY(!print->isEnabled());
         auto* progress = dialog.findChild<QProgressDialog*>();
         QVERIFY(progress != nullptr);

@@ -111,33 +111,6 @@ PrintOrder FileOrder(size_t n)
     return order;
 }
 
-// Types `path` into the name box of Qt's own file dialog and accepts it, as the user does.
-void TypeAndAccept(QDialog* shown, const QString& path)
-{
-    if (auto* name = shown->findChild<QLineEdit*>(u"fileNameEdit"_s)) {
-        name->setText(path);
-    }
-    shown->accept();
-}
-
-// Answers the save dialog with `path`.
-std::function<void(QDialog*)> SaveTo(const QString& path)
-{
-    return [path](QDialog* shown) { TypeAndAccept(shown, path); };
-}
-
-// The pages of `pdf` as poppler draws them, small.
-QList<QImage> PdfPages(const QString& pdf)
-{
-    QTemporaryDir dir;
-    RunTool(u"pdftoppm"_s, {u"-r"_s, u"20"_s, u"-gray"_s, pdf, dir.filePath(u"page"_s)});
-    QList<QImage> pages;
-    for (const QString& name : QDir(dir.path()).entryList(QDir::Files, QDir::Name)) {
-        pages.append(QImage(dir.filePath(name)));
-    }
-    return pages;
-}
-
 // The user's folder of lists under XDG_DATA_HOME as it is now.
 QString UserFolder()
 {

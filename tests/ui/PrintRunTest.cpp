@@ -78,7 +78,7 @@ private Q_SLOTS:
                 return goOn;
             };
             return PrintAll(printer.get(), metrics, m_list,
-                            PageStyle{PrintContent::HanjaAndHangul, {}}, 20, holding,
+                            PageStyle{PrintContent::HanjaAndHangul, {}}, 20, {}, holding,
                             PdfDrawing::Vector, setup, cause);
         };
         std::optional<std::optional<PrintResult>> ended;
