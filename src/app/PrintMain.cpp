@@ -25,6 +25,7 @@
 #include "toolkit/Utf8.h"
 #include "wordlist/ListMaker.h"
 #include "wordlist/NumberedLines.h"
+#include "wordlist/UnihanTable.h"
 #include "wordlist/WordList.h"
 
 #include <QByteArray>
@@ -40,10 +41,10 @@
 #include <cstring>
 #include <fcntl.h>
 #include <filesystem>
-#include <poll.h>
 #include <memory>
 #include <new>
 #include <optional>
+#include <poll.h>
 #include <string>
 #include <sys/stat.h>
 #include <system_error>
@@ -123,6 +124,22 @@ void FailOn(const char* what, const QByteArray& file, const QByteArray& cause)
 QByteArray SystemWords(const std::error_code& cause)
 {
     return std::strerror(cause.value());
+}
+
+// Why a read failed: the system's error, or, when no call failed, its limit.
+QByteArray ReadFailure(const std::error_code& cause)
+{
+    return cause ? SystemWords(cause) : QByteArray(kTooLarge);
+}
+
+// Loads the program's Hanja table of Unihan; on failure says on standard error why.
+bool LoadUnihan(CUnihanTable& unihan)
+{
+    std::error_code cause;
+    if (unihan.Load(BundledHanjaTable(), cause))
+        return true;
+    FailOn(kCannotRead, Quoted(BundledHanjaTable().string()), ReadFailure(cause));
+    return false;
 }
 
 // Loads the list as the dialog would; on failure says on standard error why, in the system's
@@ -508,12 +525,6 @@ std::optional<std::string> ReadText(const std::string& text, std::error_code& ca
     return ReadWholeFile(text.c_str(), kMaxTextBytes, cause);
 }
 
-// Why a read failed: the system's error, or, when no call failed, its limit.
-QByteArray ReadFailure(const std::error_code& cause)
-{
-    return cause ? SystemWords(cause) : QByteArray(kTooLarge);
-}
-
 int RunMakeList(const PrintOptions& options)
 {
     std::error_code cause;
@@ -529,12 +540,15 @@ int RunMakeList(const PrintOptions& options)
         Fail(kNoHanja);
         return kExitFailure;
     }
+    CUnihanTable unihan;
+    if (!LoadUnihan(unihan))
+        return kExitFailure;
     CHanjaReadings readings;
     if (!readings.Load(kHanjaTablePath, cause)) {
         FailOn(kCannotRead, Quoted(kHanjaTablePath), ReadFailure(cause) + kTablePackage);
         return kExitFailure;
     }
-    const MadeList made = MakeWordList(hanja, readings);
+    const MadeList made = MakeWordList(hanja, unihan, readings);
 
     CFileDescriptor file(OpenOutput(options.output, options.force, cause));
     if (cause == std::errc::file_exists) {
@@ -583,7 +597,8 @@ int main(int argc, char** argv)
 
         // Before any thread starts, so that none of them is ended by these signals.
         std::optional<CStopSignals> stop;
-        if (options->mode == PrintOptions::Mode::Pdf || options->mode == PrintOptions::Mode::Printer)
+        if (options->mode == PrintOptions::Mode::Pdf ||
+            options->mode == PrintOptions::Mode::Printer)
             stop.emplace();
         const auto app = StartGui(argc, argv);
         switch (options->mode) {

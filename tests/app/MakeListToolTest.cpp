@@ -1,6 +1,6 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
-// saegimteul-print --make-list with libhangul's table as installed: 昃 has a line without a
-// meaning, 𠀀 (U+20000) has no line at all.
+// saegimteul-print --make-list with libhangul's table as installed and the program's Unihan
+// table: 昃 has a sound but no meaning, 𠀀 (U+20000) no sound in either.
 
 #include "support/ToolRun.h"
 
@@ -18,29 +18,32 @@ TEST_F(MakeListToolTest, MakesTheListOfATextsHanja)
     const ToolRun run = Run({"--make-list", made.string(), text.string()});
     EXPECT_EQ(run.exitCode, 0) << run.err;
     EXPECT_EQ(run.out, "");
-    EXPECT_EQ(run.err, "saegimteul-print: 2 characters have no reading\n");
+    EXPECT_EQ(run.err, "saegimteul-print: 1 character has no reading\n");
     EXPECT_EQ(ReadFile(made), "[data]\n"
                               "天 하늘 천\n"
                               "地 땅 지\n"
-                              "; 昃 (no reading)\n"
+                              "昃 측\n"
                               "宇 집 우\n"
                               "宙 집 주\n"
                               "; \xF0\xA0\x80\x80 (no reading)\n");
 
     const ToolRun list = Run({"--list", made.string()});
-    EXPECT_EQ(list.out, "0\t天\t하늘 천\n1\t地\t땅 지\n2\t宇\t집 우\n3\t宙\t집 주\npages\t1\n");
+    EXPECT_EQ(list.out, "0\t天\t하늘 천\n1\t地\t땅 지\n2\t昃\t측\n3\t宇\t집 우\n4\t宙\t집 주\n"
+                        "pages\t1\n");
 }
 
+// The readings are those taught, not the table's first lines (來 "올 내", 樂 "즐길 낙",
+// 不 "아닐 부").
 TEST_F(MakeListToolTest, ReadsStandardInputForADashOrNoText)
 {
     for (const std::vector<std::string>& text : {std::vector<std::string>{"-"}, {}}) {
         const fs::path made = m_dir / ("made" + std::to_string(text.size()) + ".txt");
         std::vector<std::string> args = {"--make-list", made.string()};
         args.insert(args.end(), text.begin(), text.end());
-        const ToolRun run = Run(args, {}, "昃 天 天");
+        const ToolRun run = Run(args, {}, "樂不來, 不樂");
         EXPECT_EQ(run.exitCode, 0) << run.err;
-        EXPECT_EQ(run.err, "saegimteul-print: 1 character has no reading\n");
-        EXPECT_EQ(ReadFile(made), "[data]\n; 昃 (no reading)\n天 하늘 천\n");
+        EXPECT_EQ(run.err, "");
+        EXPECT_EQ(ReadFile(made), "[data]\n樂 즐거울 락\n不 아닐 불\n來 올 래\n");
     }
 }
 
