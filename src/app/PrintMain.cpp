@@ -511,24 +511,26 @@ int RunPrint(const PrintOptions& options, const AppSettings& settings, CStopSign
     return kExitFailure;
 }
 
-// A list is made from standard input for the TEXT "-" or none.
-bool IsStandardInput(const std::string& text)
+// A list is made from standard input for the FILE "-".
+bool IsStandardInput(const std::string& file)
 {
-    return text.empty() || text == "-";
+    return file == "-";
 }
 
-// The bytes of the text a list is made from.
-std::optional<std::string> ReadText(const std::string& text, std::error_code& cause)
+// The bytes of the text a list is made from: --text's, or its file's.
+std::optional<std::string> ReadText(const PrintOptions& options, std::error_code& cause)
 {
-    if (IsStandardInput(text))
+    if (options.text)
+        return options.text;
+    if (IsStandardInput(options.file))
         return ReadToEnd(STDIN_FILENO, kMaxTextBytes, cause);
-    return ReadWholeFile(text.c_str(), kMaxTextBytes, cause);
+    return ReadWholeFile(options.file.c_str(), kMaxTextBytes, cause);
 }
 
 int RunMakeList(const PrintOptions& options)
 {
     std::error_code cause;
-    const std::optional<std::string> text = ReadText(options.file, cause);
+    const std::optional<std::string> text = ReadText(options, cause);
     if (!text) {
         FailOn(kCannotRead,
                IsStandardInput(options.file) ? QByteArray(kStandardInput) : Quoted(options.file),

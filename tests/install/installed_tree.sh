@@ -66,7 +66,7 @@ built=$("$tool" --list "$list")
 # The installed tool reads the installed table: 樂 as it is taught.
 made=$prefix.made.txt
 rm -f "$made"
-"$prefix/bin/saegimteul-print" --make-list "$made" <<<樂 || fail "the installed --make-list failed"
+"$prefix/bin/saegimteul-print" --make-list "$made" --text 樂 || fail "the installed --make-list failed"
 [[ "$(cat "$made")" == $'[data]\n樂 즐거울 락' ]] || fail "the installed --make-list made: $(cat "$made")"
 rm -f "$made"
 
