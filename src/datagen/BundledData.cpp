@@ -1,9 +1,12 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 // saegimteul-datagen, run by the build: makes the program's Hanja data from Debian's tables.
 // Reads Unihan's text (the Unihan_*.txt files one after another) on standard input, and writes
-// the program's table of it (CompactUnihan) into TABLE.
+// the program's table of it (CompactUnihan) into TABLE and the word lists of the basic Hanja for
+// education into the folder LISTS ("교육용 기초한자 *.txt").
 
 #include "toolkit/PosixFile.h"
+#include "wordlist/EducationLists.h"
+#include "wordlist/HanjaReadings.h"
 #include "wordlist/UnihanTable.h"
 
 #include <cstdio>
@@ -70,13 +73,16 @@ std::string UnihanNotices(std::string_view unihan)
 
 int main(int argc, char** argv)
 {
-    if (argc != 3) {
-        std::fputs("usage: bzcat Unihan_*.txt.bz2 | saegimteul-datagen CJKRadicals.txt TABLE\n",
+    if (argc != 5) {
+        std::fputs("usage: bzcat Unihan_*.txt.bz2 | saegimteul-datagen CJKRadicals.txt hanja.txt"
+                   " TABLE LISTS\n",
                    stderr);
         return 2;
     }
     const std::filesystem::path radicals = argv[1];
-    const std::filesystem::path table = argv[2];
+    const std::filesystem::path hanjaTable = argv[2];
+    const std::filesystem::path table = argv[3];
+    const std::filesystem::path lists = argv[4];
     std::error_code cause;
     const std::optional<std::string> unihan = ReadToEnd(STDIN_FILENO, kMaxInputBytes, cause);
     if (!unihan)
@@ -86,9 +92,23 @@ int main(int argc, char** argv)
         return Fail(radicals, cause);
 
     std::filesystem::create_directories(table.parent_path(), cause);
+    std::filesystem::create_directories(lists, cause);
     if (!WriteFile(table,
                    kUnihanHeader + UnihanNotices(*unihan) + CompactUnihan(*unihan, *radicalText),
                    cause))
         return Fail(table, cause);
+
+    // Read back as the program reads it.
+    CUnihanTable unihanTable;
+    if (!unihanTable.Load(table, cause))
+        return Fail(table, cause);
+    CHanjaReadings readings;
+    if (!readings.Load(hanjaTable, cause))
+        return Fail(hanjaTable, cause);
+    for (const BundledList& list : MakeEducationLists(unihanTable, readings)) {
+        const std::filesystem::path path = lists / list.name;
+        if (!WriteFile(path, list.bytes, cause))
+            return Fail(path, cause);
+    }
     return 0;
 }

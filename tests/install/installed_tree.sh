@@ -1,7 +1,7 @@
 #!/usr/bin/env bash
 # SPDX-License-Identifier: GPL-3.0-or-later
 # Installs the build tree into a fresh prefix and checks what lands there: the programs in bin/,
-# the bundled lists in share/saegimteul/Data, the Hanja table as the
+# the lists the build put in its Data folder in share/saegimteul/Data, the Hanja table as the
 # build made it in share/saegimteul/Unihan, the dialog's English translation as the build made
 # it in share/saegimteul/translations, the desktop entry, the icon in three sizes, the
 # AppStream metainfo, the manual pages, the bash completion, the copyright, the changelog and
