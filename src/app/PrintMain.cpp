@@ -316,7 +316,10 @@ int RunCheck(const PrintOptions& options, const AppSettings& settings)
     CWordList list;
     if (!LoadList(list, options, 0))
         return kExitFailure;
-    CLineCheck check(HanjaFace(StyleFor(options, settings)));
+    CUnihanTable unihan;
+    if (!LoadUnihan(unihan))
+        return kExitFailure;
+    CLineCheck check(HanjaFace(StyleFor(options, settings)), unihan);
     QByteArray out;
     // "noface<TAB>FACE<TAB>the family drawn instead", before the lines.
     if (const std::optional<QString> instead = FontInstead(options))
