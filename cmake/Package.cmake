@@ -3,7 +3,8 @@
 # Its dependencies are the shared libraries the programs link, found by dpkg-shlibdeps, and what
 # the programs open at run time besides: Noto CJK, which stands for "맑은 고딕" and draws every
 # Hanja; recommended, UnGungseo for "궁서", Nanum's further fallbacks, libhangul's Hanja table
-# for --make-list and Qt's own texts in Korean; a print server suggested.
+# for --make-list's meanings and Qt's own texts in Korean; a print server suggested. The Hanja
+# table of Unihan and the lists made from it at build time are in the package itself.
 set(CPACK_GENERATOR DEB)
 set(CPACK_PACKAGE_NAME saegimteul)
 # The maintainer is the project, at an address of its own, not one of its people.

@@ -2,10 +2,10 @@
 // Any bytes as the text a word list is made from, and, before a first F8 byte (never part of
 // UTF-8), as the Hanja table that gives the readings; without one, libhangul's table gives them.
 // The maker must find the Hanja a model of UTF-8 of its own finds, each once in order of first
-// appearance, across its pieces too; the table must give each Hanja the reading of its first
-// line; and the list made must load back through the word-list reader to a card for each Hanja
-// with a reading that a line of the list can hold, in order, with that reading, and to nothing
-// else, the other Hanja counted as without a reading.
+// appearance, across its pieces too; without Unihan's sounds, the reading rule must give each
+// Hanja the reading of its first line in the table; and the list made must load back through the
+// word-list reader to a card for each Hanja with a reading that a line of the list can hold, in
+// order, with that reading, and to nothing else, the other Hanja counted as without a reading.
 
 #include "FuzzCheck.h"
 #include "toolkit/CodePoints.h"
@@ -14,6 +14,8 @@
 #include "wordlist/HanjaReadings.h"
 #include "wordlist/IniFile.h"
 #include "wordlist/ListMaker.h"
+#include "wordlist/ReadingRule.h"
+#include "wordlist/UnihanTable.h"
 
 #include <cstddef>
 #include <cstdint>
@@ -32,6 +34,9 @@ namespace {
 
 // The maker decodes its text in pieces of this many bytes.
 constexpr size_t kPieceBytes = 64 * 1024;
+
+// No sounds of Unihan's: the readings are the Hanja table's alone.
+const CUnihanTable kNoUnihan{};
 
 // The code point of the one well-formed UTF-8 sequence at the start of `bytes`, with its length;
 // none when the first byte begins none.
@@ -67,9 +72,21 @@ constexpr bool IsAsciiSpace(char c)
     return c == ' ' || (c >= '\t' && c <= '\r');
 }
 
-// The model of the table: of the lines "reading:hanja:meaning" not starting with "#" whose
-// second field is one Hanja alone, the first for each Hanja gives its meaning up to the first
-// comma, without ASCII white space at its ends.
+// Whether a meaning trimmed of ASCII white space says only "surname" before its last space.
+bool ModelSurnameOnly(std::string_view meaning)
+{
+    const size_t space = meaning.rfind(' ');
+    if (space == meaning.npos)
+        return false;
+    const std::string_view gloss = TrimIf(meaning.substr(0, space), IsAsciiSpace);
+    return gloss == "성" || gloss == "성씨" || gloss == "사람의 성";
+}
+
+// The model of the table without Unihan's sounds: of the lines "sound:hanja:meanings" not
+// starting with "#" whose second field is one Hanja alone, the first for each Hanja gives its
+// reading: the first of its meanings between commas, each without ASCII white space at its
+// ends, that is not empty, not only a surname and holds no Hanja, else the first not empty,
+// followed by the sound where it does not end in it; else its sound.
 std::unordered_map<char32_t, std::string> ModelReadings(std::string_view table)
 {
     std::unordered_map<char32_t, std::string> readings;
@@ -85,9 +102,26 @@ std::unordered_map<char32_t, std::string> ModelReadings(std::string_view table)
         const auto hanja = FirstCodePoint(field);
         if (!hanja || hanja->second != field.size() || !IsHanja(hanja->first))
             continue;
-        std::string_view meaning = line.substr(second + 1);
-        meaning = TrimIf(meaning.substr(0, meaning.find(',')), IsAsciiSpace);
-        readings.try_emplace(hanja->first, meaning);
+        if (readings.contains(hanja->first))
+            continue;
+        std::string_view reading;
+        std::string_view firstMeaning;
+        for (std::string_view rest = line.substr(second + 1); !rest.empty() && reading.empty();) {
+            const size_t comma = std::min(rest.find(','), rest.size());
+            const std::string_view meaning = TrimIf(rest.substr(0, comma), IsAsciiSpace);
+            rest.remove_prefix(std::min(comma + 1, rest.size()));
+            if (!meaning.empty() && !ModelSurnameOnly(meaning) && ModelHanja(meaning).empty())
+                reading = meaning;
+            else if (firstMeaning.empty())
+                firstMeaning = meaning;
+        }
+        if (reading.empty())
+            reading = firstMeaning;
+        const std::string sound(TrimIf(line.substr(0, first), IsAsciiSpace));
+        std::string model(reading.empty() ? sound : reading);
+        if (!reading.empty() && !sound.empty() && model != sound && !model.ends_with(' ' + sound))
+            model += ' ' + sound;
+        readings.emplace(hanja->first, model);
     }
     return readings;
 }
@@ -151,7 +185,7 @@ void CheckList(std::string_view text, const CHanjaReadings& readings,
     const std::vector<char32_t> hanja = HanjaOfText(text);
     FUZZ_CHECK(hanja == ModelHanja(text));
 
-    const MadeList made = MakeWordList(hanja, readings);
+    const MadeList made = MakeWordList(hanja, kNoUnihan, readings);
     FUZZ_CHECK(made.bytes.starts_with("[data]\n") && made.bytes.ends_with('\n'));
     FUZZ_CHECK(DecodeUtf8Strict(made.bytes).has_value());
 
@@ -163,10 +197,10 @@ void CheckList(std::string_view text, const CHanjaReadings& readings,
     size_t entry = 0;
     size_t withoutReading = 0;
     for (const char32_t c : hanja) {
-        const std::string_view reading = readings.ReadingOf(c);
+        const std::string reading = HanjaReading(c, kNoUnihan, readings);
         if (model) {
             const auto it = model->find(c);
-            FUZZ_CHECK(reading == (it == model->end() ? std::string_view() : it->second));
+            FUZZ_CHECK(reading == (it == model->end() ? std::string() : it->second));
         }
         const std::optional<std::u16string> card = ReadBack(c, reading);
         if (!card) {

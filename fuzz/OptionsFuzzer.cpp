@@ -71,11 +71,13 @@ void CheckRanges(const PrintOptions& options, const std::vector<std::string>& ar
         FUZZ_CHECK(!options.offsets ||
                    std::abs(options.offsets->Tenths(PrinterOffsets::Offset(which))) <=
                        PrinterOffsets::kMaxTenths);
-    FUZZ_CHECK(!options.calibrationSheet ||
-               ((options.mode == Mode::Printer || options.mode == Mode::Pdf) &&
-                options.file.empty()));
+    FUZZ_CHECK(
+        !options.calibrationSheet ||
+        ((options.mode == Mode::Printer || options.mode == Mode::Pdf) && options.file.empty()));
     FUZZ_CHECK(makeList || options.calibrationSheet || !options.file.empty());
+    FUZZ_CHECK(!makeList || options.text.has_value() != !options.file.empty());
     FUZZ_CHECK(!options.force || makeList);
+    FUZZ_CHECK(!options.text || makeList);
     FUZZ_CHECK(!(makeList || options.mode == Mode::Png) || !options.output.empty());
     FUZZ_CHECK(options.output.empty() ||
                (options.mode != Mode::List && options.mode != Mode::Check &&
@@ -83,6 +85,7 @@ void CheckRanges(const PrintOptions& options, const std::vector<std::string>& ar
     FUZZ_CHECK(options.printer.empty() || options.mode == Mode::Printer);
     for (const std::string* name : {&options.file, &options.output, &options.printer})
         FUZZ_CHECK(name->empty() || GivenAsIs(*name, args));
+    FUZZ_CHECK(!options.text || options.text->empty() || GivenAsIs(*options.text, args));
 }
 
 std::string Decimal(auto number)
@@ -134,6 +137,8 @@ std::vector<std::string> ArgumentsFor(const PrintOptions& options)
     }
     if (options.force)
         add("--force");
+    if (options.text)
+        add("--text", *options.text);
     if (options.thickLines)
         add("--thick-lines");
     if (options.fitReadings)

@@ -9,8 +9,8 @@
 
 namespace saegimteul {
 
-CLineCheck::CLineCheck(const QString& hanjaFace)
-    : m_hanja(hanjaFace), m_hangul(QString::fromUtf16(kHangulFace))
+CLineCheck::CLineCheck(const QString& hanjaFace, const CUnihanTable& unihan)
+    : m_hanja(hanjaFace), m_hangul(QString::fromUtf16(kHangulFace)), m_unihan(unihan)
 {
 }
 
@@ -37,6 +37,14 @@ void CLineCheck::Check(const NumberedLine& line, QByteArray& out)
         });
     };
     check(m_hanja, line.card->hanja);
+    m_noData.clear();
+    ForEachCodePoint(line.card->hanja, [&](char32_t c) {
+        if (!IsHanja(c) || m_unihan.Find(c) ||
+            std::find(m_noData.begin(), m_noData.end(), c) != m_noData.end())
+            return;
+        m_noData.push_back(c);
+        out += number + "\tnodata\t" + Utf8(c) + '\n';
+    });
     check(m_hangul, line.card->hangul);
 }
 

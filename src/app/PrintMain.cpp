@@ -27,6 +27,7 @@
 #include "wordlist/ListMaker.h"
 #include "wordlist/NumberedLines.h"
 #include "wordlist/PageRange.h"
+#include "wordlist/UnihanTable.h"
 #include "wordlist/WordList.h"
 
 #include <QByteArray>
@@ -154,6 +155,22 @@ QByteArray FaultWords(ListFault fault)
         break;
     }
     return kNoCardLine;
+}
+
+// Why a read failed: the system's error, or, when no call failed, its limit.
+QByteArray ReadFailure(const std::error_code& cause)
+{
+    return cause ? SystemWords(cause) : QByteArray(kTooLarge);
+}
+
+// Loads the program's Hanja table of Unihan; on failure says on standard error why.
+bool LoadUnihan(CUnihanTable& unihan)
+{
+    std::error_code cause;
+    if (unihan.Load(BundledHanjaTable(), cause))
+        return true;
+    FailOn(kCannotRead, Quoted(BundledHanjaTable().string()), ReadFailure(cause));
+    return false;
 }
 
 // Loads the list as the dialog would; on failure says on standard error why, in the system's
@@ -327,7 +344,10 @@ int RunCheck(const PrintOptions& options, const AppSettings& settings)
     CWordList list;
     if (!LoadList(list, options, 0))
         return kExitFailure;
-    CLineCheck check(HanjaFace(StyleFor(options, settings)));
+    CUnihanTable unihan;
+    if (!LoadUnihan(unihan))
+        return kExitFailure;
+    CLineCheck check(HanjaFace(StyleFor(options, settings)), unihan);
     QByteArray out;
     // "noface<TAB>FACE<TAB>the family drawn instead", before the lines.
     if (const std::optional<QString> instead = FontInstead(options))
@@ -552,30 +572,26 @@ int RunPrint(const PrintOptions& options, const AppSettings& settings, CStopSign
     return kExitFailure;
 }
 
-// A list is made from standard input for the TEXT "-" or none.
-bool IsStandardInput(const std::string& text)
+// A list is made from standard input for the FILE "-".
+bool IsStandardInput(const std::string& file)
 {
-    return text.empty() || text == "-";
+    return file == "-";
 }
 
-// The bytes of the text a list is made from.
-std::optional<std::string> ReadText(const std::string& text, std::error_code& cause)
+// The bytes of the text a list is made from: --text's, or its file's.
+std::optional<std::string> ReadText(const PrintOptions& options, std::error_code& cause)
 {
-    if (IsStandardInput(text))
+    if (options.text)
+        return options.text;
+    if (IsStandardInput(options.file))
         return ReadToEnd(STDIN_FILENO, kMaxTextBytes, cause);
-    return ReadWholeFile(text.c_str(), kMaxTextBytes, cause);
-}
-
-// Why a read failed: the system's error, or, when no call failed, its limit.
-QByteArray ReadFailure(const std::error_code& cause)
-{
-    return cause ? SystemWords(cause) : QByteArray(kTooLarge);
+    return ReadWholeFile(options.file.c_str(), kMaxTextBytes, cause);
 }
 
 int RunMakeList(const PrintOptions& options)
 {
     std::error_code cause;
-    const std::optional<std::string> text = ReadText(options.file, cause);
+    const std::optional<std::string> text = ReadText(options, cause);
     if (!text) {
         FailOn(kCannotRead,
                IsStandardInput(options.file) ? QByteArray(kStandardInput) : Quoted(options.file),
@@ -587,12 +603,15 @@ int RunMakeList(const PrintOptions& options)
         Fail(kNoHanja);
         return kExitFailure;
     }
+    CUnihanTable unihan;
+    if (!LoadUnihan(unihan))
+        return kExitFailure;
     CHanjaReadings readings;
     if (!readings.Load(kHanjaTablePath, cause)) {
         FailOn(kCannotRead, Quoted(kHanjaTablePath), ReadFailure(cause) + kTablePackage);
         return kExitFailure;
     }
-    const MadeList made = MakeWordList(hanja, readings);
+    const MadeList made = MakeWordList(hanja, unihan, readings);
 
     CFileDescriptor file(OpenOutput(options.output, options.force, cause));
     if (cause == std::errc::file_exists) {

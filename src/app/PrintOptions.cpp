@@ -18,7 +18,7 @@ namespace saegimteul {
 const char* const kPrintUsage =
     "usage: saegimteul-print --list [--shuffle N] FILE\n"
     "       saegimteul-print --check [--font FACE] FILE\n"
-    "       saegimteul-print --make-list OUT.txt [--force] [TEXT]\n"
+    "       saegimteul-print --make-list OUT.txt [--force] (FILE | - | --text TEXT)\n"
     "       saegimteul-print --png OUT.png [--page P] [--dpi D] [--content "
     "hanja|hangul|both|duplex]"
     " [--font FACE] [--shuffle N] [--thick-lines] [--fit-readings] FILE\n"
@@ -174,6 +174,12 @@ bool Pages(PrintOptions& options, const std::string& value)
     return true;
 }
 
+bool Text(PrintOptions& options, const std::string& value)
+{
+    options.text = value;
+    return true;
+}
+
 bool Font(PrintOptions& options, const std::string& value)
 {
     options.font = QString::fromUtf8(value.data(), qsizetype(value.size())).toStdU16String();
@@ -206,7 +212,7 @@ constexpr OptionRow kOptions[] = {
     {"list", "", Role::Job, Choose<Mode::List>, "the cards in print order, then the page count"},
     {"check", "", Role::Job, Choose<Mode::Check>, "what will not print as written, by line"},
     {"make-list", "OUT.txt", Role::Job, ChooseWith<Mode::MakeList, &PrintOptions::output>,
-     "a word list of TEXT's Hanja (- or none: stdin)"},
+     "a word list of the Hanja of FILE (-: stdin) or of --text"},
     {"png", "OUT.png", Role::Job, ChooseWith<Mode::Png, &PrintOptions::output>,
      "render one page as a PNG image"},
     {"pdf", "OUT.pdf", Role::Job, ChooseWith<Mode::Pdf, &PrintOptions::output>,
@@ -217,6 +223,7 @@ constexpr OptionRow kOptions[] = {
      "print on this CUPS printer, not the default one"},
     {"calibration-sheet", "", Role::Setting, Switch<&PrintOptions::calibrationSheet>,
      "print the sheet that shows a printer's offsets, both sides"},
+    {"text", "TEXT", Role::Setting, Text, "the text --make-list takes the Hanja of"},
     {"force", "", Role::Setting, Switch<&PrintOptions::force>,
      "let --make-list replace an existing file"},
     {"page", "P", Role::Setting, Number<&PrintOptions::page, int32_t(1), kMaxInt32>,
@@ -329,7 +336,7 @@ std::optional<PrintOptions> ParsePrintOptions(const std::vector<std::string>& ar
     const bool makeList = options.mode == Mode::MakeList;
     const QStringList rest = parser.positionalArguments();
     if (rest.size() > 1) {
-        error = makeList ? "at most one TEXT, after the options"
+        error = makeList ? "at most one FILE, after the options"
                          : "exactly one word-list FILE, after the options";
         return std::nullopt;
     }
@@ -360,6 +367,15 @@ std::optional<PrintOptions> ParsePrintOptions(const std::vector<std::string>& ar
     }
     if (!options.pages.empty() && options.mode != Mode::Printer && options.mode != Mode::Pdf) {
         error = "--pages goes to a printer or a PDF file only";
+        return std::nullopt;
+    }
+    if (options.text && !makeList) {
+        error = "--text goes with --make-list only";
+        return std::nullopt;
+    }
+    if (makeList && options.text.has_value() == !options.file.empty()) {
+        error = options.text ? "--make-list takes --text or a FILE, not both"
+                             : "--make-list needs a FILE, - for standard input, or --text";
         return std::nullopt;
     }
     if ((options.mode == Mode::Png || makeList) && options.output.empty()) {

@@ -39,7 +39,7 @@ std::optional<char32_t> SingleHanja(std::string_view field)
 
 bool CHanjaReadings::Load(const std::filesystem::path& path, std::error_code& cause)
 {
-    m_readings.clear();
+    m_lines.clear();
     std::optional<std::string> table = ReadWholeFile(path.c_str(), kMaxTableBytes, cause);
     if (!table) {
         m_table.clear();
@@ -52,7 +52,7 @@ bool CHanjaReadings::Load(const std::filesystem::path& path, std::error_code& ca
 
 void CHanjaReadings::Parse()
 {
-    m_readings.reserve(kExpectedHanja);
+    m_lines.reserve(kExpectedHanja);
     const std::string_view table = m_table;
     for (size_t start = 0; start < table.size();) {
         const size_t end = std::min(table.find('\n', start), table.size());
@@ -64,17 +64,17 @@ void CHanjaReadings::Parse()
             continue;
         if (const std::optional<char32_t> hanja =
                 SingleHanja(line.substr(first + 1, second - first - 1))) {
-            const std::string_view meaning = line.substr(second + 1);
-            m_readings.try_emplace(*hanja,
-                                   TrimIf(meaning.substr(0, meaning.find(',')), IsAsciiSpace));
+            m_lines[*hanja].push_back({TrimIf(line.substr(0, first), IsAsciiSpace),
+                                       TrimIf(line.substr(second + 1), IsAsciiSpace)});
         }
     }
 }
 
-std::string_view CHanjaReadings::ReadingOf(char32_t hanja) const
+const std::vector<HanjaLine>& CHanjaReadings::LinesOf(char32_t hanja) const
 {
-    const auto it = m_readings.find(hanja);
-    return it == m_readings.end() ? std::string_view() : it->second;
+    static const std::vector<HanjaLine> kNone;
+    const auto it = m_lines.find(hanja);
+    return it == m_lines.end() ? kNone : it->second;
 }
 
 } // namespace saegimteul

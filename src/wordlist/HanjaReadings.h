@@ -6,15 +6,23 @@
 #include <string_view>
 #include <system_error>
 #include <unordered_map>
+#include <vector>
 
 namespace saegimteul {
 
 // Where Debian's libhangul-data puts libhangul's Hanja table.
 inline constexpr char kHanjaTablePath[] = "/usr/share/libhangul/hanja/hanja.txt";
 
+// One line of the table for a single Hanja: "락:樂:즐거울 락, 즐길 락".
+struct HanjaLine
+{
+    std::string_view sound;    // "락"
+    std::string_view meanings; // "즐거울 락, 즐길 락"
+};
+
 // The readings (훈음, "하늘 천" for 天) of single Hanja in libhangul's Hanja table: UTF-8 lines
-// "reading:hanja:meaning", and comment lines starting with "#". Of some 300,000 lines only those
-// of one Hanja are kept, the first of each.
+// "sound:hanja:meanings", and comment lines starting with "#". Of some 300,000 lines only those
+// of one Hanja are kept, in their order.
 class CHanjaReadings
 {
 public:
@@ -27,15 +35,15 @@ public:
     // the system's reason in `cause`, or none when the table is far too large.
     bool Load(const std::filesystem::path& path, std::error_code& cause);
 
-    // The meaning of the table's first line for `hanja` up to its first comma, trimmed; empty
-    // when no line is of that Hanja alone or the first one has no meaning.
-    std::string_view ReadingOf(char32_t hanja) const;
+    // The lines of `hanja` in the table's order, their fields trimmed of ASCII white space;
+    // none when no line is of that Hanja alone.
+    const std::vector<HanjaLine>& LinesOf(char32_t hanja) const;
 
 private:
     void Parse();
 
     std::string m_table;
-    std::unordered_map<char32_t, std::string_view> m_readings;
+    std::unordered_map<char32_t, std::vector<HanjaLine>> m_lines;
 };
 
 } // namespace saegimteul

@@ -4,6 +4,7 @@
 #include "toolkit/CodePoints.h"
 #include "toolkit/Trim.h"
 #include "toolkit/Utf8.h"
+#include "wordlist/ReadingRule.h"
 
 #include <optional>
 
@@ -53,12 +54,13 @@ std::vector<char32_t> HanjaOfText(std::string_view utf8)
     return hanja;
 }
 
-MadeList MakeWordList(const std::vector<char32_t>& hanja, const CHanjaReadings& readings)
+MadeList MakeWordList(const std::vector<char32_t>& hanja, const CUnihanTable& unihan,
+                      const CHanjaReadings& readings)
 {
     MadeList list;
     list.bytes = "[data]\n";
     for (const char32_t c : hanja) {
-        const std::string reading = CardReading(readings.ReadingOf(c));
+        const std::string reading = CardReading(HanjaReading(c, unihan, readings));
         if (reading.empty()) {
             list.bytes += "; ";
             AppendUtf8(list.bytes, c);

@@ -2,6 +2,7 @@
 #pragma once
 
 #include "wordlist/HanjaReadings.h"
+#include "wordlist/UnihanTable.h"
 
 #include <cstddef>
 #include <string>
@@ -21,10 +22,11 @@ struct MadeList
     size_t withoutReading = 0; // the Hanja left as comments
 };
 
-// The header "[data]", then for each Hanja in order the line "字 reading" with its reading from
-// `readings` less the white space at its ends (which the reader trims), or, when it has none that
-// such a line reads back as (none at all, only white space, not UTF-8, or a ";", "=", CR or zero
-// byte within it), the comment "; 字 (no reading)".
-MadeList MakeWordList(const std::vector<char32_t>& hanja, const CHanjaReadings& readings);
+// The header "[data]", then for each Hanja in order the line "字 reading" with its HanjaReading
+// less the white space at its ends (which the reader trims), or, when it has none that such a
+// line reads back as (none at all, only white space, not UTF-8, or a ";", "=", CR or zero byte
+// within it), the comment "; 字 (no reading)".
+MadeList MakeWordList(const std::vector<char32_t>& hanja, const CUnihanTable& unihan,
+                      const CHanjaReadings& readings);
 
 } // namespace saegimteul

@@ -58,6 +58,17 @@ std::string Utf16LeWithMark(const std::string& utf8)
     return bytes;
 }
 
+// A card's Hanja that the Unihan table knows nothing of, U+FA6E (no character yet), is told after
+// what its face lacks; one the table knows is not, nor is a character of a reading.
+TEST_F(CheckToolTest, TellsAHanjaTheTableDoesNotKnow)
+{
+    const ToolRun run =
+        Run({"--check", "--font", "UnGungseo",
+             List("nodata.txt", "[data]\n天 하늘 천\n\uFA6E 없음 \uFA6E\n").string()});
+    EXPECT_EQ(run.exitCode, 0) << run.err;
+    EXPECT_EQ(run.out, "3\tnoglyph\t\uFA6E\n3\tnodata\t\uFA6E\ncards\t2\npages\t1\n");
+}
+
 // A mark, CR LF line ends and UTF-16 leave the lines where they are.
 TEST_F(CheckToolTest, TellsEachProblemOnItsLine)
 {

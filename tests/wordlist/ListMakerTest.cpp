@@ -42,14 +42,17 @@ TEST(ListMaker, FindsEachHanjaOnceInOrder)
     }
 }
 
+// No sounds of Unihan's: the readings are the Hanja table's alone.
+const CUnihanTable kNoUnihan{};
+
 // The list made with libhangul's table loads as the cards it names.
 TEST(ListMaker, MadeListLoadsBack)
 {
     CHanjaReadings readings;
     std::error_code cause;
     ASSERT_TRUE(readings.Load(kHanjaTablePath, cause));
-    const MadeList made = MakeWordList({U'天', U'昃', U'擅'}, readings);
-    EXPECT_EQ(made.bytes, "[data]\n天 하늘 천\n; 昃 (no reading)\n擅 멋대로 천\n");
+    const MadeList made = MakeWordList({U'天', U'\U00020000', U'擅'}, kNoUnihan, readings);
+    EXPECT_EQ(made.bytes, "[data]\n天 하늘 천\n; \U00020000 (no reading)\n擅 멋대로 천\n");
     EXPECT_EQ(made.withoutReading, 1u);
 
     const CScratchFolder folder;
@@ -88,7 +91,8 @@ TEST(ListMaker, ReadingsALineCannotHoldLeaveTheirHanjaWithout)
     std::vector<char32_t> hanja;
     std::string expected = "[data]\n";
     for (const auto& row : rows) {
-        table += "x:"s + row.hanja + ":" + row.reading + "\n";
+        // No sound, so that none follows a meaning.
+        table += ":"s + row.hanja + ":" + row.reading + "\n";
         hanja.push_back(HanjaOfText(row.hanja).at(0));
         expected += row.line + "\n";
     }
@@ -97,7 +101,7 @@ TEST(ListMaker, ReadingsALineCannotHoldLeaveTheirHanjaWithout)
     CHanjaReadings readings;
     std::error_code cause;
     ASSERT_TRUE(readings.Load(folder / "hanja.txt", cause));
-    const MadeList made = MakeWordList(hanja, readings);
+    const MadeList made = MakeWordList(hanja, kNoUnihan, readings);
     EXPECT_EQ(made.bytes, expected);
     EXPECT_EQ(made.withoutReading, 6u);
 
