@@ -51,7 +51,7 @@ private Q_SLOTS:
         QTest::addColumn<bool>("refused");
         QTest::addColumn<QString>("line");
         QTest::addColumn<int>("boxes");
-        QTest::newRow("sent") << false << u"2쪽을 %1(으)로 보냈습니다"_s << 0;
+        QTest::newRow("sent") << false << u"1장(2쪽)을 %1(으)로 보냈습니다"_s << 0;
         QTest::newRow("refused by the queue") << true << u"%1(으)로 보내지 못했습니다"_s << 1;
     }
 

@@ -153,7 +153,9 @@ private Q_SLOTS:
                 QTRY_VERIFY_WITH_TIMEOUT(told, kWatchTimeout);
             },
             [&](QMessageBox*) { told = true; });
-        VerifyProgramMessage(seen, &dialog, u"데이타 읽기 실패(1)\nwords.txt"_s);
+        VerifyProgramMessage(
+            seen, &dialog,
+            u"데이타 읽기 실패(1)\n[data] 줄이 없습니다. 단어들 위에 [data] 한 줄을 넣어 주세요.\nwords.txt"_s);
         QVERIFY(dialog.WordList().Words().empty());
         QCOMPARE(PageCountText(dialog), QString());
         QCOMPARE(ListLine(dialog), QString());
