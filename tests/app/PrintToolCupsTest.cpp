@@ -11,9 +11,7 @@
 #include <fcntl.h>
 #include <fstream>
 #include <poll.h>
-#include <pty.h>
 #include <string>
-#include <termios.h>
 #include <thread>
 
 using namespace saegimteul;
@@ -304,13 +302,7 @@ TEST_F(PrintToolCupsTest, TheTerminalIsToldWhichEdgeToTurn)
         const int printedBefore = PrintedFiles();
         int terminal = -1;
         int tool = -1;
-        ASSERT_EQ(openpty(&terminal, &tool, nullptr, nullptr, nullptr), 0);
-        termios mode{};
-        ASSERT_EQ(tcgetattr(tool, &mode), 0);
-        cfmakeraw(&mode);
-        ASSERT_EQ(tcsetattr(tool, TCSANOW, &mode), 0);
-        fcntl(terminal, F_SETFD, FD_CLOEXEC);
-        fcntl(tool, F_SETFD, FD_CLOEXEC);
+        ASSERT_TRUE(OpenRawTerminal(terminal, tool));
         const pid_t pid =
             Start({"--calibration-sheet", "--printer", m_queue, "--flip", edge, "--dpi", "150"},
                   tool, tool);

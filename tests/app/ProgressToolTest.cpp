@@ -1,11 +1,10 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 // A long print job counts its pages on a terminal, in place, and says nothing into a pipe.
 
+#include "support/Process.h"
 #include "support/ToolRun.h"
 
-#include <pty.h>
 #include <regex>
-#include <termios.h>
 
 using namespace saegimteul;
 
@@ -47,14 +46,7 @@ TEST_F(ProgressToolTest, ATerminalSeesThePagesCountedInPlace)
 {
     int terminal = -1;
     int tool = -1;
-    ASSERT_EQ(openpty(&terminal, &tool, nullptr, nullptr, nullptr), 0);
-    // Raw, so that the bytes arrive as written: no "\r" added before the "\n".
-    termios mode{};
-    ASSERT_EQ(tcgetattr(tool, &mode), 0);
-    cfmakeraw(&mode);
-    ASSERT_EQ(tcsetattr(tool, TCSANOW, &mode), 0);
-    fcntl(terminal, F_SETFD, FD_CLOEXEC);
-    fcntl(tool, F_SETFD, FD_CLOEXEC);
+    ASSERT_TRUE(OpenRawTerminal(terminal, tool));
     const pid_t pid = Start(LongJob(), tool);
     close(tool);
     const std::string shown = ReadToClose(terminal);

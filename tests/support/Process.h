@@ -3,7 +3,7 @@
 
 // Processes and their limits: a watchdog against hangs, a bound Unix socket, the bytes this
 // process has read, work run in a child process, a limit to the size of the files a child
-// writes, a wait for a condition, and sparse files.
+// writes, a wait for a condition, sparse files, and a terminal for a child.
 
 #include "support/ScratchFolder.h"
 
@@ -12,15 +12,18 @@
 #include <cstdint>
 #include <cstdlib>
 #include <cstring>
+#include <fcntl.h>
 #include <filesystem>
 #include <fstream>
 #include <gtest/gtest.h>
+#include <pty.h>
 #include <string>
 #include <string_view>
 #include <sys/resource.h>
 #include <sys/socket.h>
 #include <sys/un.h>
 #include <sys/wait.h>
+#include <termios.h>
 #include <thread>
 #include <unistd.h>
 
@@ -151,6 +154,22 @@ bool PollUntil(Condition condition, std::chrono::seconds limit)
         std::this_thread::sleep_for(std::chrono::milliseconds(5));
     }
     return true;
+}
+
+// A pseudo-terminal for a child to be started on: `terminal` the test's side, `tool` the child's,
+// both closed on exec; raw, so that the bytes arrive as written (no "\r" added before a "\n").
+// Whether it could be had.
+inline bool OpenRawTerminal(int& terminal, int& tool)
+{
+    if (openpty(&terminal, &tool, nullptr, nullptr, nullptr) != 0)
+        return false;
+    termios mode{};
+    if (tcgetattr(tool, &mode) != 0)
+        return false;
+    cfmakeraw(&mode);
+    fcntl(terminal, F_SETFD, FD_CLOEXEC);
+    fcntl(tool, F_SETFD, FD_CLOEXEC);
+    return tcsetattr(tool, TCSANOW, &mode) == 0;
 }
 
 // A file of `size` bytes that holds `head` and then a hole, so that it takes no disk space.
