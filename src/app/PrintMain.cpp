@@ -504,7 +504,16 @@ int RunPrint(const PrintOptions& options, const AppSettings& settings, CStopSign
         FailOn(kCannotWrite, Quoted(options.output), SystemWords(cause));
         return kExitFailure;
     }
-    const SheetSetup setup = SetupFor(options, settings, *printer, style.flipEdge, stop);
+    SheetSetup setup = SetupFor(options, settings, *printer, style.flipEdge, stop);
+    // The user turning the stack over is no silence of the server's.
+    if (watchdog && setup.turnStack) {
+        setup.turnStack = [&watchdog, ask = std::move(setup.turnStack)] {
+            watchdog->Hold(true);
+            const bool turned = ask();
+            watchdog->Hold(false);
+            return turned;
+        };
+    }
     // Without a terminal nobody can turn the stack over: such a job would end after its fronts.
     const bool twoSided = options.calibrationSheet || style.content == PrintContent::TwoSided;
     if (twoSided && !pdf && !setup.turnStack && !HasDuplexUnit(*printer, style.flipEdge)) {
@@ -531,6 +540,9 @@ int RunPrint(const PrintOptions& options, const AppSettings& settings, CStopSign
     const PdfDrawing drawing = options.pdfRaster ? PdfDrawing::Raster : PdfDrawing::Vector;
     const PrinterMetrics metrics = ReadMetrics(printer.get());
     std::error_code pdfError; // the reason a PDF file could not be made or put in place
+    // Into a PDF file the job asks no server, and begins at once, before its staging file.
+    if (pdf)
+        stop.BeginJob();
     const PrintResult result = options.calibrationSheet
                                    ? PrintCalibrationSheet(printer.get(), metrics, style.flipEdge,
                                                            report, drawing, setup, &pdfError)

@@ -28,12 +28,26 @@ void CServerWatchdog::Progress()
     m_last = std::chrono::steady_clock::now();
 }
 
+void CServerWatchdog::Hold(bool held)
+{
+    {
+        const std::lock_guard lock(m_mutex);
+        m_held = held;
+        m_last = std::chrono::steady_clock::now();
+    }
+    m_changed.notify_all();
+}
+
 void CServerWatchdog::Watch()
 {
     std::unique_lock lock(m_mutex);
     while (!m_done) {
-        if (m_changed.wait_until(lock, m_last + m_limit, [this] { return m_done; }))
-            return;
+        if (m_held) {
+            m_changed.wait(lock, [this] { return m_done || !m_held; });
+            continue;
+        }
+        if (m_changed.wait_until(lock, m_last + m_limit, [this] { return m_done || m_held; }))
+            continue;
         if (std::chrono::steady_clock::now() >= m_last + m_limit) {
             std::fprintf(stderr,
                          "saegimteul-print: the print server has not answered for %lld s; given "

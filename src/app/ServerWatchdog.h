@@ -21,6 +21,9 @@ public:
     CServerWatchdog& operator=(const CServerWatchdog&) = delete;
 
     void Progress();
+    // While held the tool waits for its user (the stack turned over), not for the server: no
+    // answer is due, and the limit starts again once released.
+    void Hold(bool held);
 
 private:
     void Watch();
@@ -30,6 +33,7 @@ private:
     std::condition_variable m_changed;
     std::chrono::steady_clock::time_point m_last;
     bool m_done = false;
+    bool m_held = false;
     std::thread m_thread;
 };
 
