@@ -216,8 +216,8 @@ JobFate FateOfJob(const QString& queue, int id, const StillWanted& wanted)
     const CConnection server(wanted);
     if (server.Http() == nullptr)
         return JobFate::Unknown;
-    const QByteArray name = queue.toUtf8();
-    const CJobs jobs(server.Http(), ServerQueue(queue));
+    const QByteArray name = ServerQueue(queue);
+    const CJobs jobs(server.Http(), name);
     if (jobs.NoQueue())
         return JobFate::NoQueue;
     if (!jobs.Answered())

@@ -83,7 +83,7 @@ PrintResult MendedFile(const QPrinter& printer, std::error_code& cause)
 }
 
 // Whether the printer is a CUPS queue that is no longer there, asked while `wanted` holds.
-bool PrinterGone(const QPrinter& printer, const StillWanted& wanted = [] { return true; })
+bool PrinterGone(const QPrinter& printer, const StillWanted& wanted)
 {
     return IsQueue(printer) && !QueueKnown(printer.printerName(), wanted);
 }
@@ -400,6 +400,11 @@ PrintResult PrintSidesAsSet(QPrinter* printer, const PrinterMetrics& metrics, co
     if (!goOn(0)) {
         return PrintResult::Cancelled; // nothing begun
     }
+    // A queue gone since it was chosen takes nothing; asked once the job can be given up while
+    // a silent server keeps the answer back.
+    if (PrinterGone(*printer, [&goOn] { return goOn(0); })) {
+        return goOn(0) ? PrintResult::NoPrinter : PrintResult::Cancelled;
+    }
     if (printer->outputFormat() == QPrinter::PdfFormat && pdfDrawing == PdfDrawing::Vector) {
         return PrintVectors(*printer, metrics, draw, order, setup.offsets, goOn, cause);
     }
@@ -499,7 +504,7 @@ PrintResult PrintAll(QPrinter* printer, const PrinterMetrics& metrics, const CWo
 {
     if (cause)
         cause->clear();
-    if (!printer || PrinterGone(*printer)) {
+    if (!printer) {
         return PrintResult::NoPrinter;
     }
     // A failed load leaves the page count of the list before it; its cards are gone.
@@ -525,7 +530,7 @@ PrintResult PrintCalibrationSheet(QPrinter* printer, const PrinterMetrics& metri
 {
     if (cause)
         cause->clear();
-    if (!printer || PrinterGone(*printer)) {
+    if (!printer) {
         return PrintResult::NoPrinter;
     }
     const DrawSide draw = [edge](double pixelsPerMm, const QRectF& sheet, CPageSurface& surface,
