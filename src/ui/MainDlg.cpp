@@ -655,12 +655,9 @@ void CMainDlg::ReadPrinterMetrics()
 
 void CMainDlg::OnPrintClicked()
 {
-    if (m_folders->Paths().empty()) {
-        ShowMessage(m_folders->NoListsText());
-        return;
-    }
+    // Cards still held print though their file, the last list, is gone.
     if (m_list.Words().empty()) {
-        ShowMessage(Tr(kNoListLoaded));
+        ShowMessage(m_folders->Paths().empty() ? m_folders->NoListsText() : Tr(kNoListLoaded));
         return;
     }
     // Until the print server answers there is no printer, not even a PDF file's.
@@ -676,6 +673,8 @@ void CMainDlg::OnPrintClicked()
     }
     // A number the copies box does not hold reads as 0 and prints nothing.
     const int32_t copies = m_copiesCombo->currentText().toInt();
+    // The question and the save dialog run the events: an edit saved meanwhile waits.
+    const QScopedValueRollback asking(m_listHeld, true);
     m_printing->Print(*m_printer, m_printerName, PdfChosen(), m_metrics, m_list, copies, pages,
                       SuggestedPdfPath());
 }
@@ -778,7 +777,7 @@ bool CMainDlg::ReadWordList(const std::filesystem::path& path, int32_t page)
 {
     // Before the read, so that a save while it reads is seen.
     m_listWatch->Watch(path);
-    const QScopedValueRollback reading(m_readingList, true);
+    const QScopedValueRollback reading(m_listHeld, true);
     m_printing->ForgetResult();
     std::optional<LoadResult> result;
     try {
@@ -796,7 +795,8 @@ bool CMainDlg::ReadWordList(const std::filesystem::path& path, int32_t page)
             result ? LoadResultMessage(*result) : std::u16string_view(kLoadOutOfMemory);
         // A file that was read is told what it lacks, and how to mend it, on a line of its own.
         QStringList lines{Tr(message)};
-        if (const std::u16string_view fault = ListFaultMessage(m_list.Fault()); !fault.empty())
+        if (const std::u16string_view fault = result ? ListFaultMessage(m_list.Fault()) : u"";
+            !fault.empty())
             lines.append(Tr(fault));
         lines.append(PathText(path.filename()));
         ShowMessage(lines.join(QLatin1Char('\n')));
@@ -809,8 +809,9 @@ bool CMainDlg::ReadWordList(const std::filesystem::path& path, int32_t page)
 
 void CMainDlg::OnListFileChanged()
 {
-    // A job reads the list until it has ended; a failed load's message box runs the events.
-    if (m_readingList || !m_printing->Wait(std::chrono::milliseconds(0))) {
+    // A job reads the list until it has ended, and the questions before it about the list as it
+    // is; a failed load's message box runs the events.
+    if (m_listHeld || !m_printing->Wait(std::chrono::milliseconds(0))) {
         m_listWatch->CheckLater();
         return;
     }

@@ -262,7 +262,9 @@ private:
     // The user has chosen a printer or set one up: printers that CUPS names late leave it so.
     bool m_printerChosen = false;
     bool m_refreshingFileList = false;
-    bool m_readingList = false;
+    // The list stays as it is: while it is read (a failed load's box runs the events) and while
+    // a print click asks about it.
+    bool m_listHeld = false;
 };
 
 } // namespace saegimteul

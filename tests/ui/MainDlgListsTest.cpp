@@ -5,9 +5,12 @@
 
 #include "settings/AppSettings.h"
 #include "support/Dialog.h"
+#include "support/Printing.h"
 #include "ui/MainDlg.h"
 
+#include <QCoreApplication>
 #include <QDir>
+#include <QEvent>
 #include <QFile>
 #include <QFileDialog>
 #include <QLabel>
@@ -136,6 +139,26 @@ private Q_SLOTS:
         WriteFile(file, ListOf(10));
         QTRY_COMPARE_WITH_TIMEOUT(dialog.WordList().Words().size(), size_t(10), kWatchTimeout);
         QCOMPARE(ListLine(dialog), u"목록을 다시 읽었습니다"_s);
+    }
+
+    // The cards of a deleted list print even once the folders, read again, hold no list at all.
+    void theCardsOfTheLastListRemovedStillPrint()
+    {
+        const QString data = m_home.MakeData(u"data/last"_s, {{u"words.txt"_s, 60}});
+        AppSettings settings;
+        CMainDlg dialog(settings, data.toStdString());
+        dialog.show();
+        QVERIFY(QFile::remove(data + u"/words.txt"_s));
+        QTRY_COMPARE_WITH_TIMEOUT(ListLine(dialog), u"지워진 목록도 인쇄할 수 있습니다"_s,
+                                  kWatchTimeout);
+        QEvent active(QEvent::WindowActivate);
+        QCoreApplication::sendEvent(&dialog, &active);
+        QVERIFY(dialog.FilePaths().empty());
+
+        const QString pdf = m_home.FilePath(u"last.pdf"_s);
+        const SeenBox seen = RunDismissingBoxes([&] { PrintAndWait(dialog); }, {}, SaveTo(pdf));
+        QCOMPARE(seen.count, 0);
+        QCOMPARE(PdfPageCount(pdf), std::optional<int>(2));
     }
 
     // A list saved broken fails its load as any load does, told in a message box; the line says
