@@ -6,10 +6,9 @@
 #include <QFileInfo>
 #include <algorithm>
 #include <chrono>
-#include <cstdlib>
-#include <cstring>
 #include <cups/cups.h>
 #include <functional>
+#include <iterator>
 #include <optional>
 #include <utility>
 
@@ -116,33 +115,81 @@ private:
     ipp_status_t m_status;
 };
 
-// The queue's state as CUPS reports it with the queue.
+// The queue the server knows: a queue's instance ("queue/instance") is a set of options on this
+// side only.
+QByteArray ServerQueue(const QString& queue)
+{
+    return queue.section(u'/', 0, 0).toUtf8();
+}
+
+// The server's resource and URI for `queue`, as libcups names a queue of the server it speaks to.
+QByteArray QueueResource(const QByteArray& queue)
+{
+    return "/printers/" + queue;
+}
+QByteArray QueueUri(const QByteArray& queue)
+{
+    char uri[HTTP_MAX_URI];
+    httpAssembleURIf(HTTP_URI_CODING_ALL, uri, sizeof uri, "ipp", nullptr, "localhost", ippPort(),
+                     "/printers/%s", queue.constData());
+    return uri;
+}
+
+// A request about `queue`, from this user. The requests are made here, not by libcups's
+// cupsGetNamedDest and cupsCreateJob, which ask the server for its default printer over their
+// own connection, one that waits for a silent server without a limit.
+ipp_t* QueueRequest(ipp_op_t operation, const QByteArray& queue)
+{
+    ipp_t* request = ippNewRequest(operation);
+    ippAddString(request, IPP_TAG_OPERATION, IPP_TAG_URI, "printer-uri", nullptr,
+                 QueueUri(queue).constData());
+    ippAddString(request, IPP_TAG_OPERATION, IPP_TAG_NAME, "requesting-user-name", nullptr,
+                 cupsUser());
+    return request;
+}
+
+// The queue's state as the server reports it, none when it did not answer or knows no such queue.
 struct QueueState
 {
     bool stopped = false;   // disabled: it holds jobs and prints none
     bool accepting = false; // it takes new jobs
 };
 
-QueueState StateOf(http_t* http, const QByteArray& queue)
+std::optional<QueueState> StateOf(http_t* http, const QByteArray& queue)
 {
-    QueueState state;
-    cups_dest_t* dest = cupsGetNamedDest(http, queue.constData(), nullptr);
-    if (dest == nullptr)
-        return state;
-    const char* printerState = cupsGetOption("printer-state", dest->num_options, dest->options);
-    const char* accepting =
-        cupsGetOption("printer-is-accepting-jobs", dest->num_options, dest->options);
-    state.stopped = printerState != nullptr && std::atoi(printerState) == IPP_PSTATE_STOPPED;
-    state.accepting = accepting != nullptr && std::strcmp(accepting, "true") == 0;
-    cupsFreeDests(1, dest);
+    static const char* const kAsked[] = {"printer-state", "printer-is-accepting-jobs"};
+    ipp_t* request = QueueRequest(IPP_OP_GET_PRINTER_ATTRIBUTES, queue);
+    ippAddStrings(request, IPP_TAG_OPERATION, IPP_TAG_KEYWORD, "requested-attributes",
+                  int(std::size(kAsked)), nullptr, kAsked);
+    ipp_t* response = cupsDoRequest(http, request, "/");
+    std::optional<QueueState> state;
+    if (response != nullptr && cupsLastError() <= IPP_STATUS_OK_CONFLICTING) {
+        ipp_attribute_t* printerState = ippFindAttribute(response, "printer-state", IPP_TAG_ENUM);
+        ipp_attribute_t* accepting =
+            ippFindAttribute(response, "printer-is-accepting-jobs", IPP_TAG_BOOLEAN);
+        state = QueueState{.stopped = printerState != nullptr &&
+                                      ippGetInteger(printerState, 0) == IPP_PSTATE_STOPPED,
+                           .accepting = accepting != nullptr && ippGetBoolean(accepting, 0) != 0};
+    }
+    ippDelete(response);
     return state;
 }
 
-// The queue the server knows: a queue's instance ("queue/instance") is a set of options on this
-// side only.
-QByteArray ServerQueue(const QString& queue)
+// Makes a job titled `title` with `count` options on `queue`: its id, or 0 for none.
+int CreateJob(http_t* http, const QByteArray& queue, const QString& title, int count,
+              cups_option_t* options)
 {
-    return queue.section(u'/', 0, 0).toUtf8();
+    ipp_t* request = QueueRequest(IPP_OP_CREATE_JOB, queue);
+    ippAddString(request, IPP_TAG_OPERATION, IPP_TAG_NAME, "job-name", nullptr,
+                 title.toUtf8().constData());
+    cupsEncodeOptions2(request, count, options, IPP_TAG_OPERATION);
+    cupsEncodeOptions2(request, count, options, IPP_TAG_JOB);
+    ipp_t* response = cupsDoRequest(http, request, QueueResource(queue).constData());
+    ipp_attribute_t* id =
+        response != nullptr ? ippFindAttribute(response, "job-id", IPP_TAG_INTEGER) : nullptr;
+    const int job = id != nullptr ? ippGetInteger(id, 0) : 0;
+    ippDelete(response);
+    return job;
 }
 
 // Sends `file` as the one document of job `job`, as CUPS's own cupsPrintFile does: whether the
@@ -182,8 +229,7 @@ std::optional<int> SubmitFile(const QString& queue, const QString& file, const Q
         count = cupsAddOption(name.constData(), value.constData(), count, &cupsOptions);
     const char* format = cupsGetOption("document-format", count, cupsOptions);
     const QByteArray name = ServerQueue(queue);
-    const int job = cupsCreateJob(server.Http(), name.constData(), title.toUtf8().constData(),
-                                  count, cupsOptions);
+    const int job = CreateJob(server.Http(), name, title, count, cupsOptions);
     naming = false;
     const bool sent =
         job > 0 && wanted() &&
@@ -203,12 +249,7 @@ bool QueueKnown(const QString& queue, const StillWanted& wanted)
     const CConnection server(wanted);
     if (server.Http() == nullptr)
         return false;
-    const QByteArray name = ServerQueue(queue);
-    const QByteArray instance = queue.section(u'/', 1).toUtf8();
-    cups_dest_t* dest = cupsGetNamedDest(server.Http(), name.constData(),
-                                         instance.isEmpty() ? nullptr : instance.constData());
-    cupsFreeDests(dest != nullptr ? 1 : 0, dest);
-    return dest != nullptr;
+    return StateOf(server.Http(), ServerQueue(queue)).has_value();
 }
 
 JobFate FateOfJob(const QString& queue, int id, const StillWanted& wanted)
@@ -223,14 +264,18 @@ JobFate FateOfJob(const QString& queue, int id, const StillWanted& wanted)
     if (!jobs.Answered())
         return JobFate::Unknown;
     for (const cups_job_t& job : jobs) {
-        if (job.id == id)
-            return StateOf(server.Http(), name).stopped && job.state <= IPP_JSTATE_HELD
-                       ? JobFate::Stopped
-                       : JobFate::Accepted;
+        if (job.id == id) {
+            const std::optional<QueueState> state = StateOf(server.Http(), name);
+            return state && state->stopped && job.state <= IPP_JSTATE_HELD ? JobFate::Stopped
+                                                                           : JobFate::Accepted;
+        }
     }
     // A server that keeps no history of finished jobs has none to show for a job that printed
     // at once: only a queue that takes no jobs refused it.
-    return StateOf(server.Http(), name).accepting ? JobFate::Accepted : JobFate::Missing;
+    const std::optional<QueueState> state = StateOf(server.Http(), name);
+    if (!state)
+        return JobFate::Unknown;
+    return state->accepting ? JobFate::Accepted : JobFate::Missing;
 }
 
 void CancelJob(const QString& queue, int id)

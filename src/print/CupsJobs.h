@@ -26,8 +26,8 @@ std::optional<int> SubmitFile(const QString& queue, const QString& file, const Q
                               const QList<std::pair<QByteArray, QByteArray>>& options,
                               const StillWanted& wanted);
 
-// Whether the server knows `queue` (and this side its instance); asked while `wanted` holds, and
-// no where the server cannot be asked.
+// Whether the server knows `queue` (an instance's by its queue's name); asked while `wanted`
+// holds, and no where the server cannot be asked.
 bool QueueKnown(const QString& queue, const StillWanted& wanted);
 
 // What became of job `id`, which this user sent to `queue`.

@@ -201,12 +201,13 @@ TEST_F(PrintToolCupsTest, ASignalEndsTheToolWaitingOnASilentServer)
     }
 }
 
-// Whether the process `pid` holds `file` open.
-bool HoldsOpen(pid_t pid, const fs::path& file)
+// Whether the process `pid` holds a file open that has no name in `folder` (yet).
+bool HoldsUnnamed(pid_t pid, const fs::path& folder)
 {
     std::error_code error;
     for (const auto& fd : fs::directory_iterator("/proc/" + std::to_string(pid) + "/fd", error)) {
-        if (fs::read_symlink(fd.path(), error) == file)
+        const std::string target = fs::read_symlink(fd.path(), error).string();
+        if (target.starts_with(folder.string() + "/") && target.ends_with(" (deleted)"))
             return true;
     }
     return false;
@@ -255,15 +256,14 @@ TEST_F(PrintToolCupsTest, ASignalWhileSendingToASilentServerGivesTheJobUp)
                   -1, {"TMPDIR=" + spool.string()});
         ::close(errFd);
         ASSERT_GT(pid, 0) << row;
-        // The server falls silent while the pages go into the spool file, which is closed once
-        // the document is whole, as it goes to the server.
-        fs::path file;
+        // The server falls silent while the pages go into the spool file, which has no name
+        // until the finished document goes to the server.
         const bool writing =
-            PollUntil([&] { return !(file = spoolFile()).empty(); }, std::chrono::seconds(60));
+            PollUntil([&] { return HoldsUnnamed(pid, spool); }, std::chrono::seconds(60));
         CSilentServer silent(m_server);
         const bool sending =
             writing && silent.Stopped() &&
-            PollUntil([&] { return !HoldsOpen(pid, file); }, std::chrono::seconds(120));
+            PollUntil([&] { return !spoolFile().empty(); }, std::chrono::seconds(120));
         ::kill(pid, sending ? SIGINT : SIGKILL);
         int code = -1;
         bool ended = false;
