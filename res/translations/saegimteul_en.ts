@@ -136,6 +136,98 @@
         <translation>Zoom</translation>
     </message>
     <message>
+        <source>새 단어장…</source>
+        <translation>New list…</translation>
+    </message>
+    <message>
+        <source>편집…</source>
+        <translation>Edit…</translation>
+    </message>
+    <message>
+        <source>단어장 만들기</source>
+        <translation>Make a list</translation>
+    </message>
+    <message>
+        <source>한자가 든 글을 붙여 넣거나 적어 주세요</source>
+        <translation>Paste or type a text with Hanja</translation>
+    </message>
+    <message>
+        <source>파일 열기…</source>
+        <translation>Open file…</translation>
+    </message>
+    <message>
+        <source>텍스트 파일 열기</source>
+        <translation>Open a text file</translation>
+    </message>
+    <message>
+        <source>텍스트 파일 (*.txt);;모든 파일 (*)</source>
+        <translation>Text files (*.txt);;All files (*)</translation>
+    </message>
+    <message>
+        <source>읽기</source>
+        <translation>Reading</translation>
+    </message>
+    <message>
+        <source>획수</source>
+        <translation>Strokes</translation>
+    </message>
+    <message>
+        <source>위로</source>
+        <translation>Up</translation>
+    </message>
+    <message>
+        <source>아래로</source>
+        <translation>Down</translation>
+    </message>
+    <message>
+        <source>지우기</source>
+        <translation>Remove</translation>
+    </message>
+    <message>
+        <source>이름</source>
+        <translation>Name</translation>
+    </message>
+    <message>
+        <source>저장</source>
+        <translation>Save</translation>
+    </message>
+    <message>
+        <source>닫기</source>
+        <translation>Close</translation>
+    </message>
+    <message>
+        <source>한자 표를 읽지 못했습니다: %1</source>
+        <translation>Could not read the Hanja tables: %1</translation>
+    </message>
+    <message>
+        <source>읽기는 직접 적어 주세요.</source>
+        <translation>Type the readings yourself.</translation>
+    </message>
+    <message>
+        <source>파일을 읽지 못했습니다: %1</source>
+        <translation>Could not read the file: %1</translation>
+    </message>
+    <message>
+        <source>단어장의 이름을 적어 주세요</source>
+        <translation>Type a name for the list</translation>
+    </message>
+    <message>
+        <source>이름에 /를 쓸 수 없습니다</source>
+        <translation>A name cannot hold a /</translation>
+    </message>
+    <message>
+        <source>표에 한자가 없습니다</source>
+        <translation>The table holds no Hanja</translation>
+    </message>
+    <message>
+        <source>%1 단어장이 이미 있습니다. 바꿀까요?</source>
+        <translation>The list %1 exists already. Replace it?</translation>
+    </message>
+    <message>
+        <source>단어장을 저장하지 못했습니다: %1</source>
+        <translation>Could not save the list: %1</translation>
+    </message>
+    <message>
         <source>확대</source>
         <translation>Zoom in</translation>
     </message>

@@ -80,6 +80,35 @@ inline constexpr char16_t kZoomInText[] = u"확대";
 inline constexpr char16_t kZoomOutText[] = u"축소";
 inline constexpr char16_t kZoomFitText[] = u"창에 맞춤";
 
+// The buttons beside the preview that make a new list from a text and open the loaded one in the
+// same table, and that window: its title, its text box's placeholder, its button that reads a text
+// file and that file dialog's title and filter, its table's columns (the Hanja's is
+// kHanjaOnlyText), its row buttons, the list's name and the saving.
+inline constexpr char16_t kNewListText[] = u"새 단어장…";
+inline constexpr char16_t kEditListText[] = u"편집…";
+inline constexpr char16_t kListMakerTitle[] = u"단어장 만들기";
+inline constexpr char16_t kListTextPlaceholder[] = u"한자가 든 글을 붙여 넣거나 적어 주세요";
+inline constexpr char16_t kOpenTextText[] = u"파일 열기…";
+inline constexpr char16_t kOpenTextTitle[] = u"텍스트 파일 열기";
+inline constexpr char16_t kTextFileFilter[] = u"텍스트 파일 (*.txt);;모든 파일 (*)";
+inline constexpr char16_t kReadingColumn[] = u"읽기";
+inline constexpr char16_t kStrokesColumn[] = u"획수";
+inline constexpr char16_t kRowUpText[] = u"위로";
+inline constexpr char16_t kRowDownText[] = u"아래로";
+inline constexpr char16_t kRowRemoveText[] = u"지우기";
+inline constexpr char16_t kListNameText[] = u"이름";
+inline constexpr char16_t kSaveListText[] = u"저장";
+inline constexpr char16_t kCloseListMakerText[] = u"닫기";
+// What the window says: %1 a file's path, or the list's name.
+inline constexpr char16_t kListTablesUnreadFormat[] = u"한자 표를 읽지 못했습니다: %1";
+inline constexpr char16_t kTypeReadingsText[] = u"읽기는 직접 적어 주세요.";
+inline constexpr char16_t kTextUnreadFormat[] = u"파일을 읽지 못했습니다: %1";
+inline constexpr char16_t kListNameMissing[] = u"단어장의 이름을 적어 주세요";
+inline constexpr char16_t kListNameRefused[] = u"이름에 /를 쓸 수 없습니다";
+inline constexpr char16_t kListWithoutCards[] = u"표에 한자가 없습니다";
+inline constexpr char16_t kListExistsFormat[] = u"%1 단어장이 이미 있습니다. 바꿀까요?";
+inline constexpr char16_t kListNotSavedFormat[] = u"단어장을 저장하지 못했습니다: %1";
+
 // How two-sided sheets are printed, beside the preview: the edge they turn over and the order of
 // the backs.
 inline constexpr char16_t kFlipEdgeText[] = u"넘기는 방향";

@@ -49,9 +49,9 @@
 #include <QPrinter>
 #include <QPushButton>
 #include <QRadioButton>
-#include <QScopedValueRollback>
 #include <QRegularExpression>
 #include <QRegularExpressionValidator>
+#include <QScopedValueRollback>
 #include <QScreen>
 #include <QStandardPaths>
 #include <QString>
@@ -189,6 +189,8 @@ constexpr QRect kOtherFolderUnits(536, 356, 115, 18);
 constexpr QRect kPageRangeLabelUnits(536, 380, 40, 14);
 constexpr QRect kPageRangeUnits(578, 378, 73, 14);
 constexpr QRect kZoomUnits(536, 398, 60, 18);
+constexpr QRect kNewListUnits(536, 420, 56, 18);
+constexpr QRect kEditListUnits(595, 420, 56, 18);
 // How many characters the glyph check names, and how many places of characters no face draws.
 constexpr qsizetype kGlyphsNamed = 5;
 constexpr qsizetype kPlacesNamed = 2;
@@ -436,6 +438,11 @@ void CMainDlg::CreateControls()
         m_zoomWindow->raise();
         m_zoomWindow->activateWindow();
     });
+    m_newListButton = AddButton(u"newListButton"_s, kNewListText, kNewListUnits);
+    connect(m_newListButton, &QPushButton::clicked, this, [this] { OpenListMaker(false); });
+    m_editListButton = AddButton(u"editListButton"_s, kEditListText, kEditListUnits);
+    m_editListButton->setEnabled(false);
+    connect(m_editListButton, &QPushButton::clicked, this, [this] { OpenListMaker(true); });
     // The outlines' width shows on paper only; a fitted reading in the preview too.
     connect(m_thickLinesBox, &QCheckBox::clicked, this,
             [this](bool on) { m_settings.thickLines = on ? 1 : 0; });
@@ -787,6 +794,7 @@ bool CMainDlg::ReadWordList(const std::filesystem::path& path, int32_t page)
         result = std::nullopt;
     }
     ShowGlyphCheck();
+    m_editListButton->setEnabled(result == LoadResult::Ok);
     if (result != LoadResult::Ok) {
         // No ghost of the list before: an empty page, no page count, and the file named.
         m_pageCountLabel->clear();
@@ -994,6 +1002,36 @@ void CMainDlg::OnOpenOtherList()
     m_settings.otherListFolder = QFileInfo(chosen).absolutePath().toStdU16String();
     const int row = m_folders->Open(QFile::encodeName(chosen).toStdString());
     // Selected, it is loaded as a list the user clicks.
+    const QModelIndex index = m_folders->index(row);
+    m_fileList->selectionModel()->setCurrentIndex(index, QItemSelectionModel::ClearAndSelect);
+    m_fileList->scrollTo(index, QAbstractItemView::EnsureVisible);
+}
+
+void CMainDlg::OpenListMaker(bool edit)
+{
+    // Modal over the dialog without a loop of its own; it goes when it closes.
+    auto* maker = new CListMakerDlg(m_hanjaTables, m_folders->UserFolder(), this);
+    maker->setAttribute(Qt::WA_DeleteOnClose);
+    if (edit)
+        maker->Edit(m_list, m_listWatch->Path());
+    connect(maker, &CListMakerDlg::Saved, this,
+            [this](const std::filesystem::path& path) { OnListSaved(path); });
+    maker->open();
+}
+
+void CMainDlg::OnListSaved(const std::filesystem::path& path)
+{
+    RefreshFileList();
+    const auto& paths = m_folders->Paths();
+    const auto found = std::find(paths.begin(), paths.end(), path);
+    if (found == paths.end())
+        return;
+    const int row = int(found - paths.begin());
+    // The list saved over the loaded one is read again at once, as a list chosen anew.
+    if (row == m_folders->LoadedRow()) {
+        LoadWordList(path);
+        return;
+    }
     const QModelIndex index = m_folders->index(row);
     m_fileList->selectionModel()->setCurrentIndex(index, QItemSelectionModel::ClearAndSelect);
     m_fileList->scrollTo(index, QAbstractItemView::EnsureVisible);

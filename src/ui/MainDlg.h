@@ -4,6 +4,7 @@
 #include "print/PrinterList.h"
 #include "print/PrinterMetrics.h"
 #include "render/PageCanvas.h"
+#include "ui/ListMakerDlg.h"
 #include "wordlist/WordList.h"
 
 #include <QDialog>
@@ -16,6 +17,7 @@
 #include <filesystem>
 #include <memory>
 #include <string>
+#include <utility>
 #include <vector>
 
 class QButtonGroup;
@@ -114,6 +116,10 @@ public:
     // Where the preview's top-left pixel sits in the dialog.
     QPoint PreviewOrigin() const;
 
+    // Where the list maker ("새 단어장…", "편집…") reads its tables; InstalledHanjaTables()
+    // unless set.
+    void SetHanjaTables(HanjaTablePaths tables) { m_hanjaTables = std::move(tables); }
+
     // Ends the dialog; a print job that runs is cancelled and ends on its own.
     void done(int result) override;
     // Waits, at most `limit`, for the print job that runs to end; whether none runs any more. A
@@ -183,6 +189,10 @@ private:
     // Asks for a list in any folder, starting in the one the last came from, and loads it, first
     // in the file list from then on (CWordListFolders::Open); the folder is remembered.
     void OnOpenOtherList();
+    // Opens the list maker (CListMakerDlg) over the dialog, with the loaded list's cards to edit
+    // when `edit`; a list it saves is offered in the file list and loaded.
+    void OpenListMaker(bool edit);
+    void OnListSaved(const std::filesystem::path& path);
     void OnContentClicked();
     void OnShuffleChosen(int index);
     void OnFontChosen(int index);
@@ -257,6 +267,11 @@ private:
     // click; the window closes with the dialog.
     QPushButton* m_zoomButton = nullptr;
     CZoomWindow* m_zoomWindow = nullptr;
+
+    // Make a list from a text, and edit the loaded one; the latter disabled while none is.
+    QPushButton* m_newListButton = nullptr;
+    QPushButton* m_editListButton = nullptr;
+    HanjaTablePaths m_hanjaTables = InstalledHanjaTables();
 
     bool m_printersListed = false;
     // The user has chosen a printer or set one up: printers that CUPS names late leave it so.

@@ -4,6 +4,7 @@
 #include "toolkit/CodePoints.h"
 #include "toolkit/Trim.h"
 #include "toolkit/Utf8.h"
+#include "wordlist/DataEntries.h"
 #include "wordlist/ReadingRule.h"
 
 #include <optional>
@@ -54,25 +55,35 @@ std::vector<char32_t> HanjaOfText(std::string_view utf8)
     return hanja;
 }
 
-MadeList MakeWordList(const std::vector<char32_t>& hanja, const CUnihanTable& unihan,
-                      const CHanjaReadings& readings)
+MadeList ListEntryLines(const std::vector<ListCard>& cards)
 {
     MadeList list;
-    list.bytes = "[data]\n";
-    for (const char32_t c : hanja) {
-        const std::string reading = CardReading(HanjaReading(c, unihan, readings));
+    for (const ListCard& card : cards) {
+        const std::string reading = CardReading(card.reading);
         if (reading.empty()) {
             list.bytes += "; ";
-            AppendUtf8(list.bytes, c);
+            AppendUtf8(list.bytes, card.hanja);
             list.bytes += " (no reading)\n";
             ++list.withoutReading;
         } else {
-            AppendUtf8(list.bytes, c);
+            AppendUtf8(list.bytes, card.hanja);
             list.bytes += ' ';
             list.bytes += reading;
             list.bytes += '\n';
         }
     }
+    return list;
+}
+
+MadeList MakeWordList(const std::vector<char32_t>& hanja, const CUnihanTable& unihan,
+                      const CHanjaReadings& readings)
+{
+    std::vector<ListCard> cards;
+    cards.reserve(hanja.size());
+    for (const char32_t c : hanja)
+        cards.push_back({c, HanjaReading(c, unihan, readings)});
+    MadeList list = ListEntryLines(cards);
+    list.bytes.insert(0, kDataHeaderLine);
     return list;
 }
 

@@ -22,10 +22,20 @@ struct MadeList
     size_t withoutReading = 0; // the Hanja left as comments
 };
 
-// The header "[data]", then for each Hanja in order the line "字 reading" with its HanjaReading
-// less the white space at its ends (which the reader trims), or, when it has none that such a
-// line reads back as (none at all, only white space, not UTF-8, or a ";", "=", CR or zero byte
-// within it), the comment "; 字 (no reading)".
+// A card of a list being made: a Hanja and its reading in UTF-8.
+struct ListCard
+{
+    char32_t hanja = 0;
+    std::string reading;
+};
+
+// For each card in order the line "字 reading", its reading less the white space at its ends
+// (which the reader trims), or, when it has none that such a line reads back as (none at all,
+// only white space, not UTF-8, or a ";", "=", CR or zero byte within it), the comment
+// "; 字 (no reading)".
+MadeList ListEntryLines(const std::vector<ListCard>& cards);
+
+// The header "[data]", then the ListEntryLines of the Hanja, each with its HanjaReading.
 MadeList MakeWordList(const std::vector<char32_t>& hanja, const CUnihanTable& unihan,
                       const CHanjaReadings& readings);
 

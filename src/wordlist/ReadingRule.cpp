@@ -5,7 +5,9 @@
 #include "wordlist/ListMaker.h"
 
 #include <algorithm>
+#include <string>
 #include <string_view>
+#include <utility>
 #include <vector>
 
 namespace saegimteul {
@@ -55,6 +57,24 @@ std::string_view MeaningUnder(const std::vector<HanjaLine>& lines, std::string_v
     return first;
 }
 
+// `meaning` as a card reads it: followed by `sound` when it does not end in it ("강할" reads
+// "강할 강"); the sound alone for no meaning.
+std::string WithSound(std::string_view meaning, std::string_view sound)
+{
+    std::string part(meaning);
+    if (part.empty())
+        part = sound;
+    else if (!sound.empty() && part != sound && !part.ends_with(" " + std::string(sound)))
+        part += " " + std::string(sound);
+    return part;
+}
+
+void AddOnce(std::vector<std::string>& parts, std::string part)
+{
+    if (!part.empty() && std::find(parts.begin(), parts.end(), part) == parts.end())
+        parts.push_back(std::move(part));
+}
+
 } // namespace
 
 std::vector<std::string_view> ReadingSounds(char32_t hanja, const CUnihanTable& unihan,
@@ -82,16 +102,8 @@ std::string HanjaReading(char32_t hanja, const CUnihanTable& unihan, const CHanj
 {
     const std::vector<HanjaLine>& lines = readings.LinesOf(hanja);
     std::vector<std::string> parts;
-    for (const std::string_view sound : ReadingSounds(hanja, unihan, readings)) {
-        std::string part(MeaningUnder(lines, sound));
-        // "강할" is read as "강할 강".
-        if (part.empty())
-            part = sound;
-        else if (!sound.empty() && part != sound && !part.ends_with(" " + std::string(sound)))
-            part += " " + std::string(sound);
-        if (!part.empty() && std::find(parts.begin(), parts.end(), part) == parts.end())
-            parts.push_back(part);
-    }
+    for (const std::string_view sound : ReadingSounds(hanja, unihan, readings))
+        AddOnce(parts, WithSound(MeaningUnder(lines, sound), sound));
     std::string reading;
     for (const std::string& part : parts) {
         if (!reading.empty())
@@ -99,6 +111,31 @@ std::string HanjaReading(char32_t hanja, const CUnihanTable& unihan, const CHanj
         reading += part;
     }
     return reading;
+}
+
+std::vector<std::string> ReadingChoices(char32_t hanja, const CUnihanTable& unihan,
+                                        const CHanjaReadings& readings)
+{
+    std::vector<std::string> choices;
+    AddOnce(choices, HanjaReading(hanja, unihan, readings));
+    const std::vector<HanjaLine>& lines = readings.LinesOf(hanja);
+    for (const HanjaLine& line : lines) {
+        for (std::string_view rest = line.meanings; !rest.empty();) {
+            const size_t comma = std::min(rest.find(','), rest.size());
+            const std::string_view meaning = TrimIf(rest.substr(0, comma), IsAsciiSpace);
+            rest.remove_prefix(std::min(comma + 1, rest.size()));
+            if (!meaning.empty())
+                AddOnce(choices, WithSound(meaning, line.sound));
+        }
+    }
+    if (const UnihanEntry* entry = unihan.Find(hanja)) {
+        for (const HangulSound& sound : HangulSounds(entry->hangul)) {
+            if (std::none_of(lines.begin(), lines.end(),
+                             [&](const HanjaLine& l) { return l.sound == sound.sound; }))
+                AddOnce(choices, std::string(sound.sound));
+        }
+    }
+    return choices;
 }
 
 } // namespace saegimteul

@@ -21,6 +21,12 @@ namespace saegimteul {
 std::string HanjaReading(char32_t hanja, const CUnihanTable& unihan,
                          const CHanjaReadings& readings);
 
+// Every reading the tables give `hanja`, each once, for a user to choose from: its HanjaReading
+// first, then each meaning of each of its lines in libhangul's table, in their order and followed
+// by the line's sound as HanjaReading does, then the sounds of Unihan that no line is under.
+std::vector<std::string> ReadingChoices(char32_t hanja, const CUnihanTable& unihan,
+                                        const CHanjaReadings& readings);
+
 // The sounds HanjaReading reads `hanja` in, in their order (views into the tables).
 std::vector<std::string_view> ReadingSounds(char32_t hanja, const CUnihanTable& unihan,
                                             const CHanjaReadings& readings);

@@ -9,6 +9,7 @@
 #include <gtest/gtest.h>
 #include <string>
 #include <system_error>
+#include <vector>
 
 using namespace saegimteul;
 
@@ -70,6 +71,33 @@ TEST(ReadingRule, FirstLineOfTheHanjaTableWithoutUnihan)
     };
     for (const auto& row : rows)
         EXPECT_EQ(HanjaReading(row.hanja, noUnihan, readings), row.reading) << row.name;
+}
+
+// Every reading of the tables, the rule's first, then the lines' meanings, then sounds without one.
+TEST(ReadingRule, ChoicesOfEveryReading)
+{
+    const CScratchFolder folder;
+    WriteFile(folder / "hanja.txt",
+              "낙:樂:즐길 낙\n락:樂:즐거울 락, 즐길 락\n악:樂:노래\n측:昃:\n");
+    CHanjaReadings readings;
+    std::error_code cause;
+    ASSERT_TRUE(readings.Load(folder / "hanja.txt", cause));
+    CUnihanTable unihan;
+    unihan.LoadFromText("6A02\t15\t木\tE\t낙:0 락:0E 악:0N 요:0N\n6603\t8\t日\t\t측:1N\n");
+    const struct
+    {
+        const char* name;
+        char32_t hanja;
+        std::vector<std::string> choices;
+    } rows[] = {
+        {"RuleFirstThenLinesThenSounds",
+         U'樂',
+         {"즐거울 락", "즐길 낙", "즐길 락", "노래 악", "요"}},
+        {"SoundAlone", U'昃', {"측"}},
+        {"None", U'天', {}},
+    };
+    for (const auto& row : rows)
+        EXPECT_EQ(ReadingChoices(row.hanja, unihan, readings), row.choices) << row.name;
 }
 
 } // namespace
