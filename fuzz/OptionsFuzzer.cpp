@@ -143,6 +143,8 @@ std::vector<std::string> ArgumentsFor(const PrintOptions& options)
         add("--thick-lines");
     if (options.fitReadings)
         add("--fit-readings");
+    if (options.strokeInfo)
+        add("--stroke-info");
     add("--page", Decimal(options.page));
     add("--copies", Decimal(options.copies));
     add("--timeout", Decimal(options.timeoutSeconds));

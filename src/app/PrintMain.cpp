@@ -99,6 +99,7 @@ constexpr char kBadPages[] = "bad value for --pages: ";
 constexpr char kNoDuplexUnit[] =
     " prints one side only: run on a terminal to be asked to turn the stack over for the backs";
 constexpr char kBacksGivenUp[] = "the backs were given up: only the fronts went out";
+constexpr char kNoStrokeInfo[] = "the backs are printed without strokes and radicals";
 // The window's words around the edge the sheets turn over: which side a tray prints on is the
 // printer's own, which the program cannot know.
 constexpr char kTurnStack[] = "\nsaegimteul-print: the fronts have gone out. Take the printed"
@@ -321,6 +322,7 @@ PageStyle StyleFor(const PrintOptions& options, const AppSettings& settings)
     style.fontName = options.font.value_or(style.fontName);
     style.thickLines = style.thickLines || options.thickLines;
     style.fitReadings = style.fitReadings || options.fitReadings;
+    style.strokeInfo = style.strokeInfo || options.strokeInfo;
     style.flipEdge = options.flip.value_or(style.flipEdge);
     return style;
 }
@@ -472,6 +474,17 @@ std::optional<CPageRange> PagesOf(const PrintOptions& options, const CWordList& 
     return std::nullopt;
 }
 
+// Gives the list the strokes and radicals its backs show, from the program's table; without the
+// table, says that they show none.
+void LookUpStrokes(CWordList& list)
+{
+    CUnihanTable unihan;
+    if (LoadUnihan(unihan))
+        list.LookUpStrokes(unihan);
+    else
+        Fail(kNoStrokeInfo);
+}
+
 int RunPrint(const PrintOptions& options, const AppSettings& settings, CStopSignals& stop)
 {
     CWordList list;
@@ -484,6 +497,8 @@ int RunPrint(const PrintOptions& options, const AppSettings& settings, CStopSign
     if (!pages)
         return kExitUsage;
     const PageStyle style = StyleFor(options, settings);
+    if (!options.calibrationSheet && style.strokeInfo && style.content == PrintContent::TwoSided)
+        LookUpStrokes(list);
     TellFontInstead(options);
     // A print server watched: each sheet handed on counts as an answer, so only one silent for
     // the whole limit ends the job. A PDF file needs no server.

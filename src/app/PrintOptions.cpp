@@ -25,7 +25,7 @@ const char* const kPrintUsage =
     "       saegimteul-print [--printer NAME | --pdf OUT.pdf | --pdf-raster OUT.pdf] [--copies N]"
     " [--pages RANGE] [--dpi D] [--timeout S]"
     " [--content hanja|hangul|both|duplex] [--flip long|short] [--offset FX,FY,BX,BY] [--font FACE]"
-    " [--shuffle N] [--thick-lines] [--fit-readings] FILE\n"
+    " [--shuffle N] [--thick-lines] [--fit-readings] [--stroke-info] FILE\n"
     "       saegimteul-print --calibration-sheet [--printer NAME | --pdf OUT.pdf] [--flip "
     "long|short]"
     " [--offset FX,FY,BX,BY] [--dpi D]\n"
@@ -247,6 +247,8 @@ constexpr OptionRow kOptions[] = {
      "draw the outlines 0.2 mm wide"},
     {"fit-readings", "", Role::Setting, Switch<&PrintOptions::fitReadings>,
      "shrink a reading wider than its box to fit"},
+    {"stroke-info", "", Role::Setting, Switch<&PrintOptions::strokeInfo>,
+     "show each Hanja's strokes and radical under its reading on duplex backs"},
     {"help", "", Role::Answer, Choose<Mode::Help>, "show this help"},
     {"version", "", Role::Answer, Choose<Mode::Version>, "show the version"},
 };

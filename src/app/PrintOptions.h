@@ -27,13 +27,14 @@ struct PrintOptions
     };
 
     Mode mode = Mode::Printer;
-    std::string file;          // the word list; for MakeList the text's file, "-" for stdin
-    std::string output;        // the PNG, PDF or made word-list file
-    bool pdfRaster = false;    // the PDF holds the images a printer is sent (--pdf-raster)
+    std::string file;              // the word list; for MakeList the text's file, "-" for stdin
+    std::string output;            // the PNG, PDF or made word-list file
+    bool pdfRaster = false;        // the PDF holds the images a printer is sent (--pdf-raster)
     bool calibrationSheet = false; // Printer or Pdf: the calibration sheet, not a word list
     bool force = false;            // MakeList replaces an existing file
     bool thickLines = false;       // outlines 0.2 mm wide; else as saved
     bool fitReadings = false;      // long readings shrunk to fit; else as saved
+    bool strokeInfo = false;       // strokes and radicals under the backs' readings; else as saved
     std::string printer;           // empty: the default printer
     int32_t page = 1;              // counted from 1
     std::optional<double> dpi;     // PNG and PDF resolution
@@ -41,10 +42,10 @@ struct PrintOptions
     std::string pages; // the pages to print, as ReadPageRange reads them; empty: every page
     int32_t timeoutSeconds = 30; // a print server silent this long ends the tool
     std::optional<PrintContent> content;
-    std::optional<std::u16string> font; // face of the Hanja text
-    std::optional<std::string> text;    // MakeList: the text itself (--text), not a file
-    std::optional<uint32_t> shuffle;    // seed; 0 keeps the file order
-    std::optional<FlipEdge> flip;       // how two-sided sheets are turned
+    std::optional<std::u16string> font;    // face of the Hanja text
+    std::optional<std::string> text;       // MakeList: the text itself (--text), not a file
+    std::optional<uint32_t> shuffle;       // seed; 0 keeps the file order
+    std::optional<FlipEdge> flip;          // how two-sided sheets are turned
     std::optional<PrinterOffsets> offsets; // in place of the printer's saved ones
 
     bool operator==(const PrintOptions&) const = default;

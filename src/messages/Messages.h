@@ -116,6 +116,13 @@ inline constexpr char16_t kLongEdgeEntry[] = u"긴 쪽";
 inline constexpr char16_t kShortEdgeEntry[] = u"짧은 쪽";
 inline constexpr char16_t kBacksReversedText[] = u"뒷면을 역순으로";
 
+// The option beside the preview that shows each Hanja's stroke count and radical under its reading
+// on the backs, and what the dialog says, over the table's path, when the table they come from
+// cannot be read.
+inline constexpr char16_t kStrokeInfoText[] = u"획수·부수";
+inline constexpr char16_t kHanjaTableUnread[] =
+    u"한자 표를 읽을 수 없어 뒷면에 획수와 부수를 보이지 못합니다.";
+
 // The pages to print, beside the preview: empty for every page, shown as the placeholder, or
 // pages like "2, 5-7"; what the print button says of a range that is none of the list's, %1 the
 // list's last page.

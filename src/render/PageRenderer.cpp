@@ -110,6 +110,13 @@ CardLines CardOutlines(int32_t row, int32_t column, double pixelsPerMm)
             PagePixels(sharedEdge + kLowerBoxHeightMm, pixelsPerMm)};
 }
 
+// "8획 · 木부": the stroke count, then the radical.
+QString StrokeLine(const HanjaStrokes& strokes)
+{
+    return QString::number(strokes.strokes) + QStringLiteral("획 · ") +
+           QString::fromUcs4(&strokes.radical, 1) + QStringLiteral("부");
+}
+
 // The back of a page: each card's reading behind its card, as RenderPage tells.
 void RenderBack(const CWordList& list, const PageStyle& style, double pixelsPerMm,
                 const QRectF& sheet, CPageSurface& surface, int32_t firstCard)
@@ -118,6 +125,8 @@ void RenderBack(const CWordList& list, const PageStyle& style, double pixelsPerM
     // the back lies behind the front by the same millimetres on every device and in a PDF file.
     QFont font = PageFont(QString::fromUtf16(kHangulFace), int32_t(pixelsPerMm * kBackEmMm));
     font.setHintingPreference(QFont::PreferNoHinting);
+    QFont strokeFont = font;
+    strokeFont.setPixelSize(std::max(1, int32_t(pixelsPerMm * kStrokeEmMm)));
     int32_t position = firstCard;
     for (int32_t row = 0; row < kCardRows; ++row) {
         for (int32_t column = 0; column < kCardColumns; ++column, ++position) {
@@ -129,10 +138,26 @@ void RenderBack(const CWordList& list, const PageStyle& style, double pixelsPerM
             const CardLines lines = CardOutlines(row, column, pixelsPerMm);
             const QRectF front(QPointF(lines.left, lines.top),
                                QPointF(lines.right + 1, lines.bottom + 1));
+            const QRectF behind = Behind(front, style.flipEdge, sheet);
+            const std::optional<HanjaStrokes> strokes =
+                style.strokeInfo ? list.StrokesOf(card->hanja) : std::nullopt;
+            // Above the line, the reading's box loses twice the rise at its bottom, so that both
+            // stay in the area behind the card.
+            const double rise = strokes ? kStrokeReadingRiseMm * pixelsPerMm : 0.0;
             const CBoxText text =
-                FittedText(font, Behind(front, style.flipEdge, sheet), ToQString(card->hangul),
+                FittedText(font, behind.adjusted(0, 0, 0, -2 * rise), ToQString(card->hangul),
                            kBackTextWidthMm * pixelsPerMm, 1);
-            surface.DrawTexts({&text});
+            if (!strokes) {
+                surface.DrawTexts({&text});
+                continue;
+            }
+            // The line's box is twice its em high around its middle.
+            const double lineMiddle = behind.center().y() + kStrokeLineDropMm * pixelsPerMm;
+            const double lineEm = kStrokeEmMm * pixelsPerMm;
+            const CBoxText line(
+                strokeFont, QRectF(behind.left(), lineMiddle - lineEm, behind.width(), 2 * lineEm),
+                Qt::AlignCenter, StrokeLine(*strokes));
+            surface.DrawTexts({&text, &line});
         }
     }
 }

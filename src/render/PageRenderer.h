@@ -46,6 +46,13 @@ QRect NearestPixels(const QRectF& mm, double pixelsPerMm);
 inline constexpr double kBackEmMm = 8.0;
 inline constexpr double kBackTextWidthMm = 23.0;
 
+// The line a back may show under its reading ("8획 · 木부"): its em height, and how far the
+// middle of the reading rises above the middle of the area behind the card and the line's
+// middle lies below it, so that the two keep apart.
+inline constexpr double kStrokeEmMm = 2.5;
+inline constexpr double kStrokeReadingRiseMm = 2.0;
+inline constexpr double kStrokeLineDropMm = 6.0;
+
 // Whether a page can be drawn at `pixelsPerMm` pixels per millimetre: `pixelsPerMm` is a positive
 // number small enough for the page to fit in 32-bit pixel positions.
 bool ScaleFits(double pixelsPerMm);
@@ -62,8 +69,11 @@ bool ScaleFits(double pixelsPerMm);
 // The back, for two-sided cards: each card's reading alone, centred to the fraction of a pixel in
 // the area behind the pixels of the card's two boxes and their outlines on the front (Behind the
 // style's flip edge on `sheet`, the page's own sheet when it is empty), in the largest em height
-// up to kBackEmMm at which it keeps within kBackTextWidthMm, on one line. No outlines and no
-// header, so that a back printed a little off shows no second grid.
+// up to kBackEmMm at which it keeps within kBackTextWidthMm, on one line. With the style's
+// strokeInfo, a card whose Hanja the list has a stroke count and radical for (StrokesOf) has its
+// reading risen by kStrokeReadingRiseMm and, centred kStrokeLineDropMm below the area's middle,
+// the line "<count>획 · <radical>부" in kStrokeEmMm; any other card is drawn as without it. No
+// outlines and no header, so that a back printed a little off shows no second grid.
 void RenderPage(const CWordList& list, const PageStyle& style, double pixelsPerMm,
                 CPageSurface& surface, int32_t page, PageSide side = PageSide::Front,
                 const QRectF& sheet = {});

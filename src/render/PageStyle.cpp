@@ -25,9 +25,12 @@ FlipEdge FlipEdgeFromSetting(uint32_t flipEdge)
 
 PageStyle StyleFromSettings(const AppSettings& settings)
 {
-    return PageStyle{ContentFromSetting(settings.toPrint), settings.fontName,
-                     settings.thickLines != 0, settings.fitReadings != 0,
-                     FlipEdgeFromSetting(settings.flipEdge)};
+    return PageStyle{ContentFromSetting(settings.toPrint),
+                     settings.fontName,
+                     settings.thickLines != 0,
+                     settings.fitReadings != 0,
+                     FlipEdgeFromSetting(settings.flipEdge),
+                     settings.strokeInfo != 0};
 }
 
 } // namespace saegimteul

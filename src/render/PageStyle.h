@@ -41,6 +41,9 @@ struct PageStyle
     bool thickLines = false;  // outlines kThickLineMm wide (at least one pixel), else one pixel
     bool fitReadings = false; // a reading wider than its box shrinks, down to half its height
     FlipEdge flipEdge = FlipEdge::Long; // where a back's readings lie behind their cards
+    // Under a back's reading, its Hanja's stroke count and radical as the list looked them up
+    // (CWordList::LookUpStrokes).
+    bool strokeInfo = false;
 };
 
 // How wide thick outlines are, centred on the one-pixel ones.

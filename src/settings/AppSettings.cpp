@@ -28,7 +28,8 @@ auto DwordFields(Settings& settings)
                       std::pair{u"thickLines", &settings.thickLines},
                       std::pair{u"fitReadings", &settings.fitReadings},
                       std::pair{u"flipEdge", &settings.flipEdge},
-                      std::pair{u"backsReversed", &settings.backsReversed}};
+                      std::pair{u"backsReversed", &settings.backsReversed},
+                      std::pair{u"strokeInfo", &settings.strokeInfo}};
 }
 constexpr size_t kAlwaysStored = 2;
 constexpr char16_t kOtherListFolderName[] = u"otherListFolder";

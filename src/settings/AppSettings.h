@@ -10,7 +10,8 @@
 namespace saegimteul {
 
 // The remembered choices: the three of the dialog's steps, the two options beside the preview,
-// how two-sided cards are printed and where a list was last opened from. Read once at start and
+// how two-sided cards are printed and what their backs show, and where a list was last opened
+// from. Read once at start and
 // written once after the dialog has ended, from and to the per-user store `Saegimteul/settings.reg`
 // in the configuration folder. Values outside the dialog's ranges are kept as they are and written
 // back unchanged.
@@ -28,6 +29,8 @@ struct AppSettings
     // Not 0: a printer without a duplex unit, which prints all the fronts and then all the backs,
     // is given the backs last sheet first.
     uint32_t backsReversed = 0;
+    // Not 0: a two-sided back shows each Hanja's stroke count and radical under its reading.
+    uint32_t strokeInfo = 0;
     // The folder the last list opened from outside the folders of lists came from, where the
     // next one is looked for; empty until one has been.
     std::u16string otherListFolder = {};
@@ -36,7 +39,7 @@ struct AppSettings
     // unreadable value leaves its field as it was.
     void Load();
     // Writes the three values (the numbers as dword, the name up to its first null as a REG_SZ
-    // without terminator), the other four as dwords once each is not 0 or in the store, and the
+    // without terminator), the other five as dwords once each is not 0 or in the store, and the
     // folder of lists opened elsewhere as a REG_SZ once it is not empty or in the store, so that
     // a store never written with them stays as it was; keeps everything else in the store
     // as it was. Replaces the file atomically (see UpdateStoreFile); when the folder cannot be

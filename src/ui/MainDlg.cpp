@@ -28,6 +28,7 @@
 #include "ui/ZoomWindow.h"
 #include "wordlist/DataFolder.h"
 #include "wordlist/PageRange.h"
+#include "wordlist/UnihanTable.h"
 
 #include <QAbstractButton>
 #include <QButtonGroup>
@@ -191,6 +192,7 @@ constexpr QRect kPageRangeUnits(578, 378, 73, 14);
 constexpr QRect kZoomUnits(536, 398, 60, 18);
 constexpr QRect kNewListUnits(536, 420, 56, 18);
 constexpr QRect kEditListUnits(595, 420, 56, 18);
+constexpr QRect kStrokeInfoUnits(536, 442, 115, 10);
 // How many characters the glyph check names, and how many places of characters no face draws.
 constexpr qsizetype kGlyphsNamed = 5;
 constexpr qsizetype kPlacesNamed = 2;
@@ -443,6 +445,12 @@ void CMainDlg::CreateControls()
     m_editListButton = AddButton(u"editListButton"_s, kEditListText, kEditListUnits);
     m_editListButton->setEnabled(false);
     connect(m_editListButton, &QPushButton::clicked, this, [this] { OpenListMaker(true); });
+    m_strokeInfoBox = AddOption(u"strokeInfo"_s, kStrokeInfoText, kStrokeInfoUnits);
+    connect(m_strokeInfoBox, &QCheckBox::clicked, this, [this](bool on) {
+        m_settings.strokeInfo = on ? 1 : 0;
+        LookUpStrokes();
+        RefreshPreview();
+    });
     // The outlines' width shows on paper only; a fitted reading in the preview too.
     connect(m_thickLinesBox, &QCheckBox::clicked, this,
             [this](bool on) { m_settings.thickLines = on ? 1 : 0; });
@@ -478,7 +486,8 @@ void CMainDlg::CreateControls()
     // Typed or chosen.
     connect(m_copiesCombo, &QComboBox::currentTextChanged, this, forgetResult);
     connect(m_pageRangeEdit, &QLineEdit::textEdited, this, forgetResult);
-    for (QCheckBox* option : {m_thickLinesBox, m_fitReadingsBox, m_backsReversedBox})
+    for (QCheckBox* option :
+         {m_thickLinesBox, m_fitReadingsBox, m_backsReversedBox, m_strokeInfoBox})
         connect(option, &QCheckBox::clicked, this, forgetResult);
     connect(m_contentGroup, &QButtonGroup::buttonClicked, this, forgetResult);
 }
@@ -529,6 +538,7 @@ void CMainDlg::InitDialog()
     // A stored edge beyond the entries selects none; it is still the one printed with.
     m_flipEdgeCombo->setCurrentIndex(m_settings.flipEdge <= 1 ? int(m_settings.flipEdge) : -1);
     m_backsReversedBox->setChecked(m_settings.backsReversed != 0);
+    m_strokeInfoBox->setChecked(m_settings.strokeInfo != 0);
     EnableTwoSidedControls();
 
     FillFontList();
@@ -739,10 +749,25 @@ void CMainDlg::SetContentTabStop()
 void CMainDlg::EnableTwoSidedControls()
 {
     const bool twoSided = m_contentButtons[size_t(PrintContent::TwoSided)]->isChecked();
-    for (QWidget* control :
-         std::initializer_list<QWidget*>{m_flipEdgeLabel, m_flipEdgeCombo, m_backsReversedBox}) {
+    for (QWidget* control : std::initializer_list<QWidget*>{m_flipEdgeLabel, m_flipEdgeCombo,
+                                                            m_backsReversedBox, m_strokeInfoBox}) {
         control->setEnabled(twoSided);
     }
+}
+
+void CMainDlg::LookUpStrokes()
+{
+    if (m_settings.strokeInfo == 0 ||
+        ContentFromSetting(m_settings.toPrint) != PrintContent::TwoSided ||
+        m_list.Words().empty() || m_list.StrokesLookedUp())
+        return;
+    if (!m_unihan) {
+        m_unihan = std::make_unique<CUnihanTable>();
+        std::error_code cause; // not read, the path tells which of the program's files is amiss
+        if (!m_unihan->Load(BundledHanjaTable(), cause))
+            ShowMessage(Tr(kHanjaTableUnread) + QLatin1Char('\n') + PathText(BundledHanjaTable()));
+    }
+    m_list.LookUpStrokes(*m_unihan);
 }
 
 void CMainDlg::FillFontList()
@@ -811,6 +836,7 @@ bool CMainDlg::ReadWordList(const std::filesystem::path& path, int32_t page)
         return false;
     }
     m_pageCountLabel->setText(Tr(kPageCountFormat).arg(m_list.PageCount()));
+    LookUpStrokes();
     ShowPreviewPage(page);
     return true;
 }
@@ -1047,6 +1073,7 @@ void CMainDlg::OnContentClicked()
     }
     SetContentTabStop();
     EnableTwoSidedControls();
+    LookUpStrokes();
     ShowPreviewPage(0);
 }
 

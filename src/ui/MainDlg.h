@@ -40,6 +40,7 @@ class CPageBox;
 class CPreviewWidget;
 class CPrinterWatch;
 class CPrintController;
+class CUnihanTable;
 class CWordListFolders;
 class CZoomWindow;
 
@@ -207,6 +208,10 @@ private:
     // Enables the controls of two-sided printing while "양면" is the content chosen; they keep
     // their settings meanwhile.
     void EnableTwoSidedControls();
+    // Gives the loaded list the stroke counts and radicals its backs show, while "획수·부수" and
+    // "양면" are chosen and it has not had them yet, from the program's table, read at the first
+    // need; a table that cannot be read is told once, and the backs then show none.
+    void LookUpStrokes();
 
     AppSettings& m_settings;
     bool m_initialised = false;
@@ -258,6 +263,9 @@ private:
     QLabel* m_flipEdgeLabel = nullptr;
     QComboBox* m_flipEdgeCombo = nullptr;
     QCheckBox* m_backsReversedBox = nullptr;
+    // What the backs show under each reading, and the table it comes from, read at its first use.
+    QCheckBox* m_strokeInfoBox = nullptr;
+    std::unique_ptr<CUnihanTable> m_unihan;
     // Opens the selected printer's calibration (CCalibrationDlg); disabled for the PDF entry.
     QPushButton* m_calibrateButton = nullptr;
     // The pages to print ("2, 5-7"), every page while it is empty.

@@ -5,6 +5,7 @@
 #include "toolkit/Trim.h"
 #include "toolkit/Utf8.h"
 #include "wordlist/HugePages.h"
+#include "wordlist/UnihanTable.h"
 
 #include <algorithm>
 #include <cstdint>
@@ -104,6 +105,8 @@ LoadResult CWordList::LoadWordList(const std::filesystem::path& path, uint32_t s
     m_singles = {};
     m_text.reset();
     m_textUnits = 0;
+    m_strokes = {};
+    m_strokesLookedUp = false;
     // A file name need not be UTF-8; decoding it leniently always gives a title.
     m_fileTitle = TitleFromPath(DecodeUtf8Lenient(path.native()));
 
@@ -144,6 +147,29 @@ void CWordList::RebuildPrintOrder(uint32_t shuffle)
     if (m_words.empty())
         return;
     m_shuffled = ShuffledOrder(m_words.size(), shuffle);
+}
+
+void CWordList::LookUpStrokes(const CUnihanTable& unihan)
+{
+    if (m_strokesLookedUp)
+        return;
+    m_strokesLookedUp = true;
+    for (const WordEntry& card : m_words) {
+        if (card.hanja.empty())
+            continue;
+        const char32_t hanja = CodePointAt(card.hanja, 0);
+        const UnihanEntry* entry = unihan.Find(hanja);
+        if (entry != nullptr && entry->strokes > 0 && entry->radical != 0)
+            m_strokes.try_emplace(hanja, HanjaStrokes{entry->strokes, entry->radical});
+    }
+}
+
+std::optional<HanjaStrokes> CWordList::StrokesOf(std::u16string_view hanja) const
+{
+    if (hanja.empty() || CodePointUnits(hanja, 0) != hanja.size())
+        return std::nullopt;
+    const auto found = m_strokes.find(CodePointAt(hanja, 0));
+    return found == m_strokes.end() ? std::nullopt : std::optional(found->second);
 }
 
 } // namespace saegimteul

@@ -14,9 +14,12 @@
 #include <string>
 #include <string_view>
 #include <system_error>
+#include <unordered_map>
 #include <vector>
 
 namespace saegimteul {
+
+class CUnihanTable;
 
 // One card: the reading shown in the small box and the Hanja of the large one, a single code point
 // (both units of a surrogate pair for a Hanja beyond U+FFFF). The texts are views into the text
@@ -54,6 +57,15 @@ private:
 
     std::vector<TextSpan> m_cards;    // of each card's key
     const char16_t* m_text = nullptr; // the owning list's
+};
+
+// The stroke count and the radical of a card's Hanja, as the Unihan table gives them.
+struct HanjaStrokes
+{
+    int32_t strokes = 0;  // the traditional count
+    char32_t radical = 0; // the radical as its ideograph (木)
+
+    bool operator==(const HanjaStrokes&) const = default;
 };
 
 // How a load ended. The three failures are the ones the user is told about.
@@ -112,6 +124,18 @@ public:
     // order when there are no cards.
     void RebuildPrintOrder(uint32_t shuffle);
 
+    // Looks up the stroke count and radical of every card's Hanja in `unihan`, once a load: they
+    // are kept until the list loads again, and a call after the first changes nothing, so that
+    // a job drawing the list meanwhile reads them undisturbed. The pages draw them from here
+    // and read no table of their own.
+    void LookUpStrokes(const CUnihanTable& unihan);
+    // Whether LookUpStrokes has run since the last load.
+    bool StrokesLookedUp() const { return m_strokesLookedUp; }
+    // The stroke count and radical LookUpStrokes found for `hanja`, a card's one code point; none
+    // before it, for a Hanja the table gives no count or no radical for, and for a text of more
+    // than one code point.
+    std::optional<HanjaStrokes> StrokesOf(std::u16string_view hanja) const;
+
     // The card at layout `position` (kCardsPerPage × page + cell); none for a negative position or
     // one past the last card.
     std::optional<WordEntry> CardAt(int32_t position) const
@@ -157,6 +181,9 @@ private:
     size_t m_textUnits = 0;
     std::error_code m_openError;
     ListFault m_fault = ListFault::None;
+    // The cards' Hanja that the table knows both the count and the radical of.
+    std::unordered_map<char32_t, HanjaStrokes> m_strokes;
+    bool m_strokesLookedUp = false;
 };
 
 } // namespace saegimteul

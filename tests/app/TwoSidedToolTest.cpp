@@ -47,10 +47,10 @@ QString Poppler(const QString& program, const QStringList& args)
 std::vector<std::pair<QString, QRectF>> Words(const fs::path& pdf, int page)
 {
     const QString p = QString::number(page);
-    const QString xhtml = Poppler(QStringLiteral("pdftotext"),
-                                  {QStringLiteral("-bbox"), QStringLiteral("-f"), p,
-                                   QStringLiteral("-l"), p, QString::fromStdString(pdf.string()),
-                                   QStringLiteral("-")});
+    const QString xhtml =
+        Poppler(QStringLiteral("pdftotext"),
+                {QStringLiteral("-bbox"), QStringLiteral("-f"), p, QStringLiteral("-l"), p,
+                 QString::fromStdString(pdf.string()), QStringLiteral("-")});
     static const QRegularExpression word(QStringLiteral(
         R"re(<word xMin="([\d.]+)" yMin="([\d.]+)" xMax="([\d.]+)" yMax="([\d.]+)">([^<]*)</word>)re"));
     std::vector<std::pair<QString, QRectF>> words;
@@ -279,6 +279,71 @@ TEST_F(TwoSidedToolTest, OffsetsMoveEachSideByWholeDevicePixels)
     const QRect backMoved = inkOf("0,0,-1,1", 2);
     EXPECT_LE(std::abs(backMoved.right() - back.right() + shift), 1);
     EXPECT_LE(std::abs(backMoved.top() - back.top() - shift), 1);
+}
+
+// --stroke-info, or the saved "획수·부수", puts each Hanja's stroke count and radical from the
+// program's table under its reading on the backs; without either, and on the fronts, there are
+// none.
+TEST_F(TwoSidedToolTest, StrokeInfoShowsStrokesAndRadicalsOnTheBacks)
+{
+    const fs::path list = List("strokes.txt", "[data]\n木 나무 목\n學 배울 학\n");
+    const std::string saved = "Windows Registry Editor Version 5.00\n\n"
+                              "[HKEY_CURRENT_USER\\SOFTWARE\\Saegimteul]\n"
+                              "\"strokeInfo\"=dword:00000001\n";
+    const struct
+    {
+        const char* name;
+        bool option, savedOn, shown;
+    } rows[] = {{"option", true, false, true},
+                {"saved", false, true, true},
+                {"neither", false, false, false}};
+    for (const auto& row : rows) {
+        SCOPED_TRACE(row.name);
+        fs::remove(m_dir / "config/Saegimteul/settings.reg");
+        if (row.savedOn)
+            WriteFile(m_dir / "config/Saegimteul/settings.reg", saved);
+        const fs::path pdf = m_dir / (std::string(row.name) + ".pdf");
+        std::vector<std::string> args = {"--content", "duplex", "--pdf", pdf.string(),
+                                         list.string()};
+        if (row.option)
+            args.insert(args.begin(), "--stroke-info");
+        const ToolRun run = Run(args);
+        ASSERT_EQ(run.exitCode, 0) << run.err;
+        EXPECT_EQ(run.err, "");
+        ASSERT_EQ(Pages(pdf), 2);
+        const QString path = QString::fromStdString(pdf.string());
+        const QString front =
+            Poppler(QStringLiteral("pdftotext"),
+                    {QStringLiteral("-l"), QStringLiteral("1"), path, QStringLiteral("-")});
+        const QString back =
+            Poppler(QStringLiteral("pdftotext"),
+                    {QStringLiteral("-f"), QStringLiteral("2"), path, QStringLiteral("-")});
+        EXPECT_TRUE(back.contains(QStringLiteral("배울 학"))) << back.toStdString();
+        EXPECT_FALSE(front.contains(QStringLiteral("획"))) << front.toStdString();
+        EXPECT_EQ(back.contains(QStringLiteral("4획 · 木부")), row.shown) << back.toStdString();
+        EXPECT_EQ(back.contains(QStringLiteral("16획 · 子부")), row.shown) << back.toStdString();
+    }
+
+    // A tool without its table beside it prints the backs without them, and says so.
+    const fs::path alone = m_dir / "alone" / "saegimteul-print";
+    fs::create_directories(alone.parent_path());
+    fs::copy_file(SAEGIMTEUL_PRINT_TOOL, alone);
+    const fs::path pdf = m_dir / "alone.pdf";
+    const ToolRun run =
+        Run({"--stroke-info", "--content", "duplex", "--pdf", pdf.string(), list.string()}, {}, {},
+            alone.string());
+    ASSERT_EQ(run.exitCode, 0) << run.err;
+    EXPECT_NE(run.err.find("cannot read '" +
+                           (alone.parent_path() / "Unihan/HanjaTable.txt").string() +
+                           "': No such file or directory\n"),
+              std::string::npos)
+        << run.err;
+    EXPECT_NE(run.err.find("the backs are printed without strokes and radicals\n"),
+              std::string::npos)
+        << run.err;
+    EXPECT_FALSE(Poppler(QStringLiteral("pdftotext"),
+                         {QString::fromStdString(pdf.string()), QStringLiteral("-")})
+                     .contains(QStringLiteral("획")));
 }
 
 TEST_F(TwoSidedToolTest, BadOffsetsAndFlipsAreUsageErrors)

@@ -10,6 +10,7 @@
 #include "render/PageLayout.h"
 #include "render/PageRenderer.h"
 #include "support/Printing.h"
+#include "wordlist/UnihanTable.h"
 #include "wordlist/WordList.h"
 
 #include <QFile>
@@ -215,6 +216,47 @@ private Q_SLOTS:
         embedded.sort();
         fonts.sort();
         QCOMPARE(embedded, fonts);
+    }
+
+    void strokeLinesAreTextOnTheBacks_data()
+    {
+        QTest::addColumn<bool>("strokeInfo");
+        QTest::newRow("획수·부수") << true;
+        QTest::newRow("without") << false;
+    }
+
+    // With the option, a two-sided back carries each card's stroke count and radical from the
+    // program's table as text under its reading, for the Hanja the table knows; without it, no
+    // such line, though the list has looked them up.
+    void strokeLinesAreTextOnTheBacks()
+    {
+        QFETCH(bool, strokeInfo);
+        const QString path = m_dir.filePath(u"strokes.txt"_s);
+        QFile file(path);
+        QVERIFY(file.open(QIODevice::WriteOnly) &&
+                file.write(u"[data]\n木 나무 목\n學 배울 학\n\uE000 없음\n"_s.toUtf8()) > 0);
+        file.close();
+        CWordList list;
+        QCOMPARE(list.LoadWordList(path.toStdU16String(), 0), LoadResult::Ok);
+        CUnihanTable unihan;
+        std::error_code cause;
+        QVERIFY2(unihan.Load(SAEGIMTEUL_BUILT_TABLE, cause), cause.message().c_str());
+        list.LookUpStrokes(unihan);
+
+        PageStyle style{PrintContent::TwoSided, {}};
+        style.strokeInfo = strokeInfo;
+        const QString pdf = Output(u"strokes"_s);
+        const auto printer = MakePdfPrinter(pdf, kDpi);
+        QCOMPARE(PrintAll(printer.get(), ReadMetrics(printer.get()), list, style, 1),
+                 PrintResult::Sent);
+        QCOMPARE(PdfPageCount(pdf).value_or(-1), 2);
+        const QString front = Poppler(u"pdftotext"_s, {u"-l"_s, u"1"_s, pdf, u"-"_s});
+        const QString back = Poppler(u"pdftotext"_s, {u"-f"_s, u"2"_s, pdf, u"-"_s});
+        QVERIFY2(back.contains(u"나무 목"_s) && back.contains(u"없음"_s), qPrintable(back));
+        QVERIFY2(!front.contains(u'획'), qPrintable(front));
+        QCOMPARE(back.count(u'획'), strokeInfo ? 2 : 0);
+        QCOMPARE(back.contains(u"4획 · 木부"_s), strokeInfo);
+        QCOMPARE(back.contains(u"16획 · 子부"_s), strokeInfo);
     }
 
     // The sheets of paper: A4 landscape pages upright in the file, every page once per copy in

@@ -5,6 +5,7 @@
 #include "render/PageCanvas.h"
 #include "render/PageLayout.h"
 #include "support/RenderOutput.h"
+#include "wordlist/UnihanTable.h"
 #include "wordlist/WordList.h"
 
 #include <QDir>
@@ -131,8 +132,8 @@ class PageTest : public testing::Test
 {
 protected:
     // A list loaded from `title`.txt holding `lines` in its section "data".
-    const CWordList& Load(const std::vector<std::string>& lines,
-                          const QString& title = QStringLiteral("카드"))
+    CWordList& Load(const std::vector<std::string>& lines,
+                    const QString& title = QStringLiteral("카드"))
     {
         const QString folder = QDir(m_folder.path()).filePath(QString::number(m_lists.size()));
         QDir().mkpath(folder);
@@ -667,6 +668,92 @@ TEST_F(PageTest, RenderPrintPageMakesTheCanvasAnew)
                       0);
         }
     }
+}
+
+// The rows of `area` on `canvas` that hold ink, as runs: each its first row and the one after its
+// last; and the columns of the last run's ink.
+struct InkRuns
+{
+    std::vector<std::pair<int32_t, int32_t>> rows;
+    int32_t lastLeft = INT32_MAX, lastRight = -1;
+};
+
+InkRuns InkIn(const CPageCanvas& canvas, const QRect& area)
+{
+    InkRuns runs;
+    for (int32_t y = area.top(); y <= area.bottom(); ++y) {
+        int32_t left = INT32_MAX, right = -1;
+        for (int32_t x = area.left(); x <= area.right(); ++x) {
+            if (PixelAt(canvas, x, y) != kWhite) {
+                left = std::min(left, x);
+                right = std::max(right, x);
+            }
+        }
+        if (right < 0)
+            continue;
+        if (runs.rows.empty() || runs.rows.back().second != y) {
+            runs.rows.emplace_back(y, y + 1);
+            runs.lastLeft = INT32_MAX;
+            runs.lastRight = -1;
+        } else {
+            runs.rows.back().second = y + 1;
+        }
+        runs.lastLeft = std::min(runs.lastLeft, left);
+        runs.lastRight = std::max(runs.lastRight, right);
+    }
+    return runs;
+}
+
+// With the option, a back shows a card's stroke count and radical on a small line centred under
+// its reading, which rises to make room, both inside the area behind the card and apart; a card
+// whose Hanja the list has none for is drawn as without the option.
+TEST_F(PageTest, BackShowsTheStrokesUnderTheReading)
+{
+    CWordList& list = Load({"木 나무 목", "一 한 일"});
+    CUnihanTable unihan;
+    unihan.LoadFromText("6728\t4\t木\n"); // 一 unknown
+    list.LookUpStrokes(unihan);
+    const double s = 10.0;
+    const auto back = [&](bool strokeInfo) {
+        PageStyle style{PrintContent::TwoSided, {}};
+        style.strokeInfo = strokeInfo;
+        auto canvas = std::make_unique<CPageCanvas>();
+        EXPECT_TRUE(RenderPrintPage(list, style, s, *canvas, 0, PageSide::Back));
+        return canvas;
+    };
+    // Drawn once before, as a page drawn first can differ from itself drawn again at the edges of
+    // its glyphs.
+    back(false);
+    back(true);
+    const auto plain = back(false);
+    const auto shown = back(true);
+    // Behind the first two cards, over the long edge: the rows mirrored.
+    const auto behind = [&](int column) {
+        const CardBoxes card(0, column, s);
+        const int32_t height = Px(kPageHeightMm, s);
+        return QRect(QPoint(card.left, height - 1 - card.bottom),
+                     QPoint(card.right, height - 1 - card.top));
+    };
+    const std::vector<QPoint> changed = Differences(*plain, *shown);
+    ASSERT_FALSE(changed.empty());
+    for (const QPoint& point : changed)
+        ASSERT_TRUE(behind(0).contains(point)) << point.x() << "," << point.y();
+
+    const InkRuns before = InkIn(*plain, behind(0));
+    const InkRuns after = InkIn(*shown, behind(0));
+    ASSERT_EQ(before.rows.size(), 1u);
+    ASSERT_EQ(after.rows.size(), 2u);
+    const auto middle = [](const std::pair<int32_t, int32_t>& run) {
+        return (run.first + run.second) / 2.0;
+    };
+    const auto [reading, line] = std::pair(after.rows[0], after.rows[1]);
+    EXPECT_NEAR(middle(reading), middle(before.rows[0]) - kStrokeReadingRiseMm * s, 0.5 * s);
+    EXPECT_NEAR(middle(line), behind(0).center().y() + kStrokeLineDropMm * s, 1.0 * s);
+    EXPECT_GE(line.first - reading.second, 1.0 * s) << "the line keeps 1 mm from the reading";
+    EXPECT_LE(line.second - line.first, kStrokeEmMm * s);
+    EXPECT_GT(line.second - line.first, kStrokeEmMm * s / 2);
+    EXPECT_NEAR((after.lastLeft + after.lastRight + 1) / 2.0, behind(0).center().x() + 0.5,
+                0.5 * s);
 }
 
 TEST(PageStyles, TheStoredContentStandsForWhatTheCardsShow)

@@ -250,12 +250,14 @@ TEST_F(AppSettingsTest, TheOptionsAreStoredOnceUsed)
     EXPECT_EQ(loaded.fitReadings, 7u);
 }
 
-// How two-sided sheets are printed: in the store once set, as the options beside the preview
-// are, each on its own, and kept there as 0 once turned off again.
+// How two-sided sheets are printed and what their backs show: in the store once set, as the options
+// beside the preview are, each on its own, and kept there as 0 once turned off again.
 TEST_F(AppSettingsTest, TheTwoSidedSettingsAreStoredOnceUsed)
 {
     const std::pair<std::string, uint32_t AppSettings::*> fields[] = {
-        {"flipEdge", &AppSettings::flipEdge}, {"backsReversed", &AppSettings::backsReversed}};
+        {"flipEdge", &AppSettings::flipEdge},
+        {"backsReversed", &AppSettings::backsReversed},
+        {"strokeInfo", &AppSettings::strokeInfo}};
     for (const auto& [name, field] : fields) {
         SCOPED_TRACE(name);
         fs::remove_all(Folder());

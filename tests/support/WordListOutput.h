@@ -1,8 +1,9 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 
-// A failed expectation on a load's result (and on what it found wrong) or on a page range's names
-// it instead of showing its bytes; the wordlist and the robustness tests compare them.
+// A failed expectation on a load's result (and on what it found wrong), on a page range's or on a
+// card's strokes names it instead of showing its bytes; the wordlist and the robustness tests
+// compare them.
 
 #include "wordlist/PageRange.h"
 #include "wordlist/WordList.h"
@@ -69,6 +70,12 @@ inline void PrintTo(PageRangeResult result, std::ostream* out)
         return;
     }
     *out << "PageRangeResult(" << int(result) << ')';
+}
+
+inline void PrintTo(const HanjaStrokes& strokes, std::ostream* out)
+{
+    *out << strokes.strokes << " strokes, radical U+" << std::hex << std::uppercase
+         << uint32_t(strokes.radical) << std::dec << std::nouppercase;
 }
 
 } // namespace saegimteul

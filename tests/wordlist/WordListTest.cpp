@@ -5,6 +5,7 @@
 #include "support/TestOutput.h"
 #include "support/WordListOutput.h"
 #include "toolkit/Utf8.h"
+#include "wordlist/UnihanTable.h"
 
 #include <gtest/gtest.h>
 #include <string>
@@ -269,6 +270,45 @@ TEST(WordList, LoadingTwiceGivesTheSameCards)
 
     CWordList moved = std::move(list); // the cards keep pointing into the text they moved with
     EXPECT_EQ(Cards(moved), first);
+}
+
+// The cards' strokes and radicals, looked up once a load: only for a Hanja the table gives both
+// for, a surrogate pair's too; a second table changes nothing until the list loads again.
+TEST(WordList, StrokesAreLookedUpOnceALoad)
+{
+    const CScratchFolder folder;
+    // 木 with both, 丌 without a radical, 一 unknown to the table, U+20000 with both.
+    WriteFile(folder / "list.txt", "[data]\n木 나무 목\n丌 기\n一 한 일\n\xF0\xA0\x80\x80 가\n");
+    CUnihanTable unihan;
+    unihan.LoadFromText("# table\n6728\t4\t木\t\t목:0E\n4E0C\t3\n20000\t7\t一\n");
+    CUnihanTable other;
+    other.LoadFromText("6728\t5\t火\n4E00\t1\t一\n");
+    const std::optional<HanjaStrokes> none;
+    const std::optional<HanjaStrokes> tree = HanjaStrokes{4, U'木'};
+
+    CWordList list;
+    ASSERT_EQ(list.LoadWordList(folder / "list.txt", 0), LoadResult::Ok);
+    EXPECT_FALSE(list.StrokesLookedUp());
+    EXPECT_EQ(list.StrokesOf(u"木"), none);
+    list.LookUpStrokes(unihan);
+    EXPECT_TRUE(list.StrokesLookedUp());
+    const std::pair<std::u16string_view, std::optional<HanjaStrokes>> cases[] = {
+        {u"木", tree},   {u"丌", none}, {u"一", none}, {u"\U00020000", HanjaStrokes{7, U'一'}},
+        {u"木木", none}, // more than one code point
+        {u"", none},
+    };
+    for (const auto& [hanja, strokes] : cases)
+        EXPECT_EQ(list.StrokesOf(hanja), strokes) << Utf8(hanja);
+
+    list.LookUpStrokes(other);
+    EXPECT_EQ(list.StrokesOf(u"木"), tree);
+    EXPECT_EQ(list.StrokesOf(u"一"), none);
+
+    ASSERT_EQ(list.LoadWordList(folder / "list.txt", 0), LoadResult::Ok);
+    EXPECT_FALSE(list.StrokesLookedUp());
+    EXPECT_EQ(list.StrokesOf(u"木"), none);
+    list.LookUpStrokes(other);
+    EXPECT_EQ(list.StrokesOf(u"木"), (HanjaStrokes{5, U'火'}));
 }
 
 // Only regular files load; anything else fails at once instead of blocking.
