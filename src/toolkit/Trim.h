@@ -31,6 +31,12 @@ constexpr std::basic_string_view<Char> TrimIf(std::basic_string_view<Char> text,
     return {text.data() + begin, end - begin};
 }
 
+// True for ASCII's white space: U+0009 to U+000D and U+0020.
+constexpr bool IsAsciiSpace(char c)
+{
+    return c == ' ' || (c >= '\t' && c <= '\r');
+}
+
 // True for the white space of word lists: U+0009 to U+000D, U+0020, U+0085, U+00A0 and the
 // space separators above U+00FF (U+1680, U+2000 to U+200A, U+2028, U+2029, U+202F, U+205F,
 // U+3000). U+FFFF never is.

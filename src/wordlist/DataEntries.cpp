@@ -14,11 +14,6 @@ namespace saegimteul {
 
 namespace {
 
-constexpr bool IsLineSpace(char c)
-{
-    return c == ' ' || (c >= '\t' && c <= '\r');
-}
-
 // Whether the reader makes a card of `line`, trimmed and no header: its key (before its first "=",
 // else before its first ";") holds more than the one character of a line with a Hanja alone.
 bool IsCardLine(std::string_view line)
@@ -43,14 +38,14 @@ std::string ReplaceDataEntries(std::string_view list, std::string_view entries)
         const size_t length = end == list.npos ? list.size() : end + 1;
         const std::string_view line = list.substr(0, length);
         list.remove_prefix(length);
-        const std::string_view text = TrimIf(line, IsLineSpace);
+        const std::string_view text = TrimIf(line, IsAsciiSpace);
         if (text.size() >= 2 && text.front() == '[' && text.back() == ']') {
             // The cards go in after the first header when no entry comes before the next one.
             if (inData && !placed) {
                 result += entries;
                 placed = true;
             }
-            inData = EqualsIgnoringAsciiCase(TrimIf(text.substr(1, text.size() - 2), IsLineSpace),
+            inData = EqualsIgnoringAsciiCase(TrimIf(text.substr(1, text.size() - 2), IsAsciiSpace),
                                              std::string_view("data"));
             result += line;
             if (inData && !line.ends_with('\n'))

@@ -18,11 +18,6 @@ constexpr size_t kMaxTableBytes = size_t(1) << 28;
 // About the number of single Hanja the table has lines for.
 constexpr size_t kExpectedHanja = 32768;
 
-constexpr bool IsAsciiSpace(char c)
-{
-    return c == ' ' || (c >= '\t' && c <= '\r');
-}
-
 // The Hanja that `field` holds alone, if it does.
 std::optional<char32_t> SingleHanja(std::string_view field)
 {

@@ -14,11 +14,6 @@ namespace saegimteul {
 
 namespace {
 
-constexpr bool IsAsciiSpace(char c)
-{
-    return c == ' ' || (c >= '\t' && c <= '\r');
-}
-
 // Whether `meaning` ("성 금": a gloss, then the sound) says no more than that the character is
 // a surname.
 bool IsSurnameOnly(std::string_view meaning)

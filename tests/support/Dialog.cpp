@@ -56,6 +56,15 @@ QString CDialogHome::FilePath(const QString& name) const
     return m_dir.filePath(name);
 }
 
+QString CDialogHome::UseUserData(const QString& name) const
+{
+    const QString home = FilePath(u"share/"_s + name);
+    qputenv("XDG_DATA_HOME", QFile::encodeName(home));
+    const QString folder = home + u"/Saegimteul/Data"_s;
+    QDir().mkpath(folder);
+    return folder;
+}
+
 QString CDialogHome::MakeData(const QString& name,
                               const QList<std::pair<QString, int>>& lists) const
 {

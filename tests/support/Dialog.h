@@ -37,6 +37,9 @@ public:
     bool SetUp();
     // `name` in the home.
     QString FilePath(const QString& name) const;
+    // Points XDG_DATA_HOME at a fresh folder `name` of the home; the user's folder of lists in
+    // it, made.
+    QString UseUserData(const QString& name) const;
     // A folder `name` in the home holding these lists, each written as ListOf(cards); its path.
     QString MakeData(const QString& name, const QList<std::pair<QString, int>>& lists) const;
 

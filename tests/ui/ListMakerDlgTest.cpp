@@ -85,16 +85,6 @@ private:
     CDialogHome m_home;
     HanjaTablePaths m_tables;
 
-    // Makes XDG_DATA_HOME a fresh folder `name` for this test; the user's folder of lists in it.
-    QString UseUserData(const QString& name)
-    {
-        const QString home = m_home.FilePath(u"share/"_s + name);
-        qputenv("XDG_DATA_HOME", QFile::encodeName(home));
-        const QString folder = home + u"/Saegimteul/Data"_s;
-        QDir().mkpath(folder);
-        return folder;
-    }
-
     // A dialog over the data folder `data` with the test's tables, shown.
     std::unique_ptr<CMainDlg> Dialog(AppSettings& settings, const QString& data)
     {
@@ -127,7 +117,7 @@ private Q_SLOTS:
     // user's folder as --make-list writes one, offered and loaded.
     void aPastedTextBecomesALoadedList()
     {
-        const QString folder = UseUserData(u"pasted"_s);
+        const QString folder = m_home.UseUserData(u"pasted"_s);
         const QString data = m_home.MakeData(u"data/pasted"_s, {{u"other.txt"_s, 3}});
         AppSettings settings;
         const auto dialog = Dialog(settings, data);
@@ -166,7 +156,7 @@ private Q_SLOTS:
     // A name the user's folder holds already is replaced only when the question is answered "예".
     void aListIsReplacedOnlyWhenAsked()
     {
-        const QString folder = UseUserData(u"replace"_s);
+        const QString folder = m_home.UseUserData(u"replace"_s);
         const QString data = m_home.MakeData(u"data/replace"_s, {});
         const QByteArray old("[data]\n天 하늘 천\n");
         WriteFile(folder + u"/고전.txt"_s, old);
@@ -194,7 +184,7 @@ private Q_SLOTS:
     // sections, and is loaded again. Without a loaded list there is nothing to edit.
     void anEditedListKeepsItsOtherLines()
     {
-        const QString folder = UseUserData(u"edit"_s);
+        const QString folder = m_home.UseUserData(u"edit"_s);
         AppSettings settings;
         const QString empty = m_home.MakeData(u"data/none"_s, {});
         QVERIFY(!Control<QPushButton>(*Dialog(settings, empty), u"editListButton"_s)->isEnabled());
@@ -223,7 +213,7 @@ private Q_SLOTS:
     // Tables that cannot be read are named, and the readings are typed.
     void missingTablesAreTold()
     {
-        UseUserData(u"tables"_s);
+        m_home.UseUserData(u"tables"_s);
         const QString data = m_home.MakeData(u"data/tables"_s, {});
         AppSettings settings;
         CMainDlg dialog(settings, data.toStdString());

@@ -62,16 +62,6 @@ class MainDlgListsTest : public QObject
 private:
     CDialogHome m_home;
 
-    // Makes XDG_DATA_HOME a fresh folder `name` for this test; the user's folder of lists in it.
-    QString UseUserData(const QString& name)
-    {
-        const QString home = m_home.FilePath(u"share/"_s + name);
-        qputenv("XDG_DATA_HOME", QFile::encodeName(home));
-        const QString folder = home + u"/Saegimteul/Data"_s;
-        QDir().mkpath(folder);
-        return folder;
-    }
-
 private Q_SLOTS:
     void initTestCase() { QVERIFY(m_home.SetUp()); }
 
@@ -190,7 +180,7 @@ private Q_SLOTS:
     // nothing.
     void listsFromAnyFolder()
     {
-        const QString user = UseUserData(u"other"_s);
+        const QString user = m_home.UseUserData(u"other"_s);
         WriteFile(user + u"/가.txt"_s, ListOf(3));
         const QString data = m_home.MakeData(u"data/other"_s, {{u"words.txt"_s, 4}});
         const QString away = m_home.MakeData(u"away"_s, {{u"교재.txt"_s, 7}});
@@ -251,7 +241,7 @@ private Q_SLOTS:
     // name in both folders the user's row says that it is the user's.
     void namesShowWhatTellsThemApart()
     {
-        const QString user = UseUserData(u"names"_s);
+        const QString user = m_home.UseUserData(u"names"_s);
         const QString longName = u"교육용 기초 한자 0001-0100.txt"_s;
         WriteFile(user + u"/가.txt"_s, ListOf(3));
         WriteFile(user + u'/' + longName, ListOf(3));
