@@ -14,6 +14,7 @@
 #include "toolkit/PosixFile.h"
 #include "wordlist/HanjaReadings.h"
 #include "wordlist/ListMaker.h"
+#include "wordlist/UnihanTable.h"
 #include "wordlist/WordList.h"
 
 #include <QPrinter>
@@ -115,10 +116,13 @@ bool LoadThousand(const fs::path& folder)
         return false;
     std::vector<char32_t> hanja;
     for (const char32_t character : HanjaOfText(*table)) {
-        if (hanja.size() < kThousand && !readings.ReadingOf(character).empty())
+        if (hanja.size() < kThousand && !readings.LinesOf(character).empty())
             hanja.push_back(character);
     }
-    std::ofstream(folder / "thousand.txt", std::ios::binary) << MakeWordList(hanja, readings).bytes;
+    // The readings of libhangul's table alone: the list's size is what counts here.
+    const CUnihanTable noUnihan;
+    std::ofstream(folder / "thousand.txt", std::ios::binary)
+        << MakeWordList(hanja, noUnihan, readings).bytes;
     return g_thousand.LoadWordList(folder / "thousand.txt", 0) == LoadResult::Ok &&
            g_thousand.Words().size() == kThousand;
 }
