@@ -68,7 +68,10 @@ CCalibrationDlg::CCalibrationDlg(const QString& printerName, QWidget* parent, Pr
         row->addWidget(box);
         row->addWidget(new QLabel(Tr(kMillimetreSuffix), this));
         row->addWidget(hint, 1);
-        form->addRow(Tr(kOffsetBoxes[i].text), row);
+        // The label names its box for the keyboard (its mnemonic) and for screen readers.
+        auto* label = new QLabel(Tr(kOffsetBoxes[i].text), this);
+        label->setBuddy(box);
+        form->addRow(label, row);
         m_boxes[i] = box;
     }
 

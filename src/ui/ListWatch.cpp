@@ -7,6 +7,7 @@
 #include <QFile>
 #include <QString>
 #include <QStringList>
+#include <cerrno>
 #include <chrono>
 
 namespace saegimteul {
@@ -22,10 +23,14 @@ QString WatchedName(const std::filesystem::path& path)
 }
 
 // The status of the file at `path`; none when there is none.
-std::optional<struct stat> StatusOf(const std::filesystem::path& path)
+// The file's status; none when it cannot be had, `gone` then telling whether that is because
+// nothing is there.
+std::optional<struct stat> StatusOf(const std::filesystem::path& path, bool& gone)
 {
     struct stat status = {};
+    gone = false;
     if (::stat(path.c_str(), &status) != 0) {
+        gone = errno == ENOENT || errno == ENOTDIR;
         return std::nullopt;
     }
     return status;
@@ -59,7 +64,8 @@ void CListWatch::Watch(const std::filesystem::path& path)
         m_watcher.removePaths(watched);
     }
     m_path = path;
-    m_status = StatusOf(path);
+    bool gone = false;
+    m_status = StatusOf(path, gone);
     if (m_status) {
         m_watcher.addPath(WatchedName(path));
     }
@@ -75,13 +81,17 @@ void CListWatch::CheckLater()
 
 void CListWatch::Check()
 {
-    const std::optional<struct stat> now = StatusOf(m_path);
+    bool gone = false;
+    const std::optional<struct stat> now = StatusOf(m_path, gone);
     if (SameFile(now, m_status)) {
         return;
     }
     if (now) {
         // Until Watch takes the file as it is now, every look tells it again.
         Q_EMIT Changed();
+    } else if (!gone) {
+        // Not to be looked at just now (no right to, a folder away for a moment): no news.
+        return;
     } else {
         m_status = std::nullopt;
         Q_EMIT Removed();
