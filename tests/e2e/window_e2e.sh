@@ -42,7 +42,8 @@ fi
 
 scratch=$2 out=$3 screen=$4
 data=$scratch/app/Data
-export XDG_CONFIG_HOME=$scratch/config-$screen
+# Lists and settings of its own: a list in the user's data folder would come first and be loaded.
+export XDG_CONFIG_HOME=$scratch/config-$screen XDG_DATA_HOME=$scratch/share-$screen
 export QT_QPA_PLATFORM=xcb
 shot=$out/window-$screen.png
 pid= wm= other=
