@@ -8,7 +8,12 @@
 #    while another window is active appears when the dialog is active again, with the loaded
 #    file still the selected one, and the loaded list saved anew by a rename is read again;
 #  - at QT_SCALE_FACTOR=2 the preview's outlines are one device pixel wide (drawn at the
-#    device's pixels, not an enlarged bitmap).
+#    device's pixels, not an enlarged bitmap);
+#  - on a 1920 × 1080 screen "크게 보기" opens a window of its own, framed, which is resized both
+#    ways and shows the page where it has grown, and which Escape closes, leaving the dialog; a
+#    list of 60 sheets asks before it prints and its "아니요" prints nothing; and the page range
+#    "2" prints that page alone into a PDF file named in the save dialog (when poppler's
+#    pdfinfo is there).
 #   window_e2e.sh PROGRAM OUT_DIR      (screenshots are left in OUT_DIR)
 # Exits 77 (skipped) when the X tools are missing.
 set -euo pipefail
@@ -26,7 +31,7 @@ if [[ "${1:-}" != --inside ]]; then
     mkdir -p "$scratch/app/Data" "$out"
     cp "$program" "$scratch/app/saegimteul"
     source "$(dirname "$0")/virtual_display.sh"
-    for screen in 1366x768 1280x1024 2560x2048; do
+    for screen in 1366x768 1280x1024 2560x2048 1920x1080; do
         # A virtual X server that never answered is started again once.
         for _ in 1 2; do
             status=0
@@ -42,7 +47,8 @@ fi
 
 scratch=$2 out=$3 screen=$4
 data=$scratch/app/Data
-export XDG_CONFIG_HOME=$scratch/config-$screen
+# Lists and settings of its own: a list in the user's data folder would come first and be loaded.
+export XDG_CONFIG_HOME=$scratch/config-$screen XDG_DATA_HOME=$scratch/share-$screen
 export QT_QPA_PLATFORM=xcb
 shot=$out/window-$screen.png
 pid= wm= other=
@@ -74,6 +80,24 @@ xprop -root _NET_SUPPORTING_WM_CHECK | grep -q 'window id' || fail "openbox did 
 # The visible windows titled 새김틀: the dialog, and any message box it shows.
 titled() { xdotool search --onlyvisible --name '^새김틀$' 2>/dev/null || true; }
 
+# The window's client area once placed: the window manager has framed it, and two looks in a
+# row find it in the same place (whether it is painted is each check's own condition). Prints
+# "x y width height", xwininfo's client position; xdotool's is off by the frame under a window
+# manager.
+placed() {
+    local info last=
+    for _ in $(seq 100); do
+        if xprop -id "$1" _NET_FRAME_EXTENTS 2>/dev/null | grep -q '='; then
+            info=$(xwininfo -id "$1" | grep -E 'Absolute upper-left|^ *(Width|Height):')
+            [[ -n "$last" && "$info" == "$last" ]] && break
+            last=$info
+        fi
+        sleep 0.1
+    done
+    xwininfo -id "$1" | awk '/Absolute upper-left X/ { x = $NF } /Absolute upper-left Y/ { y = $NF }
+        /^ *Width:/ { w = $NF } /^ *Height:/ { h = $NF } END { print x, y, w, h }'
+}
+
 # Starts the program and waits for its window: sets pid, wid, X, Y, WIDTH and HEIGHT.
 start() {
     "$scratch/app/saegimteul" &
@@ -86,24 +110,20 @@ start() {
         sleep 0.1
     done
     [[ -n "$wid" ]] || fail "no window titled 새김틀"
-    # Placed: the window manager has framed the window, and two looks in a row find it in the
-    # same place. (Whether it is painted is each check's own condition.)
-    local info placed=
+    read -r X Y WIDTH HEIGHT < <(placed "$wid")
+    echo "window $wid at $X,$Y size ${WIDTH}x$HEIGHT on $screen"
+}
+
+# Waits for a visible window titled $1 and sets found to its id; fails naming what was done ($2)
+# when none shows.
+await_window() {
+    found=
     for _ in $(seq 100); do
-        if xprop -id "$wid" _NET_FRAME_EXTENTS 2>/dev/null | grep -q '='; then
-            info=$(xwininfo -id "$wid" | grep -E 'Absolute upper-left|^ *(Width|Height):')
-            [[ -n "$placed" && "$info" == "$placed" ]] && break
-            placed=$info
-        fi
+        found=$(xdotool search --onlyvisible --name "^$1\$" 2>/dev/null | head -n 1 || true)
+        [[ -n "$found" ]] && return 0
         sleep 0.1
     done
-    # xwininfo's client position; xdotool's is off by the frame under a window manager.
-    info=$(xwininfo -id "$wid")
-    X=$(awk '/Absolute upper-left X/ { print $NF }' <<<"$info")
-    Y=$(awk '/Absolute upper-left Y/ { print $NF }' <<<"$info")
-    WIDTH=$(awk '/^ *Width:/ { print $NF }' <<<"$info")
-    HEIGHT=$(awk '/^ *Height:/ { print $NF }' <<<"$info")
-    echo "window $wid at $X,$Y size ${WIDTH}x$HEIGHT on $screen"
+    fail "no window titled $1 $2"
 }
 
 close() {
@@ -254,6 +274,125 @@ case $screen in
     for run in $(dark_runs); do
         ((run == 1)) || fail "an outline $run device pixels wide at 2x: an enlarged bitmap (screenshot in $shot)"
     done
+    close
+    ;;
+1920x1080)
+    rm -f "$data"/*.txt
+    # 60 pages of cards: a job of 60 sheets, more than a click prints unasked.
+    cards=()
+    for _ in $(seq 3000); do cards+=("一 한 일"); done
+    list_file 1.txt "${cards[@]}"
+    # No print server answers: the printer choice holds its PDF entry alone.
+    CUPS_SERVER=$scratch/no-cups.sock start
+    read -r left right top bottom < <(xprop -id "$wid" _NET_FRAME_EXTENTS | sed 's/.*= //; s/,/ /g')
+    # The dialog is not scaled here: a point in dialog units is 6/4 pixel across, 13/8 down.
+    at() { echo $((X + $1 * 6 / 4)) $((Y + $2 * 13 / 8)); }
+    # The ink of the preview's first cell, and of the printer box's text: the box is filled once
+    # the print server has been asked, and "인쇄" prints nothing before.
+    first() { ink $((X + 65)) $((Y + 323)) $((X + 129)) $((Y + 380)); }
+    printers() { ink $((X + 130)) $((Y + 72)) $((X + 330)) $((Y + 88)); }
+    settle '(($(first) >= 100 && $(printers) >= 20))' ||
+        fail "no page in the preview or no printer choice (screenshot in $shot)"
+    # How many pixels of the rectangle are the page's white paper, not a window's grey.
+    paper() {
+        convert "$shot" -crop "$(($3 - $1))x$(($4 - $2))+$1+$2" +repage -colorspace Gray \
+            -threshold 98% -format '%[fx:int(w*h*mean+0.5)]' info:
+    }
+
+    # "크게 보기" (536 units across, 398 down) opens a window of its own, which the window
+    # manager frames and lets the user resize.
+    xdotool mousemove --sync $(at 566 407) click 1
+    await_window '크게 보기' "after a click on 크게 보기"
+    zid=$found
+    [[ "$zid" != "$wid" ]] || fail "크게 보기 is the dialog's own window"
+    read -r zx zy zw zh < <(placed "$zid")
+    xprop -id "$zid" _NET_FRAME_EXTENTS | grep -q '=' || fail "the window manager did not frame 크게 보기"
+    xprop -id "$zid" _NET_WM_ALLOWED_ACTIONS | grep -q _NET_WM_ACTION_RESIZE ||
+        fail "the window manager does not offer to resize 크게 보기"
+    for size in 800x500 1880x1000; do
+        xdotool windowsize "$zid" "${size%x*}" "${size#*x}"
+        for _ in $(seq 100); do
+            read -r zx zy zw zh < <(placed "$zid")
+            [[ "${zw}x$zh" == "$size" ]] && break
+            sleep 0.1
+        done
+        [[ "${zw}x$zh" == "$size" ]] || fail "크게 보기 is ${zw}x$zh, not resized to $size"
+    done
+    # Grown over the screen's bare background right of the dialog, it draws the page there: white
+    # paper and the last column of cards (left of its scroll bar, below its buttons).
+    x0=$((X + WIDTH + right + 10)) x1=$((zx + zw - 40))
+    ((x1 - x0 >= 100)) || fail "크게 보기 at $zx,$zy ${zw}x$zh leaves no room right of the dialog"
+    settle '(($(paper "$x0" $((zy + 80)) "$x1" $((zy + zh - 40))) >= 5000 &&
+              $(ink "$x0" $((zy + 80)) "$x1" $((zy + zh - 40))) >= 100))' ||
+        fail "크게 보기 does not show the page after the resize (screenshot in $shot)"
+    # Escape closes it; the dialog stays.
+    xdotool windowactivate --sync "$zid" key Escape
+    for _ in $(seq 100); do
+        xdotool search --onlyvisible --name '^크게 보기$' >/dev/null 2>&1 || break
+        sleep 0.1
+    done
+    xdotool search --onlyvisible --name '^크게 보기$' >/dev/null 2>&1 && fail "Escape did not close 크게 보기"
+    kill -0 "$pid" 2>/dev/null || fail "Escape in 크게 보기 ended the program"
+    (($(titled | wc -l) == 1)) || fail "the dialog is not the one window titled 새김틀 after 크게 보기"
+
+    # "인쇄" (528 units across, 42 down) asks first about 60 sheets; "아니요" (its key, N) prints
+    # nothing: the print button takes clicks again, and no save dialog shows.
+    # The dark pixels of the button's text: black while it takes a click, grey while held.
+    print_text() {
+        convert "$shot" -crop "60x20+$((X + 812))+$((Y + 82))" +repage -colorspace Gray \
+            -threshold 50% -format '%[fx:int(w*h*(1-mean)+0.5)]' info:
+    }
+    settle '(($(print_text) >= 20))' || fail "the print button does not take a click (screenshot in $shot)"
+    xdotool mousemove --sync $(at 561 57) click 1
+    for _ in $(seq 100); do
+        (($(titled | wc -l) == 2)) && break
+        sleep 0.1
+    done
+    question=$(titled | grep -vx "$wid" | head -n 1 || true)
+    [[ -n "$question" ]] || fail "no question box titled 새김틀 before 60 sheets"
+    settle '(($(print_text) == 0))' || fail "the print button takes clicks while the question is open"
+    xdotool windowactivate --sync "$question" key n
+    for _ in $(seq 100); do
+        (($(titled | wc -l) == 1)) && break
+        sleep 0.1
+    done
+    (($(titled | wc -l) == 1)) || fail "N did not close the question box"
+    settle '(($(print_text) >= 20))' ||
+        fail "the print button does not take clicks after 아니요 (screenshot in $shot)"
+    xdotool search --onlyvisible --name '^PDF 파일로 저장$' >/dev/null 2>&1 &&
+        fail "a save dialog showed after 아니요"
+
+    # The page range "2" (578 units across, 378 down) prints the second page of the 60 alone
+    # into the file typed into the save dialog.
+    if command -v pdfinfo >/dev/null && command -v pdftotext >/dev/null; then
+        pdf=$scratch/out-$screen/page2.pdf
+        mkdir -p "${pdf%/*}"
+        xdotool mousemove --sync $(at 614 385) click 1 key ctrl+a type 2
+        xdotool mousemove --sync $(at 561 57) click 1
+        await_window 'PDF 파일로 저장' "after a click on 인쇄 with the page range 2"
+        save=$found
+        xdotool windowactivate --sync "$save" key ctrl+a type "$pdf"
+        # The name box's completion may take a Return.
+        for _ in $(seq 5); do
+            xdotool search --onlyvisible --name '^PDF 파일로 저장$' >/dev/null 2>&1 || break
+            xdotool key Return
+            for _ in $(seq 30); do
+                xdotool search --onlyvisible --name '^PDF 파일로 저장$' >/dev/null 2>&1 || break
+                sleep 0.1
+            done
+        done
+        pages=
+        for _ in $(seq 200); do
+            pages=$(pdfinfo "$pdf" 2>/dev/null | awk '/^Pages:/ { print $2 }' || true)
+            [[ -n "$pages" ]] && break
+            sleep 0.1
+        done
+        [[ "$pages" == 1 ]] || fail "$pdf has ${pages:-no} pages, not the one of the range 2"
+        pdftotext "$pdf" - | grep -qF '2/60' || fail "$pdf does not hold the page 2/60"
+    else
+        echo "the page range's print is not checked: poppler's pdfinfo is not installed"
+    fi
+    import -window root "$shot"
     close
     ;;
 esac
