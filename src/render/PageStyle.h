@@ -1,6 +1,8 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 
+#include "render/PageLayout.h"
+
 #include <cstdint>
 #include <string>
 
@@ -40,7 +42,8 @@ struct PageStyle
     std::u16string fontName;  // face of the Hanja text; empty means kHanjaFace
     bool thickLines = false;  // outlines kThickLineMm wide (at least one pixel), else one pixel
     bool fitReadings = false; // a reading wider than its box shrinks, down to half its height
-    FlipEdge flipEdge = FlipEdge::Long; // where a back's readings lie behind their cards
+    FlipEdge flipEdge = FlipEdge::Long;  // where a back's readings lie behind their cards
+    CardLayout layout = DefaultLayout(); // where the cards lie on the page
 };
 
 // How wide thick outlines are, centred on the one-pixel ones.
