@@ -529,6 +529,8 @@ int RunPrint(const PrintOptions& options, const AppSettings& settings, CStopSign
         return stop.Heard() == 0;
     };
     const PdfDrawing drawing = options.pdfRaster ? PdfDrawing::Raster : PdfDrawing::Vector;
+    if (!options.calibrationSheet)
+        UseLayoutPaper(*printer, style.layout); // never scaled to another paper
     const PrinterMetrics metrics = ReadMetrics(printer.get());
     std::error_code pdfError; // the reason a PDF file could not be made or put in place
     const PrintResult result = options.calibrationSheet

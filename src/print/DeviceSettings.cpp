@@ -37,6 +37,11 @@ void PrintInGrey(QPrinter& printer)
     printer.setColorMode(QPrinter::GrayScale);
 }
 
+QPageSize PaperOf(const CardLayout& layout)
+{
+    return QPageSize(layout.paper.name == kLetter.name ? QPageSize::Letter : QPageSize::A4);
+}
+
 } // namespace
 
 std::unique_ptr<QPrinter> MakePrinter(const QString& printerName)
@@ -61,16 +66,32 @@ std::unique_ptr<QPrinter> MakePrinter(const QString& printerName)
     return printer;
 }
 
-std::unique_ptr<QPrinter> MakePdfPrinter(const QString& path, int32_t dpi)
+std::unique_ptr<QPrinter> MakePdfPrinter(const QString& path, int32_t dpi, const CardLayout& layout)
 {
     auto printer = std::make_unique<QPrinter>(QPrinter::HighResolution);
     printer->setOutputFormat(QPrinter::PdfFormat);
     printer->setOutputFileName(path);
     printer->setResolution(dpi);
-    printer->setPageLayout(
-        QPageLayout(QPageSize(QPageSize::A4), QPageLayout::Landscape, QMarginsF(0, 0, 0, 0)));
+    printer->setPageLayout(QPageLayout(PaperOf(layout),
+                                       layout.orientation == Orientation::Landscape
+                                           ? QPageLayout::Landscape
+                                           : QPageLayout::Portrait,
+                                       QMarginsF(0, 0, 0, 0)));
     PrintInGrey(*printer);
     return printer;
+}
+
+void UseLayoutPaper(QPrinter& printer, const CardLayout& layout)
+{
+    const QPageSize paper = PaperOf(layout);
+    if (printer.pageLayout().pageSize().isEquivalentTo(paper))
+        return;
+    printer.setPageSize(paper);
+    // A PDF file's sheet has no margins; a printer's those it needs.
+    const QPageLayout held = printer.pageLayout();
+    printer.setPageMargins(printer.outputFormat() == QPrinter::PdfFormat ? QMarginsF(0, 0, 0, 0)
+                                                                         : held.minimumMargins(),
+                           held.units());
 }
 
 } // namespace saegimteul

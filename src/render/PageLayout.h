@@ -3,6 +3,7 @@
 
 #include "wordlist/WordList.h"
 
+#include <algorithm>
 #include <cstdint>
 #include <span>
 #include <string_view>
@@ -115,5 +116,13 @@ constexpr int32_t PagePixels(double mm, double pixelsPerMm)
 inline constexpr double kPreviewScale = 2.6;
 inline constexpr int32_t kPreviewWidth = PagePixels(kPageWidthMm, kPreviewScale);
 inline constexpr int32_t kPreviewHeight = PagePixels(kPageHeightMm, kPreviewScale);
+
+// The part of kPreviewScale a page of `layout` is shown at, upright, so that it fits where the
+// default page is shown: 1 for a page no larger than it.
+constexpr double PreviewFit(const CardLayout& layout)
+{
+    return std::min(
+        {1.0, kPageWidthMm / layout.PageWidthMm(), kPageHeightMm / layout.PageHeightMm()});
+}
 
 } // namespace saegimteul

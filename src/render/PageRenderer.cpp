@@ -120,6 +120,10 @@ void RenderBack(const CWordList& list, const PageStyle& style, double pixelsPerM
     QFont font = PageFont(QString::fromUtf16(kHangulFace), int32_t(pixelsPerMm * kBackEmMm));
     font.setHintingPreference(QFont::PreferNoHinting);
     const CardLayout& layout = style.layout;
+    // A portrait page's long edge runs down it: turned over that edge, x mirrors.
+    const bool portrait = layout.PageHeightMm() > layout.PageWidthMm();
+    const FlipEdge across =
+        portrait == (style.flipEdge == FlipEdge::Long) ? FlipEdge::Short : FlipEdge::Long;
     int32_t position = firstCard;
     for (int32_t row = 0; row < layout.rows; ++row) {
         for (int32_t column = 0; column < layout.columns; ++column, ++position) {
@@ -132,7 +136,7 @@ void RenderBack(const CWordList& list, const PageStyle& style, double pixelsPerM
             const QRectF front(QPointF(lines.left, lines.top),
                                QPointF(lines.right + 1, lines.bottom + 1));
             const CBoxText text =
-                FittedText(font, Behind(front, style.flipEdge, sheet), ToQString(card->hangul),
+                FittedText(font, Behind(front, across, sheet), ToQString(card->hangul),
                            (layout.cardWidthMm - kBackMarginMm) * pixelsPerMm, 1);
             surface.DrawTexts({&text});
         }

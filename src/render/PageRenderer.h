@@ -65,7 +65,8 @@ bool ScaleFits(double pixelsPerMm, const CardLayout& layout = DefaultLayout());
 //
 // The back, for two-sided cards: each card's reading alone, centred to the fraction of a pixel in
 // the area behind the pixels of the card's two boxes and their outlines on the front (Behind the
-// style's flip edge on `sheet`, the page's own sheet when it is empty), in the largest em height
+// style's flip edge on `sheet`, the page's own sheet when it is empty; on a portrait page the long
+// edge mirrors x, the short one y), in the largest em height
 // up to kBackEmMm at which it keeps kBackMarginMm narrower than the card, on one line. No outlines
 // and no header, so that a back printed a little off shows no second grid.
 void RenderPage(const CWordList& list, const PageStyle& style, double pixelsPerMm,

@@ -49,9 +49,9 @@
 #include <QPrinter>
 #include <QPushButton>
 #include <QRadioButton>
-#include <QScopedValueRollback>
 #include <QRegularExpression>
 #include <QRegularExpressionValidator>
+#include <QScopedValueRollback>
 #include <QScreen>
 #include <QStandardPaths>
 #include <QString>
@@ -302,7 +302,7 @@ void CMainDlg::CreateControls()
         }
         case ControlKind::Preview:
             // The page at 2.6 pixels per millimetre at the dialog's scale.
-            m_preview = new CPreviewWidget(m_list, m_settings, kPreviewScale * m_scale, this);
+            m_preview = new CPreviewWidget(m_list, m_settings, PreviewPixelsPerMm(), this);
             control = m_preview;
             break;
         case ControlKind::ComboBox: {
@@ -845,6 +845,11 @@ void CMainDlg::RebuildPrintOrder()
 void CMainDlg::RefreshPreview()
 {
     m_preview->Refresh();
+}
+
+double CMainDlg::PreviewPixelsPerMm() const
+{
+    return kPreviewScale * PreviewFit(StyleFromSettings(m_settings).layout) * m_scale;
 }
 
 void CMainDlg::ShowPreviewPage(int32_t page)

@@ -82,6 +82,8 @@ public:
     void RebuildPrintOrder();
     // Has the preview draw the page shown again, as it prints.
     void RefreshPreview();
+    // The preview's scale: the settings' layout's page upright where the default page fits.
+    double PreviewPixelsPerMm() const;
     // Shows page `page` (from 0) of the list in the preview, the nearest one there is for a page
     // beyond them, with its place "n/N" in the page box between the paging buttons ◀ and ▶, each
     // disabled at its end. With two-sided cards the preview goes through each page's front and
