@@ -22,14 +22,15 @@ struct PrintOptions
         Png,      // one page as a PNG image
         Pdf,      // the whole job into a PDF file: as vector graphics, or images with pdfRaster
         Printer,  // the whole job to a CUPS printer
+        Layouts,  // the layouts --layout takes, one a line, on standard output
         Help,     // the usage and every option, on standard output
         Version,  // the program's version, on standard output
     };
 
     Mode mode = Mode::Printer;
-    std::string file;          // the word list; for MakeList the text's file, "-" for stdin
-    std::string output;        // the PNG, PDF or made word-list file
-    bool pdfRaster = false;    // the PDF holds the images a printer is sent (--pdf-raster)
+    std::string file;              // the word list; for MakeList the text's file, "-" for stdin
+    std::string output;            // the PNG, PDF or made word-list file
+    bool pdfRaster = false;        // the PDF holds the images a printer is sent (--pdf-raster)
     bool calibrationSheet = false; // Printer or Pdf: the calibration sheet, not a word list
     bool force = false;            // MakeList replaces an existing file
     bool thickLines = false;       // outlines 0.2 mm wide; else as saved
@@ -41,11 +42,12 @@ struct PrintOptions
     std::string pages; // the pages to print, as ReadPageRange reads them; empty: every page
     int32_t timeoutSeconds = 30; // a print server silent this long ends the tool
     std::optional<PrintContent> content;
-    std::optional<std::u16string> font; // face of the Hanja text
-    std::optional<std::string> text;    // MakeList: the text itself (--text), not a file
-    std::optional<uint32_t> shuffle;    // seed; 0 keeps the file order
-    std::optional<FlipEdge> flip;       // how two-sided sheets are turned
+    std::optional<std::u16string> font;    // face of the Hanja text
+    std::optional<std::string> text;       // MakeList: the text itself (--text), not a file
+    std::optional<uint32_t> shuffle;       // seed; 0 keeps the file order
+    std::optional<FlipEdge> flip;          // how two-sided sheets are turned
     std::optional<PrinterOffsets> offsets; // in place of the printer's saved ones
+    std::optional<std::string> layout;     // the name of a built-in layout
 
     bool operator==(const PrintOptions&) const = default;
 };

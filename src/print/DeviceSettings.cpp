@@ -72,11 +72,7 @@ std::unique_ptr<QPrinter> MakePdfPrinter(const QString& path, int32_t dpi, const
     printer->setOutputFormat(QPrinter::PdfFormat);
     printer->setOutputFileName(path);
     printer->setResolution(dpi);
-    printer->setPageLayout(QPageLayout(PaperOf(layout),
-                                       layout.orientation == Orientation::Landscape
-                                           ? QPageLayout::Landscape
-                                           : QPageLayout::Portrait,
-                                       QMarginsF(0, 0, 0, 0)));
+    UseLayoutPaper(*printer, layout);
     PrintInGrey(*printer);
     return printer;
 }
@@ -84,14 +80,19 @@ std::unique_ptr<QPrinter> MakePdfPrinter(const QString& path, int32_t dpi, const
 void UseLayoutPaper(QPrinter& printer, const CardLayout& layout)
 {
     const QPageSize paper = PaperOf(layout);
+    if (printer.outputFormat() == QPrinter::PdfFormat) {
+        printer.setPageLayout(QPageLayout(paper,
+                                          layout.orientation == Orientation::Landscape
+                                              ? QPageLayout::Landscape
+                                              : QPageLayout::Portrait,
+                                          QMarginsF(0, 0, 0, 0)));
+        return;
+    }
     if (printer.pageLayout().pageSize().isEquivalentTo(paper))
         return;
     printer.setPageSize(paper);
-    // A PDF file's sheet has no margins; a printer's those it needs.
     const QPageLayout held = printer.pageLayout();
-    printer.setPageMargins(printer.outputFormat() == QPrinter::PdfFormat ? QMarginsF(0, 0, 0, 0)
-                                                                         : held.minimumMargins(),
-                           held.units());
+    printer.setPageMargins(held.minimumMargins(), held.units());
 }
 
 } // namespace saegimteul

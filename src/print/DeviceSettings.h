@@ -25,8 +25,8 @@ std::unique_ptr<QPrinter> MakePdfPrinter(const QString& path, int32_t dpi,
                                          const CardLayout& layout = DefaultLayout());
 
 // Sets `printer` to the paper of `layout`, so that its pages print at their own size and never
-// scaled to another paper, turned as the printer is (a job turns the page onto it): into a PDF
-// file with no margins, on a printer with the margins it needs.
+// scaled onto another paper: into a PDF file as the page lies, with no margins; on a printer
+// turned as it is (a job turns the page onto it), with the margins the printer needs.
 void UseLayoutPaper(QPrinter& printer, const CardLayout& layout);
 
 } // namespace saegimteul

@@ -5,6 +5,7 @@
 
 #include <cstdint>
 #include <string>
+#include <string_view>
 
 namespace saegimteul {
 
@@ -48,6 +49,9 @@ struct PageStyle
 
 // How wide thick outlines are, centred on the one-pixel ones.
 inline constexpr double kThickLineMm = 0.2;
+
+// The built-in layout the stored `layout` names; the default for an empty or unknown name.
+const CardLayout& LayoutFromSetting(std::u16string_view name);
 
 // The style of the remembered settings.
 PageStyle StyleFromSettings(const AppSettings& settings);
