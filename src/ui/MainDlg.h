@@ -157,6 +157,12 @@ private:
     QString SuggestedPdfPath() const;
     // Makes sure m_printer holds the printer selected in the combo box, with its own settings.
     void ObtainPrinter();
+    // A layout once chosen has its paper asked for on every printer taken up (a PDF file's turned
+    // as the page lies); settings edited on the printer afterwards are the user's.
+    void UseChosenLayoutPaper();
+    // The layout named `name` chosen: the setting, the page count, the printer's paper and the
+    // preview, from its first page.
+    void OnLayoutChosen(const QString& name);
     void ReadPrinterMetrics();
     void FillFontList();
     // The program's message box over the dialog.
@@ -255,6 +261,8 @@ private:
     // The pages to print ("2, 5-7"), every page while it is empty.
     QLabel* m_pageRangeLabel = nullptr;
     QLineEdit* m_pageRangeEdit = nullptr;
+    QLabel* m_layoutLabel = nullptr;
+    QComboBox* m_layoutCombo = nullptr;
     // Opens the page shown in a window of its own at any zoom (CZoomWindow), made at the first
     // click; the window closes with the dialog.
     QPushButton* m_zoomButton = nullptr;
