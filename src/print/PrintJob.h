@@ -51,7 +51,7 @@ struct SheetSetup
 bool HasDuplexUnit(const QPrinter& printer, FlipEdge edge);
 
 // How far the page is moved on side `side` by `offsets`, in page pixels at `pixelsPerMm` (x along
-// the page's 297 mm, y down it): each millimetre offset times pixelsPerMm, rounded to a whole
+// the page's width, y down it): each millimetre offset times pixelsPerMm, rounded to a whole
 // pixel.
 QPoint PageShift(const PrinterOffsets& offsets, PageSide side, double pixelsPerMm);
 

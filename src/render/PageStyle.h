@@ -29,8 +29,9 @@ PrintContent ContentFromSetting(uint32_t toPrint);
 // How a two-sided sheet is turned over to read its back, the values of the stored `flipEdge`.
 enum class FlipEdge : uint32_t
 {
-    Long = 0,  // over the page's 297 mm edge: the rows mirror
-    Short = 1, // over its 210 mm edge: the columns mirror
+    // Over the sheet's long edge: a landscape page's rows mirror, a portrait page's columns.
+    Long = 0,
+    Short = 1, // over its short edge: the other way round
 };
 
 // The edge the stored `flipEdge` stands for; the long one for any value it does not know.
