@@ -163,6 +163,52 @@ INSTANTIATE_TEST_SUITE_P(BuiltIn, LayoutOutputs, testing::ValuesIn(BuiltInLayout
                              return name;
                          });
 
+struct BackRow
+{
+    const char* layout;
+    const char* flip;
+    bool mirrorsX; // else y
+};
+
+// Two-sided into a PDF file, as vector graphics and as images: the one card's reading on the back
+// lies behind its Hanja on the front. Over the long edge a landscape sheet mirrors y and a
+// portrait one x; over the short edge the other way round.
+TEST_F(LayoutToolTest, PutsEachBackBehindItsFront)
+{
+    const std::string list = List("one.txt", Cards(1)).string();
+    const std::string dpi = QString::number(kDpi).toStdString();
+    for (const BackRow& row :
+         {BackRow{"a4-50", "long", false}, BackRow{"a4-50", "short", true},
+          BackRow{"a4-10-85x54", "long", true}, BackRow{"a4-10-85x54", "short", false}}) {
+        for (const char* output : {"--pdf", "--pdf-raster"}) {
+            SCOPED_TRACE(std::string(row.layout) + " " + row.flip + " " + output);
+            const CardLayout& layout = *FindLayout(row.layout);
+            const fs::path pdf = m_dir / "two-sided.pdf";
+            const ToolRun run = Run({output, pdf.string(), "--dpi", "300", "--content", "duplex",
+                                     "--flip", row.flip, "--layout", row.layout, list});
+            ASSERT_EQ(run.exitCode, 0) << run.err;
+            const fs::path raster = m_dir / "sides";
+            Output("pdftoppm -gray -r " + dpi + " '" + pdf.string() + "' '" + raster.string() +
+                   "'");
+            const QImage front(QString::fromStdString(raster.string() + "-1.pgm"));
+            const QImage back(QString::fromStdString(raster.string() + "-2.pgm"));
+            ASSERT_FALSE(front.isNull() || back.isNull());
+            const QRectF whole(0, 0, layout.PageWidthMm(), layout.PageHeightMm());
+            // The front's Hanja box, below the header.
+            const std::optional<QPointF> hanja =
+                InkCentre(front, QRectF(layout.leftMm + 0.5, layout.topMm + 0.5,
+                                        layout.cardWidthMm - 1, layout.HanjaBoxHeightMm() - 1));
+            const std::optional<QPointF> reading = InkCentre(back, whole);
+            ASSERT_TRUE(hanja && reading);
+            const double x = layout.leftMm + layout.cardWidthMm / 2;
+            const double y = layout.topMm + layout.cardHeightMm / 2;
+            EXPECT_NEAR(hanja->x(), x, 1.0);
+            EXPECT_NEAR(reading->x(), row.mirrorsX ? layout.PageWidthMm() - x : x, 1.0);
+            EXPECT_NEAR(reading->y(), row.mirrorsX ? y : layout.PageHeightMm() - y, 1.0);
+        }
+    }
+}
+
 TEST_F(LayoutToolTest, ListsTheLayoutsOneALine)
 {
     const ToolRun run = Run({"--list-layouts"});
