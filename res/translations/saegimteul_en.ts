@@ -268,6 +268,10 @@
         <translation>Pages</translation>
     </message>
     <message>
+        <source>카드 배치</source>
+        <translation>Layout</translation>
+    </message>
+    <message>
         <source>전체</source>
         <translation>All</translation>
     </message>

@@ -174,10 +174,41 @@ bool LoadUnihan(CUnihanTable& unihan)
     return false;
 }
 
-// Loads the list as the dialog would; on failure says on standard error why, in the system's
-// words where it gave them, then in the dialog's.
-bool LoadList(CWordList& list, const PrintOptions& options, uint32_t shuffle)
+// The layouts --layout takes, one a line: "a4-50\tA4 landscape\t10x5\t25x30 mm\tbuilt-in".
+QByteArray LayoutLines()
 {
+    QByteArray out;
+    for (const CardLayout& layout : BuiltInLayouts()) {
+        const auto mm = [](double length) { return QByteArray::number(length); };
+        out += QByteArray(layout.name.data(), qsizetype(layout.name.size())) + '\t' +
+               QByteArray(layout.paper.name.data(), qsizetype(layout.paper.name.size())) +
+               (layout.orientation == Orientation::Landscape ? " landscape" : " portrait") + '\t' +
+               QByteArray::number(layout.columns) + 'x' + QByteArray::number(layout.rows) + '\t' +
+               mm(layout.cardWidthMm) + 'x' + mm(layout.cardHeightMm) + " mm\tbuilt-in\n";
+    }
+    return out;
+}
+
+PageStyle StyleFor(const PrintOptions& options, const AppSettings& settings)
+{
+    PageStyle style = StyleFromSettings(settings);
+    style.content = options.content.value_or(style.content);
+    style.fontName = options.font.value_or(style.fontName);
+    style.thickLines = style.thickLines || options.thickLines;
+    style.fitReadings = style.fitReadings || options.fitReadings;
+    style.strokeInfo = style.strokeInfo || options.strokeInfo;
+    style.flipEdge = options.flip.value_or(style.flipEdge);
+    if (options.layout)
+        style.layout = *FindLayout(*options.layout); // known: the options are checked
+    return style;
+}
+
+// Loads the list as the dialog would, in pages of the layout the run draws; on failure says on
+// standard error why, in the system's words where it gave them, then in the dialog's.
+bool LoadList(CWordList& list, const PrintOptions& options, const AppSettings& settings,
+              uint32_t shuffle)
+{
+    list.SetCardsPerPage(StyleFor(options, settings).layout.CardsPerPage());
     const LoadResult result = list.LoadWordList(std::filesystem::path(options.file), shuffle);
     if (result == LoadResult::Ok)
         return true;
@@ -275,7 +306,7 @@ bool EmitRest(const QByteArray& out)
 int RunList(const PrintOptions& options, const AppSettings& settings)
 {
     CWordList list;
-    if (!LoadList(list, options, options.shuffle.value_or(settings.shuffle)))
+    if (!LoadList(list, options, settings, options.shuffle.value_or(settings.shuffle)))
         return kExitFailure;
     // Encoded straight into one buffer that each piece reuses: a card costs no allocation and
     // no pass of its own over its texts.
@@ -315,18 +346,6 @@ std::unique_ptr<QGuiApplication> StartGui(int& argc, char** argv)
     return app;
 }
 
-PageStyle StyleFor(const PrintOptions& options, const AppSettings& settings)
-{
-    PageStyle style = StyleFromSettings(settings);
-    style.content = options.content.value_or(style.content);
-    style.fontName = options.font.value_or(style.fontName);
-    style.thickLines = style.thickLines || options.thickLines;
-    style.fitReadings = style.fitReadings || options.fitReadings;
-    style.strokeInfo = style.strokeInfo || options.strokeInfo;
-    style.flipEdge = options.flip.value_or(style.flipEdge);
-    return style;
-}
-
 // The family drawn in instead of the face that --font names, when that face is not installed.
 std::optional<QString> FontInstead(const PrintOptions& options)
 {
@@ -344,7 +363,7 @@ void TellFontInstead(const PrintOptions& options)
 int RunCheck(const PrintOptions& options, const AppSettings& settings)
 {
     CWordList list;
-    if (!LoadList(list, options, 0))
+    if (!LoadList(list, options, settings, 0))
         return kExitFailure;
     CUnihanTable unihan;
     if (!LoadUnihan(unihan))
@@ -367,7 +386,7 @@ int RunCheck(const PrintOptions& options, const AppSettings& settings)
 int RunPng(const PrintOptions& options, const AppSettings& settings)
 {
     CWordList list;
-    if (!LoadList(list, options, options.shuffle.value_or(settings.shuffle)))
+    if (!LoadList(list, options, settings, options.shuffle.value_or(settings.shuffle)))
         return kExitFailure;
     TellFontInstead(options);
     // The preview's scale unless a resolution is asked for.
@@ -401,12 +420,13 @@ int RunPng(const PrintOptions& options, const AppSettings& settings)
     return 0;
 }
 
-// The device settings the job goes to: the PDF file, the named printer or the default one.
-std::unique_ptr<QPrinter> ChoosePrinter(const PrintOptions& options)
+// The device settings the job goes to: the PDF file on the paper of `layout`, the named printer
+// or the default one.
+std::unique_ptr<QPrinter> ChoosePrinter(const PrintOptions& options, const CardLayout& layout)
 {
     if (options.mode == PrintOptions::Mode::Pdf) {
         const int32_t dpi = options.dpi ? int32_t(std::lround(*options.dpi)) : kPdfDpi;
-        return MakePdfPrinter(QString::fromStdString(options.output), std::max(dpi, 1));
+        return MakePdfPrinter(QString::fromStdString(options.output), std::max(dpi, 1), layout);
     }
     QString name = QString::fromStdString(options.printer);
     if (name.isEmpty()) {
@@ -489,7 +509,7 @@ int RunPrint(const PrintOptions& options, const AppSettings& settings, CStopSign
 {
     CWordList list;
     if (!options.calibrationSheet &&
-        !LoadList(list, options, options.shuffle.value_or(settings.shuffle)))
+        !LoadList(list, options, settings, options.shuffle.value_or(settings.shuffle)))
         return kExitFailure;
     // A range the list does not have is a usage error, told before any work.
     const std::optional<CPageRange> pages =
@@ -509,7 +529,8 @@ int RunPrint(const PrintOptions& options, const AppSettings& settings, CStopSign
         if (watchdog)
             watchdog->Progress();
     };
-    const std::unique_ptr<QPrinter> printer = ChoosePrinter(options);
+    const CardLayout& layout = options.calibrationSheet ? DefaultLayout() : style.layout;
+    const std::unique_ptr<QPrinter> printer = ChoosePrinter(options, layout);
     if (!printer)
         return kExitFailure;
     // An output that cannot be written is told, with why, before any work.
@@ -553,6 +574,7 @@ int RunPrint(const PrintOptions& options, const AppSettings& settings, CStopSign
         return stop.Heard() == 0;
     };
     const PdfDrawing drawing = options.pdfRaster ? PdfDrawing::Raster : PdfDrawing::Vector;
+    UseLayoutPaper(*printer, layout); // never scaled onto another paper
     const PrinterMetrics metrics = ReadMetrics(printer.get());
     std::error_code pdfError; // the reason a PDF file could not be made or put in place
     // Into a PDF file the job asks no server, and begins at once, before its staging file.
@@ -675,6 +697,8 @@ int main(int argc, char** argv)
     try {
         if (options->mode == PrintOptions::Mode::Help)
             return EmitRest(QByteArray::fromStdString(PrintHelp())) ? 0 : kExitFailure;
+        if (options->mode == PrintOptions::Mode::Layouts)
+            return EmitRest(LayoutLines()) ? 0 : kExitFailure;
         if (options->mode == PrintOptions::Mode::Version)
             return EmitRest("saegimteul-print " SAEGIMTEUL_VERSION "\n") ? 0 : kExitFailure;
         if (options->mode == PrintOptions::Mode::MakeList)

@@ -21,15 +21,16 @@ const char* const kPrintUsage =
     "       saegimteul-print --make-list OUT.txt [--force] (FILE | - | --text TEXT)\n"
     "       saegimteul-print --png OUT.png [--page P] [--dpi D] [--content "
     "hanja|hangul|both|duplex]"
-    " [--font FACE] [--shuffle N] [--thick-lines] [--fit-readings] FILE\n"
+    " [--layout NAME] [--font FACE] [--shuffle N] [--thick-lines] [--fit-readings] FILE\n"
     "       saegimteul-print [--printer NAME | --pdf OUT.pdf | --pdf-raster OUT.pdf] [--copies N]"
     " [--pages RANGE] [--dpi D] [--timeout S]"
-    " [--content hanja|hangul|both|duplex] [--flip long|short] [--offset FX,FY,BX,BY] [--font FACE]"
-    " [--shuffle N] [--thick-lines] [--fit-readings] [--stroke-info] FILE\n"
+    " [--content hanja|hangul|both|duplex] [--flip long|short] [--offset FX,FY,BX,BY]"
+    " [--layout NAME] [--font FACE] [--shuffle N] [--thick-lines] [--fit-readings] [--stroke-info]"
+    " FILE\n"
     "       saegimteul-print --calibration-sheet [--printer NAME | --pdf OUT.pdf] [--flip "
     "long|short]"
     " [--offset FX,FY,BX,BY] [--dpi D]\n"
-    "       saegimteul-print --help | --version\n";
+    "       saegimteul-print --list-layouts | --help | --version\n";
 
 namespace {
 
@@ -180,6 +181,12 @@ bool Text(PrintOptions& options, const std::string& value)
     return true;
 }
 
+bool Layout(PrintOptions& options, const std::string& value)
+{
+    options.layout = value; // looked up once the options are read, to name --list-layouts
+    return true;
+}
+
 bool Font(PrintOptions& options, const std::string& value)
 {
     options.font = QString::fromUtf8(value.data(), qsizetype(value.size())).toStdU16String();
@@ -240,6 +247,7 @@ constexpr OptionRow kOptions[] = {
     {"flip", "long|short", Role::Setting, Flip, "the edge two-sided sheets turn over"},
     {"offset", "FX,FY,BX,BY", Role::Setting, Offsets,
      "front and back offsets in mm, -10.0 to 10.0 (the printer's saved ones)"},
+    {"layout", "NAME", Role::Setting, Layout, "how the cards lie on the paper (a4-50)"},
     {"font", "FACE", Role::Setting, Font, "the face of the Hanja"},
     {"shuffle", "N", Role::Setting, Number<&PrintOptions::shuffle, uint32_t(0), kMaxUint32>,
      "the seed of a shuffle; 0 keeps the file's order"},
@@ -249,6 +257,8 @@ constexpr OptionRow kOptions[] = {
      "shrink a reading wider than its box to fit"},
     {"stroke-info", "", Role::Setting, Switch<&PrintOptions::strokeInfo>,
      "show each Hanja's strokes and radical under its reading on duplex backs"},
+    {"list-layouts", "", Role::Answer, Choose<Mode::Layouts>,
+     "the layouts: name, paper, columns x rows, card size in mm"},
     {"help", "", Role::Answer, Choose<Mode::Help>, "show this help"},
     {"version", "", Role::Answer, Choose<Mode::Version>, "show the version"},
 };
@@ -344,6 +354,10 @@ std::optional<PrintOptions> ParsePrintOptions(const std::vector<std::string>& ar
     }
     if (!rest.isEmpty())
         options.file = ToBytes(rest.front());
+    if (options.layout && !FindLayout(*options.layout)) {
+        error = "no layout named " + *options.layout + "; --list-layouts lists them";
+        return std::nullopt;
+    }
     if (options.calibrationSheet) {
         if (options.mode != Mode::Printer && options.mode != Mode::Pdf) {
             error = "--calibration-sheet goes to a printer or a PDF file only";

@@ -22,6 +22,7 @@ struct PrintOptions
         Png,      // one page as a PNG image
         Pdf,      // the whole job into a PDF file: as vector graphics, or images with pdfRaster
         Printer,  // the whole job to a CUPS printer
+        Layouts,  // the layouts --layout takes, one a line, on standard output
         Help,     // the usage and every option, on standard output
         Version,  // the program's version, on standard output
     };
@@ -47,6 +48,7 @@ struct PrintOptions
     std::optional<uint32_t> shuffle;       // seed; 0 keeps the file order
     std::optional<FlipEdge> flip;          // how two-sided sheets are turned
     std::optional<PrinterOffsets> offsets; // in place of the printer's saved ones
+    std::optional<std::string> layout;     // the name of a built-in layout
 
     bool operator==(const PrintOptions&) const = default;
 };

@@ -37,6 +37,11 @@ void PrintInGrey(QPrinter& printer)
     printer.setColorMode(QPrinter::GrayScale);
 }
 
+QPageSize PaperOf(const CardLayout& layout)
+{
+    return QPageSize(layout.paper.name == kLetter.name ? QPageSize::Letter : QPageSize::A4);
+}
+
 } // namespace
 
 std::unique_ptr<QPrinter> MakePrinter(const QString& printerName)
@@ -61,16 +66,33 @@ std::unique_ptr<QPrinter> MakePrinter(const QString& printerName)
     return printer;
 }
 
-std::unique_ptr<QPrinter> MakePdfPrinter(const QString& path, int32_t dpi)
+std::unique_ptr<QPrinter> MakePdfPrinter(const QString& path, int32_t dpi, const CardLayout& layout)
 {
     auto printer = std::make_unique<QPrinter>(QPrinter::HighResolution);
     printer->setOutputFormat(QPrinter::PdfFormat);
     printer->setOutputFileName(path);
     printer->setResolution(dpi);
-    printer->setPageLayout(
-        QPageLayout(QPageSize(QPageSize::A4), QPageLayout::Landscape, QMarginsF(0, 0, 0, 0)));
+    UseLayoutPaper(*printer, layout);
     PrintInGrey(*printer);
     return printer;
+}
+
+void UseLayoutPaper(QPrinter& printer, const CardLayout& layout)
+{
+    const QPageSize paper = PaperOf(layout);
+    if (printer.outputFormat() == QPrinter::PdfFormat) {
+        printer.setPageLayout(QPageLayout(paper,
+                                          layout.orientation == Orientation::Landscape
+                                              ? QPageLayout::Landscape
+                                              : QPageLayout::Portrait,
+                                          QMarginsF(0, 0, 0, 0)));
+        return;
+    }
+    if (printer.pageLayout().pageSize().isEquivalentTo(paper))
+        return;
+    printer.setPageSize(paper);
+    const QPageLayout held = printer.pageLayout();
+    printer.setPageMargins(held.minimumMargins(), held.units());
 }
 
 } // namespace saegimteul

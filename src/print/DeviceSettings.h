@@ -1,6 +1,8 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 
+#include "render/PageLayout.h"
+
 #include <QString>
 #include <cstdint>
 #include <memory>
@@ -16,8 +18,15 @@ namespace saegimteul {
 // not carried over. Null for an empty name or a printer that CUPS does not know.
 std::unique_ptr<QPrinter> MakePrinter(const QString& printerName);
 
-// A printer that prints into the PDF file `path`: an A4 sheet in landscape orientation, as the
-// page lies, at `dpi` dots per inch, with no margins, in grey.
-std::unique_ptr<QPrinter> MakePdfPrinter(const QString& path, int32_t dpi);
+// A printer that prints into the PDF file `path`: the paper of `layout` as the page lies (an A4
+// sheet in landscape orientation for the default), at `dpi` dots per inch, with no margins, in
+// grey.
+std::unique_ptr<QPrinter> MakePdfPrinter(const QString& path, int32_t dpi,
+                                         const CardLayout& layout = DefaultLayout());
+
+// Sets `printer` to the paper of `layout`, so that its pages print at their own size and never
+// scaled onto another paper: into a PDF file as the page lies, with no margins; on a printer
+// turned as it is (a job turns the page onto it), with the margins the printer needs.
+void UseLayoutPaper(QPrinter& printer, const CardLayout& layout);
 
 } // namespace saegimteul

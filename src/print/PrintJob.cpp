@@ -47,19 +47,22 @@ namespace {
 using DrawSide = std::function<void(double pixelsPerMm, const QRectF& sheet, CPageSurface& surface,
                                     const SheetSide& side)>;
 
-bool Portrait(const PrinterMetrics& metrics)
+// Whether the page of `layout` lies on the sheet of `metrics` turned a quarter, so that its long
+// side lies along the sheet's: one of the two is taller than wide and the other is not.
+bool Turned(const PrinterMetrics& metrics, const CardLayout& layout)
 {
-    return metrics.physicalHeight > metrics.physicalWidth;
+    return (metrics.physicalHeight > metrics.physicalWidth) !=
+           (layout.PageHeightMm() > layout.PageWidthMm());
 }
 
 // Where the sheet of `metrics` lies in the page's pixels at `pixelsPerMm`, as PagePlacement puts
-// the page on it: from the page's top-left corner; on a sheet taller than wide, the page turned
-// clockwise, with the sheet's top edge along the page's left edge and its left edge along the
-// page's bottom one (PagePixels(kPageHeightMm, pixelsPerMm)).
-QRectF SheetOnPage(const PrinterMetrics& metrics, double pixelsPerMm)
+// the page on it: from the page's top-left corner; turned, the page turned clockwise, with the
+// sheet's top edge along the page's left edge and its left edge along the page's bottom one
+// (PagePixels(PageHeightMm(), pixelsPerMm)).
+QRectF SheetOnPage(const PrinterMetrics& metrics, const CardLayout& layout, double pixelsPerMm)
 {
-    if (Portrait(metrics))
-        return QRectF(0, PagePixels(kPageHeightMm, pixelsPerMm) - metrics.sheetWidth,
+    if (Turned(metrics, layout))
+        return QRectF(0, PagePixels(layout.PageHeightMm(), pixelsPerMm) - metrics.sheetWidth,
                       metrics.sheetHeight, metrics.sheetWidth);
     return QRectF(0, 0, metrics.sheetWidth, metrics.sheetHeight);
 }
@@ -108,14 +111,15 @@ PrintResult FateOnQueue(const QPrinter& printer, int job, const StillWanted& wan
 
 // Where a page pixel lands for a painter whose origin is the printable area's corner and whose
 // unit is one device pixel: as on the raster page, pixel (x, y) is the sheet's pixel (x, y), or
-// on a sheet taller than wide, as after CPageCanvas::Rotate90, the sheet's pixel (height − 1 − y,
-// x) of a page `height` pixels high.
+// turned, as after CPageCanvas::Rotate90, the sheet's pixel (height − 1 − y, x) of a page
+// `height` pixels high.
 // The page then moves by `shift` page pixels.
-QTransform PagePlacement(const PrinterMetrics& metrics, double pixelsPerMm, QPoint shift)
+QTransform PagePlacement(const PrinterMetrics& metrics, const CardLayout& layout,
+                         double pixelsPerMm, QPoint shift)
 {
     QTransform placement = QTransform::fromTranslate(-metrics.offsetX, -metrics.offsetY);
-    if (Portrait(metrics)) {
-        placement.translate(PagePixels(kPageHeightMm, pixelsPerMm), 0);
+    if (Turned(metrics, layout)) {
+        placement.translate(PagePixels(layout.PageHeightMm(), pixelsPerMm), 0);
         placement.rotate(90);
     }
     placement.translate(shift.x(), shift.y());
@@ -123,11 +127,11 @@ QTransform PagePlacement(const PrinterMetrics& metrics, double pixelsPerMm, QPoi
 }
 
 // The printable area, in the sheet's pixels, under which the canvas of a side moved by `shift`
-// page pixels lands where it should: the page's shift turned with it onto a portrait sheet, taken
-// off the place of the printable area.
-QRect ShiftedPrintable(const PrinterMetrics& metrics, QPoint shift)
+// page pixels lands where it should: the page's shift turned with it where the page is turned,
+// taken off the place of the printable area.
+QRect ShiftedPrintable(const PrinterMetrics& metrics, const CardLayout& layout, QPoint shift)
 {
-    const QPoint onSheet = Portrait(metrics) ? QPoint(-shift.y(), shift.x()) : shift;
+    const QPoint onSheet = Turned(metrics, layout) ? QPoint(-shift.y(), shift.x()) : shift;
     return QRect(metrics.offsetX - onSheet.x(), metrics.offsetY - onSheet.y(),
                  metrics.printableWidth, metrics.printableHeight);
 }
@@ -172,12 +176,12 @@ struct OutputFileBack
 };
 
 // PrintVectors' drawing, every side straight onto the printer.
-PrintResult DrawVectors(QPrinter& printer, const PrinterMetrics& metrics, const DrawSide& draw,
-                        const CSheetOrder& order, const PrinterOffsets& offsets,
-                        const std::function<bool(int64_t)>& goOn)
+PrintResult DrawVectors(QPrinter& printer, const PrinterMetrics& metrics, const CardLayout& layout,
+                        const DrawSide& draw, const CSheetOrder& order,
+                        const PrinterOffsets& offsets, const std::function<bool(int64_t)>& goOn)
 {
-    const double pixelsPerMm = SheetScale(metrics);
-    if (!ScaleFits(pixelsPerMm))
+    const double pixelsPerMm = SheetScale(metrics, layout);
+    if (!ScaleFits(pixelsPerMm, layout))
         return PrintResult::PageNotPrepared;
     printer.setDocName(QString::fromUtf16(kProgramName));
     QPainter painter;
@@ -194,9 +198,9 @@ PrintResult DrawVectors(QPrinter& printer, const PrinterMetrics& metrics, const 
         const SheetSide side = order.At(sheet);
         painter.resetTransform();
         painter.setClipRect(printable);
-        painter.setTransform(
-            PagePlacement(metrics, pixelsPerMm, PageShift(offsets, side.pageSide, pixelsPerMm)));
-        draw(pixelsPerMm, SheetOnPage(metrics, pixelsPerMm), surface, side);
+        painter.setTransform(PagePlacement(metrics, layout, pixelsPerMm,
+                                           PageShift(offsets, side.pageSide, pixelsPerMm)));
+        draw(pixelsPerMm, SheetOnPage(metrics, layout, pixelsPerMm), surface, side);
         if (!goOn(sheet + 1)) {
             painter.end(); // into the staging file, which is never put in place
             return PrintResult::Cancelled;
@@ -207,9 +211,10 @@ PrintResult DrawVectors(QPrinter& printer, const PrinterMetrics& metrics, const 
 
 // The job into a PDF file as vector graphics; a Refused one leaves `cause` at the system's reason
 // where there is one.
-PrintResult PrintVectors(QPrinter& printer, const PrinterMetrics& metrics, const DrawSide& draw,
-                         const CSheetOrder& order, const PrinterOffsets& offsets,
-                         const std::function<bool(int64_t)>& goOn, std::error_code& cause)
+PrintResult PrintVectors(QPrinter& printer, const PrinterMetrics& metrics, const CardLayout& layout,
+                         const DrawSide& draw, const CSheetOrder& order,
+                         const PrinterOffsets& offsets, const std::function<bool(int64_t)>& goOn,
+                         std::error_code& cause)
 {
     PrintResult result = PrintResult::Refused;
     {
@@ -220,7 +225,7 @@ PrintResult PrintVectors(QPrinter& printer, const PrinterMetrics& metrics, const
         }
         const OutputFileBack back{printer, printer.outputFileName()};
         printer.setOutputFileName(relay.Path());
-        result = DrawVectors(printer, metrics, draw, order, offsets, goOn);
+        result = DrawVectors(printer, metrics, layout, draw, order, offsets, goOn);
         cause = relay.Finish();
     }
     if (result != PrintResult::Sent)
@@ -241,12 +246,12 @@ constexpr size_t kKeptBytes = size_t(32) << 20;
 // A side is drawn on the page canvas and scanned, on a portrait sheet as the canvas turned a
 // quarter; the scan leaves the canvas white for the next page, which is drawn while the images
 // are made from the scan.
-PrintResult PrintImages(QPrinter& printer, const PrinterMetrics& metrics, const DrawSide& draw,
-                        const CSheetOrder& order, int64_t first, int64_t last,
+PrintResult PrintImages(QPrinter& printer, const PrinterMetrics& metrics, const CardLayout& layout,
+                        const DrawSide& draw, const CSheetOrder& order, int64_t first, int64_t last,
                         const PrinterOffsets& offsets, const std::function<bool(int64_t)>& goOn,
                         std::error_code& cause)
 {
-    const double pixelsPerMm = SheetScale(metrics);
+    const double pixelsPerMm = SheetScale(metrics, layout);
     const bool again = order.Count() > order.SidesPerCopy(); // a later copy draws them again
 
     CPageCanvas canvas;
@@ -325,20 +330,21 @@ PrintResult PrintImages(QPrinter& printer, const PrinterMetrics& metrics, const 
         } else {
             // Each side is drawn before its sheet is begun, so that a page that cannot be made at
             // this resolution never leaves a blank sheet behind. A canvas still held is white.
-            if (!canvas.Bits() && !MakePageCanvas(pixelsPerMm, canvas))
+            if (!canvas.Bits() && !MakePageCanvas(pixelsPerMm, canvas, layout))
                 return notPrepared();
             // The sheet before goes to the writer now if its images are made, else once this
             // page is drawn.
             if (const PrintResult result = handOver(false); result != PrintResult::Sent)
                 return result;
-            draw(pixelsPerMm, SheetOnPage(metrics, pixelsPerMm), canvas, side);
+            draw(pixelsPerMm, SheetOnPage(metrics, layout, pixelsPerMm), canvas, side);
             if (const PrintResult result = handOver(true); result != PrintResult::Sent)
                 return result;
             SheetScan scan;
             if (ScanAndClearSheet(
                     canvas,
-                    ShiftedPrintable(metrics, PageShift(offsets, side.pageSide, pixelsPerMm)), scan,
-                    Portrait(metrics) ? CanvasTurn::Quarter : CanvasTurn::None) !=
+                    ShiftedPrintable(metrics, layout,
+                                     PageShift(offsets, side.pageSide, pixelsPerMm)),
+                    scan, Turned(metrics, layout) ? CanvasTurn::Quarter : CanvasTurn::None) !=
                 SheetImagesResult::Made)
                 return notPrepared();
             next.images = ImagesOf(std::move(scan));
@@ -369,17 +375,18 @@ PrintResult PrintImages(QPrinter& printer, const PrinterMetrics& metrics, const 
     return result;
 }
 
-// The duplex mode that prints the back of a sheet turned over `edge`. The page's 297 mm side
-// always lies along the sheet's long side (upright, the quarter turn puts it there), so the
-// page's long edge is the sheet's long edge on either kind of sheet.
+// The duplex mode that prints the back of a sheet turned over `edge`. The page's long side always
+// lies along the sheet's long side (as it is, or the quarter turn puts it there), so the page's
+// long edge is the sheet's long edge on either kind of sheet.
 QPrinter::DuplexMode DuplexFor(FlipEdge edge)
 {
     return edge == FlipEdge::Short ? QPrinter::DuplexShortSide : QPrinter::DuplexLongSide;
 }
 
 // PrintSides on the printer as it is.
-PrintResult PrintSidesAsSet(QPrinter* printer, const PrinterMetrics& metrics, const DrawSide& draw,
-                            int32_t pages, int32_t copies, bool twoSided, FlipEdge edge,
+PrintResult PrintSidesAsSet(QPrinter* printer, const PrinterMetrics& metrics,
+                            const CardLayout& layout, const DrawSide& draw, int32_t pages,
+                            int32_t copies, bool twoSided, FlipEdge edge,
                             const std::function<bool(int64_t, int64_t)>& progress,
                             PdfDrawing pdfDrawing, const SheetSetup& setup, std::error_code& cause)
 {
@@ -406,11 +413,11 @@ PrintResult PrintSidesAsSet(QPrinter* printer, const PrinterMetrics& metrics, co
         return goOn(0) ? PrintResult::NoPrinter : PrintResult::Cancelled;
     }
     if (printer->outputFormat() == QPrinter::PdfFormat && pdfDrawing == PdfDrawing::Vector) {
-        return PrintVectors(*printer, metrics, draw, order, setup.offsets, goOn, cause);
+        return PrintVectors(*printer, metrics, layout, draw, order, setup.offsets, goOn, cause);
     }
     const int64_t fronts = order.FirstDocument();
     const PrintResult result =
-        PrintImages(*printer, metrics, draw, order, 0, fronts, setup.offsets, goOn, cause);
+        PrintImages(*printer, metrics, layout, draw, order, 0, fronts, setup.offsets, goOn, cause);
     if (result != PrintResult::Sent || fronts == sheets) {
         return result;
     }
@@ -420,19 +427,20 @@ PrintResult PrintSidesAsSet(QPrinter* printer, const PrinterMetrics& metrics, co
     if (PrinterGone(*printer, [&goOn, fronts] { return goOn(fronts); })) {
         return goOn(fronts) ? PrintResult::NoPrinter : PrintResult::Cancelled;
     }
-    return PrintImages(*printer, metrics, draw, order, fronts, sheets, setup.offsets, goOn, cause);
+    return PrintImages(*printer, metrics, layout, draw, order, fronts, sheets, setup.offsets, goOn,
+                       cause);
 }
 
 // PrintSides, throwing std::bad_alloc; a Refused job leaves `cause` at the system's reason
 // where there is one.
-PrintResult PrintStaged(QPrinter* printer, const PrinterMetrics& metrics, const DrawSide& draw,
-                        int32_t pages, int32_t copies, bool twoSided, FlipEdge edge,
-                        const std::function<bool(int64_t, int64_t)>& progress,
+PrintResult PrintStaged(QPrinter* printer, const PrinterMetrics& metrics, const CardLayout& layout,
+                        const DrawSide& draw, int32_t pages, int32_t copies, bool twoSided,
+                        FlipEdge edge, const std::function<bool(int64_t, int64_t)>& progress,
                         PdfDrawing pdfDrawing, const SheetSetup& setup, std::error_code& cause)
 {
     if (printer->outputFormat() != QPrinter::PdfFormat) {
-        return PrintSidesAsSet(printer, metrics, draw, pages, copies, twoSided, edge, progress,
-                               pdfDrawing, setup, cause);
+        return PrintSidesAsSet(printer, metrics, layout, draw, pages, copies, twoSided, edge,
+                               progress, pdfDrawing, setup, cause);
     }
     CStagedPdf staged(printer->outputFileName());
     if (!staged.Ready()) {
@@ -441,8 +449,8 @@ PrintResult PrintStaged(QPrinter* printer, const PrinterMetrics& metrics, const 
     }
     const OutputFileBack back{*printer, printer->outputFileName()};
     printer->setOutputFileName(staged.FileName());
-    const PrintResult result = PrintSidesAsSet(printer, metrics, draw, pages, copies, twoSided,
-                                               edge, progress, pdfDrawing, setup, cause);
+    const PrintResult result = PrintSidesAsSet(printer, metrics, layout, draw, pages, copies,
+                                               twoSided, edge, progress, pdfDrawing, setup, cause);
     if (result != PrintResult::Sent) {
         return result;
     }
@@ -451,18 +459,18 @@ PrintResult PrintStaged(QPrinter* printer, const PrinterMetrics& metrics, const 
 }
 
 // A job of `pages` pages drawn by `draw`, as PrintAll tells.
-PrintResult PrintSides(QPrinter* printer, const PrinterMetrics& metrics, const DrawSide& draw,
-                       int32_t pages, int32_t copies, bool twoSided, FlipEdge edge,
-                       const std::function<bool(int64_t, int64_t)>& progress, PdfDrawing pdfDrawing,
-                       const SheetSetup& setup, std::error_code* cause)
+PrintResult PrintSides(QPrinter* printer, const PrinterMetrics& metrics, const CardLayout& layout,
+                       const DrawSide& draw, int32_t pages, int32_t copies, bool twoSided,
+                       FlipEdge edge, const std::function<bool(int64_t, int64_t)>& progress,
+                       PdfDrawing pdfDrawing, const SheetSetup& setup, std::error_code* cause)
 {
     // The job owns its memory: running out of it anywhere in the job ends the job here, its
     // staging and spool files removed on the way out.
     std::error_code reason;
     PrintResult result = PrintResult::OutOfMemory;
     try {
-        result = PrintStaged(printer, metrics, draw, pages, copies, twoSided, edge, progress,
-                             pdfDrawing, setup, reason);
+        result = PrintStaged(printer, metrics, layout, draw, pages, copies, twoSided, edge,
+                             progress, pdfDrawing, setup, reason);
     } catch (const std::bad_alloc&) {
         reason = std::make_error_code(std::errc::not_enough_memory);
     }
@@ -475,9 +483,10 @@ PrintResult PrintSides(QPrinter* printer, const PrinterMetrics& metrics, const D
 
 } // namespace
 
-double SheetScale(const PrinterMetrics& metrics)
+double SheetScale(const PrinterMetrics& metrics, const CardLayout& layout)
 {
-    return double(std::max(metrics.physicalWidth, metrics.physicalHeight)) / kPageWidthMm;
+    return double(std::max(metrics.physicalWidth, metrics.physicalHeight)) /
+           std::max(layout.PageWidthMm(), layout.PageHeightMm());
 }
 
 bool HasDuplexUnit(const QPrinter& printer, FlipEdge edge)
@@ -518,7 +527,7 @@ PrintResult PrintAll(QPrinter* printer, const PrinterMetrics& metrics, const CWo
         RenderPage(list, style, pixelsPerMm, surface, pages.PageAt(side.page), side.pageSide,
                    sheet);
     };
-    return PrintSides(printer, metrics, draw, pages.Count(pageCount), copies,
+    return PrintSides(printer, metrics, style.layout, draw, pages.Count(pageCount), copies,
                       style.content == PrintContent::TwoSided, style.flipEdge, progress, pdfDrawing,
                       setup, cause);
 }
@@ -537,7 +546,8 @@ PrintResult PrintCalibrationSheet(QPrinter* printer, const PrinterMetrics& metri
                                  const SheetSide& side) {
         DrawCalibrationSheet(pixelsPerMm, surface, side.pageSide, edge, sheet);
     };
-    return PrintSides(printer, metrics, draw, 1, 1, true, edge, progress, pdfDrawing, setup, cause);
+    return PrintSides(printer, metrics, DefaultLayout(), draw, 1, 1, true, edge, progress,
+                      pdfDrawing, setup, cause);
 }
 
 } // namespace saegimteul

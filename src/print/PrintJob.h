@@ -2,6 +2,7 @@
 #pragma once
 
 #include "print/PrintResult.h"
+#include "render/PageLayout.h"
 #include "settings/PrinterOffsets.h"
 #include "wordlist/PageRange.h"
 
@@ -50,13 +51,13 @@ struct SheetSetup
 bool HasDuplexUnit(const QPrinter& printer, FlipEdge edge);
 
 // How far the page is moved on side `side` by `offsets`, in page pixels at `pixelsPerMm` (x along
-// the page's 297 mm, y down it): each millimetre offset times pixelsPerMm, rounded to a whole
+// the page's width, y down it): each millimetre offset times pixelsPerMm, rounded to a whole
 // pixel.
 QPoint PageShift(const PrinterOffsets& offsets, PageSide side, double pixelsPerMm);
 
-// The scale a job draws its pages at on the sheet of `metrics`: pixels per millimetre such that
-// the page's width spans the sheet's long side.
-double SheetScale(const PrinterMetrics& metrics);
+// The scale a job draws its pages of `layout` at on the sheet of `metrics`: pixels per millimetre
+// such that the page's long side spans the sheet's long side.
+double SheetScale(const PrinterMetrics& metrics, const CardLayout& layout = DefaultLayout());
 
 // Prints `copies` copies of the pages of `list` that `pages` chooses (every one by default) on
 // `printer` as one document named kProgramName, all pages of a copy before the next (1, 2, 1, 2,
@@ -71,7 +72,8 @@ double SheetScale(const PrinterMetrics& metrics);
 // sheetHeight) where the page lies on it. Each side is moved by PageShift of the setup's offsets,
 // on top of the printable area's place.
 // Each page is drawn at
-// SheetScale(metrics), turned a quarter turn clockwise on a sheet taller than wide, and placed
+// SheetScale(metrics, style.layout), turned a quarter turn clockwise where it is wider than tall
+// and the sheet taller than wide or the other way round, and placed
 // with its origin at the sheet's top-left corner (what falls outside the printable area is cut
 // off). Into a PDF file (a printer whose output format is PDF) the pages go as vector graphics
 // unless `pdfDrawing` asks for images: the outlines on the pixels the raster page blackens and

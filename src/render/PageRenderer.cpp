@@ -28,9 +28,9 @@ QRect Box(int32_t left, int32_t top, int32_t right, int32_t bottom)
 }
 
 // A canvas side of `mm` millimetres at `pixelsPerMm`, or 0 when the product is no usable size.
-int32_t CanvasSide(int32_t mm, double pixelsPerMm)
+int32_t CanvasSide(double mm, double pixelsPerMm)
 {
-    const double side = std::trunc(double(mm) * pixelsPerMm);
+    const double side = std::trunc(mm * pixelsPerMm);
     if (!(side >= 1.0 && side <= double(std::numeric_limits<int32_t>::max())))
         return 0;
     return int32_t(side);
@@ -99,15 +99,16 @@ struct CardLines
     int32_t top, shared, bottom;
 };
 
-CardLines CardOutlines(int32_t row, int32_t column, double pixelsPerMm)
+CardLines CardOutlines(const CardLayout& layout, int32_t row, int32_t column, double pixelsPerMm)
 {
     // The edge the two boxes share, and their right edge.
-    const int32_t sharedEdge = kGridTopMm + kUpperBoxHeightMm + row * kRowPitchMm;
-    const int32_t rightEdge = kGridLeftMm + kBoxWidthMm + column * kColumnPitchMm;
-    return {PagePixels(rightEdge - kBoxWidthMm, pixelsPerMm), PagePixels(rightEdge, pixelsPerMm),
-            PagePixels(sharedEdge - kUpperBoxHeightMm, pixelsPerMm),
+    const double sharedEdge = layout.CardTopMm(row) + layout.HanjaBoxHeightMm();
+    const double rightEdge = layout.CardLeftMm(column) + layout.cardWidthMm;
+    return {PagePixels(rightEdge - layout.cardWidthMm, pixelsPerMm),
+            PagePixels(rightEdge, pixelsPerMm),
+            PagePixels(sharedEdge - layout.HanjaBoxHeightMm(), pixelsPerMm),
             PagePixels(sharedEdge, pixelsPerMm),
-            PagePixels(sharedEdge + kLowerBoxHeightMm, pixelsPerMm)};
+            PagePixels(sharedEdge + layout.ReadingBoxHeightMm(), pixelsPerMm)};
 }
 
 // "8획 · 木부": the stroke count, then the radical.
@@ -127,18 +128,23 @@ void RenderBack(const CWordList& list, const PageStyle& style, double pixelsPerM
     font.setHintingPreference(QFont::PreferNoHinting);
     QFont strokeFont = font;
     strokeFont.setPixelSize(std::max(1, int32_t(pixelsPerMm * kStrokeEmMm)));
+    const CardLayout& layout = style.layout;
+    // A portrait page's long edge runs down it: turned over that edge, x mirrors.
+    const bool portrait = layout.PageHeightMm() > layout.PageWidthMm();
+    const FlipEdge across =
+        portrait == (style.flipEdge == FlipEdge::Long) ? FlipEdge::Short : FlipEdge::Long;
     int32_t position = firstCard;
-    for (int32_t row = 0; row < kCardRows; ++row) {
-        for (int32_t column = 0; column < kCardColumns; ++column, ++position) {
+    for (int32_t row = 0; row < layout.rows; ++row) {
+        for (int32_t column = 0; column < layout.columns; ++column, ++position) {
             const std::optional<WordEntry> card = list.CardAt(position);
             if (!card)
                 return;
             // Behind the pixels the front's outlines cover, not behind their millimetres: the
             // front's edges are cut to whole pixels and the page is drawn at the sheet's scale.
-            const CardLines lines = CardOutlines(row, column, pixelsPerMm);
+            const CardLines lines = CardOutlines(layout, row, column, pixelsPerMm);
             const QRectF front(QPointF(lines.left, lines.top),
                                QPointF(lines.right + 1, lines.bottom + 1));
-            const QRectF behind = Behind(front, style.flipEdge, sheet);
+            const QRectF behind = Behind(front, across, sheet);
             const std::optional<HanjaStrokes> strokes =
                 style.strokeInfo ? list.StrokesOf(card->hanja) : std::nullopt;
             // Above the line, the reading's box loses twice the rise at its bottom, so that both
@@ -146,7 +152,7 @@ void RenderBack(const CWordList& list, const PageStyle& style, double pixelsPerM
             const double rise = strokes ? kStrokeReadingRiseMm * pixelsPerMm : 0.0;
             const CBoxText text =
                 FittedText(font, behind.adjusted(0, 0, 0, -2 * rise), ToQString(card->hangul),
-                           kBackTextWidthMm * pixelsPerMm, 1);
+                           (layout.cardWidthMm - kBackMarginMm) * pixelsPerMm, 1);
             if (!strokes) {
                 surface.DrawTexts({&text});
                 continue;
@@ -170,9 +176,9 @@ QRect NearestPixels(const QRectF& mm, double pixelsPerMm)
     return Box(at(mm.left()), at(mm.top()), at(mm.right()), at(mm.bottom()));
 }
 
-QRectF PageSheet(double pixelsPerMm)
+QRectF PageSheet(double pixelsPerMm, const CardLayout& layout)
 {
-    return QRectF(0, 0, kPageWidthMm * pixelsPerMm, kPageHeightMm * pixelsPerMm);
+    return QRectF(0, 0, layout.PageWidthMm() * pixelsPerMm, layout.PageHeightMm() * pixelsPerMm);
 }
 
 QRectF Behind(const QRectF& front, FlipEdge edge, const QRectF& sheet)
@@ -221,62 +227,71 @@ bool DrawCell(const CWordList& list, const PageStyle& style, CPageSurface& surfa
     return int64_t(position) < int64_t(list.Words().size()) - 1;
 }
 
-bool ScaleFits(double pixelsPerMm)
+bool ScaleFits(double pixelsPerMm, const CardLayout& layout)
 {
     return pixelsPerMm > 0.0 &&
-           double(kPageWidthMm) * pixelsPerMm < double(std::numeric_limits<int32_t>::max());
+           std::max(layout.PageWidthMm(), layout.PageHeightMm()) * pixelsPerMm <
+               double(std::numeric_limits<int32_t>::max());
 }
 
 void RenderPage(const CWordList& list, const PageStyle& style, double pixelsPerMm,
                 CPageSurface& surface, int32_t page, PageSide side, const QRectF& sheet)
 {
-    if (!ScaleFits(pixelsPerMm))
+    const CardLayout& layout = style.layout;
+    if (!ScaleFits(pixelsPerMm, layout) || layout.CardsPerPage() < 1)
         return;
 
-    // Layout positions past the int32 range hold no card (and a negative page none either).
-    constexpr int32_t kPerPage = CWordList::kCardsPerPage;
+    // CardLayout positions past the int32 range hold no card (and a negative page none either).
+    const int32_t perPage = layout.CardsPerPage();
     const bool hasCards =
-        page >= 0 && page <= (std::numeric_limits<int32_t>::max() - (kPerPage - 1)) / kPerPage;
-    int32_t position = hasCards ? kPerPage * page : 0;
+        page >= 0 && page <= (std::numeric_limits<int32_t>::max() - (perPage - 1)) / perPage;
+    int32_t position = hasCards ? perPage * page : 0;
     // The page is drawn as one, for the surface to finish its texts together.
     surface.BeginPage();
     if (side == PageSide::Back) {
         if (hasCards)
-            RenderBack(list, style, pixelsPerMm, sheet.isEmpty() ? PageSheet(pixelsPerMm) : sheet,
-                       surface, position);
+            RenderBack(list, style, pixelsPerMm,
+                       sheet.isEmpty() ? PageSheet(pixelsPerMm, layout) : sheet, surface, position);
         surface.EndPage();
         return;
     }
 
     const QString hanjaFace = HanjaFace(style);
     const QString hangulFace = QString::fromUtf16(kHangulFace);
-    const QFont hanjaFont = PageFont(hanjaFace, int32_t(pixelsPerMm * kHanjaEmMm));
-    const QFont hangulFont = PageFont(hangulFace, int32_t(pixelsPerMm * kHangulEmMm));
+    const QFont hanjaFont = PageFont(hanjaFace, int32_t(pixelsPerMm * layout.HanjaEmMm()));
+    const QFont hangulFont = PageFont(hangulFace, int32_t(pixelsPerMm * layout.ReadingEmMm()));
 
     COutlines lines(surface, style.thickLines
                                  ? std::max(1, int32_t(std::lround(kThickLineMm * pixelsPerMm)))
                                  : 1);
-    for (int32_t row = 0; row < kCardRows; ++row) {
-        for (int32_t column = 0; column < kCardColumns; ++column) {
-            const auto [left, right, t0, t1, t2] = CardOutlines(row, column, pixelsPerMm);
-            lines.H(left, t0, right);
-            lines.H(left, t1, right);
-            lines.V(left, t0, t1);
-            lines.V(right, t0, t1);
-            lines.H(left, t1, right);
-            lines.H(left, t2, right);
-            lines.V(left, t1, t2);
-            lines.V(right, t1, t2);
+    for (int32_t row = 0; row < layout.rows; ++row) {
+        for (int32_t column = 0; column < layout.columns; ++column) {
+            const auto [left, right, t0, t1, t2] = CardOutlines(layout, row, column, pixelsPerMm);
+            if (layout.outlines) {
+                lines.H(left, t0, right);
+                lines.H(left, t1, right);
+                lines.V(left, t0, t1);
+                lines.V(right, t0, t1);
+                lines.H(left, t1, right);
+                lines.H(left, t2, right);
+                lines.V(left, t1, t2);
+                lines.V(right, t1, t2);
+            }
             if (hasCards)
                 DrawCell(list, style, surface, Box(left, t0, right, t1), Box(left, t1, right, t2),
                          position++, hanjaFont, hangulFont);
         }
     }
 
+    if (!layout.HasHeader()) {
+        surface.EndPage();
+        return;
+    }
     const QFont headerFont = PageFont(hangulFace, int32_t(pixelsPerMm * kHeaderEmMm));
     const QRect headerBox =
-        Box(PagePixels(kHeaderLeftMm, pixelsPerMm), PagePixels(kHeaderTopMm, pixelsPerMm),
-            PagePixels(kPageWidthMm, pixelsPerMm), PagePixels(kPageHeightMm, pixelsPerMm));
+        Box(PagePixels(layout.leftMm, pixelsPerMm), PagePixels(layout.HeaderTopMm(), pixelsPerMm),
+            PagePixels(layout.PageWidthMm(), pixelsPerMm),
+            PagePixels(layout.PageHeightMm(), pixelsPerMm));
     const QString header = QString::fromUtf16(kProgramName) + QStringLiteral(" - ") +
                            ToQString(list.FileTitle()) + QStringLiteral(", 페이지: ") +
                            QString::number(int64_t(page) + 1) + QLatin1Char('/') +
@@ -286,11 +301,11 @@ void RenderPage(const CWordList& list, const PageStyle& style, double pixelsPerM
     surface.EndPage();
 }
 
-bool MakePageCanvas(double pixelsPerMm, CPageCanvas& canvas)
+bool MakePageCanvas(double pixelsPerMm, CPageCanvas& canvas, const CardLayout& layout)
 {
     canvas.Destroy();
-    if (canvas.Create(CanvasSide(kPageWidthMm, pixelsPerMm), CanvasSide(kPageHeightMm, pixelsPerMm),
-                      32) != CanvasError::None)
+    if (canvas.Create(CanvasSide(layout.PageWidthMm(), pixelsPerMm),
+                      CanvasSide(layout.PageHeightMm(), pixelsPerMm), 32) != CanvasError::None)
         return false;
     canvas.Clear();
     return true;
@@ -299,7 +314,7 @@ bool MakePageCanvas(double pixelsPerMm, CPageCanvas& canvas)
 bool RenderPrintPage(const CWordList& list, const PageStyle& style, double pixelsPerMm,
                      CPageCanvas& canvas, int32_t page, PageSide side)
 {
-    if (!MakePageCanvas(pixelsPerMm, canvas))
+    if (!MakePageCanvas(pixelsPerMm, canvas, style.layout))
         return false;
     RenderPage(list, style, pixelsPerMm, canvas, page, side);
     return true;

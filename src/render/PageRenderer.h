@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 
+#include "render/PageLayout.h"
 #include "render/PageStyle.h"
 
 #include <QRectF>
@@ -22,9 +23,9 @@ enum class PageSide
     Back,
 };
 
-// The page's own sheet at `pixelsPerMm` pixels per millimetre, in its pixels: 297 × 210 mm from its
-// corner.
-QRectF PageSheet(double pixelsPerMm);
+// The layout's own sheet at `pixelsPerMm` pixels per millimetre, in its pixels: its page width ×
+// height from its corner (297 × 210 mm for the default page).
+QRectF PageSheet(double pixelsPerMm, const CardLayout& layout = DefaultLayout());
 
 // Where the area `front` of a sheet's front (page pixels) lies on its back when the sheet is
 // turned over `edge`, in the back page's own pixels, `sheet` being where the sheet lies in the
@@ -42,9 +43,9 @@ QRect BehindPixels(const QRect& front, FlipEdge edge, const QRectF& sheet);
 // at its nearest pixel (right and bottom exclusive).
 QRect NearestPixels(const QRectF& mm, double pixelsPerMm);
 
-// The largest em height of a back's readings, and the width they keep within.
+// The largest em height of a back's readings, and how much narrower than the card they keep.
 inline constexpr double kBackEmMm = 8.0;
-inline constexpr double kBackTextWidthMm = 23.0;
+inline constexpr double kBackMarginMm = 2.0;
 
 // The line a back may show under its reading ("8획 · 木부"): its em height, and how far the
 // middle of the reading rises above the middle of the area behind the card and the line's
@@ -53,38 +54,45 @@ inline constexpr double kStrokeEmMm = 2.5;
 inline constexpr double kStrokeReadingRiseMm = 2.0;
 inline constexpr double kStrokeLineDropMm = 6.0;
 
-// Whether a page can be drawn at `pixelsPerMm` pixels per millimetre: `pixelsPerMm` is a positive
-// number small enough for the page to fit in 32-bit pixel positions.
-bool ScaleFits(double pixelsPerMm);
+// Whether a page of `layout` can be drawn at `pixelsPerMm` pixels per millimetre: `pixelsPerMm` is
+// a positive number small enough for the page to fit in 32-bit pixel positions.
+bool ScaleFits(double pixelsPerMm, const CardLayout& layout = DefaultLayout());
 
 // Draws page `page` (from 0) of `list` at `pixelsPerMm` pixels per millimetre onto a surface (a
 // created, cleared canvas, or a vector surface). The one drawing routine behind the preview, the
 // printer, PNG and PDF output. Draws nothing for a `pixelsPerMm` that ScaleFits refuses.
 //
-// The front: the outlined card boxes of PageLayout.h, the card texts the style asks for (the
-// Hanja alone for TwoSided) and the header "<kProgramName> - title, 페이지: page+1/total". Every
-// position is PagePixels(mm, pixelsPerMm) on its own; every box is outlined whether or not a card
-// falls in it.
+// The cards lie where the style's layout puts them, page `page` holding its cards from position
+// CardsPerPage() × page on, row by row.
+//
+// The front: the card boxes, the card texts the style asks for (the Hanja alone for TwoSided) and,
+// where the layout has room for it, the header "<kProgramName> - title, 페이지: page+1/total".
+// Every position is PagePixels(mm, pixelsPerMm) on its own; where the layout has outlines every box
+// is outlined whether or not a card falls in it.
 //
 // The back, for two-sided cards: each card's reading alone, centred to the fraction of a pixel in
 // the area behind the pixels of the card's two boxes and their outlines on the front (Behind the
-// style's flip edge on `sheet`, the page's own sheet when it is empty), in the largest em height
-// up to kBackEmMm at which it keeps within kBackTextWidthMm, on one line. With the style's
-// strokeInfo, a card whose Hanja the list has a stroke count and radical for (StrokesOf) has its
-// reading risen by kStrokeReadingRiseMm and, centred kStrokeLineDropMm below the area's middle,
-// the line "<count>획 · <radical>부" in kStrokeEmMm; any other card is drawn as without it. No
-// outlines and no header, so that a back printed a little off shows no second grid.
+// style's flip edge on `sheet`, the page's own sheet when it is empty; on a portrait page the long
+// edge mirrors x, the short one y), in the largest em height
+// up to kBackEmMm at which it keeps kBackMarginMm narrower than the card, on one line. With the
+// style's strokeInfo, a card whose Hanja the list has a stroke count and radical for (StrokesOf)
+// has its reading risen by kStrokeReadingRiseMm and, centred kStrokeLineDropMm below the area's
+// middle, the line "<count>획 · <radical>부" in kStrokeEmMm; any other card is drawn as without
+// it. No outlines and no header, so that a back printed a little off shows no second grid.
 void RenderPage(const CWordList& list, const PageStyle& style, double pixelsPerMm,
                 CPageSurface& surface, int32_t page, PageSide side = PageSide::Front,
                 const QRectF& sheet = {});
 
-// Makes the canvas anew for a page at `pixelsPerMm` pixels per millimetre: whatever it held is
-// released, then it is made PagePixels(kPageWidthMm, pixelsPerMm) × PagePixels(kPageHeightMm,
-// pixelsPerMm) pixels at 32 bits and cleared. False, with an empty canvas, when it cannot be made.
-bool MakePageCanvas(double pixelsPerMm, CPageCanvas& canvas);
+// Makes the canvas anew for a page of `layout` at `pixelsPerMm` pixels per millimetre: whatever it
+// held is released, then it is made PagePixels(PageWidthMm(), pixelsPerMm) ×
+// PagePixels(PageHeightMm(), pixelsPerMm) pixels at 32 bits and cleared. False, with an empty
+// canvas, when it cannot be made.
+bool MakePageCanvas(double pixelsPerMm, CPageCanvas& canvas,
+                    const CardLayout& layout = DefaultLayout());
 
 // Draws page `page` of `list` at `pixelsPerMm` pixels per millimetre into a canvas made anew for it
-// (MakePageCanvas) with RenderPage. False, with an empty canvas, when it cannot be made.
+// (MakePageCanvas, of the style's layout) with RenderPage. False, with an empty canvas, when it
+// cannot be made.
 bool RenderPrintPage(const CWordList& list, const PageStyle& style, double pixelsPerMm,
                      CPageCanvas& canvas, int32_t page, PageSide side = PageSide::Front);
 

@@ -23,6 +23,19 @@ FlipEdge FlipEdgeFromSetting(uint32_t flipEdge)
     return flipEdge == uint32_t(FlipEdge::Short) ? FlipEdge::Short : FlipEdge::Long;
 }
 
+const CardLayout& LayoutFromSetting(std::u16string_view name)
+{
+    // The names are ASCII: a name with any other character is none of them.
+    std::string ascii;
+    for (const char16_t unit : name) {
+        if (unit >= 0x80)
+            return DefaultLayout();
+        ascii += char(unit);
+    }
+    const CardLayout* layout = FindLayout(ascii);
+    return layout ? *layout : DefaultLayout();
+}
+
 PageStyle StyleFromSettings(const AppSettings& settings)
 {
     return PageStyle{ContentFromSetting(settings.toPrint),
@@ -30,7 +43,7 @@ PageStyle StyleFromSettings(const AppSettings& settings)
                      settings.thickLines != 0,
                      settings.fitReadings != 0,
                      FlipEdgeFromSetting(settings.flipEdge),
-                     settings.strokeInfo != 0};
+                     settings.strokeInfo != 0, LayoutFromSetting(settings.layout)};
 }
 
 } // namespace saegimteul

@@ -1,8 +1,11 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 
+#include "render/PageLayout.h"
+
 #include <cstdint>
 #include <string>
+#include <string_view>
 
 namespace saegimteul {
 
@@ -26,8 +29,9 @@ PrintContent ContentFromSetting(uint32_t toPrint);
 // How a two-sided sheet is turned over to read its back, the values of the stored `flipEdge`.
 enum class FlipEdge : uint32_t
 {
-    Long = 0,  // over the page's 297 mm edge: the rows mirror
-    Short = 1, // over its 210 mm edge: the columns mirror
+    // Over the sheet's long edge: a landscape page's rows mirror, a portrait page's columns.
+    Long = 0,
+    Short = 1, // over its short edge: the other way round
 };
 
 // The edge the stored `flipEdge` stands for; the long one for any value it does not know.
@@ -44,10 +48,14 @@ struct PageStyle
     // Under a back's reading, its Hanja's stroke count and radical as the list looked them up
     // (CWordList::LookUpStrokes).
     bool strokeInfo = false;
+    CardLayout layout = DefaultLayout(); // where the cards lie on the page
 };
 
 // How wide thick outlines are, centred on the one-pixel ones.
 inline constexpr double kThickLineMm = 0.2;
+
+// The built-in layout the stored `layout` names; the default for an empty or unknown name.
+const CardLayout& LayoutFromSetting(std::u16string_view name);
 
 // The style of the remembered settings.
 PageStyle StyleFromSettings(const AppSettings& settings);

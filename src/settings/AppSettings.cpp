@@ -32,7 +32,14 @@ auto DwordFields(Settings& settings)
                       std::pair{u"strokeInfo", &settings.strokeInfo}};
 }
 constexpr size_t kAlwaysStored = 2;
-constexpr char16_t kOtherListFolderName[] = u"otherListFolder";
+
+// The text fields written only once they are not empty or the store holds them.
+template<typename Settings>
+auto LaterTextFields(Settings& settings)
+{
+    return std::array{std::pair{u"otherListFolder", &settings.otherListFolder},
+                      std::pair{u"layout", &settings.layout}};
+}
 
 } // namespace
 
@@ -51,9 +58,10 @@ void AppSettings::Load()
     }
     if (std::optional<std::u16string> text = TextFrom(store.Find(kProgramKey, u"fontName")))
         fontName = std::move(*text);
-    if (std::optional<std::u16string> text =
-            TextFrom(store.Find(kProgramKey, kOtherListFolderName)))
-        otherListFolder = std::move(*text);
+    for (const auto& [name, field] : LaterTextFields(*this)) {
+        if (std::optional<std::u16string> text = TextFrom(store.Find(kProgramKey, name)))
+            *field = std::move(*text);
+    }
 }
 
 void AppSettings::Save() const
@@ -70,8 +78,10 @@ void AppSettings::Save() const
             if (*value != 0 || store.Find(kProgramKey, name))
                 store.Set(kProgramKey, name, DwordValue(*value));
         }
-        if (!otherListFolder.empty() || store.Find(kProgramKey, kOtherListFolderName))
-            store.Set(kProgramKey, kOtherListFolderName, SzValue(otherListFolder));
+        for (const auto& [name, value] : LaterTextFields(*this)) {
+            if (!value->empty() || store.Find(kProgramKey, name))
+                store.Set(kProgramKey, name, SzValue(*value));
+        }
     };
     std::error_code cause; // a save that fails is not told (see the contract)
     UpdateStoreFile(path, change, cause);

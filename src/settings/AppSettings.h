@@ -34,16 +34,19 @@ struct AppSettings
     // The folder the last list opened from outside the folders of lists came from, where the
     // next one is looked for; empty until one has been.
     std::u16string otherListFolder = {};
+    // The name of the layout the cards are laid out in; empty until one is chosen, which is the
+    // default page (render's StyleFromSettings reads it).
+    std::u16string layout = {};
 
     // Reads every value that the store holds in an accepted type and size; a missing or
     // unreadable value leaves its field as it was.
     void Load();
     // Writes the three values (the numbers as dword, the name up to its first null as a REG_SZ
     // without terminator), the other five as dwords once each is not 0 or in the store, and the
-    // folder of lists opened elsewhere as a REG_SZ once it is not empty or in the store, so that
-    // a store never written with them stays as it was; keeps everything else in the store
-    // as it was. Replaces the file atomically (see UpdateStoreFile); when the folder cannot be
-    // written nothing changes and nothing is said.
+    // folder of lists opened elsewhere and the layout as REG_SZ values once each is not empty or
+    // in the store, so that a store never written with them stays as it was; keeps everything else
+    // in the store as it was. Replaces the file atomically (see UpdateStoreFile); when the folder
+    // cannot be written nothing changes and nothing is said.
     void Save() const;
 
     // $XDG_CONFIG_HOME/Saegimteul/settings.reg, else ~/.config/Saegimteul/settings.reg (a

@@ -189,6 +189,8 @@ constexpr QRect kListLineUnits(536, 334, 115, 20);
 constexpr QRect kOtherFolderUnits(536, 356, 115, 18);
 constexpr QRect kPageRangeLabelUnits(536, 380, 40, 14);
 constexpr QRect kPageRangeUnits(578, 378, 73, 14);
+constexpr QRect kLayoutLabelUnits(536, 458, 40, 14);
+constexpr QRect kLayoutUnits(578, 456, 73, 14);
 constexpr QRect kZoomUnits(536, 398, 60, 18);
 constexpr QRect kNewListUnits(536, 420, 56, 18);
 constexpr QRect kEditListUnits(595, 420, 56, 18);
@@ -306,7 +308,7 @@ void CMainDlg::CreateControls()
         }
         case ControlKind::Preview:
             // The page at 2.6 pixels per millimetre at the dialog's scale.
-            m_preview = new CPreviewWidget(m_list, m_settings, kPreviewScale * m_scale, this);
+            m_preview = new CPreviewWidget(m_list, m_settings, PreviewPixelsPerMm(), this);
             control = m_preview;
             break;
         case ControlKind::ComboBox: {
@@ -430,6 +432,23 @@ void CMainDlg::CreateControls()
         new QRegularExpressionValidator(QRegularExpression(u"[0-9, -]*"_s), m_pageRangeEdit));
     m_pageRangeEdit->setGeometry(Scaled(kPageRangeUnits));
     m_pageRangeLabel->setBuddy(m_pageRangeEdit);
+    m_layoutLabel = AddLine(u"layoutLabel"_s, kLayoutLabelUnits);
+    m_layoutLabel->setText(Tr(kLayoutText));
+    m_layoutLabel->setAlignment(Qt::AlignLeft | Qt::AlignVCenter);
+    m_layoutCombo = new QComboBox(this);
+    m_layoutCombo->setObjectName(u"layoutCombo"_s);
+    const auto nameOf = [](const CardLayout& layout) {
+        return QString::fromLatin1(layout.name.data(), qsizetype(layout.name.size()));
+    };
+    for (const CardLayout& layout : BuiltInLayouts())
+        m_layoutCombo->addItem(nameOf(layout));
+    const CardLayout& saved = LayoutFromSetting(m_settings.layout);
+    m_layoutCombo->setCurrentText(nameOf(saved));
+    m_layoutCombo->setGeometry(Scaled(kLayoutUnits));
+    m_layoutLabel->setBuddy(m_layoutCombo);
+    m_list.SetCardsPerPage(saved.CardsPerPage());
+    connect(m_layoutCombo, &QComboBox::activated, this,
+            [this] { OnLayoutChosen(m_layoutCombo->currentText()); });
     m_zoomButton = AddButton(u"zoomButton"_s, kZoomText, kZoomUnits);
     connect(m_zoomButton, &QPushButton::clicked, this, [this] {
         if (m_zoomWindow == nullptr) {
@@ -481,7 +500,8 @@ void CMainDlg::CreateControls()
     // The last job's end tells of the choices it printed with: any choice made since leaves it
     // behind.
     const auto forgetResult = [this] { m_printing->ForgetResult(); };
-    for (QComboBox* combo : {m_printerCombo, m_shuffleCombo, m_fontCombo, m_flipEdgeCombo})
+    for (QComboBox* combo :
+         {m_printerCombo, m_shuffleCombo, m_fontCombo, m_flipEdgeCombo, m_layoutCombo})
         connect(combo, &QComboBox::activated, this, forgetResult);
     // Typed or chosen.
     connect(m_copiesCombo, &QComboBox::currentTextChanged, this, forgetResult);
@@ -622,6 +642,7 @@ void CMainDlg::TakePrinters()
         m_printLine->clear();
     // Until now the PDF entry was the only one, selected, and without a printer.
     m_printer = m_printerWatch->TakePdfPrinter();
+    UseChosenLayoutPaper();
     FillPrinterList(m_printerWatch->Printers());
     ReadPrinterMetrics();
 }
@@ -659,6 +680,26 @@ void CMainDlg::ObtainPrinter()
     }
     m_printer = PdfChosen() ? MakePdfPrinter(SuggestedPdfPath(), kPdfDpi)
                             : MakePrinter(m_printerCombo->currentText());
+    UseChosenLayoutPaper();
+}
+
+void CMainDlg::UseChosenLayoutPaper()
+{
+    if (m_printer && !m_settings.layout.empty())
+        UseLayoutPaper(*m_printer, StyleFromSettings(m_settings).layout);
+}
+
+void CMainDlg::OnLayoutChosen(const QString& name)
+{
+    m_settings.layout = name.toStdU16String();
+    m_list.SetCardsPerPage(StyleFromSettings(m_settings).layout.CardsPerPage());
+    if (!m_list.Words().empty())
+        m_pageCountLabel->setText(Tr(kPageCountFormat).arg(m_list.PageCount()));
+    UseChosenLayoutPaper();
+    if (m_printer)
+        ReadPrinterMetrics();
+    m_preview->SetPixelsPerMm(PreviewPixelsPerMm());
+    ShowPreviewPage(0);
 }
 
 void CMainDlg::ReadPrinterMetrics()
@@ -880,6 +921,11 @@ void CMainDlg::RebuildPrintOrder()
 void CMainDlg::RefreshPreview()
 {
     m_preview->Refresh();
+}
+
+double CMainDlg::PreviewPixelsPerMm() const
+{
+    return kPreviewScale * PreviewFit(StyleFromSettings(m_settings).layout) * m_scale;
 }
 
 void CMainDlg::ShowPreviewPage(int32_t page)

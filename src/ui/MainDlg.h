@@ -85,6 +85,8 @@ public:
     void RebuildPrintOrder();
     // Has the preview draw the page shown again, as it prints.
     void RefreshPreview();
+    // The preview's scale: the settings' layout's page upright where the default page fits.
+    double PreviewPixelsPerMm() const;
     // Shows page `page` (from 0) of the list in the preview, the nearest one there is for a page
     // beyond them, with its place "n/N" in the page box between the paging buttons ◀ and ▶, each
     // disabled at its end. With two-sided cards the preview goes through each page's front and
@@ -162,6 +164,12 @@ private:
     QString SuggestedPdfPath() const;
     // Makes sure m_printer holds the printer selected in the combo box, with its own settings.
     void ObtainPrinter();
+    // A layout once chosen has its paper asked for on every printer taken up (a PDF file's turned
+    // as the page lies); settings edited on the printer afterwards are the user's.
+    void UseChosenLayoutPaper();
+    // The layout named `name` chosen: the setting, the page count, the printer's paper and the
+    // preview, from its first page.
+    void OnLayoutChosen(const QString& name);
     void ReadPrinterMetrics();
     void FillFontList();
     // The program's message box over the dialog.
@@ -271,6 +279,8 @@ private:
     // The pages to print ("2, 5-7"), every page while it is empty.
     QLabel* m_pageRangeLabel = nullptr;
     QLineEdit* m_pageRangeEdit = nullptr;
+    QLabel* m_layoutLabel = nullptr;
+    QComboBox* m_layoutCombo = nullptr;
     // Opens the page shown in a window of its own at any zoom (CZoomWindow), made at the first
     // click; the window closes with the dialog.
     QPushButton* m_zoomButton = nullptr;

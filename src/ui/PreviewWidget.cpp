@@ -42,6 +42,11 @@ int32_t CPreviewWidget::Sides() const
     return SidesOf(StyleFromSettings(m_settings));
 }
 
+CardLayout CPreviewWidget::Layout() const
+{
+    return StyleFromSettings(m_settings).layout;
+}
+
 int32_t CPreviewWidget::Nearest(int32_t position) const
 {
     return std::clamp(position, 0, std::max(Pages() * Sides() - 1, 0));

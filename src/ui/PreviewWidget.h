@@ -2,6 +2,7 @@
 #pragma once
 
 #include "render/PageCanvas.h"
+#include "render/PageLayout.h"
 
 #include <QSize>
 #include <QWidget>
@@ -55,6 +56,8 @@ public:
     // The printed pages of the list (0 without cards) and the sides shown of each.
     int32_t Pages() const;
     int32_t Sides() const;
+    // The layout the page is drawn in, the settings'.
+    CardLayout Layout() const;
     const CPageCanvas& Canvas() const { return m_canvas; }
     // How often the page has been drawn; painting alone never adds to it.
     int32_t RenderCount() const { return m_renderCount; }

@@ -135,7 +135,8 @@ void CZoomWindow::FitToWindow()
     // The view without scroll bars, which the page fitted needs none of; a pixel short of it, as
     // the page's pixels are rounded up.
     const QSize view = m_area->maximumViewportSize() - QSize(1, 1);
-    SetZoom(std::min(view.width() / double(kPageWidthMm), view.height() / double(kPageHeightMm)));
+    const CardLayout layout = m_page->Layout();
+    SetZoom(std::min(view.width() / layout.PageWidthMm(), view.height() / layout.PageHeightMm()));
 }
 
 bool CZoomWindow::eventFilter(QObject* watched, QEvent* event)

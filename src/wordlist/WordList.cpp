@@ -136,10 +136,20 @@ LoadResult CWordList::LoadWordList(const std::filesystem::path& path, uint32_t s
     m_singles = std::move(cards.singles);
     m_textUnits = reader.TextUnits();
     m_text = reader.ReleaseText();
-    m_pageCount = int32_t((uint32_t(m_words.size()) + (kCardsPerPage - 1)) / kCardsPerPage);
     m_shuffled = std::move(order);
     m_orderSize = int32_t(m_words.size());
     return LoadResult::Ok;
+}
+
+void CWordList::SetCardsPerPage(int32_t cardsPerPage)
+{
+    m_cardsPerPage = std::max(cardsPerPage, 1);
+}
+
+int32_t CWordList::PageCount() const
+{
+    const auto perPage = uint32_t(m_cardsPerPage);
+    return int32_t((uint32_t(m_orderSize) + (perPage - 1)) / perPage);
 }
 
 void CWordList::RebuildPrintOrder(uint32_t shuffle)

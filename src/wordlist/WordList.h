@@ -114,7 +114,7 @@ public:
     // its letters), the first code point of the key as the Hanja (a lone surrogate is one of its
     // own) and the rest, trimmed, as the reading; an entry whose reading is empty makes none and
     // is kept as a single. The title is taken from the path first, whatever the outcome. On
-    // success the page count is (n + kCardsPerPage − 1) / kCardsPerPage and the print order is
+    // success the page count is (n + CardsPerPage() − 1) / CardsPerPage() and the print order is
     // rebuilt with `shuffle` as seed; on failure the cards and the singles are empty and the page
     // count and the order stay as they were. Only regular files (or links to them) are read;
     // anything else fails at once as OpenFailed.
@@ -136,7 +136,12 @@ public:
     // than one code point.
     std::optional<HanjaStrokes> StrokesOf(std::u16string_view hanja) const;
 
-    // The card at layout `position` (kCardsPerPage × page + cell); none for a negative position or
+    // The cards a page holds, for the page count: the layout's, kCardsPerPage until it is set.
+    // Fewer than one counts as one.
+    void SetCardsPerPage(int32_t cardsPerPage);
+    int32_t CardsPerPage() const { return m_cardsPerPage; }
+
+    // The card at layout `position` (CardsPerPage() × page + cell); none for a negative position or
     // one past the last card.
     std::optional<WordEntry> CardAt(int32_t position) const
     {
@@ -158,7 +163,8 @@ public:
         return m_shuffled.empty() ? MakePrintOrder(m_orderSize, 0) : m_shuffled;
     }
     const std::u16string& FileTitle() const { return m_fileTitle; }
-    int32_t PageCount() const { return m_pageCount; }
+    // The pages of the last good load's cards; 0 before any.
+    int32_t PageCount() const;
     // Why the last load ended OpenFailed, in the system's words; none when it gave none (a FIFO
     // or a device, a read cut short, a large file whose head holds no section).
     std::error_code OpenError() const { return m_openError; }
@@ -172,7 +178,7 @@ private:
     CardList m_words;
     std::vector<std::u16string_view> m_singles;
     std::u16string m_fileTitle;
-    int32_t m_pageCount = 0;
+    int32_t m_cardsPerPage = kCardsPerPage;
     // The print order: a shuffle, or nothing for file order, where a position shows the card of its
     // number (a dense list would spend a third of its cards' memory on it); of m_orderSize cards.
     PrintOrder m_shuffled;

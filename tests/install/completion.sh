@@ -70,6 +70,13 @@ expect "--pag" --page --pages
 offer --pages ''
 expect "--pages"
 
+offer --layout ''
+expect "--layout" $("$tool" --list-layouts | cut -f1)
+offer --layout a4-1
+expect "--layout a4-1" a4-10-85x54 a4-10-90x50
+offer --layout=letter
+expect "--layout=letter as one word" --layout=letter-10 --layout=letter-3x5
+
 face=$(fc-list :lang=ko family | head -n 1 | cut -d, -f1)
 [[ -n "$face" ]] || fail "no Korean face is installed"
 offer --font ''
@@ -86,4 +93,4 @@ offer --list "$folder/목"
 expect "--list $folder/목" "$folder/목록.txt"
 offer --png "$folder/o"
 expect "--png $folder/o" "$folder/other.txt"
-echo "PASS: the completion offers the ${#options[@]} options, their values, faces and files"
+echo "PASS: the completion offers the ${#options[@]} options, their values, faces, layouts and files"

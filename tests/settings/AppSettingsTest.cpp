@@ -311,6 +311,20 @@ TEST_F(AppSettingsTest, TheOtherListFolderIsStoredOnceUsed)
     EXPECT_EQ(other.otherListFolder, u"");
 }
 
+// The layout: absent until one is chosen, then stored as a string and read back.
+TEST_F(AppSettingsTest, TheLayoutIsStoredOnceChosen)
+{
+    AppSettings{}.Save();
+    EXPECT_EQ(ReadStore().find("layout"), std::string::npos) << ReadStore();
+    AppSettings chosen;
+    chosen.layout = u"a4-10-85x54";
+    chosen.Save();
+    EXPECT_NE(ReadStore().find("\n\"layout\"=\"a4-10-85x54\"\n"), std::string::npos) << ReadStore();
+    AppSettings loaded;
+    loaded.Load();
+    EXPECT_EQ(loaded.layout, u"a4-10-85x54");
+}
+
 // They are read as the other numbers are: any type of at most 4 bytes, a value out of range kept.
 TEST_F(AppSettingsTest, TheTwoSidedSettingsReadInTheTypesANumberIsReadIn)
 {

@@ -198,6 +198,24 @@ TEST(WordList, PageCountRoundsUp)
     }
 }
 
+// The page count follows the cards a page holds, before the load or after it.
+TEST(WordList, PageCountFollowsTheCardsPerPage)
+{
+    const CScratchFolder folder;
+    std::string bytes = "[data]\n";
+    for (int i = 0; i < 21; ++i)
+        bytes += "天 " + std::to_string(i) + "\n";
+    WriteFile(folder / "list.txt", bytes);
+    CWordList list;
+    list.SetCardsPerPage(10);
+    ASSERT_EQ(list.LoadWordList(folder / "list.txt", 0), LoadResult::Ok);
+    EXPECT_EQ(list.PageCount(), 3);
+    for (const auto& [perPage, pages] : {std::pair{3, 7}, {8, 3}, {21, 1}, {50, 1}, {0, 21}}) {
+        list.SetCardsPerPage(perPage);
+        EXPECT_EQ(list.PageCount(), pages) << perPage << " a page";
+    }
+}
+
 // A failed load empties the cards and takes the new title; the page count and the order are
 // those of the last good load. A good load after it restores everything for its file.
 TEST(WordList, StateAfterAFailedLoad)
