@@ -2,6 +2,7 @@
 // The tool's layouts: listed, chosen, and followed by its PNG and PDF files.
 
 #include "render/PageLayout.h"
+#include "support/InkCentre.h"
 #include "support/ToolRun.h"
 
 #include <QImage>
@@ -57,21 +58,8 @@ int Px(double mm)
 // The middle of the ink within `mm`, in millimetres; none where there is none.
 std::optional<QPointF> InkCentre(const QImage& page, const QRectF& mm)
 {
-    int left = page.width(), top = page.height(), right = -1, bottom = -1;
-    for (int y = Px(mm.top()); y < Px(mm.bottom()); ++y) {
-        for (int x = Px(mm.left()); x < Px(mm.right()); ++x) {
-            if (Dark(page, x, y)) {
-                left = std::min(left, x);
-                right = std::max(right, x);
-                top = std::min(top, y);
-                bottom = std::max(bottom, y);
-            }
-        }
-    }
-    if (right < 0)
-        return std::nullopt;
-    return QPointF((left + right + 1) / 2.0 / kPixelsPerMm,
-                   (top + bottom + 1) / 2.0 / kPixelsPerMm);
+    return saegimteul::InkCentre(page.width(), page.height(), kPixelsPerMm, mm,
+                     [&](int x, int y) { return Dark(page, x, y); });
 }
 
 // Every card of the page: its Hanja in the middle of its box, the outlines exactly where the

@@ -4,6 +4,7 @@
 #include "render/PageLayout.h"
 #include "render/PageRenderer.h"
 #include "render/PageStyle.h"
+#include "support/InkCentre.h"
 #include "support/ScratchFolder.h"
 #include "wordlist/WordList.h"
 
@@ -30,23 +31,8 @@ bool Dark(const CPageCanvas& canvas, int32_t x, int32_t y)
 // The middle of the ink within `mm`, in millimetres; none where there is none.
 std::optional<QPointF> InkCentre(const CPageCanvas& canvas, const QRectF& mm)
 {
-    int32_t left = canvas.Width(), top = canvas.Height(), right = -1, bottom = -1;
-    for (int32_t y = std::max(0, int32_t(mm.top() * kPixelsPerMm));
-         y < std::min(canvas.Height(), int32_t(mm.bottom() * kPixelsPerMm)); ++y) {
-        for (int32_t x = std::max(0, int32_t(mm.left() * kPixelsPerMm));
-             x < std::min(canvas.Width(), int32_t(mm.right() * kPixelsPerMm)); ++x) {
-            if (Dark(canvas, x, y)) {
-                left = std::min(left, x);
-                right = std::max(right, x);
-                top = std::min(top, y);
-                bottom = std::max(bottom, y);
-            }
-        }
-    }
-    if (right < 0)
-        return std::nullopt;
-    return QPointF((left + right + 1) / 2.0 / kPixelsPerMm,
-                   (top + bottom + 1) / 2.0 / kPixelsPerMm);
+    return saegimteul::InkCentre(canvas.Width(), canvas.Height(), kPixelsPerMm, mm,
+                     [&](int32_t x, int32_t y) { return Dark(canvas, x, y); });
 }
 
 class LayoutPage : public testing::TestWithParam<CardLayout>
