@@ -51,7 +51,8 @@ bool GivenAsIs(const std::string& value, const std::vector<std::string>& args)
 
 void CheckRanges(const PrintOptions& options, const std::vector<std::string>& args)
 {
-    if (options.mode == Mode::Help || options.mode == Mode::Version) {
+    if (options.mode == Mode::Help || options.mode == Mode::Version ||
+        options.mode == Mode::Layouts) {
         PrintOptions answer;
         answer.mode = options.mode;
         FUZZ_CHECK(options == answer);
@@ -59,7 +60,7 @@ void CheckRanges(const PrintOptions& options, const std::vector<std::string>& ar
     }
     const bool makeList = options.mode == Mode::MakeList;
     FUZZ_CHECK(options.page >= 1);
-    FUZZ_CHECK(options.copies >= 1 && options.copies <= 100);
+    FUZZ_CHECK(options.copies >= 1 && options.copies <= 999); // as the dialog takes them
     FUZZ_CHECK(options.timeoutSeconds >= 1 && options.timeoutSeconds <= 3600);
     FUZZ_CHECK(!options.dpi ||
                (std::isfinite(*options.dpi) && *options.dpi > 0 && *options.dpi <= 2400));
@@ -105,6 +106,8 @@ std::vector<std::string> ArgumentsFor(const PrintOptions& options)
         return {"--help"};
     case Mode::Version:
         return {"--version"};
+    case Mode::Layouts:
+        return {"--list-layouts"};
     default:
         break;
     }
@@ -171,6 +174,10 @@ std::vector<std::string> ArgumentsFor(const PrintOptions& options)
     }
     if (options.font)
         add("--font", QString::fromStdU16String(*options.font).toStdString());
+    if (!options.pages.empty())
+        add("--pages", options.pages);
+    if (options.layout)
+        add("--layout", *options.layout);
     if (!options.file.empty()) {
         args.push_back("--");
         args.push_back(options.file);
