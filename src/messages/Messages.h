@@ -127,11 +127,12 @@ inline constexpr char16_t kHanjaTableUnread[] =
 // pages like "2, 5-7"; what the print button says of a range that is none of the list's, %1 the
 // list's last page.
 inline constexpr char16_t kPageRangeText[] = u"인쇄 범위";
-// The label of the layouts the cards are laid out in.
-inline constexpr char16_t kLayoutText[] = u"카드 배치";
 inline constexpr char16_t kEveryPagePlaceholder[] = u"전체";
 inline constexpr char16_t kPageRangeRefusedFormat[] =
     u"인쇄 범위가 올바르지 않습니다. 1부터 %1까지의 페이지를 적어 주세요 (예: 2, 5-7)";
+
+// The label of the layouts the cards are laid out in, beside the preview.
+inline constexpr char16_t kLayoutText[] = u"카드 배치";
 
 // The printer's calibration, opened by its button beside the preview: the four offsets in
 // millimetres, and what it says when they cannot be stored.

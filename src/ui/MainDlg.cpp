@@ -583,9 +583,7 @@ void CMainDlg::FillFileList()
     m_fileList->setModel(m_folders);
     m_fileList->header()->resizeSection(0, int(std::lround(kFileColumnWidth * m_scale)));
     if (!m_folders->Paths().empty()) {
-        const QModelIndex first = m_folders->index(0);
-        m_fileList->selectionModel()->setCurrentIndex(first, QItemSelectionModel::ClearAndSelect);
-        m_fileList->scrollTo(first, QAbstractItemView::EnsureVisible);
+        SelectFileRow(0);
     }
 }
 
@@ -597,9 +595,7 @@ void CMainDlg::RefreshFileList()
         // As when the list is filled: the loaded list alone current and selected, or nothing.
         const int loaded = m_folders->LoadedRow();
         if (loaded >= 0) {
-            const QModelIndex row = m_folders->index(loaded);
-            m_fileList->selectionModel()->setCurrentIndex(row, QItemSelectionModel::ClearAndSelect);
-            m_fileList->scrollTo(row, QAbstractItemView::EnsureVisible);
+            SelectFileRow(loaded);
         } else {
             m_fileList->selectionModel()->clear();
         }
@@ -1074,9 +1070,7 @@ void CMainDlg::OnOpenOtherList()
     m_settings.otherListFolder = QFileInfo(chosen).absolutePath().toStdU16String();
     const int row = m_folders->Open(QFile::encodeName(chosen).toStdString());
     // Selected, it is loaded as a list the user clicks.
-    const QModelIndex index = m_folders->index(row);
-    m_fileList->selectionModel()->setCurrentIndex(index, QItemSelectionModel::ClearAndSelect);
-    m_fileList->scrollTo(index, QAbstractItemView::EnsureVisible);
+    SelectFileRow(row);
 }
 
 void CMainDlg::OpenListMaker(bool edit)
@@ -1104,6 +1098,11 @@ void CMainDlg::OnListSaved(const std::filesystem::path& path)
         LoadWordList(path);
         return;
     }
+    SelectFileRow(row);
+}
+
+void CMainDlg::SelectFileRow(int row)
+{
     const QModelIndex index = m_folders->index(row);
     m_fileList->selectionModel()->setCurrentIndex(index, QItemSelectionModel::ClearAndSelect);
     m_fileList->scrollTo(index, QAbstractItemView::EnsureVisible);

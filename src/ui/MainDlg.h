@@ -148,6 +148,9 @@ private:
     void FillFileList();
     // Reads the folders again; the loaded list stays selected.
     void RefreshFileList();
+    // Makes `row` of the file list the one current and selected, in view; a row not loaded yet
+    // loads as one the user chose.
+    void SelectFileRow(int row);
     // Asks CUPS for the printers off the dialog's thread (CPrinterWatch).
     void AskForPrinters();
     // Fills the printer choice from the watch's answer and takes the selected printer's settings

@@ -58,18 +58,13 @@ void CPrintController::Print(QPrinter& printer, const QString& printerName, bool
     // either, whose event loops would hand it one.
     const bool hadFocus = m_printButton.hasFocus();
     m_printButton.setEnabled(false);
-    const auto printNothing = [&] {
-        m_printButton.setEnabled(true);
-        if (hadFocus)
-            m_printButton.setFocus();
-    };
     // A back goes on its front's sheet, as a duplex unit or the stack turned over prints it.
     const int64_t sheets = int64_t(pages.Count(list.PageCount())) * copies;
     const bool twoSided = StyleFromSettings(m_settings).content == PrintContent::TwoSided;
     if (sheets > kSheetsUnasked &&
         !AskProgramQuestion(Tr(kManySheetsFormat).arg(SheetsAndPages(sheets, twoSided)),
                             &m_dialog)) {
-        printNothing();
+        ReleaseButton(hadFocus);
         return;
     }
     // What the job is, told when it has ended, one number where sheets and pages are the same;
@@ -79,7 +74,7 @@ void CPrintController::Print(QPrinter& printer, const QString& printerName, bool
     const std::optional<Destination> destination =
         ChooseDestination(printer, printerName, toPdfFile, suggestedPdf);
     if (!destination) {
-        printNothing();
+        ReleaseButton(hadFocus);
         return;
     }
     m_job.reset();
@@ -172,13 +167,17 @@ SheetSetup CPrintController::JobSetup(const QPrinter& printer) const
     return setup;
 }
 
+void CPrintController::ReleaseButton(bool hadFocus)
+{
+    m_printButton.setEnabled(true);
+    if (hadFocus)
+        m_printButton.setFocus();
+}
+
 void CPrintController::End(std::optional<PrintResult> result, std::error_code cause,
                            const Destination& destination, const QString& printed, bool hadFocus)
 {
-    m_printButton.setEnabled(true);
-    if (hadFocus) {
-        m_printButton.setFocus();
-    }
+    ReleaseButton(hadFocus);
 
     if (result == PrintResult::Sent) {
         m_resultLine.setText(Tr(destination.sentFormat).arg(printed, destination.name));

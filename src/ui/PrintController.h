@@ -81,6 +81,8 @@ private:
                                                  bool toPdfFile, const QString& suggestedPdf);
     // The job's calibration (the printer's saved offsets) and the order of its backs.
     SheetSetup JobSetup(const QPrinter& printer) const;
+    // The print button usable again, with the focus back where it was at the click.
+    void ReleaseButton(bool hadFocus);
     // `printed` says what the job was to print, as the line tells it once sent.
     void End(std::optional<PrintResult> result, std::error_code cause,
              const Destination& destination, const QString& printed, bool hadFocus);
