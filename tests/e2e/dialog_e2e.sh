@@ -196,19 +196,19 @@ for _ in $(seq 50); do
 done
 ((glyphs >= 50)) || fail "with 궁서 no glyph check line beside the preview ($glyphs pixels of ink; screenshot in $shot)"
 # Page 2 of the bundled list's 80 cards fills three rows: its last cell is empty. ▶ and ◀ sit
-# right of the preview (628 and 536 dialog units across, 250 down).
+# right of the preview (628 and 536 dialog units across, 246 down).
 await_cells "page 1" yes yes
-xdotool mousemove --sync $((X + 958)) $((Y + 420)) click 1
+xdotool mousemove --sync $((X + 958)) $((Y + 413)) click 1
 await_cells "page 2 after ▶" yes no
-xdotool mousemove --sync $((X + 820)) $((Y + 420)) click 1
+xdotool mousemove --sync $((X + 820)) $((Y + 413)) click 1
 await_cells "page 1 after ◀" yes yes
 # From the copies box Tab reaches the content choice at "한자"; three arrows down are "양면".
 xdotool mousemove --sync $((X + 375)) $((Y + 78)) click 1
 xdotool key Tab Down Down Down
-# "짧은 쪽" with the wheel over the edge's box (588 dialog units across, 274 down), which opens
+# "짧은 쪽" with the wheel over the edge's box (588 dialog units across, 268 down), which opens
 # no list to wait for, then the backs' box.
-xdotool mousemove --sync $((X + 920)) $((Y + 455)) click 5
-xdotool mousemove --sync $((X + 812)) $((Y + 485)) click 1
+xdotool mousemove --sync $((X + 920)) $((Y + 445)) click 5
+xdotool mousemove --sync $((X + 812)) $((Y + 472)) click 1
 close
 for line in '"toPrint"=dword:00000003' '"flipEdge"=dword:00000001' '"backsReversed"=dword:00000001'; do
     grep -qxF "$line" <(tr -d '\r' <"$store") || fail "$store lacks $line"
@@ -232,7 +232,7 @@ await_outline() {
     fail "$2: the first card's left outline is $(pixels "$outline"), not $1 (screenshot in $shot)"
 }
 await_outline "0,0,0" "the front"
-xdotool mousemove --sync $((X + 958)) $((Y + 420)) click 1
+xdotool mousemove --sync $((X + 958)) $((Y + 413)) click 1
 await_outline "255,255,255" "the back after ▶"
 # Three copies, typed into the copies box (3 dialog units into it), then the print button.
 xdotool mousemove --sync $((X + 375)) $((Y + 78)) click 1

@@ -299,9 +299,9 @@ case $screen in
             -threshold 98% -format '%[fx:int(w*h*mean+0.5)]' info:
     }
 
-    # "크게 보기" (536 units across, 398 down) opens a window of its own, which the window
+    # "크게 보기" (591 units across, 300 down) opens a window of its own, which the window
     # manager frames and lets the user resize.
-    xdotool mousemove --sync $(at 566 407) click 1
+    xdotool mousemove --sync $(at 621 309) click 1
     await_window '크게 보기' "after a click on 크게 보기"
     zid=$found
     [[ "$zid" != "$wid" ]] || fail "크게 보기 is the dialog's own window"
@@ -362,12 +362,12 @@ case $screen in
     xdotool search --onlyvisible --name '^PDF 파일로 저장$' >/dev/null 2>&1 &&
         fail "a save dialog showed after 아니요"
 
-    # The page range "2" (578 units across, 378 down) prints the second page of the 60 alone
+    # The page range "2" (578 units across, 366 down) prints the second page of the 60 alone
     # into the file typed into the save dialog.
     if command -v pdfinfo >/dev/null && command -v pdftotext >/dev/null; then
         pdf=$scratch/out-$screen/page2.pdf
         mkdir -p "${pdf%/*}"
-        xdotool mousemove --sync $(at 614 385) click 1 key ctrl+a type 2
+        xdotool mousemove --sync $(at 614 373) click 1 key ctrl+a type 2
         xdotool mousemove --sync $(at 561 57) click 1
         await_window 'PDF 파일로 저장' "after a click on 인쇄 with the page range 2"
         save=$found

@@ -75,8 +75,8 @@ private Q_SLOTS:
         QCOMPARE(label->text(), u"인쇄 범위"_s);
         QCOMPARE(label->buddy(), edit);
         // Dialog units at 6/4 pixel across and 13/8 down.
-        QCOMPARE(label->geometry(), QRect(804, 617, 60, 22));
-        QCOMPARE(edit->geometry(), QRect(867, 614, 109, 22));
+        QCOMPARE(label->geometry(), QRect(804, 598, 60, 22));
+        QCOMPARE(edit->geometry(), QRect(867, 594, 109, 22));
         QCOMPARE(edit->text(), QString());
         QCOMPARE(edit->placeholderText(), u"전체"_s);
         // What no range is written with is not typed.
