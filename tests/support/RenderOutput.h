@@ -4,6 +4,7 @@
 // A failed expectation on the render layer's enums names the value instead of showing its bytes.
 
 #include "render/LayoutCheck.h"
+#include "render/LayoutTemplateFile.h"
 #include "render/PageCanvas.h"
 #include "render/PageStyle.h"
 
@@ -71,6 +72,13 @@ inline void PrintTo(LayoutFault fault, std::ostream* out)
         return;
     }
     *out << "LayoutFault(" << int(fault) << ')';
+}
+
+inline void PrintTo(TemplateSaveResult result, std::ostream* out)
+{
+    *out << (result == TemplateSaveResult::Saved      ? "Saved"
+             : result == TemplateSaveResult::NotSaved ? "NotSaved"
+                                                      : "TemplateSaveResult(?)");
 }
 
 } // namespace saegimteul
