@@ -344,6 +344,58 @@
         <translation>Could not print the calibration sheet</translation>
     </message>
     <message>
+        <source>사용자 정의 배치</source>
+        <translation>Custom layout</translation>
+    </message>
+    <message>
+        <source>크기 지정</source>
+        <translation>Custom size</translation>
+    </message>
+    <message>
+        <source>열 × 행</source>
+        <translation>Columns × rows</translation>
+    </message>
+    <message>
+        <source>카드 크기</source>
+        <translation>Card size</translation>
+    </message>
+    <message>
+        <source>첫 카드 (왼쪽, 위)</source>
+        <translation>First card (left, top)</translation>
+    </message>
+    <message>
+        <source>카드 간격 (가로, 세로)</source>
+        <translation>Pitch (across, down)</translation>
+    </message>
+    <message>
+        <source>한 카드의 왼쪽 위 모서리에서 다음 카드의 왼쪽 위 모서리까지의 거리</source>
+        <translation>From one card's top-left corner to the next card's</translation>
+    </message>
+    <message>
+        <source>외곽선 인쇄</source>
+        <translation>Print outlines</translation>
+    </message>
+    <message>
+        <source>카드가 용지 밖으로 나갑니다. 첫 카드의 위치나 카드 크기, 간격을 줄여 주세요.</source>
+        <translation>Cards reach beyond the paper. Move the first card, or make the cards or the pitch smaller.</translation>
+    </message>
+    <message>
+        <source>카드가 서로 겹칩니다. 간격을 카드 크기보다 작지 않게 해 주세요.</source>
+        <translation>Cards overlap. Make the pitch no smaller than the card.</translation>
+    </message>
+    <message>
+        <source>배치의 이름을 적어 주세요</source>
+        <translation>Give the layout a name</translation>
+    </message>
+    <message>
+        <source>%1 배치가 이미 있습니다. 바꿀까요?</source>
+        <translation>A layout %1 exists already. Replace it?</translation>
+    </message>
+    <message>
+        <source>배치를 저장하지 못했습니다: %1</source>
+        <translation>Could not save the layout: %1</translation>
+    </message>
+    <message>
         <source>글꼴에 없는 한자 %1자: %2</source>
         <translation>%1 Hanja not in the font: %2</translation>
     </message>

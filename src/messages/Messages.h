@@ -160,6 +160,30 @@ inline constexpr char16_t kOffsetsNotSaved[] = u"보정값을 저장하지 못�
 inline constexpr char16_t kPrintCalibrationText[] = u"보정 용지 인쇄";
 inline constexpr char16_t kCalibrationNotSent[] = u"보정 용지를 인쇄하지 못했습니다";
 
+// The layout the user makes: the dialog's title, its paper's entries (the paper's, the
+// orientation's and the name's fields are kPaperGroup, kOrientationText and kListNameText), its
+// fields and the sign between a width's and a height's box; what it says of a layout it cannot
+// keep, below its drawing; and its saving, %1 the layout's name or the file's path.
+inline constexpr char16_t kCustomLayoutTitle[] = u"사용자 정의 배치";
+inline constexpr char16_t kA4Entry[] = u"A4";
+inline constexpr char16_t kLetterEntry[] = u"US Letter";
+inline constexpr char16_t kOtherPaperEntry[] = u"크기 지정";
+inline constexpr char16_t kGridText[] = u"열 × 행";
+inline constexpr char16_t kCardSizeText[] = u"카드 크기";
+inline constexpr char16_t kFirstCardText[] = u"첫 카드 (왼쪽, 위)";
+inline constexpr char16_t kPitchText[] = u"카드 간격 (가로, 세로)";
+inline constexpr char16_t kPitchHint[] =
+    u"한 카드의 왼쪽 위 모서리에서 다음 카드의 왼쪽 위 모서리까지의 거리";
+inline constexpr char16_t kOutlinesText[] = u"외곽선 인쇄";
+inline constexpr char16_t kTimesText[] = u"×";
+inline constexpr char16_t kCardsOffPaperText[] =
+    u"카드가 용지 밖으로 나갑니다. 첫 카드의 위치나 카드 크기, 간격을 줄여 주세요.";
+inline constexpr char16_t kCardsOverlapText[] =
+    u"카드가 서로 겹칩니다. 간격을 카드 크기보다 작지 않게 해 주세요.";
+inline constexpr char16_t kLayoutNameMissing[] = u"배치의 이름을 적어 주세요";
+inline constexpr char16_t kLayoutExistsFormat[] = u"%1 배치가 이미 있습니다. 바꿀까요?";
+inline constexpr char16_t kLayoutNotSavedFormat[] = u"배치를 저장하지 못했습니다: %1";
+
 // The glyph check beside the preview: %1 the number of characters, %2 the first of them. A
 // character that no face draws is named by its place: %1 its code point in hexadecimal, %2 the
 // line of the list that first holds it.

@@ -3,6 +3,8 @@
 
 // A failed expectation on the render layer's enums names the value instead of showing its bytes.
 
+#include "render/LayoutCheck.h"
+#include "render/LayoutTemplateFile.h"
 #include "render/PageCanvas.h"
 #include "render/PageStyle.h"
 
@@ -54,6 +56,29 @@ inline void PrintTo(PrintContent content, std::ostream* out)
 inline void PrintTo(FlipEdge edge, std::ostream* out)
 {
     *out << (edge == FlipEdge::Long ? "Long" : edge == FlipEdge::Short ? "Short" : "FlipEdge(?)");
+}
+
+inline void PrintTo(LayoutFault fault, std::ostream* out)
+{
+    switch (fault) {
+    case LayoutFault::None:
+        *out << "None";
+        return;
+    case LayoutFault::OffPaper:
+        *out << "OffPaper";
+        return;
+    case LayoutFault::Overlap:
+        *out << "Overlap";
+        return;
+    }
+    *out << "LayoutFault(" << int(fault) << ')';
+}
+
+inline void PrintTo(TemplateSaveResult result, std::ostream* out)
+{
+    *out << (result == TemplateSaveResult::Saved      ? "Saved"
+             : result == TemplateSaveResult::NotSaved ? "NotSaved"
+                                                      : "TemplateSaveResult(?)");
 }
 
 } // namespace saegimteul

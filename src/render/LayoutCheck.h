@@ -1,0 +1,25 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+#pragma once
+
+#include "render/PageLayout.h"
+
+namespace saegimteul {
+
+// What keeps a layout from being printed as it stands.
+enum class LayoutFault
+{
+    None,
+    OffPaper, // a card reaches beyond an edge of the page
+    Overlap,  // neighbouring cards share ground: a pitch shorter than the card
+};
+
+// Lengths a hundredth of a micrometre apart count as equal, so that sums of decimal millimetres
+// meet the edge they name.
+inline constexpr double kLayoutSlackMm = 1e-5;
+
+// The first fault of `layout`, a page checked before its cards: cards off the paper are told
+// even where they overlap too. Its grid has at least one column and one row and its cards a
+// size; a pitch matters only where there is a next card to reach.
+LayoutFault CheckLayout(const CardLayout& layout);
+
+} // namespace saegimteul
