@@ -9,10 +9,13 @@
 #include "wordlist/WordList.h"
 
 #include <QFont>
+#include <QGlyphRun>
 #include <QPoint>
+#include <QRawFont>
 #include <QRect>
 #include <QRectF>
 #include <QString>
+#include <QTextLayout>
 #include <algorithm>
 #include <cmath>
 #include <limits>
@@ -118,6 +121,34 @@ QString StrokeLine(const HanjaStrokes& strokes)
            QString::fromUcs4(&strokes.radical, 1) + QStringLiteral("부");
 }
 
+// How far the ink of `sample` lies below the middle of its line in `font`, in pixels: a box
+// centres the line, and the faces' ink sits low in it.
+double InkDrop(const QFont& font, const QString& sample)
+{
+    QTextLayout layout(sample, font);
+    layout.beginLayout();
+    const QTextLine line = layout.createLine();
+    layout.endLayout();
+    if (!line.isValid())
+        return 0;
+    QRectF ink;
+    for (const QGlyphRun& run : layout.glyphRuns()) {
+        const QRawFont raw = run.rawFont();
+        const QList<quint32> glyphs = run.glyphIndexes();
+        const QList<QPointF> positions = run.positions();
+        for (qsizetype i = 0; i < glyphs.size(); ++i)
+            ink |= raw.boundingRect(glyphs[i]).translated(positions[i]);
+    }
+    return ink.isEmpty() ? 0 : ink.center().y() - (line.ascent() + line.descent()) / 2;
+}
+
+// The default page keeps its texts where they have always stood, as the sheets printed of it do;
+// on every other layout the ink of a full character is centred in its box.
+bool CentresInk(const CardLayout& layout)
+{
+    return layout.name != DefaultLayout().name;
+}
+
 // The back of a page: each card's reading behind its card, as RenderPage tells.
 void RenderBack(const CWordList& list, const PageStyle& style, double pixelsPerMm,
                 const QRectF& sheet, CPageSurface& surface, int32_t firstCard)
@@ -203,7 +234,7 @@ QRect BehindPixels(const QRect& front, FlipEdge edge, const QRectF& sheet)
 }
 
 bool DrawCell(const CWordList& list, const PageStyle& style, CPageSurface& surface,
-              const QRect& upperBox, const QRect& lowerBox, int32_t position,
+              const QRectF& upperBox, const QRect& lowerBox, int32_t position,
               const QFont& hanjaFont, const QFont& hangulFont)
 {
     const std::optional<WordEntry> card = list.CardAt(position);
@@ -261,6 +292,8 @@ void RenderPage(const CWordList& list, const PageStyle& style, double pixelsPerM
     const QFont hanjaFont = PageFont(hanjaFace, int32_t(pixelsPerMm * layout.HanjaEmMm()));
     const QFont hangulFont = PageFont(hangulFace, int32_t(pixelsPerMm * layout.ReadingEmMm()));
 
+    const double hanjaDrop = CentresInk(layout) ? InkDrop(hanjaFont, QStringLiteral("國")) : 0;
+
     COutlines lines(surface, style.thickLines
                                  ? std::max(1, int32_t(std::lround(kThickLineMm * pixelsPerMm)))
                                  : 1);
@@ -278,8 +311,9 @@ void RenderPage(const CWordList& list, const PageStyle& style, double pixelsPerM
                 lines.V(right, t1, t2);
             }
             if (hasCards)
-                DrawCell(list, style, surface, Box(left, t0, right, t1), Box(left, t1, right, t2),
-                         position++, hanjaFont, hangulFont);
+                DrawCell(list, style, surface,
+                         QRectF(Box(left, t0, right, t1)).translated(0, -hanjaDrop),
+                         Box(left, t1, right, t2), position++, hanjaFont, hangulFont);
         }
     }
 

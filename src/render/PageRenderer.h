@@ -68,7 +68,8 @@ bool ScaleFits(double pixelsPerMm, const CardLayout& layout = DefaultLayout());
 // The front: the card boxes, the card texts the style asks for (the Hanja alone for TwoSided) and,
 // where the layout has room for it, the header "<kProgramName> - title, 페이지: page+1/total".
 // Every position is PagePixels(mm, pixelsPerMm) on its own; where the layout has outlines every box
-// is outlined whether or not a card falls in it.
+// is outlined whether or not a card falls in it. On every layout but the default one, the Hanja's
+// box is moved so that the ink of a full Hanja ("國") in its face is centred in it.
 //
 // The back, for two-sided cards: each card's reading alone, centred to the fraction of a pixel in
 // the area behind the pixels of the card's two boxes and their outlines on the front (Behind the
@@ -101,7 +102,7 @@ bool RenderPrintPage(const CWordList& list, const PageStyle& style, double pixel
 // line, centred in its box and cut at the box's edges. Nothing when no card is at `position`.
 // True when a further card follows it.
 bool DrawCell(const CWordList& list, const PageStyle& style, CPageSurface& surface,
-              const QRect& upperBox, const QRect& lowerBox, int32_t position,
+              const QRectF& upperBox, const QRect& lowerBox, int32_t position,
               const QFont& hanjaFont, const QFont& hangulFont);
 
 } // namespace saegimteul
