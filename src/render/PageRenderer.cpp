@@ -5,6 +5,7 @@
 #include "render/Fonts.h"
 #include "render/PageCanvas.h"
 #include "render/PageLayout.h"
+#include "render/ReadingFit.h"
 #include "settings/Names.h"
 #include "wordlist/WordList.h"
 
@@ -19,6 +20,7 @@
 #include <algorithm>
 #include <cmath>
 #include <limits>
+#include <vector>
 
 namespace saegimteul {
 
@@ -42,30 +44,6 @@ int32_t CanvasSide(double mm, double pixelsPerMm)
 QString ToQString(std::u16string_view text)
 {
     return QString::fromUtf16(text.data(), qsizetype(text.size()));
-}
-
-// The text centred in its box, in the largest size from the font's own down to `smallest` at
-// which it is no wider than `room` pixels; cut at the edges as ever when even that is too wide.
-CBoxText FittedText(const QFont& font, const QRectF& box, const QString& text, double room,
-                    int smallest)
-{
-    CBoxText fitted(font, box, Qt::AlignCenter, text);
-    const int em = font.pixelSize();
-    if (fitted.Width() <= room || room <= 0 || em - 1 < smallest)
-        return fitted;
-    // The width follows the size nearly, not exactly, in proportion (glyphs sit on whole
-    // pixels): from a little above that estimate, step down to the first size that fits.
-    const double estimate = std::floor(double(em) * room / fitted.Width());
-    QFont smaller = font;
-    for (int size = int(std::clamp(estimate + 2, double(smallest), double(em - 1)));
-         size >= smallest; --size) {
-        smaller.setPixelSize(size);
-        CBoxText candidate(smaller, box, Qt::AlignCenter, text);
-        if (candidate.Width() <= room)
-            return candidate;
-        fitted = std::move(candidate);
-    }
-    return fitted; // at the smallest size, still too wide: cut at the edges
 }
 
 // Outlines `width` pixels wide, centred on the one-pixel lines, their ends grown alike so that
@@ -155,11 +133,18 @@ void RenderBack(const CWordList& list, const PageStyle& style, double pixelsPerM
 {
     // The readings are centred by their design widths, not by widths of whole pixels, so that
     // the back lies behind the front by the same millimetres on every device and in a PDF file.
-    QFont font = PageFont(QString::fromUtf16(kHangulFace), int32_t(pixelsPerMm * kBackEmMm));
+    const CardLayout& layout = style.layout;
+    QFont font = PageFont(QString::fromUtf16(kHangulFace),
+                          int32_t(pixelsPerMm * layout.cardHeightMm * kBackEmMm / 30));
     font.setHintingPreference(QFont::PreferNoHinting);
     QFont strokeFont = font;
     strokeFont.setPixelSize(std::max(1, int32_t(pixelsPerMm * kStrokeEmMm)));
-    const CardLayout& layout = style.layout;
+    // Wrapped, a reading shrinks below the front's size only when three lines cannot hold it.
+    const int32_t frontEm = int32_t(pixelsPerMm * layout.ReadingEmMm());
+    const double margin = kBackMarginMm * pixelsPerMm;
+    const ReadingFit fit{layout.cardWidthMm * pixelsPerMm - margin, 0, font.pixelSize(), 3,
+                         (frontEm + 1) / 2};
+    const double drop = CentresInk(layout) ? InkDrop(font, QStringLiteral("국")) : 0;
     // A portrait page's long edge runs down it: turned over that edge, x mirrors.
     const bool portrait = layout.PageHeightMm() > layout.PageWidthMm();
     const FlipEdge across =
@@ -175,26 +160,34 @@ void RenderBack(const CWordList& list, const PageStyle& style, double pixelsPerM
             const CardLines lines = CardOutlines(layout, row, column, pixelsPerMm);
             const QRectF front(QPointF(lines.left, lines.top),
                                QPointF(lines.right + 1, lines.bottom + 1));
-            const QRectF behind = Behind(front, across, sheet);
+            const QRectF behind = Behind(front, across, sheet).translated(0, -drop);
             const std::optional<HanjaStrokes> strokes =
                 style.strokeInfo ? list.StrokesOf(card->hanja) : std::nullopt;
             // Above the line, the reading's box loses twice the rise at its bottom, so that both
-            // stay in the area behind the card.
+            // stay in the area behind the card; wrapped, its lines take the area above the line's
+            // box, which is twice the line's em high around its middle.
             const double rise = strokes ? kStrokeReadingRiseMm * pixelsPerMm : 0.0;
-            const CBoxText text =
-                FittedText(font, behind.adjusted(0, 0, 0, -2 * rise), ToQString(card->hangul),
-                           (layout.cardWidthMm - kBackMarginMm) * pixelsPerMm, 1);
-            if (!strokes) {
-                surface.DrawTexts({&text});
-                continue;
-            }
-            // The line's box is twice its em high around its middle.
             const double lineMiddle = behind.center().y() + kStrokeLineDropMm * pixelsPerMm;
             const double lineEm = kStrokeEmMm * pixelsPerMm;
-            const CBoxText line(
-                strokeFont, QRectF(behind.left(), lineMiddle - lineEm, behind.width(), 2 * lineEm),
-                Qt::AlignCenter, StrokeLine(*strokes));
-            surface.DrawTexts({&text, &line});
+            const QRectF wrapBox = strokes ? QRectF(QPointF(behind.left(), behind.top()),
+                                                    QPointF(behind.right(), lineMiddle - lineEm))
+                                           : behind;
+            ReadingFit cardFit = fit;
+            cardFit.height = wrapBox.height() - margin;
+            const std::vector<CBoxText> reading =
+                FitReading(font, behind.adjusted(0, 0, 0, -2 * rise), wrapBox,
+                           ToQString(card->hangul), cardFit);
+            if (!strokes) {
+                surface.DrawTexts({&reading[0]});
+            } else {
+                const CBoxText line(
+                    strokeFont,
+                    QRectF(behind.left(), lineMiddle - lineEm, behind.width(), 2 * lineEm),
+                    Qt::AlignCenter, StrokeLine(*strokes));
+                surface.DrawTexts({&reading[0], &line});
+            }
+            for (size_t i = 1; i < reading.size(); ++i)
+                surface.DrawTexts({&reading[i]});
         }
     }
 }
@@ -249,12 +242,17 @@ bool DrawCell(const CWordList& list, const PageStyle& style, CPageSurface& surfa
     const CBoxText upper(hanjaFont, upperBox, Qt::AlignCenter,
                          hanja ? ToQString(card->hanja) : none);
     const QString reading = hangul ? ToQString(card->hangul) : none;
-    // A fitted reading keeps clear of the outline on either side, shrinking to half its size.
-    const CBoxText lower = style.fitReadings
-                               ? FittedText(hangulFont, lowerBox, reading, lowerBox.width() - 2,
-                                            (hangulFont.pixelSize() + 1) / 2)
-                               : CBoxText(hangulFont, lowerBox, Qt::AlignCenter, reading);
-    surface.DrawTexts({&upper, &lower});
+    // A fitted reading keeps clear of the outlines around it, shrinking to half its size on one
+    // line and then wrapping onto two.
+    const int32_t half = (hangulFont.pixelSize() + 1) / 2;
+    const std::vector<CBoxText> lower =
+        style.fitReadings
+            ? FitReading(hangulFont, lowerBox, lowerBox, reading,
+                         {lowerBox.width() - 2.0, lowerBox.height() - 2.0, half, 2, half})
+            : std::vector{CBoxText(hangulFont, lowerBox, Qt::AlignCenter, reading)};
+    surface.DrawTexts({&upper, &lower[0]});
+    for (size_t i = 1; i < lower.size(); ++i)
+        surface.DrawTexts({&lower[i]});
     return int64_t(position) < int64_t(list.Words().size()) - 1;
 }
 
