@@ -106,8 +106,8 @@ TEST_F(ReadingFitToolTest, LongReadingsStayInsideTheirCards)
         std::vector<std::string> args = {
             "--pdf",    pdf.string(), "--content", row.back ? "duplex" : "hangul",
             "--layout", row.layout,   list};
-        if (row.fitted)
-            args.insert(args.begin(), "--fit-readings");
+        if (!row.fitted)
+            args.insert(args.begin(), "--no-fit-readings");
         const ToolRun run = Run(args);
         ASSERT_EQ(run.exitCode, 0) << run.err;
         // The card's place, on the back mirrored (over the long edge a landscape sheet mirrors

@@ -113,9 +113,11 @@ private Q_SLOTS:
         fitted.fitReadings = true;
         QTest::newRow("default") << plain;
         QTest::newRow("굵은 선") << thick;
-        QTest::newRow("긴 읽기 맞춤") << fitted;
+        QTest::newRow("긴 훈음 맞춤") << fitted;
         // Full-size readings, every third one cut at its box's edges.
-        QTest::newRow("한자+한글") << PageStyle{PrintContent::HanjaAndHangul, {}};
+        PageStyle cut = fitted;
+        cut.fitReadings = false;
+        QTest::newRow("한자+한글") << cut;
     }
 
     // Rasterised back at 600 dpi, page 1 differs from the raster page only at the smoothed edges
