@@ -146,6 +146,8 @@ std::vector<std::string> ArgumentsFor(const PrintOptions& options)
         add("--thick-lines");
     if (options.fitReadings)
         add("--fit-readings");
+    if (options.noFitReadings)
+        add("--no-fit-readings");
     if (options.strokeInfo)
         add("--stroke-info");
     add("--page", Decimal(options.page));

@@ -120,7 +120,7 @@
         <translation>Thick lines</translation>
     </message>
     <message>
-        <source>긴 읽기 맞춤</source>
+        <source>긴 훈음 맞춤</source>
         <translation>Fit long readings</translation>
     </message>
     <message>

@@ -195,7 +195,7 @@ PageStyle StyleFor(const PrintOptions& options, const AppSettings& settings)
     style.content = options.content.value_or(style.content);
     style.fontName = options.font.value_or(style.fontName);
     style.thickLines = style.thickLines || options.thickLines;
-    style.fitReadings = style.fitReadings || options.fitReadings;
+    style.fitReadings = !options.noFitReadings && (style.fitReadings || options.fitReadings);
     style.strokeInfo = style.strokeInfo || options.strokeInfo;
     style.flipEdge = options.flip.value_or(style.flipEdge);
     if (options.layout)

@@ -21,12 +21,12 @@ const char* const kPrintUsage =
     "       saegimteul-print --make-list OUT.txt [--force] (FILE | - | --text TEXT)\n"
     "       saegimteul-print --png OUT.png [--page P] [--dpi D] [--content "
     "hanja|hangul|both|duplex]"
-    " [--layout NAME] [--font FACE] [--shuffle N] [--thick-lines] [--fit-readings] FILE\n"
+    " [--layout NAME] [--font FACE] [--shuffle N] [--thick-lines] [--[no-]fit-readings] FILE\n"
     "       saegimteul-print [--printer NAME | --pdf OUT.pdf | --pdf-raster OUT.pdf] [--copies N]"
     " [--pages RANGE] [--dpi D] [--timeout S]"
     " [--content hanja|hangul|both|duplex] [--flip long|short] [--offset FX,FY,BX,BY]"
-    " [--layout NAME] [--font FACE] [--shuffle N] [--thick-lines] [--fit-readings] [--stroke-info]"
-    " FILE\n"
+    " [--layout NAME] [--font FACE] [--shuffle N] [--thick-lines] [--[no-]fit-readings]"
+    " [--stroke-info] FILE\n"
     "       saegimteul-print --calibration-sheet [--printer NAME | --pdf OUT.pdf] [--flip "
     "long|short]"
     " [--offset FX,FY,BX,BY] [--dpi D]\n"
@@ -254,7 +254,9 @@ constexpr OptionRow kOptions[] = {
     {"thick-lines", "", Role::Setting, Switch<&PrintOptions::thickLines>,
      "draw the outlines 0.2 mm wide"},
     {"fit-readings", "", Role::Setting, Switch<&PrintOptions::fitReadings>,
-     "shrink a reading wider than its box to fit"},
+     "shrink and wrap a reading wider than its box to fit (the default)"},
+    {"no-fit-readings", "", Role::Setting, Switch<&PrintOptions::noFitReadings>,
+     "draw each reading on one line, cut at its box's edges"},
     {"stroke-info", "", Role::Setting, Switch<&PrintOptions::strokeInfo>,
      "show each Hanja's strokes and radical under its reading on duplex backs"},
     {"list-layouts", "", Role::Answer, Choose<Mode::Layouts>,

@@ -34,7 +34,8 @@ struct PrintOptions
     bool calibrationSheet = false; // Printer or Pdf: the calibration sheet, not a word list
     bool force = false;            // MakeList replaces an existing file
     bool thickLines = false;       // outlines 0.2 mm wide; else as saved
-    bool fitReadings = false;      // long readings shrunk to fit; else as saved
+    bool fitReadings = false;      // long readings shrunk and wrapped to fit; else as saved
+    bool noFitReadings = false;    // long readings on one line, cut at their box, this run
     bool strokeInfo = false;       // strokes and radicals under the backs' readings; else as saved
     std::string printer;           // empty: the default printer
     int32_t page = 1;              // counted from 1

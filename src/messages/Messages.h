@@ -63,7 +63,7 @@ inline constexpr char16_t kWordListFilter[] = u"단어 목록 (*.txt)";
 
 // The options beside the preview.
 inline constexpr char16_t kThickLinesText[] = u"굵은 선";
-inline constexpr char16_t kFitReadingsText[] = u"긴 읽기 맞춤";
+inline constexpr char16_t kFitReadingsText[] = u"긴 훈음 맞춤";
 
 // The preview's paging beside it; after the page number in the box between the buttons, %1 the
 // pages in all and, with two-sided cards, which side of the page is shown.

@@ -92,6 +92,7 @@ CBoxText::CBoxText(const QFont& font, const QRectF& box, Qt::Alignment alignment
     if (!line.valid)
         return;
     m_width = line.width;
+    m_height = line.ascent + line.descent;
     m_origin = box.topLeft();
     if (alignment & Qt::AlignHCenter)
         m_origin.rx() += (box.width() - m_width) / 2;

@@ -31,6 +31,8 @@ public:
     bool IsEmpty() const { return m_runs.isEmpty(); }
     // The line's own width in pixels, before it is cut at the box's edges.
     qreal Width() const { return m_width; }
+    // The line's height from its ascent to its descent, the pitch of lines stacked in a box.
+    qreal Height() const { return m_height; }
     // True when the text is drawn by Paint, false when filled from its Outlines.
     bool NeedsPainter() const { return !m_large; }
     // The pixels Paint may touch: the glyphs' bounds with a margin for antialiasing and
@@ -50,6 +52,7 @@ private:
     QPointF m_origin; // where the line's top-left corner lies on the canvas
     QList<QGlyphRun> m_runs;
     qreal m_width = 0;
+    qreal m_height = 0;
     bool m_large;
 };
 

@@ -5,17 +5,22 @@
 #include "render/Fonts.h"
 #include "render/PageCanvas.h"
 #include "render/PageLayout.h"
+#include "render/ReadingFit.h"
 #include "settings/Names.h"
 #include "wordlist/WordList.h"
 
 #include <QFont>
+#include <QGlyphRun>
 #include <QPoint>
+#include <QRawFont>
 #include <QRect>
 #include <QRectF>
 #include <QString>
+#include <QTextLayout>
 #include <algorithm>
 #include <cmath>
 #include <limits>
+#include <vector>
 
 namespace saegimteul {
 
@@ -39,30 +44,6 @@ int32_t CanvasSide(double mm, double pixelsPerMm)
 QString ToQString(std::u16string_view text)
 {
     return QString::fromUtf16(text.data(), qsizetype(text.size()));
-}
-
-// The text centred in its box, in the largest size from the font's own down to `smallest` at
-// which it is no wider than `room` pixels; cut at the edges as ever when even that is too wide.
-CBoxText FittedText(const QFont& font, const QRectF& box, const QString& text, double room,
-                    int smallest)
-{
-    CBoxText fitted(font, box, Qt::AlignCenter, text);
-    const int em = font.pixelSize();
-    if (fitted.Width() <= room || room <= 0 || em - 1 < smallest)
-        return fitted;
-    // The width follows the size nearly, not exactly, in proportion (glyphs sit on whole
-    // pixels): from a little above that estimate, step down to the first size that fits.
-    const double estimate = std::floor(double(em) * room / fitted.Width());
-    QFont smaller = font;
-    for (int size = int(std::clamp(estimate + 2, double(smallest), double(em - 1)));
-         size >= smallest; --size) {
-        smaller.setPixelSize(size);
-        CBoxText candidate(smaller, box, Qt::AlignCenter, text);
-        if (candidate.Width() <= room)
-            return candidate;
-        fitted = std::move(candidate);
-    }
-    return fitted; // at the smallest size, still too wide: cut at the edges
 }
 
 // Outlines `width` pixels wide, centred on the one-pixel lines, their ends grown alike so that
@@ -118,17 +99,52 @@ QString StrokeLine(const HanjaStrokes& strokes)
            QString::fromUcs4(&strokes.radical, 1) + QStringLiteral("부");
 }
 
+// How far the ink of `sample` lies below the middle of its line in `font`, in pixels: a box
+// centres the line, and the faces' ink sits low in it.
+double InkDrop(const QFont& font, const QString& sample)
+{
+    QTextLayout layout(sample, font);
+    layout.beginLayout();
+    const QTextLine line = layout.createLine();
+    layout.endLayout();
+    if (!line.isValid())
+        return 0;
+    QRectF ink;
+    for (const QGlyphRun& run : layout.glyphRuns()) {
+        const QRawFont raw = run.rawFont();
+        const QList<quint32> glyphs = run.glyphIndexes();
+        const QList<QPointF> positions = run.positions();
+        for (qsizetype i = 0; i < glyphs.size(); ++i)
+            ink |= raw.boundingRect(glyphs[i]).translated(positions[i]);
+    }
+    return ink.isEmpty() ? 0 : ink.center().y() - (line.ascent() + line.descent()) / 2;
+}
+
+// The default page keeps its texts where they have always stood, as the sheets printed of it do;
+// on every other layout the ink of a full character is centred in its box.
+bool CentresInk(const CardLayout& layout)
+{
+    return layout.name != DefaultLayout().name;
+}
+
 // The back of a page: each card's reading behind its card, as RenderPage tells.
 void RenderBack(const CWordList& list, const PageStyle& style, double pixelsPerMm,
                 const QRectF& sheet, CPageSurface& surface, int32_t firstCard)
 {
     // The readings are centred by their design widths, not by widths of whole pixels, so that
     // the back lies behind the front by the same millimetres on every device and in a PDF file.
-    QFont font = PageFont(QString::fromUtf16(kHangulFace), int32_t(pixelsPerMm * kBackEmMm));
+    const CardLayout& layout = style.layout;
+    QFont font = PageFont(QString::fromUtf16(kHangulFace),
+                          int32_t(pixelsPerMm * layout.cardHeightMm * kBackEmMm / 30));
     font.setHintingPreference(QFont::PreferNoHinting);
     QFont strokeFont = font;
     strokeFont.setPixelSize(std::max(1, int32_t(pixelsPerMm * kStrokeEmMm)));
-    const CardLayout& layout = style.layout;
+    // Wrapped, a reading shrinks below the front's size only when three lines cannot hold it.
+    const int32_t frontEm = int32_t(pixelsPerMm * layout.ReadingEmMm());
+    const double margin = kBackMarginMm * pixelsPerMm;
+    const ReadingFit fit{layout.cardWidthMm * pixelsPerMm - margin, 0, font.pixelSize(), 3,
+                         (frontEm + 1) / 2};
+    const double drop = CentresInk(layout) ? InkDrop(font, QStringLiteral("국")) : 0;
     // A portrait page's long edge runs down it: turned over that edge, x mirrors.
     const bool portrait = layout.PageHeightMm() > layout.PageWidthMm();
     const FlipEdge across =
@@ -144,26 +160,34 @@ void RenderBack(const CWordList& list, const PageStyle& style, double pixelsPerM
             const CardLines lines = CardOutlines(layout, row, column, pixelsPerMm);
             const QRectF front(QPointF(lines.left, lines.top),
                                QPointF(lines.right + 1, lines.bottom + 1));
-            const QRectF behind = Behind(front, across, sheet);
+            const QRectF behind = Behind(front, across, sheet).translated(0, -drop);
             const std::optional<HanjaStrokes> strokes =
                 style.strokeInfo ? list.StrokesOf(card->hanja) : std::nullopt;
             // Above the line, the reading's box loses twice the rise at its bottom, so that both
-            // stay in the area behind the card.
+            // stay in the area behind the card; wrapped, its lines take the area above the line's
+            // box, which is twice the line's em high around its middle.
             const double rise = strokes ? kStrokeReadingRiseMm * pixelsPerMm : 0.0;
-            const CBoxText text =
-                FittedText(font, behind.adjusted(0, 0, 0, -2 * rise), ToQString(card->hangul),
-                           (layout.cardWidthMm - kBackMarginMm) * pixelsPerMm, 1);
-            if (!strokes) {
-                surface.DrawTexts({&text});
-                continue;
-            }
-            // The line's box is twice its em high around its middle.
             const double lineMiddle = behind.center().y() + kStrokeLineDropMm * pixelsPerMm;
             const double lineEm = kStrokeEmMm * pixelsPerMm;
-            const CBoxText line(
-                strokeFont, QRectF(behind.left(), lineMiddle - lineEm, behind.width(), 2 * lineEm),
-                Qt::AlignCenter, StrokeLine(*strokes));
-            surface.DrawTexts({&text, &line});
+            const QRectF wrapBox = strokes ? QRectF(QPointF(behind.left(), behind.top()),
+                                                    QPointF(behind.right(), lineMiddle - lineEm))
+                                           : behind;
+            ReadingFit cardFit = fit;
+            cardFit.height = wrapBox.height() - margin;
+            const std::vector<CBoxText> reading =
+                FitReading(font, behind.adjusted(0, 0, 0, -2 * rise), wrapBox,
+                           ToQString(card->hangul), cardFit);
+            if (!strokes) {
+                surface.DrawTexts({&reading[0]});
+            } else {
+                const CBoxText line(
+                    strokeFont,
+                    QRectF(behind.left(), lineMiddle - lineEm, behind.width(), 2 * lineEm),
+                    Qt::AlignCenter, StrokeLine(*strokes));
+                surface.DrawTexts({&reading[0], &line});
+            }
+            for (size_t i = 1; i < reading.size(); ++i)
+                surface.DrawTexts({&reading[i]});
         }
     }
 }
@@ -203,7 +227,7 @@ QRect BehindPixels(const QRect& front, FlipEdge edge, const QRectF& sheet)
 }
 
 bool DrawCell(const CWordList& list, const PageStyle& style, CPageSurface& surface,
-              const QRect& upperBox, const QRect& lowerBox, int32_t position,
+              const QRectF& upperBox, const QRect& lowerBox, int32_t position,
               const QFont& hanjaFont, const QFont& hangulFont)
 {
     const std::optional<WordEntry> card = list.CardAt(position);
@@ -218,12 +242,17 @@ bool DrawCell(const CWordList& list, const PageStyle& style, CPageSurface& surfa
     const CBoxText upper(hanjaFont, upperBox, Qt::AlignCenter,
                          hanja ? ToQString(card->hanja) : none);
     const QString reading = hangul ? ToQString(card->hangul) : none;
-    // A fitted reading keeps clear of the outline on either side, shrinking to half its size.
-    const CBoxText lower = style.fitReadings
-                               ? FittedText(hangulFont, lowerBox, reading, lowerBox.width() - 2,
-                                            (hangulFont.pixelSize() + 1) / 2)
-                               : CBoxText(hangulFont, lowerBox, Qt::AlignCenter, reading);
-    surface.DrawTexts({&upper, &lower});
+    // A fitted reading keeps clear of the outlines around it, shrinking to half its size on one
+    // line and then wrapping onto two.
+    const int32_t half = (hangulFont.pixelSize() + 1) / 2;
+    const std::vector<CBoxText> lower =
+        style.fitReadings
+            ? FitReading(hangulFont, lowerBox, lowerBox, reading,
+                         {lowerBox.width() - 2.0, lowerBox.height() - 2.0, half, 2, half})
+            : std::vector{CBoxText(hangulFont, lowerBox, Qt::AlignCenter, reading)};
+    surface.DrawTexts({&upper, &lower[0]});
+    for (size_t i = 1; i < lower.size(); ++i)
+        surface.DrawTexts({&lower[i]});
     return int64_t(position) < int64_t(list.Words().size()) - 1;
 }
 
@@ -261,6 +290,8 @@ void RenderPage(const CWordList& list, const PageStyle& style, double pixelsPerM
     const QFont hanjaFont = PageFont(hanjaFace, int32_t(pixelsPerMm * layout.HanjaEmMm()));
     const QFont hangulFont = PageFont(hangulFace, int32_t(pixelsPerMm * layout.ReadingEmMm()));
 
+    const double hanjaDrop = CentresInk(layout) ? InkDrop(hanjaFont, QStringLiteral("國")) : 0;
+
     COutlines lines(surface, style.thickLines
                                  ? std::max(1, int32_t(std::lround(kThickLineMm * pixelsPerMm)))
                                  : 1);
@@ -278,8 +309,9 @@ void RenderPage(const CWordList& list, const PageStyle& style, double pixelsPerM
                 lines.V(right, t1, t2);
             }
             if (hasCards)
-                DrawCell(list, style, surface, Box(left, t0, right, t1), Box(left, t1, right, t2),
-                         position++, hanjaFont, hangulFont);
+                DrawCell(list, style, surface,
+                         QRectF(Box(left, t0, right, t1)).translated(0, -hanjaDrop),
+                         Box(left, t1, right, t2), position++, hanjaFont, hangulFont);
         }
     }
 

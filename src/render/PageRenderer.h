@@ -43,7 +43,8 @@ QRect BehindPixels(const QRect& front, FlipEdge edge, const QRectF& sheet);
 // at its nearest pixel (right and bottom exclusive).
 QRect NearestPixels(const QRectF& mm, double pixelsPerMm);
 
-// The largest em height of a back's readings, and how much narrower than the card they keep.
+// The largest em height of a back's readings on the default page's cards (on others it scales with
+// the card's height), and how much narrower than the card they keep.
 inline constexpr double kBackEmMm = 8.0;
 inline constexpr double kBackMarginMm = 2.0;
 
@@ -68,17 +69,22 @@ bool ScaleFits(double pixelsPerMm, const CardLayout& layout = DefaultLayout());
 // The front: the card boxes, the card texts the style asks for (the Hanja alone for TwoSided) and,
 // where the layout has room for it, the header "<kProgramName> - title, 페이지: page+1/total".
 // Every position is PagePixels(mm, pixelsPerMm) on its own; where the layout has outlines every box
-// is outlined whether or not a card falls in it.
+// is outlined whether or not a card falls in it. On every layout but the default one, the Hanja's
+// box is moved so that the ink of a full Hanja ("國") in its face is centred in it.
 //
 // The back, for two-sided cards: each card's reading alone, centred to the fraction of a pixel in
 // the area behind the pixels of the card's two boxes and their outlines on the front (Behind the
 // style's flip edge on `sheet`, the page's own sheet when it is empty; on a portrait page the long
-// edge mirrors x, the short one y), in the largest em height
-// up to kBackEmMm at which it keeps kBackMarginMm narrower than the card, on one line. With the
-// style's strokeInfo, a card whose Hanja the list has a stroke count and radical for (StrokesOf)
-// has its reading risen by kStrokeReadingRiseMm and, centred kStrokeLineDropMm below the area's
-// middle, the line "<count>획 · <radical>부" in kStrokeEmMm; any other card is drawn as without
-// it. No outlines and no header, so that a back printed a little off shows no second grid.
+// edge mirrors x, the short one y): on one line in kBackEmMm (scaled with the card) where it keeps
+// kBackMarginMm narrower than the card so; else wrapped at its spaces onto up to three lines in the
+// largest size at which they keep that width and kBackMarginMm less than the area's height
+// (FitReading), cut only for a word too wide at half the fronts' reading size. With the style's
+// strokeInfo, a card whose Hanja the list has a stroke count and radical for (StrokesOf) has its
+// one-line reading risen by kStrokeReadingRiseMm (its wrapped lines above the line) and, centred
+// kStrokeLineDropMm below the area's middle, the line "<count>획 · <radical>부" in kStrokeEmMm;
+// any other card is drawn as without it. Off the default layout the area is moved so that the ink
+// of a full syllable ("국") is centred in it. No outlines and no header, so that a back printed a
+// little off shows no second grid.
 void RenderPage(const CWordList& list, const PageStyle& style, double pixelsPerMm,
                 CPageSurface& surface, int32_t page, PageSide side = PageSide::Front,
                 const QRectF& sheet = {});
@@ -97,11 +103,12 @@ bool RenderPrintPage(const CWordList& list, const PageStyle& style, double pixel
                      CPageCanvas& canvas, int32_t page, PageSide side = PageSide::Front);
 
 // Draws the texts of the card at layout position `position` into its two boxes (page pixels;
-// right and bottom exclusive) in the two fonts, as the style's content asks: each text on one
-// line, centred in its box and cut at the box's edges. Nothing when no card is at `position`.
+// right and bottom exclusive) in the two fonts, as the style's content asks: each text centred in
+// its box and cut at the box's edges, on one line but for a reading the style fits (FitReading:
+// down to half its size on one line, then onto two lines). Nothing when no card is at `position`.
 // True when a further card follows it.
 bool DrawCell(const CWordList& list, const PageStyle& style, CPageSurface& surface,
-              const QRect& upperBox, const QRect& lowerBox, int32_t position,
+              const QRectF& upperBox, const QRect& lowerBox, int32_t position,
               const QFont& hanjaFont, const QFont& hangulFont);
 
 } // namespace saegimteul

@@ -41,9 +41,10 @@ FlipEdge FlipEdgeFromSetting(uint32_t flipEdge);
 struct PageStyle
 {
     PrintContent content = PrintContent::HanjaOnly;
-    std::u16string fontName;  // face of the Hanja text; empty means kHanjaFace
-    bool thickLines = false;  // outlines kThickLineMm wide (at least one pixel), else one pixel
-    bool fitReadings = false; // a reading wider than its box shrinks, down to half its height
+    std::u16string fontName; // face of the Hanja text; empty means kHanjaFace
+    bool thickLines = false; // outlines kThickLineMm wide (at least one pixel), else one pixel
+    // A reading wider than its box shrinks, down to half its height, then wraps at its spaces.
+    bool fitReadings = true;
     FlipEdge flipEdge = FlipEdge::Long; // where a back's readings lie behind their cards
     // Under a back's reading, its Hanja's stroke count and radical as the list looked them up
     // (CWordList::LookUpStrokes).

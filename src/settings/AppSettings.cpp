@@ -18,8 +18,8 @@ namespace fs = std::filesystem;
 namespace {
 
 // The dword fields of `settings` by name. The first kAlwaysStored are always written; the
-// others only once they are not 0 or the store holds them, so that a store never written with
-// them stays as it was.
+// others only once they are not their default or the store holds them, so that a store never
+// written with them stays as it was.
 template<typename Settings>
 auto DwordFields(Settings& settings)
 {
@@ -74,8 +74,11 @@ void AppSettings::Save() const
         for (const auto& [name, value] : std::span(fields).first(kAlwaysStored))
             store.Set(kProgramKey, name, DwordValue(*value));
         store.Set(kProgramKey, u"fontName", SzValue(fontName));
-        for (const auto& [name, value] : std::span(fields).subspan(kAlwaysStored)) {
-            if (*value != 0 || store.Find(kProgramKey, name))
+        const AppSettings defaults;
+        const auto initial = DwordFields(defaults);
+        for (size_t i = kAlwaysStored; i < fields.size(); ++i) {
+            const auto& [name, value] = fields[i];
+            if (*value != *initial[i].second || store.Find(kProgramKey, name))
                 store.Set(kProgramKey, name, DwordValue(*value));
         }
         for (const auto& [name, value] : LaterTextFields(*this)) {

@@ -24,7 +24,7 @@ struct AppSettings
     uint32_t shuffle = 0; // 0: the file's order; otherwise the seed of a repeatable shuffle
     std::u16string fontName = kHangulFace; // face of the Hanja
     uint32_t thickLines = 0;               // not 0: the outlines are drawn 0.2 mm wide on paper
-    uint32_t fitReadings = 0;              // not 0: a reading wider than its box is shrunk to fit
+    uint32_t fitReadings = 1; // not 0: a reading wider than its box shrinks and wraps to fit it
     uint32_t flipEdge = 0; // how two-sided sheets turn: 0 over the long edge, 1 over the short one
     // Not 0: a printer without a duplex unit, which prints all the fronts and then all the backs,
     // is given the backs last sheet first.
@@ -42,7 +42,8 @@ struct AppSettings
     // unreadable value leaves its field as it was.
     void Load();
     // Writes the three values (the numbers as dword, the name up to its first null as a REG_SZ
-    // without terminator), the other five as dwords once each is not 0 or in the store, and the
+    // without terminator), the other five as dwords once each is not its default or in the
+    // store, and the
     // folder of lists opened elsewhere and the layout as REG_SZ values once each is not empty or
     // in the store, so that a store never written with them stays as it was; keeps everything else
     // in the store as it was. Replaces the file atomically (see UpdateStoreFile); when the folder

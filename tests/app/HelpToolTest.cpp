@@ -23,9 +23,10 @@ TEST_F(HelpToolTest, HelpShowsTheUsageAndEveryOptionOnALineOfItsOwn)
         EXPECT_EQ(run.err, "");
         EXPECT_EQ(run.out.rfind(kUsage, 0), 0u) << run.out;
         for (const char* option :
-             {"list", "check", "make-list", "png", "pdf", "printer", "force", "page", "dpi",
-              "copies", "timeout", "content", "font", "shuffle", "thick-lines", "fit-readings",
-              "stroke-info", "help", "version"}) {
+             {"list",         "check",           "make-list",   "png",     "pdf",
+              "printer",      "force",           "page",        "dpi",     "copies",
+              "timeout",      "content",         "font",        "shuffle", "thick-lines",
+              "fit-readings", "no-fit-readings", "stroke-info", "help",    "version"}) {
             // One line names the option first and says what it does after it.
             std::istringstream lines(run.out);
             int described = 0;

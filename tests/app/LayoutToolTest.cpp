@@ -80,11 +80,7 @@ void ExpectCardsOf(const CardLayout& layout, const QImage& page)
                                        layout.HanjaBoxHeightMm() - 1));
             ASSERT_TRUE(ink);
             EXPECT_NEAR(ink->x(), middle, 1.0);
-            // Down the box the Hanja is centred by its face's line, as on the default page:
-            // the stand-in face of the default setting puts the ink up to a tenth of the em
-            // below the middle.
-            EXPECT_NEAR(ink->y(), top + layout.HanjaBoxHeightMm() / 2,
-                        std::max(1.0, layout.HanjaEmMm() / 10));
+            EXPECT_NEAR(ink->y(), top + layout.HanjaBoxHeightMm() / 2, 1.0);
             // An outline on either pixel next to its edge, for a rasteriser's rounding.
             const auto edge = [&](int x, int y, bool across) {
                 return Dark(page, x, y) || (across ? Dark(page, x, y + 1) || Dark(page, x, y - 1)

@@ -197,11 +197,20 @@ TEST_F(PrintToolTest, ThickLinesAndFittedReadings)
         }
         return false;
     };
-    ASSERT_EQ(Run({"--png", png.string(), "--content", "hangul", list}).exitCode, 0);
-    EXPECT_TRUE(inkAtTheEdges(QImage(QString::fromStdString(png.string()))));
-    ASSERT_EQ(Run({"--png", png.string(), "--content", "hangul", "--fit-readings", list}).exitCode,
-              0);
-    EXPECT_FALSE(inkAtTheEdges(QImage(QString::fromStdString(png.string()))));
+    // Fitted unless turned off, for the run or in the settings, where the option turns it on.
+    const auto inkAtTheEdgesWith = [&](std::vector<std::string> args) {
+        args.insert(args.begin(), {"--png", png.string(), "--content", "hangul"});
+        args.push_back(list);
+        EXPECT_EQ(Run(args).exitCode, 0);
+        return inkAtTheEdges(QImage(QString::fromStdString(png.string())));
+    };
+    EXPECT_FALSE(inkAtTheEdgesWith({}));
+    EXPECT_TRUE(inkAtTheEdgesWith({"--no-fit-readings"}));
+    WriteFile(m_dir / "config/Saegimteul/settings.reg",
+              "Windows Registry Editor Version 5.00\n\n"
+              "[HKEY_CURRENT_USER\\SOFTWARE\\Saegimteul]\n\"fitReadings\"=dword:00000000\n");
+    EXPECT_TRUE(inkAtTheEdgesWith({}));
+    EXPECT_FALSE(inkAtTheEdgesWith({"--fit-readings"}));
 }
 
 TEST_F(PrintToolTest, UnwritablePngFailsWithExitOne)

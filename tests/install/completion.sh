@@ -48,6 +48,8 @@ offer --
 expect "--" "${options[@]}"
 offer --fl
 expect "--fl" --flip
+offer --no
+expect "--no" --no-fit-readings
 offer --check --thick-lines --co
 expect "--check --thick-lines --co" --content --copies
 

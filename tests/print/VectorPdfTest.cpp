@@ -113,9 +113,11 @@ private Q_SLOTS:
         fitted.fitReadings = true;
         QTest::newRow("default") << plain;
         QTest::newRow("굵은 선") << thick;
-        QTest::newRow("긴 읽기 맞춤") << fitted;
+        QTest::newRow("긴 훈음 맞춤") << fitted;
         // Full-size readings, every third one cut at its box's edges.
-        QTest::newRow("한자+한글") << PageStyle{PrintContent::HanjaAndHangul, {}};
+        PageStyle cut = fitted;
+        cut.fitReadings = false;
+        QTest::newRow("한자+한글") << cut;
     }
 
     // Rasterised back at 600 dpi, page 1 differs from the raster page only at the smoothed edges
@@ -252,7 +254,9 @@ private Q_SLOTS:
         QCOMPARE(PdfPageCount(pdf).value_or(-1), 2);
         const QString front = Poppler(u"pdftotext"_s, {u"-l"_s, u"1"_s, pdf, u"-"_s});
         const QString back = Poppler(u"pdftotext"_s, {u"-f"_s, u"2"_s, pdf, u"-"_s});
-        QVERIFY2(back.contains(u"나무 목"_s) && back.contains(u"없음"_s), qPrintable(back));
+        // A reading too wide for one line at the back's size comes on lines of its own.
+        QVERIFY2(back.simplified().contains(u"나무 목"_s) && back.contains(u"없음"_s),
+                 qPrintable(back));
         QVERIFY2(!front.contains(u'획'), qPrintable(front));
         QCOMPARE(back.count(u'획'), strokeInfo ? 2 : 0);
         QCOMPARE(back.contains(u"4획 · 木부"_s), strokeInfo);

@@ -10,7 +10,6 @@
 
 #include <QPointF>
 #include <QRectF>
-#include <algorithm>
 #include <cstring>
 #include <gtest/gtest.h>
 #include <string>
@@ -78,10 +77,7 @@ TEST_P(LayoutPage, CentresEachHanjaInItsBox)
             const std::optional<QPointF> ink = InkCentre(canvas, box);
             ASSERT_TRUE(ink);
             EXPECT_NEAR(ink->x(), left + layout.cardWidthMm / 2, 1.0);
-            // Down the box the Hanja is centred by its face's line, as on the default page,
-            // which puts the ink a twentieth of the em below the middle at most.
-            EXPECT_NEAR(ink->y(), top + layout.HanjaBoxHeightMm() / 2,
-                        std::max(1.0, layout.HanjaEmMm() / 20));
+            EXPECT_NEAR(ink->y(), top + layout.HanjaBoxHeightMm() / 2, 1.0);
             const int32_t middle = PagePixels(left + layout.cardWidthMm / 2, kPixelsPerMm);
             EXPECT_EQ(Dark(canvas, middle, PagePixels(top, kPixelsPerMm)), layout.outlines);
             EXPECT_EQ(Dark(canvas, middle, PagePixels(top + layout.cardHeightMm, kPixelsPerMm)),

@@ -220,8 +220,9 @@ INSTANTIATE_TEST_SUITE_P(
                       "\"fontName\"=\"AB\"", u"AB"}),
     RowName());
 
-// The two options beside the preview: in the store once either is on, or once the store holds
-// them, and read back; a store never written with them stays as it was.
+// The two options beside the preview: in the store once either differs from its default (thick
+// lines off, fitted readings on), or once the store holds them, and read back; a store never
+// written with them stays as it was, and a stored 0 stays off.
 TEST_F(AppSettingsTest, TheOptionsAreStoredOnceUsed)
 {
     AppSettings{}.Save();
@@ -238,7 +239,7 @@ TEST_F(AppSettingsTest, TheOptionsAreStoredOnceUsed)
     AppSettings loaded;
     loaded.Load();
     EXPECT_EQ(loaded.thickLines, 1u);
-    EXPECT_EQ(loaded.fitReadings, 0u);
+    EXPECT_EQ(loaded.fitReadings, 1u); // absent: on
 
     // Turned off again, it stays in the store as off.
     AppSettings{}.Save();
@@ -248,6 +249,15 @@ TEST_F(AppSettingsTest, TheOptionsAreStoredOnceUsed)
     loaded.Load();
     EXPECT_EQ(loaded.thickLines, 0u);
     EXPECT_EQ(loaded.fitReadings, 7u);
+
+    // Off, it is stored as 0 and read back off.
+    AppSettings off;
+    off.fitReadings = 0;
+    off.Save();
+    EXPECT_NE(ReadStore().find("\n\"fitReadings\"=dword:00000000\n"), std::string::npos)
+        << ReadStore();
+    loaded.Load();
+    EXPECT_EQ(loaded.fitReadings, 0u);
 }
 
 // How two-sided sheets are printed and what their backs show: in the store once set, as the options

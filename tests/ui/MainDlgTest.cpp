@@ -792,8 +792,8 @@ private Q_SLOTS:
         }
     }
 
-    // Two options beside the preview, off unless saved on: thick outlines (on paper) and long
-    // readings fitted to their box (the preview shows them).
+    // Two options beside the preview, as saved: thick outlines (on paper) and long readings
+    // fitted to their box (the preview shows them).
     void optionsBesideThePreview()
     {
         AppSettings settings;
@@ -803,7 +803,7 @@ private Q_SLOTS:
         auto* thick = Control<QCheckBox>(dialog, u"thickLines"_s);
         auto* fit = Control<QCheckBox>(dialog, u"fitReadings"_s);
         QCOMPARE(thick->text(), u"굵은 선"_s);
-        QCOMPARE(fit->text(), u"긴 읽기 맞춤"_s);
+        QCOMPARE(fit->text(), u"긴 훈음 맞춤"_s);
         QVERIFY(!thick->isChecked());
         QVERIFY(fit->isChecked());
 
