@@ -139,10 +139,12 @@ void RenderBack(const CWordList& list, const PageStyle& style, double pixelsPerM
     font.setHintingPreference(QFont::PreferNoHinting);
     QFont strokeFont = font;
     strokeFont.setPixelSize(std::max(1, int32_t(pixelsPerMm * kStrokeEmMm)));
-    // Wrapped, a reading shrinks below the front's size only when three lines cannot hold it.
+    // On one line a reading shrinks down to the fronts' size, as backs always have, so that a
+    // short one stays one line; wrapped, it shrinks below that only when three lines cannot hold
+    // it.
     const int32_t frontEm = int32_t(pixelsPerMm * layout.ReadingEmMm());
     const double margin = kBackMarginMm * pixelsPerMm;
-    const ReadingFit fit{layout.cardWidthMm * pixelsPerMm - margin, 0, font.pixelSize(), 3,
+    const ReadingFit fit{layout.cardWidthMm * pixelsPerMm - margin, 0, frontEm, 3,
                          (frontEm + 1) / 2};
     const double drop = CentresInk(layout) ? InkDrop(font, QStringLiteral("국")) : 0;
     // A portrait page's long edge runs down it: turned over that edge, x mirrors.

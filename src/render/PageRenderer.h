@@ -75,8 +75,9 @@ bool ScaleFits(double pixelsPerMm, const CardLayout& layout = DefaultLayout());
 // The back, for two-sided cards: each card's reading alone, centred to the fraction of a pixel in
 // the area behind the pixels of the card's two boxes and their outlines on the front (Behind the
 // style's flip edge on `sheet`, the page's own sheet when it is empty; on a portrait page the long
-// edge mirrors x, the short one y): on one line in kBackEmMm (scaled with the card) where it keeps
-// kBackMarginMm narrower than the card so; else wrapped at its spaces onto up to three lines in the
+// edge mirrors x, the short one y): on one line in the largest em height up to kBackEmMm (scaled
+// with the card) at which it keeps kBackMarginMm narrower than the card, as long as that is no
+// smaller than the fronts' readings; else wrapped at its spaces onto up to three lines in the
 // largest size at which they keep that width and kBackMarginMm less than the area's height
 // (FitReading), cut only for a word too wide at half the fronts' reading size. With the style's
 // strokeInfo, a card whose Hanja the list has a stroke count and radical for (StrokesOf) has its

@@ -318,8 +318,7 @@ TEST_F(TwoSidedToolTest, StrokeInfoShowsStrokesAndRadicalsOnTheBacks)
         const QString back =
             Poppler(QStringLiteral("pdftotext"),
                     {QStringLiteral("-f"), QStringLiteral("2"), path, QStringLiteral("-")});
-        // Too wide for one line at the back's size, the reading comes on two.
-        EXPECT_TRUE(back.simplified().contains(QStringLiteral("배울 학"))) << back.toStdString();
+        EXPECT_TRUE(back.contains(QStringLiteral("배울 학"))) << back.toStdString();
         EXPECT_FALSE(front.contains(QStringLiteral("획"))) << front.toStdString();
         EXPECT_EQ(back.contains(QStringLiteral("4획 · 木부")), row.shown) << back.toStdString();
         EXPECT_EQ(back.contains(QStringLiteral("16획 · 子부")), row.shown) << back.toStdString();

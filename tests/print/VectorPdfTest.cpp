@@ -254,9 +254,7 @@ private Q_SLOTS:
         QCOMPARE(PdfPageCount(pdf).value_or(-1), 2);
         const QString front = Poppler(u"pdftotext"_s, {u"-l"_s, u"1"_s, pdf, u"-"_s});
         const QString back = Poppler(u"pdftotext"_s, {u"-f"_s, u"2"_s, pdf, u"-"_s});
-        // A reading too wide for one line at the back's size comes on lines of its own.
-        QVERIFY2(back.simplified().contains(u"나무 목"_s) && back.contains(u"없음"_s),
-                 qPrintable(back));
+        QVERIFY2(back.contains(u"나무 목"_s) && back.contains(u"없음"_s), qPrintable(back));
         QVERIFY2(!front.contains(u'획'), qPrintable(front));
         QCOMPARE(back.count(u'획'), strokeInfo ? 2 : 0);
         QCOMPARE(back.contains(u"4획 · 木부"_s), strokeInfo);

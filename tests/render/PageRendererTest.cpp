@@ -709,7 +709,7 @@ InkRuns InkIn(const CPageCanvas& canvas, const QRect& area)
 // whose Hanja the list has none for is drawn as without the option.
 TEST_F(PageTest, BackShowsTheStrokesUnderTheReading)
 {
-    CWordList& list = Load({"木 나무", "一 한 일"}); // readings on one line at the back's size
+    CWordList& list = Load({"木 나무 목", "一 한 일"});
     CUnihanTable unihan;
     unihan.LoadFromText("6728\t4\t木\n"); // 一 unknown
     list.LookUpStrokes(unihan);
