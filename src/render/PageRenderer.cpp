@@ -101,10 +101,10 @@ struct CardLines
 
 CardLines CardOutlines(const CardLayout& layout, int32_t row, int32_t column, double pixelsPerMm)
 {
-    // The edge the two boxes share, and their right edge.
-    const double sharedEdge = layout.CardTopMm(row) + layout.HanjaBoxHeightMm();
-    const double rightEdge = layout.CardLeftMm(column) + layout.cardWidthMm;
-    return {PagePixels(rightEdge - layout.cardWidthMm, pixelsPerMm),
+    // The edge the two boxes share, and their right edge, inside the card's margin.
+    const double sharedEdge = layout.CardTopMm(row) + layout.marginMm + layout.HanjaBoxHeightMm();
+    const double rightEdge = layout.CardLeftMm(column) + layout.marginMm + layout.ContentWidthMm();
+    return {PagePixels(rightEdge - layout.ContentWidthMm(), pixelsPerMm),
             PagePixels(rightEdge, pixelsPerMm),
             PagePixels(sharedEdge - layout.HanjaBoxHeightMm(), pixelsPerMm),
             PagePixels(sharedEdge, pixelsPerMm),
@@ -152,7 +152,7 @@ void RenderBack(const CWordList& list, const PageStyle& style, double pixelsPerM
             const double rise = strokes ? kStrokeReadingRiseMm * pixelsPerMm : 0.0;
             const CBoxText text =
                 FittedText(font, behind.adjusted(0, 0, 0, -2 * rise), ToQString(card->hangul),
-                           (layout.cardWidthMm - kBackMarginMm) * pixelsPerMm, 1);
+                           (layout.ContentWidthMm() - kBackMarginMm) * pixelsPerMm, 1);
             if (!strokes) {
                 surface.DrawTexts({&text});
                 continue;
