@@ -6,6 +6,7 @@
 #include "print/PrinterList.h"
 #include "print/PrinterOptions.h"
 #include "render/GlyphCheck.h"
+#include "render/LayoutCatalog.h"
 #include "render/PageLayout.h"
 #include "render/PageStyle.h"
 #include "settings/AppSettings.h"
@@ -24,6 +25,7 @@
 #include "ui/ProgramMessage.h"
 #include "ui/QtText.h"
 #include "ui/ScaledStyle.h"
+#include "ui/TemplateListDlg.h"
 #include "ui/WordListFolders.h"
 #include "ui/ZoomWindow.h"
 #include "wordlist/DataFolder.h"
@@ -31,6 +33,7 @@
 #include "wordlist/UnihanTable.h"
 
 #include <QAbstractButton>
+#include <QAbstractItemView>
 #include <QButtonGroup>
 #include <QCheckBox>
 #include <QComboBox>
@@ -212,6 +215,23 @@ constexpr int kShuffleSeeds = 10;
 
 // What a window frame (title bar and borders) adds to the dialog at most, in pixels.
 constexpr int kFrameAllowance = 40;
+
+// The entries of the layout box that are no layout, by what they open, in the role below.
+enum class LayoutAction
+{
+    OtherPaper, // the list of every layout
+};
+constexpr int kLayoutActionRole = Qt::UserRole + 1;
+
+QString LayoutName(std::string_view name)
+{
+    return QString::fromUtf8(name.data(), qsizetype(name.size()));
+}
+
+QString LayoutName(const CardLayout& layout)
+{
+    return LayoutName(layout.name);
+}
 
 // The least the dialog is shrunk to: its font at 7 pixels, where a line of Hangul still fits the
 // height of a radio button, and below which it is hard to read.
@@ -437,18 +457,12 @@ void CMainDlg::CreateControls()
     m_layoutLabel->setAlignment(Qt::AlignLeft | Qt::AlignVCenter);
     m_layoutCombo = new QComboBox(this);
     m_layoutCombo->setObjectName(u"layoutCombo"_s);
-    const auto nameOf = [](const CardLayout& layout) {
-        return QString::fromLatin1(layout.name.data(), qsizetype(layout.name.size()));
-    };
-    for (const CardLayout& layout : BuiltInLayouts())
-        m_layoutCombo->addItem(nameOf(layout));
-    const CardLayout& saved = LayoutFromSetting(m_settings.layout);
-    m_layoutCombo->setCurrentText(nameOf(saved));
     m_layoutCombo->setGeometry(Scaled(kLayoutUnits));
+    FillLayoutCombo();
     m_layoutLabel->setBuddy(m_layoutCombo);
-    m_list.SetCardsPerPage(saved.CardsPerPage());
+    m_list.SetCardsPerPage(StyleFromSettings(m_settings).layout.CardsPerPage());
     connect(m_layoutCombo, &QComboBox::activated, this,
-            [this] { OnLayoutChosen(m_layoutCombo->currentText()); });
+            [this](int index) { OnLayoutEntry(index); });
     m_zoomButton = AddButton(u"zoomButton"_s, kZoomText, kZoomUnits);
     connect(m_zoomButton, &QPushButton::clicked, this, [this] {
         if (m_zoomWindow == nullptr) {
@@ -679,6 +693,54 @@ void CMainDlg::ObtainPrinter()
     UseChosenLayoutPaper();
 }
 
+void CMainDlg::FillLayoutCombo()
+{
+    const QSignalBlocker blocker(m_layoutCombo);
+    m_layoutCombo->clear();
+    const auto addLayout = [this](const CardLayout& layout, std::string_view description) {
+        const QString name = LayoutName(layout);
+        m_layoutCombo->addItem(name, name);
+        // The full name where the box cuts it, with the stock's description.
+        m_layoutCombo->setItemData(
+            m_layoutCombo->count() - 1,
+            description.empty() ? name : name + u'\n' + LayoutName(description), Qt::ToolTipRole);
+    };
+    const auto addAction = [this](const char16_t* text, LayoutAction action) {
+        m_layoutCombo->addItem(Tr(text));
+        m_layoutCombo->setItemData(m_layoutCombo->count() - 1, int(action), kLayoutActionRole);
+    };
+    for (const CatalogLayout& entry : CLayoutCatalog::Shared().OwnLayouts())
+        addLayout(entry.layout, entry.description);
+    // A template chosen from the list of all stays offered while it is the one chosen.
+    const CardLayout& chosen = StyleFromSettings(m_settings).layout;
+    if (m_layoutCombo->findData(LayoutName(chosen)) < 0)
+        addLayout(chosen, {});
+    addAction(kOtherPaperText, LayoutAction::OtherPaper);
+    m_layoutCombo->setCurrentIndex(m_layoutCombo->findData(LayoutName(chosen)));
+    m_layoutCombo->setToolTip(m_layoutCombo->currentData(Qt::ToolTipRole).toString());
+    m_layoutCombo->view()->setMinimumWidth(m_layoutCombo->view()->sizeHintForColumn(0));
+}
+
+void CMainDlg::OnLayoutEntry(int index)
+{
+    const QVariant action = m_layoutCombo->itemData(index, kLayoutActionRole);
+    if (!action.isValid()) {
+        OnLayoutChosen(m_layoutCombo->itemData(index).toString());
+        return;
+    }
+    switch (LayoutAction(action.toInt())) {
+    case LayoutAction::OtherPaper: {
+        CTemplateListDlg list(CLayoutCatalog::Shared().All(),
+                              LayoutName(StyleFromSettings(m_settings).layout), this);
+        if (list.exec() == QDialog::Accepted)
+            OnLayoutChosen(list.Chosen());
+        else
+            FillLayoutCombo(); // back on the layout chosen before
+        break;
+    }
+    }
+}
+
 void CMainDlg::UseChosenLayoutPaper()
 {
     if (m_printer && !m_settings.layout.empty())
@@ -696,6 +758,7 @@ void CMainDlg::OnLayoutChosen(const QString& name)
         ReadPrinterMetrics();
     m_preview->SetPixelsPerMm(PreviewPixelsPerMm());
     ShowPreviewPage(0);
+    FillLayoutCombo();
 }
 
 void CMainDlg::ReadPrinterMetrics()

@@ -170,6 +170,12 @@ private:
     // A layout once chosen has its paper asked for on every printer taken up (a PDF file's turned
     // as the page lies); settings edited on the printer afterwards are the user's.
     void UseChosenLayoutPaper();
+    // The layout box's entries: the built-in layouts, the user's, the one chosen if neither, and
+    // last the entries that open more; the chosen one selected.
+    void FillLayoutCombo();
+    // Entry `index` of the layout box chosen: a layout, or the list of every one, where Escape
+    // leaves the layout as it was.
+    void OnLayoutEntry(int index);
     // The layout named `name` chosen: the setting, the page count, the printer's paper and the
     // preview, from its first page.
     void OnLayoutChosen(const QString& name);
