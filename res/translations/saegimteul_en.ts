@@ -292,6 +292,10 @@
         <translation>Cards a sheet</translation>
     </message>
     <message>
+        <source>프린터 기본 용지: %1</source>
+        <translation>Printer's paper: %1</translation>
+    </message>
+    <message>
         <source>전체</source>
         <translation>All</translation>
     </message>

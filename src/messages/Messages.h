@@ -141,6 +141,10 @@ inline constexpr char16_t kTemplateNameHeader[] = u"이름";
 inline constexpr char16_t kTemplateSizeHeader[] = u"카드 크기 · 용지";
 inline constexpr char16_t kTemplateCardsHeader[] = u"장당 카드";
 
+// Beside the preview, before printing, when the printer's own paper is not the layout's: %1 the
+// printer's paper.
+inline constexpr char16_t kPrinterPaperFormat[] = u"프린터 기본 용지: %1";
+
 // The printer's calibration, opened by its button beside the preview: the four offsets in
 // millimetres, and what it says when they cannot be stored.
 inline constexpr char16_t kCalibrateText[] = u"보정";

@@ -198,6 +198,7 @@ constexpr QRect kEditListUnits(595, 384, 56, 18);
 constexpr QRect kStrokeInfoUnits(536, 406, 115, 10);
 constexpr QRect kLayoutLabelUnits(536, 422, 40, 14);
 constexpr QRect kLayoutUnits(578, 420, 73, 14);
+constexpr QRect kPaperLineUnits(536, 436, 115, 12);
 // How many characters the glyph check names, and how many places of characters no face draws.
 constexpr qsizetype kGlyphsNamed = 5;
 constexpr qsizetype kPlacesNamed = 2;
@@ -463,6 +464,7 @@ void CMainDlg::CreateControls()
     m_list.SetCardsPerPage(StyleFromSettings(m_settings).layout.CardsPerPage());
     connect(m_layoutCombo, &QComboBox::activated, this,
             [this](int index) { OnLayoutEntry(index); });
+    m_paperLine = AddLine(u"paperLine"_s, kPaperLineUnits);
     m_zoomButton = AddButton(u"zoomButton"_s, kZoomText, kZoomUnits);
     connect(m_zoomButton, &QPushButton::clicked, this, [this] {
         if (m_zoomWindow == nullptr) {
@@ -652,6 +654,7 @@ void CMainDlg::TakePrinters()
         m_printLine->clear();
     // Until now the PDF entry was the only one, selected, and without a printer.
     m_printer = m_printerWatch->TakePdfPrinter();
+    m_printerPaper = QPageSize();
     UseChosenLayoutPaper();
     FillPrinterList(m_printerWatch->Printers());
     ReadPrinterMetrics();
@@ -690,7 +693,18 @@ void CMainDlg::ObtainPrinter()
     }
     m_printer = PdfChosen() ? MakePdfPrinter(SuggestedPdfPath(), kPdfDpi)
                             : MakePrinter(m_printerCombo->currentText());
+    // A printer is made on its own paper, a PDF file on none of its own.
+    m_printerPaper = m_printer && !PdfChosen() ? m_printer->pageLayout().pageSize() : QPageSize();
     UseChosenLayoutPaper();
+    ShowPaperLine();
+}
+
+void CMainDlg::ShowPaperLine()
+{
+    const bool differs =
+        m_printerPaper.isValid() &&
+        !m_printerPaper.isEquivalentTo(LayoutPaper(StyleFromSettings(m_settings).layout));
+    m_paperLine->setText(differs ? Tr(kPrinterPaperFormat).arg(m_printerPaper.name()) : QString());
 }
 
 void CMainDlg::FillLayoutCombo()
@@ -759,6 +773,7 @@ void CMainDlg::OnLayoutChosen(const QString& name)
     m_preview->SetPixelsPerMm(PreviewPixelsPerMm());
     ShowPreviewPage(0);
     FillLayoutCombo();
+    ShowPaperLine();
 }
 
 void CMainDlg::ReadPrinterMetrics()

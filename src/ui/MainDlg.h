@@ -9,6 +9,7 @@
 
 #include <QDialog>
 #include <QIcon>
+#include <QPageSize>
 #include <QPoint>
 #include <QString>
 #include <array>
@@ -179,6 +180,9 @@ private:
     // The layout named `name` chosen: the setting, the page count, the printer's paper and the
     // preview, from its first page.
     void OnLayoutChosen(const QString& name);
+    // Says beside the preview when the printer's own paper is not the layout's, which a job then
+    // asks it for; nothing for a PDF file.
+    void ShowPaperLine();
     void ReadPrinterMetrics();
     void FillFontList();
     // The program's message box over the dialog.
@@ -290,6 +294,8 @@ private:
     QLineEdit* m_pageRangeEdit = nullptr;
     QLabel* m_layoutLabel = nullptr;
     QComboBox* m_layoutCombo = nullptr;
+    QLabel* m_paperLine = nullptr;
+    QPageSize m_printerPaper; // the chosen printer's own; none for a PDF file
     // Opens the page shown in a window of its own at any zoom (CZoomWindow), made at the first
     // click; the window closes with the dialog.
     QPushButton* m_zoomButton = nullptr;

@@ -1,9 +1,10 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
-// The layouts beyond the built-ins in the window: the user's templates in the layout box and the
-// list of every template it opens.
+// The layouts beyond the built-ins in the window: the user's templates in the layout box, the
+// list of every template it opens, and the line that tells of a printer on other paper.
 
 #include "render/PageLayout.h"
 #include "settings/AppSettings.h"
+#include "support/CupsQueues.h"
 #include "support/Dialog.h"
 #include "ui/MainDlg.h"
 
@@ -146,6 +147,37 @@ private Q_SLOTS:
         QCOMPARE(shown->currentText(), u"Sys Wide"_s);
         QCOMPARE(shown->itemText(shown->count() - 1), u"다른 용지…"_s);
         QCOMPARE(PageCountText(again), u"인쇄할 페이지수: 4"_s);
+    }
+
+    // Before printing, the line beside the preview says when the chosen printer's own paper is
+    // not the layout's: the tests' queue has A4.
+    void thePaperLineTellsThePrintersPaper()
+    {
+        if (qEnvironmentVariableIsEmpty("SAEGIMTEUL_TEST_PRINTER"))
+            QSKIP("run through ctest, which starts the tests' CUPS server (print.cups_start)");
+        QFile unavailable(qEnvironmentVariable("SAEGIMTEUL_TEST_PRINTER_UNAVAILABLE"));
+        if (unavailable.open(QIODevice::ReadOnly))
+            QSKIP(unavailable.readAll().trimmed().constData());
+        const CTwoSidedQueue queue(qEnvironmentVariable("SAEGIMTEUL_TEST_PRINTER"));
+        QVERIFY(!queue.Name().isEmpty());
+        AppSettings settings;
+        CMainDlg dialog(settings, m_data.toStdString());
+        dialog.show();
+        QComboBox* printers = Combo(dialog, u"printerCombo"_s);
+        QComboBox* layouts = Combo(dialog, u"layoutCombo"_s);
+        auto* line = Control<QLabel>(dialog, u"paperLine"_s);
+        QTRY_VERIFY_WITH_TIMEOUT(printers->findText(queue.Name()) >= 0, 30000);
+        Choose(printers, printers->findText(queue.Name()));
+        QCOMPARE(line->text(), QString());
+        Choose(layouts, layouts->findText(u"letter-10"_s));
+        QCOMPARE(line->text(), u"프린터 기본 용지: A4"_s);
+        Choose(layouts, layouts->findText(u"a4-8"_s));
+        QCOMPARE(line->text(), QString());
+        Choose(layouts, layouts->findText(u"letter-3x5"_s));
+        QCOMPARE(line->text(), u"프린터 기본 용지: A4"_s);
+        // A PDF file is made on the layout's paper.
+        Choose(printers, printers->count() - 1);
+        QCOMPARE(line->text(), QString());
     }
 };
 
