@@ -33,7 +33,6 @@
 #include "wordlist/UnihanTable.h"
 
 #include <QAbstractButton>
-#include <QAbstractItemView>
 #include <QButtonGroup>
 #include <QCheckBox>
 #include <QComboBox>
@@ -60,6 +59,8 @@
 #include <QStandardPaths>
 #include <QString>
 #include <QStringList>
+#include <QStyle>
+#include <QStyleOptionComboBox>
 #include <QUrl>
 #include <algorithm>
 #include <chrono>
@@ -711,10 +712,18 @@ void CMainDlg::FillLayoutCombo()
 {
     const QSignalBlocker blocker(m_layoutCombo);
     m_layoutCombo->clear();
-    const auto addLayout = [this](const CardLayout& layout, std::string_view description) {
+    // A long template name is shortened in its middle, keeping its brand and the end of its part
+    // that tells sheets apart, to the box's room; its tooltip has it whole, with the description.
+    QStyleOptionComboBox option;
+    option.initFrom(m_layoutCombo);
+    const int room = m_layoutCombo->style()
+                         ->subControlRect(QStyle::CC_ComboBox, &option,
+                                          QStyle::SC_ComboBoxEditField, m_layoutCombo)
+                         .width();
+    const auto addLayout = [this, room](const CardLayout& layout, std::string_view description) {
         const QString name = LayoutName(layout);
-        m_layoutCombo->addItem(name, name);
-        // The full name where the box cuts it, with the stock's description.
+        m_layoutCombo->addItem(m_layoutCombo->fontMetrics().elidedText(name, Qt::ElideMiddle, room),
+                               name);
         m_layoutCombo->setItemData(
             m_layoutCombo->count() - 1,
             description.empty() ? name : name + u'\n' + LayoutName(description), Qt::ToolTipRole);
@@ -732,7 +741,6 @@ void CMainDlg::FillLayoutCombo()
     addAction(kOtherPaperText, LayoutAction::OtherPaper);
     m_layoutCombo->setCurrentIndex(m_layoutCombo->findData(LayoutName(chosen)));
     m_layoutCombo->setToolTip(m_layoutCombo->currentData(Qt::ToolTipRole).toString());
-    m_layoutCombo->view()->setMinimumWidth(m_layoutCombo->view()->sizeHintForColumn(0));
 }
 
 void CMainDlg::OnLayoutEntry(int index)

@@ -32,6 +32,9 @@ QByteArray TemplateFile(const QByteArray& brand, const QByteArray& part)
            "    </Label-rectangle>\n  </Template>\n</Glabels-templates>\n";
 }
 
+// A part's name longer than the layout box.
+constexpr char kLongPart[] = "Word cards for the second-year class, two a sheet";
+
 // The names of the rows the list shows.
 QStringList ShownRows(const QTreeWidget* rows)
 {
@@ -57,11 +60,14 @@ private Q_SLOTS:
     {
         QVERIFY(m_home.SetUp());
         m_data = m_home.MakeData(u"data"_s, {{u"a.txt"_s, 7}});
-        // The user's template and the system's, read once by the program's catalog.
+        // The user's templates, read in the order of their files' names, and the system's, read
+        // once by the program's catalog.
         QVERIFY(QDir().mkpath(m_home.FilePath(u"share/Saegimteul/templates"_s)));
         QVERIFY(QDir().mkpath(m_home.FilePath(u"system/libglabels-3.0/templates"_s)));
         WriteFile(m_home.FilePath(u"share/Saegimteul/templates/mine.xml"_s),
                   TemplateFile("Mine", "1"));
+        WriteFile(m_home.FilePath(u"share/Saegimteul/templates/more.xml"_s),
+                  TemplateFile("Mine", kLongPart));
         const QString system = m_home.FilePath(u"system"_s);
         WriteFile(system + u"/libglabels-3.0/templates/sys-templates.xml"_s,
                   TemplateFile("Sys", "Wide"));
@@ -88,20 +94,29 @@ private Q_SLOTS:
         CMainDlg dialog(settings, m_data.toStdString());
         dialog.show();
         QComboBox* layouts = Combo(dialog, u"layoutCombo"_s);
+        // The layouts by name, the list's entry by its text; a long name shortened to fit, whole
+        // in its tooltip.
         QStringList offered;
         for (int i = 0; i < layouts->count(); ++i)
-            offered.append(layouts->itemText(i));
+            offered.append(layouts->itemData(i).isValid() ? layouts->itemData(i).toString()
+                                                          : layouts->itemText(i));
         QStringList expected;
         for (const CardLayout& layout : BuiltInLayouts())
             expected.append(QString::fromLatin1(layout.name.data(), qsizetype(layout.name.size())));
-        expected << u"Mine 1"_s << u"다른 용지…"_s;
+        const QString longName = u"Mine "_s + QLatin1String(kLongPart);
+        expected << u"Mine 1"_s << longName << u"다른 용지…"_s;
         QCOMPARE(offered, expected);
+        const int longAt = layouts->findData(longName);
+        QVERIFY(layouts->itemText(longAt).contains(u'…'));
+        QVERIFY(layouts->itemData(longAt, Qt::ToolTipRole).toString().startsWith(longName));
+        const QStringList cut = CutTexts(dialog);
+        QVERIFY2(cut.isEmpty(), qPrintable(cut.join(u'\n')));
         QCOMPARE(PageCountText(dialog), u"인쇄할 페이지수: 1"_s);
 
         QStringList wide, narrowed;
         const SeenBox seen = RunDismissingBoxes(
             [&] {
-                // Onto the last entry the user's way; the box then stays on the layout.
+                // Onto the last entry the user's way.
                 layouts->setFocus();
                 layouts->setCurrentIndex(layouts->count() - 2);
                 QTest::keyClick(layouts, Qt::Key_Down);
@@ -110,7 +125,7 @@ private Q_SLOTS:
             [&](QDialog* list) {
                 auto* filter = Control<QLineEdit>(*list, u"templateFilter"_s);
                 auto* rows = Control<QTreeWidget>(*list, u"templateList"_s);
-                QCOMPARE(ShownRows(rows).size(), qsizetype(BuiltInLayouts().size()) + 2);
+                QCOMPARE(ShownRows(rows).size(), qsizetype(BuiltInLayouts().size()) + 3);
                 // Both templates are wide cards; "Sys" is found by its brand too.
                 QTest::keyClicks(filter, u"wide"_s);
                 wide = ShownRows(rows);
@@ -132,7 +147,7 @@ private Q_SLOTS:
                     list->reject();
             });
         QCOMPARE(seen.otherDialogs, 1);
-        QCOMPARE(wide, (QStringList{u"Mine 1"_s, u"Sys Wide"_s}));
+        QCOMPARE(wide, (QStringList{u"Mine 1"_s, longName, u"Sys Wide"_s}));
         QCOMPARE(narrowed, QStringList{u"Sys Wide"_s});
         const QString now = chosen ? u"Sys Wide"_s : u"a4-50"_s;
         QCOMPARE(layouts->currentText(), now);
