@@ -225,14 +225,9 @@ enum class LayoutAction
 };
 constexpr int kLayoutActionRole = Qt::UserRole + 1;
 
-QString LayoutName(std::string_view name)
-{
-    return QString::fromUtf8(name.data(), qsizetype(name.size()));
-}
-
 QString LayoutName(const CardLayout& layout)
 {
-    return LayoutName(layout.name);
+    return Utf8Text(layout.name);
 }
 
 // The least the dialog is shrunk to: its font at 7 pixels, where a line of Hangul still fits the
@@ -726,7 +721,7 @@ void CMainDlg::FillLayoutCombo()
                                name);
         m_layoutCombo->setItemData(
             m_layoutCombo->count() - 1,
-            description.empty() ? name : name + u'\n' + LayoutName(description), Qt::ToolTipRole);
+            description.empty() ? name : name + u'\n' + Utf8Text(description), Qt::ToolTipRole);
     };
     const auto addAction = [this](const char16_t* text, LayoutAction action) {
         m_layoutCombo->addItem(Tr(text));

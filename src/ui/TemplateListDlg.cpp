@@ -26,17 +26,12 @@ enum Column
     kCardsColumn,
 };
 
-QString FromView(std::string_view text)
-{
-    return QString::fromUtf8(text.data(), qsizetype(text.size()));
-}
-
 // "88.9 × 50.8 mm · Letter"
 QString SizeText(const CardLayout& layout)
 {
     return u"%1 × %2 mm · %3"_s.arg(layout.cardWidthMm, 0, 'g', 4)
         .arg(layout.cardHeightMm, 0, 'g', 4)
-        .arg(FromView(layout.paper.name));
+        .arg(Utf8Text(layout.paper.name));
 }
 
 } // namespace
@@ -61,10 +56,10 @@ CTemplateListDlg::CTemplateListDlg(const std::vector<CatalogLayout>& layouts,
     rows.reserve(qsizetype(layouts.size()));
     for (const CatalogLayout& entry : layouts) {
         const CardLayout& layout = entry.layout;
-        auto* row = new QTreeWidgetItem(QStringList{FromView(layout.name), SizeText(layout),
+        auto* row = new QTreeWidgetItem(QStringList{Utf8Text(layout.name), SizeText(layout),
                                                     QString::number(layout.CardsPerPage())});
         row->setTextAlignment(kCardsColumn, Qt::AlignRight | Qt::AlignVCenter);
-        const QString description = FromView(entry.description);
+        const QString description = Utf8Text(entry.description);
         if (!description.isEmpty())
             row->setToolTip(kNameColumn, description);
         // The size found as "85x54" too, as stock is often named.
