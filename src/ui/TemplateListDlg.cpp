@@ -4,7 +4,9 @@
 #include "messages/Messages.h"
 #include "ui/QtText.h"
 
+#include <QCoreApplication>
 #include <QHeaderView>
+#include <QKeyEvent>
 #include <QLineEdit>
 #include <QTreeWidget>
 #include <QVBoxLayout>
@@ -91,7 +93,25 @@ CTemplateListDlg::CTemplateListDlg(const std::vector<CatalogLayout>& layouts,
     connect(m_filter, &QLineEdit::returnPressed, this, [this] { Choose(m_rows->currentItem()); });
     connect(m_rows, &QTreeWidget::itemActivated, this,
             [this](const QTreeWidgetItem* row) { Choose(row); });
+    m_filter->installEventFilter(this);
     m_filter->setFocus();
+}
+
+bool CTemplateListDlg::eventFilter(QObject* watched, QEvent* event)
+{
+    if (watched == m_filter && event->type() == QEvent::KeyPress) {
+        switch (static_cast<const QKeyEvent*>(event)->key()) {
+        case Qt::Key_Up:
+        case Qt::Key_Down:
+        case Qt::Key_PageUp:
+        case Qt::Key_PageDown:
+            QCoreApplication::sendEvent(m_rows, event);
+            return true;
+        default:
+            break;
+        }
+    }
+    return QDialog::eventFilter(watched, event);
 }
 
 void CTemplateListDlg::Filter(const QString& text)

@@ -15,8 +15,9 @@ namespace saegimteul {
 
 // The searchable list of every layout, the label templates' among them: a filter line that keeps
 // the rows whose name, description, size or paper hold each of its words as they are typed, and
-// one row a layout with its card size and paper and its cards per sheet. Enter on the filter line
-// or on a row, or a double click, chooses it; Escape chooses none.
+// one row a layout with its card size and paper and its cards per sheet. The arrow and page keys
+// on the filter line move through the rows; Enter on the filter line or on a row, or a double
+// click, chooses it; Escape chooses none.
 class CTemplateListDlg final : public QDialog
 {
     Q_OBJECT
@@ -28,6 +29,9 @@ public:
 
     // The name of the layout chosen; empty until one is.
     QString Chosen() const { return m_chosen; }
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
     void Filter(const QString& text);

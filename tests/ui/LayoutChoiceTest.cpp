@@ -77,10 +77,11 @@ private Q_SLOTS:
     void theListChoosesATemplate_data()
     {
         QTest::addColumn<QString>("how");
-        QTest::addColumn<bool>("chosen");
-        QTest::newRow("Enter on the filter line") << u"enter"_s << true;
-        QTest::newRow("a double click on its row") << u"double click"_s << true;
-        QTest::newRow("Escape") << u"escape"_s << false;
+        QTest::addColumn<QString>("chosen"); // none for none
+        QTest::newRow("Enter on the filter line") << u"enter"_s << u"Sys Wide"_s;
+        QTest::newRow("the arrow keys, then Enter") << u"arrows"_s << u"Mine 1"_s;
+        QTest::newRow("a double click on its row") << u"double click"_s << u"Sys Wide"_s;
+        QTest::newRow("Escape") << u"escape"_s << QString();
     }
 
     // "카드 배치" offers the built-ins, then the user's templates, then "다른 용지…", which lists
@@ -89,7 +90,7 @@ private Q_SLOTS:
     void theListChoosesATemplate()
     {
         QFETCH(QString, how);
-        QFETCH(bool, chosen);
+        QFETCH(QString, chosen);
         AppSettings settings;
         CMainDlg dialog(settings, m_data.toStdString());
         dialog.show();
@@ -133,6 +134,13 @@ private Q_SLOTS:
                 narrowed = ShownRows(rows);
                 if (how == u"enter") {
                     QTest::keyClick(filter, Qt::Key_Return);
+                } else if (how == u"arrows") {
+                    // Back to the three wide cards, the last current: two rows up.
+                    for (int i = 0; i < 4; ++i)
+                        QTest::keyClick(filter, Qt::Key_Backspace);
+                    QTest::keyClick(filter, Qt::Key_Up);
+                    QTest::keyClick(filter, Qt::Key_Up);
+                    QTest::keyClick(filter, Qt::Key_Return);
                 } else if (how == u"double click") {
                     // Where the filtered rows lie once the list has laid them out.
                     rows->doItemsLayout();
@@ -149,17 +157,18 @@ private Q_SLOTS:
         QCOMPARE(seen.otherDialogs, 1);
         QCOMPARE(wide, (QStringList{u"Mine 1"_s, longName, u"Sys Wide"_s}));
         QCOMPARE(narrowed, QStringList{u"Sys Wide"_s});
-        const QString now = chosen ? u"Sys Wide"_s : u"a4-50"_s;
+        const QString now = chosen.isEmpty() ? u"a4-50"_s : chosen;
         QCOMPARE(layouts->currentText(), now);
-        QCOMPARE(QString::fromStdU16String(settings.layout), chosen ? now : QString());
-        QCOMPARE(PageCountText(dialog), chosen ? u"인쇄할 페이지수: 4"_s : u"인쇄할 페이지수: 1"_s);
-        if (!chosen)
+        QCOMPARE(QString::fromStdU16String(settings.layout), chosen);
+        QCOMPARE(PageCountText(dialog),
+                 chosen.isEmpty() ? u"인쇄할 페이지수: 1"_s : u"인쇄할 페이지수: 4"_s);
+        if (chosen.isEmpty())
             return;
 
         CMainDlg again(settings, m_data.toStdString());
         again.show();
         QComboBox* shown = Combo(again, u"layoutCombo"_s);
-        QCOMPARE(shown->currentText(), u"Sys Wide"_s);
+        QCOMPARE(shown->currentText(), chosen);
         QCOMPARE(shown->itemText(shown->count() - 1), u"다른 용지…"_s);
         QCOMPARE(PageCountText(again), u"인쇄할 페이지수: 4"_s);
     }
