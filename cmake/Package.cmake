@@ -21,6 +21,6 @@ set(CPACK_DEBIAN_PACKAGE_SECTION education)
 set(CPACK_DEBIAN_PACKAGE_SHLIBDEPS ON)
 set(CPACK_DEBIAN_PACKAGE_DEPENDS "fonts-noto-cjk")
 set(CPACK_DEBIAN_PACKAGE_RECOMMENDS
-    "fonts-unfonts-core, fonts-nanum, libhangul-data, qt6-translations-l10n")
+    "fonts-unfonts-core, fonts-nanum, libhangul-data, qt6-translations-l10n, glabels-data")
 set(CPACK_DEBIAN_PACKAGE_SUGGESTS "cups")
 include(CPack)

@@ -272,6 +272,30 @@
         <translation>Layout</translation>
     </message>
     <message>
+        <source>다른 용지…</source>
+        <translation>Other paper…</translation>
+    </message>
+    <message>
+        <source>다른 용지</source>
+        <translation>Other paper</translation>
+    </message>
+    <message>
+        <source>이름이나 크기로 찾기</source>
+        <translation>Find by name or size</translation>
+    </message>
+    <message>
+        <source>카드 크기 · 용지</source>
+        <translation>Card size · paper</translation>
+    </message>
+    <message>
+        <source>장당 카드</source>
+        <translation>Cards a sheet</translation>
+    </message>
+    <message>
+        <source>프린터 기본 용지: %1</source>
+        <translation>Printer's paper: %1</translation>
+    </message>
+    <message>
         <source>전체</source>
         <translation>All</translation>
     </message>

@@ -16,6 +16,7 @@
 #include "print/PrinterList.h"
 #include "print/PrinterMetrics.h"
 #include "render/Fonts.h"
+#include "render/LayoutCatalog.h"
 #include "render/PageCanvas.h"
 #include "render/PageLayout.h"
 #include "render/PageRenderer.h"
@@ -174,17 +175,26 @@ bool LoadUnihan(CUnihanTable& unihan)
     return false;
 }
 
+// Where --list-layouts says a layout comes from, by LayoutSource.
+constexpr const char* kLayoutSourceWords[] = {"built-in", "user", "glabels"};
+
 // The layouts --layout takes, one a line: "a4-50\tA4 landscape\t10x5\t25x30 mm\tbuilt-in".
 QByteArray LayoutLines()
 {
     QByteArray out;
-    for (const CardLayout& layout : BuiltInLayouts()) {
-        const auto mm = [](double length) { return QByteArray::number(length); };
-        out += QByteArray(layout.name.data(), qsizetype(layout.name.size())) + '\t' +
-               QByteArray(layout.paper.name.data(), qsizetype(layout.paper.name.size())) +
+    for (const CatalogLayout& entry : CLayoutCatalog::Shared().All()) {
+        const CardLayout& layout = entry.layout;
+        const auto mm = [](double length) {
+            return QByteArray::number(std::round(length * 100) / 100);
+        };
+        const auto bytes = [](std::string_view text) {
+            return QByteArray(text.data(), qsizetype(text.size()));
+        };
+        out += bytes(layout.name) + '\t' + bytes(layout.paper.name) +
                (layout.orientation == Orientation::Landscape ? " landscape" : " portrait") + '\t' +
                QByteArray::number(layout.columns) + 'x' + QByteArray::number(layout.rows) + '\t' +
-               mm(layout.cardWidthMm) + 'x' + mm(layout.cardHeightMm) + " mm\tbuilt-in\n";
+               mm(layout.cardWidthMm) + 'x' + mm(layout.cardHeightMm) + " mm\t" +
+               kLayoutSourceWords[size_t(entry.source)] + '\n';
     }
     return out;
 }
@@ -199,7 +209,7 @@ PageStyle StyleFor(const PrintOptions& options, const AppSettings& settings)
     style.strokeInfo = style.strokeInfo || options.strokeInfo;
     style.flipEdge = options.flip.value_or(style.flipEdge);
     if (options.layout)
-        style.layout = *FindLayout(*options.layout); // known: the options are checked
+        style.layout = *CLayoutCatalog::Shared().Find(*options.layout); // the options are checked
     return style;
 }
 

@@ -2,6 +2,7 @@
 #include "app/PrintOptions.h"
 
 #include "print/PrintJob.h"
+#include "render/LayoutCatalog.h"
 #include "wordlist/PageRange.h"
 
 #include <QCommandLineOption>
@@ -247,7 +248,8 @@ constexpr OptionRow kOptions[] = {
     {"flip", "long|short", Role::Setting, Flip, "the edge two-sided sheets turn over"},
     {"offset", "FX,FY,BX,BY", Role::Setting, Offsets,
      "front and back offsets in mm, -10.0 to 10.0 (the printer's saved ones)"},
-    {"layout", "NAME", Role::Setting, Layout, "how the cards lie on the paper (a4-50)"},
+    {"layout", "NAME", Role::Setting, Layout,
+     "how the cards lie on the paper: a4-50, or a label template"},
     {"font", "FACE", Role::Setting, Font, "the face of the Hanja"},
     {"shuffle", "N", Role::Setting, Number<&PrintOptions::shuffle, uint32_t(0), kMaxUint32>,
      "the seed of a shuffle; 0 keeps the file's order"},
@@ -356,7 +358,7 @@ std::optional<PrintOptions> ParsePrintOptions(const std::vector<std::string>& ar
     }
     if (!rest.isEmpty())
         options.file = ToBytes(rest.front());
-    if (options.layout && !FindLayout(*options.layout)) {
+    if (options.layout && !CLayoutCatalog::Shared().Find(*options.layout)) {
         error = "no layout named " + *options.layout + "; --list-layouts lists them";
         return std::nullopt;
     }

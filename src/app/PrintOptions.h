@@ -49,7 +49,7 @@ struct PrintOptions
     std::optional<uint32_t> shuffle;       // seed; 0 keeps the file order
     std::optional<FlipEdge> flip;          // how two-sided sheets are turned
     std::optional<PrinterOffsets> offsets; // in place of the printer's saved ones
-    std::optional<std::string> layout;     // the name of a built-in layout
+    std::optional<std::string> layout;     // the name of a layout of the catalog
 
     bool operator==(const PrintOptions&) const = default;
 };

@@ -131,8 +131,19 @@ inline constexpr char16_t kEveryPagePlaceholder[] = u"전체";
 inline constexpr char16_t kPageRangeRefusedFormat[] =
     u"인쇄 범위가 올바르지 않습니다. 1부터 %1까지의 페이지를 적어 주세요 (예: 2, 5-7)";
 
-// The label of the layouts the cards are laid out in, beside the preview.
+// The label of the layouts the cards are laid out in, beside the preview; the entry that opens
+// the list of every label template, and that list: its title, its filter line and its columns.
 inline constexpr char16_t kLayoutText[] = u"카드 배치";
+inline constexpr char16_t kOtherPaperText[] = u"다른 용지…";
+inline constexpr char16_t kTemplateListTitle[] = u"다른 용지";
+inline constexpr char16_t kTemplateFilterPlaceholder[] = u"이름이나 크기로 찾기";
+inline constexpr char16_t kTemplateNameHeader[] = u"이름";
+inline constexpr char16_t kTemplateSizeHeader[] = u"카드 크기 · 용지";
+inline constexpr char16_t kTemplateCardsHeader[] = u"장당 카드";
+
+// Beside the preview, before printing, when the printer's own paper is not the layout's: %1 the
+// printer's paper.
+inline constexpr char16_t kPrinterPaperFormat[] = u"프린터 기본 용지: %1";
 
 // The printer's calibration, opened by its button beside the preview: the four offsets in
 // millimetres, and what it says when they cannot be stored.

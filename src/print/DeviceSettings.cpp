@@ -37,12 +37,18 @@ void PrintInGrey(QPrinter& printer)
     printer.setColorMode(QPrinter::GrayScale);
 }
 
-QPageSize PaperOf(const CardLayout& layout)
-{
-    return QPageSize(layout.paper.name == kLetter.name ? QPageSize::Letter : QPageSize::A4);
-}
-
 } // namespace
+
+QPageSize LayoutPaper(const CardLayout& layout)
+{
+    if (layout.paper.name == kA4.name)
+        return QPageSize(QPageSize::A4);
+    if (layout.paper.name == kLetter.name)
+        return QPageSize(QPageSize::Letter);
+    // A template's paper by its size: Qt's own where it is one of them (A5, Legal, …).
+    return QPageSize(QSizeF(layout.paper.shortMm, layout.paper.longMm), QPageSize::Millimeter,
+                     QString(), QPageSize::FuzzyMatch);
+}
 
 std::unique_ptr<QPrinter> MakePrinter(const QString& printerName)
 {
@@ -79,7 +85,7 @@ std::unique_ptr<QPrinter> MakePdfPrinter(const QString& path, int32_t dpi, const
 
 void UseLayoutPaper(QPrinter& printer, const CardLayout& layout)
 {
-    const QPageSize paper = PaperOf(layout);
+    const QPageSize paper = LayoutPaper(layout);
     if (printer.outputFormat() == QPrinter::PdfFormat) {
         printer.setPageLayout(QPageLayout(paper,
                                           layout.orientation == Orientation::Landscape

@@ -3,6 +3,7 @@
 
 #include "render/PageLayout.h"
 
+#include <QPageSize>
 #include <QString>
 #include <cstdint>
 #include <memory>
@@ -23,6 +24,9 @@ std::unique_ptr<QPrinter> MakePrinter(const QString& printerName);
 // grey.
 std::unique_ptr<QPrinter> MakePdfPrinter(const QString& path, int32_t dpi,
                                          const CardLayout& layout = DefaultLayout());
+
+// The paper `layout` is laid out on, as Qt names it.
+QPageSize LayoutPaper(const CardLayout& layout);
 
 // Sets `printer` to the paper of `layout`, so that its pages print at their own size and never
 // scaled onto another paper: into a PDF file as the page lies, with no margins; on a printer

@@ -57,8 +57,9 @@ inline constexpr Paper kLetter{"Letter", 215.9, 279.4};
 
 // How cards lie on a page: the paper and how it is turned, the grid of columns × rows, each
 // card's size, the first card's top-left corner, and the distance from one card to the next.
-// Every card splits as the default page's do: the Hanja box the upper 22/30 of the card, the
-// reading box the lower 8/30, the texts' em heights scaled with their boxes.
+// A label stock's card may keep its content a margin inside its edges. The content splits as
+// the default page's cards do: the Hanja box the upper 22/30, the reading box the lower 8/30,
+// the texts' em heights scaled with their boxes.
 struct CardLayout
 {
     std::string_view name;
@@ -72,7 +73,8 @@ struct CardLayout
     double topMm;
     double pitchXMm;
     double pitchYMm;
-    bool outlines; // cut lines on plain paper; none on pre-cut stock
+    bool outlines;       // cut lines on plain paper; none on pre-cut stock
+    double marginMm = 0; // between the card's edges and its boxes, on every side
 
     constexpr double PageWidthMm() const
     {
@@ -85,11 +87,14 @@ struct CardLayout
     constexpr int32_t CardsPerPage() const { return columns * rows; }
     constexpr double CardLeftMm(int32_t column) const { return leftMm + column * pitchXMm; }
     constexpr double CardTopMm(int32_t row) const { return topMm + row * pitchYMm; }
+    // The boxes' part of the card; the whole card without a margin.
+    constexpr double ContentWidthMm() const { return cardWidthMm - 2 * marginMm; }
+    constexpr double ContentHeightMm() const { return cardHeightMm - 2 * marginMm; }
     // Multiplied first, so that whole millimetres stay whole.
-    constexpr double HanjaBoxHeightMm() const { return cardHeightMm * 22 / 30; }
-    constexpr double ReadingBoxHeightMm() const { return cardHeightMm - HanjaBoxHeightMm(); }
-    constexpr double HanjaEmMm() const { return cardHeightMm * kHanjaEmMm / 30; }
-    constexpr double ReadingEmMm() const { return cardHeightMm * kHangulEmMm / 30; }
+    constexpr double HanjaBoxHeightMm() const { return ContentHeightMm() * 22 / 30; }
+    constexpr double ReadingBoxHeightMm() const { return ContentHeightMm() - HanjaBoxHeightMm(); }
+    constexpr double HanjaEmMm() const { return ContentHeightMm() * kHanjaEmMm / 30; }
+    constexpr double ReadingEmMm() const { return ContentHeightMm() * kHangulEmMm / 30; }
     // The header needs room above the first row; where the cards start nearer the edge, the
     // page has none.
     constexpr bool HasHeader() const { return topMm >= 8; }

@@ -82,10 +82,10 @@ struct CardLines
 
 CardLines CardOutlines(const CardLayout& layout, int32_t row, int32_t column, double pixelsPerMm)
 {
-    // The edge the two boxes share, and their right edge.
-    const double sharedEdge = layout.CardTopMm(row) + layout.HanjaBoxHeightMm();
-    const double rightEdge = layout.CardLeftMm(column) + layout.cardWidthMm;
-    return {PagePixels(rightEdge - layout.cardWidthMm, pixelsPerMm),
+    // The edge the two boxes share, and their right edge, inside the card's margin.
+    const double sharedEdge = layout.CardTopMm(row) + layout.marginMm + layout.HanjaBoxHeightMm();
+    const double rightEdge = layout.CardLeftMm(column) + layout.marginMm + layout.ContentWidthMm();
+    return {PagePixels(rightEdge - layout.ContentWidthMm(), pixelsPerMm),
             PagePixels(rightEdge, pixelsPerMm),
             PagePixels(sharedEdge - layout.HanjaBoxHeightMm(), pixelsPerMm),
             PagePixels(sharedEdge, pixelsPerMm),
@@ -144,7 +144,7 @@ void RenderBack(const CWordList& list, const PageStyle& style, double pixelsPerM
     // it.
     const int32_t frontEm = int32_t(pixelsPerMm * layout.ReadingEmMm());
     const double margin = kBackMarginMm * pixelsPerMm;
-    const ReadingFit fit{layout.cardWidthMm * pixelsPerMm - margin, 0, frontEm, 3,
+    const ReadingFit fit{layout.ContentWidthMm() * pixelsPerMm - margin, 0, frontEm, 3,
                          (frontEm + 1) / 2};
     const double drop = CentresInk(layout) ? InkDrop(font, QStringLiteral("국")) : 0;
     // A portrait page's long edge runs down it: turned over that edge, x mirrors.

@@ -1,7 +1,10 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "render/PageStyle.h"
 
+#include "render/LayoutCatalog.h"
 #include "settings/AppSettings.h"
+
+#include <QString>
 
 namespace saegimteul {
 
@@ -25,14 +28,10 @@ FlipEdge FlipEdgeFromSetting(uint32_t flipEdge)
 
 const CardLayout& LayoutFromSetting(std::u16string_view name)
 {
-    // The names are ASCII: a name with any other character is none of them.
-    std::string ascii;
-    for (const char16_t unit : name) {
-        if (unit >= 0x80)
-            return DefaultLayout();
-        ascii += char(unit);
-    }
-    const CardLayout* layout = FindLayout(ascii);
+    if (name.empty())
+        return DefaultLayout();
+    const CardLayout* layout = CLayoutCatalog::Shared().Find(
+        QString::fromUtf16(name.data(), qsizetype(name.size())).toStdString());
     return layout ? *layout : DefaultLayout();
 }
 
@@ -43,7 +42,8 @@ PageStyle StyleFromSettings(const AppSettings& settings)
                      settings.thickLines != 0,
                      settings.fitReadings != 0,
                      FlipEdgeFromSetting(settings.flipEdge),
-                     settings.strokeInfo != 0, LayoutFromSetting(settings.layout)};
+                     settings.strokeInfo != 0,
+                     LayoutFromSetting(settings.layout)};
 }
 
 } // namespace saegimteul

@@ -55,7 +55,8 @@ struct PageStyle
 // How wide thick outlines are, centred on the one-pixel ones.
 inline constexpr double kThickLineMm = 0.2;
 
-// The built-in layout the stored `layout` names; the default for an empty or unknown name.
+// The layout the stored `layout` names, a built-in's or a template's; the default for an empty
+// or unknown name.
 const CardLayout& LayoutFromSetting(std::u16string_view name);
 
 // The style of the remembered settings.

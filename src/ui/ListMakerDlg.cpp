@@ -47,11 +47,6 @@ constexpr qint64 kMaxTextBytes = 16 * 1024 * 1024;
 
 const QString kListSuffix = u".txt"_s;
 
-QString Utf8Text(std::string_view bytes)
-{
-    return QString::fromUtf8(bytes.data(), qsizetype(bytes.size()));
-}
-
 // A file's bytes as a path of Qt's file classes.
 QString FileName(const std::filesystem::path& path)
 {

@@ -6,6 +6,7 @@
 #include "print/PrinterList.h"
 #include "print/PrinterOptions.h"
 #include "render/GlyphCheck.h"
+#include "render/LayoutCatalog.h"
 #include "render/PageLayout.h"
 #include "render/PageStyle.h"
 #include "settings/AppSettings.h"
@@ -24,6 +25,7 @@
 #include "ui/ProgramMessage.h"
 #include "ui/QtText.h"
 #include "ui/ScaledStyle.h"
+#include "ui/TemplateListDlg.h"
 #include "ui/WordListFolders.h"
 #include "ui/ZoomWindow.h"
 #include "wordlist/DataFolder.h"
@@ -57,6 +59,8 @@
 #include <QStandardPaths>
 #include <QString>
 #include <QStringList>
+#include <QStyle>
+#include <QStyleOptionComboBox>
 #include <QUrl>
 #include <algorithm>
 #include <chrono>
@@ -195,6 +199,7 @@ constexpr QRect kEditListUnits(595, 384, 56, 18);
 constexpr QRect kStrokeInfoUnits(536, 406, 115, 10);
 constexpr QRect kLayoutLabelUnits(536, 422, 40, 14);
 constexpr QRect kLayoutUnits(578, 420, 73, 14);
+constexpr QRect kPaperLineUnits(536, 436, 115, 12);
 // How many characters the glyph check names, and how many places of characters no face draws.
 constexpr qsizetype kGlyphsNamed = 5;
 constexpr qsizetype kPlacesNamed = 2;
@@ -212,6 +217,18 @@ constexpr int kShuffleSeeds = 10;
 
 // What a window frame (title bar and borders) adds to the dialog at most, in pixels.
 constexpr int kFrameAllowance = 40;
+
+// The entries of the layout box that are no layout, by what they open, in the role below.
+enum class LayoutAction
+{
+    OtherPaper, // the list of every layout
+};
+constexpr int kLayoutActionRole = Qt::UserRole + 1;
+
+QString LayoutName(const CardLayout& layout)
+{
+    return Utf8Text(layout.name);
+}
 
 // The least the dialog is shrunk to: its font at 7 pixels, where a line of Hangul still fits the
 // height of a radio button, and below which it is hard to read.
@@ -437,18 +454,13 @@ void CMainDlg::CreateControls()
     m_layoutLabel->setAlignment(Qt::AlignLeft | Qt::AlignVCenter);
     m_layoutCombo = new QComboBox(this);
     m_layoutCombo->setObjectName(u"layoutCombo"_s);
-    const auto nameOf = [](const CardLayout& layout) {
-        return QString::fromLatin1(layout.name.data(), qsizetype(layout.name.size()));
-    };
-    for (const CardLayout& layout : BuiltInLayouts())
-        m_layoutCombo->addItem(nameOf(layout));
-    const CardLayout& saved = LayoutFromSetting(m_settings.layout);
-    m_layoutCombo->setCurrentText(nameOf(saved));
     m_layoutCombo->setGeometry(Scaled(kLayoutUnits));
+    FillLayoutCombo();
     m_layoutLabel->setBuddy(m_layoutCombo);
-    m_list.SetCardsPerPage(saved.CardsPerPage());
+    m_list.SetCardsPerPage(StyleFromSettings(m_settings).layout.CardsPerPage());
     connect(m_layoutCombo, &QComboBox::activated, this,
-            [this] { OnLayoutChosen(m_layoutCombo->currentText()); });
+            [this](int index) { OnLayoutEntry(index); });
+    m_paperLine = AddLine(u"paperLine"_s, kPaperLineUnits);
     m_zoomButton = AddButton(u"zoomButton"_s, kZoomText, kZoomUnits);
     connect(m_zoomButton, &QPushButton::clicked, this, [this] {
         if (m_zoomWindow == nullptr) {
@@ -638,6 +650,7 @@ void CMainDlg::TakePrinters()
         m_printLine->clear();
     // Until now the PDF entry was the only one, selected, and without a printer.
     m_printer = m_printerWatch->TakePdfPrinter();
+    m_printerPaper = QPageSize();
     UseChosenLayoutPaper();
     FillPrinterList(m_printerWatch->Printers());
     ReadPrinterMetrics();
@@ -676,7 +689,73 @@ void CMainDlg::ObtainPrinter()
     }
     m_printer = PdfChosen() ? MakePdfPrinter(SuggestedPdfPath(), kPdfDpi)
                             : MakePrinter(m_printerCombo->currentText());
+    // A printer is made on its own paper, a PDF file on none of its own.
+    m_printerPaper = m_printer && !PdfChosen() ? m_printer->pageLayout().pageSize() : QPageSize();
     UseChosenLayoutPaper();
+    ShowPaperLine();
+}
+
+void CMainDlg::ShowPaperLine()
+{
+    const bool differs =
+        m_printerPaper.isValid() &&
+        !m_printerPaper.isEquivalentTo(LayoutPaper(StyleFromSettings(m_settings).layout));
+    m_paperLine->setText(differs ? Tr(kPrinterPaperFormat).arg(m_printerPaper.name()) : QString());
+}
+
+void CMainDlg::FillLayoutCombo()
+{
+    const QSignalBlocker blocker(m_layoutCombo);
+    m_layoutCombo->clear();
+    // A long template name is shortened in its middle, keeping its brand and the end of its part
+    // that tells sheets apart, to the box's room; its tooltip has it whole, with the description.
+    QStyleOptionComboBox option;
+    option.initFrom(m_layoutCombo);
+    const int room = m_layoutCombo->style()
+                         ->subControlRect(QStyle::CC_ComboBox, &option,
+                                          QStyle::SC_ComboBoxEditField, m_layoutCombo)
+                         .width();
+    const auto addLayout = [this, room](const CardLayout& layout, std::string_view description) {
+        const QString name = LayoutName(layout);
+        m_layoutCombo->addItem(m_layoutCombo->fontMetrics().elidedText(name, Qt::ElideMiddle, room),
+                               name);
+        m_layoutCombo->setItemData(
+            m_layoutCombo->count() - 1,
+            description.empty() ? name : name + u'\n' + Utf8Text(description), Qt::ToolTipRole);
+    };
+    const auto addAction = [this](const char16_t* text, LayoutAction action) {
+        m_layoutCombo->addItem(Tr(text));
+        m_layoutCombo->setItemData(m_layoutCombo->count() - 1, int(action), kLayoutActionRole);
+    };
+    for (const CatalogLayout& entry : CLayoutCatalog::Shared().OwnLayouts())
+        addLayout(entry.layout, entry.description);
+    // A template chosen from the list of all stays offered while it is the one chosen.
+    const CardLayout& chosen = StyleFromSettings(m_settings).layout;
+    if (m_layoutCombo->findData(LayoutName(chosen)) < 0)
+        addLayout(chosen, {});
+    addAction(kOtherPaperText, LayoutAction::OtherPaper);
+    m_layoutCombo->setCurrentIndex(m_layoutCombo->findData(LayoutName(chosen)));
+    m_layoutCombo->setToolTip(m_layoutCombo->currentData(Qt::ToolTipRole).toString());
+}
+
+void CMainDlg::OnLayoutEntry(int index)
+{
+    const QVariant action = m_layoutCombo->itemData(index, kLayoutActionRole);
+    if (!action.isValid()) {
+        OnLayoutChosen(m_layoutCombo->itemData(index).toString());
+        return;
+    }
+    switch (LayoutAction(action.toInt())) {
+    case LayoutAction::OtherPaper: {
+        CTemplateListDlg list(CLayoutCatalog::Shared().All(),
+                              LayoutName(StyleFromSettings(m_settings).layout), this);
+        if (list.exec() == QDialog::Accepted)
+            OnLayoutChosen(list.Chosen());
+        else
+            FillLayoutCombo(); // back on the layout chosen before
+        break;
+    }
+    }
 }
 
 void CMainDlg::UseChosenLayoutPaper()
@@ -696,6 +775,8 @@ void CMainDlg::OnLayoutChosen(const QString& name)
         ReadPrinterMetrics();
     m_preview->SetPixelsPerMm(PreviewPixelsPerMm());
     ShowPreviewPage(0);
+    FillLayoutCombo();
+    ShowPaperLine();
 }
 
 void CMainDlg::ReadPrinterMetrics()

@@ -9,6 +9,7 @@
 
 #include <QDialog>
 #include <QIcon>
+#include <QPageSize>
 #include <QPoint>
 #include <QString>
 #include <array>
@@ -170,9 +171,18 @@ private:
     // A layout once chosen has its paper asked for on every printer taken up (a PDF file's turned
     // as the page lies); settings edited on the printer afterwards are the user's.
     void UseChosenLayoutPaper();
+    // The layout box's entries: the built-in layouts, the user's, the one chosen if neither, and
+    // last the entries that open more; the chosen one selected.
+    void FillLayoutCombo();
+    // Entry `index` of the layout box chosen: a layout, or the list of every one, where Escape
+    // leaves the layout as it was.
+    void OnLayoutEntry(int index);
     // The layout named `name` chosen: the setting, the page count, the printer's paper and the
     // preview, from its first page.
     void OnLayoutChosen(const QString& name);
+    // Says beside the preview when the printer's own paper is not the layout's, which a job then
+    // asks it for; nothing for a PDF file.
+    void ShowPaperLine();
     void ReadPrinterMetrics();
     void FillFontList();
     // The program's message box over the dialog.
@@ -284,6 +294,8 @@ private:
     QLineEdit* m_pageRangeEdit = nullptr;
     QLabel* m_layoutLabel = nullptr;
     QComboBox* m_layoutCombo = nullptr;
+    QLabel* m_paperLine = nullptr;
+    QPageSize m_printerPaper; // the chosen printer's own; none for a PDF file
     // Opens the page shown in a window of its own at any zoom (CZoomWindow), made at the first
     // click; the window closes with the dialog.
     QPushButton* m_zoomButton = nullptr;

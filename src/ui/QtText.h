@@ -21,6 +21,12 @@ inline QString Text(std::u16string_view text)
     return QString::fromUtf16(text.data(), qsizetype(text.size()));
 }
 
+// `text`, UTF-8 (a reading of libhangul's, a layout's name), as a QString.
+inline QString Utf8Text(std::string_view text)
+{
+    return QString::fromUtf8(text.data(), qsizetype(text.size()));
+}
+
 // The context of the program's own texts in its translations (res/translations/*.ts).
 inline constexpr char kTextContext[] = "saegimteul";
 

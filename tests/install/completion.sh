@@ -72,8 +72,11 @@ expect "--pag" --page --pages
 offer --pages ''
 expect "--pages"
 
+# Each layout as one word: a label template's name ("Avery 5371") quoted as bash reads it back.
+mapfile -t layouts < <("$tool" --list-layouts 2>/dev/null | cut -f1 |
+    while IFS= read -r name; do printf '%q\n' "$name"; done)
 offer --layout ''
-expect "--layout" $("$tool" --list-layouts | cut -f1)
+expect "--layout" "${layouts[@]}"
 offer --layout a4-1
 expect "--layout a4-1" a4-10-85x54 a4-10-90x50
 offer --layout=letter

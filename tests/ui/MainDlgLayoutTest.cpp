@@ -31,9 +31,10 @@ private Q_SLOTS:
         m_data = m_home.MakeData(u"data"_s, {{u"a.txt"_s, 120}});
     }
 
-    // "카드 배치" offers the built-in layouts, the saved one chosen; choosing a4-10-85x54 (ten
-    // cards on A4 portrait) is the setting from then on, counts the pages anew, shows the page
-    // upright within the default page's room and prints it on A4 portrait.
+    // "카드 배치" offers the built-in layouts, the saved one chosen, then the list of every
+    // layout ("다른 용지…"); choosing a4-10-85x54 (ten cards on A4 portrait) is the setting from
+    // then on, counts the pages anew, shows the page upright within the default page's room and
+    // prints it on A4 portrait.
     void choosingALayoutRedrawsAndPrintsIt()
     {
         AppSettings settings;
@@ -47,7 +48,7 @@ private Q_SLOTS:
         QStringList offered;
         for (int i = 0; i < layouts->count(); ++i)
             offered.append(layouts->itemText(i));
-        QCOMPARE(offered, names);
+        QCOMPARE(offered, names + QStringList{u"다른 용지…"_s});
         QCOMPARE(layouts->currentText(), u"a4-50"_s);
         QCOMPARE(PageCountText(dialog), u"인쇄할 페이지수: 3"_s);
         QVERIFY(settings.layout.empty());

@@ -1,0 +1,86 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+// The label templates read as layouts: what a file that is not read through tells, and that the
+// files are read only for a name no built-in has.
+
+#include "render/LayoutCatalog.h"
+
+#include "support/ScratchFolder.h"
+
+#include <gtest/gtest.h>
+
+using namespace saegimteul;
+
+namespace {
+
+struct FaultRow
+{
+    const char* name;
+    const char* xml;
+    TemplateRead result;
+    int64_t line; // of the first fault
+    size_t read;  // templates read all the same
+};
+
+// A good template on line 2, for a fault after it.
+constexpr const char* kHead = "<Glabels-templates>\n"
+                              "<Template brand=\"B\" part=\"1\" size=\"A4\"><Label-rectangle "
+                              "width=\"1in\" height=\"1in\"><Layout nx=\"1\" ny=\"1\"/>"
+                              "</Label-rectangle></Template>\n";
+
+TEST(LabelTemplates, TellTheFirstFaultAndItsLine)
+{
+    const std::string head = kHead;
+    const FaultRow rows[] = {
+        {"well formed", "</Glabels-templates>\n", TemplateRead::Ok, 0, 1},
+        {"cut short", "<Template brand=\"B\" part=\"2\" size=\"A4\">\n", TemplateRead::Malformed, 4,
+         0},
+        {"a length in no unit of ours",
+         "<Template brand=\"B\" part=\"2\" size=\"A4\">\n<Label-rectangle width=\"1furlong\" "
+         "height=\"1in\"><Layout nx=\"1\" ny=\"1\"/></Label-rectangle></Template>\n"
+         "</Glabels-templates>\n",
+         TemplateRead::Incomplete, 4, 1},
+        {"a paper none names",
+         "<Template brand=\"B\" part=\"2\" size=\"B12\"/>\n</Glabels-templates>\n",
+         TemplateRead::Incomplete, 3, 1},
+        {"no grid",
+         "<Template brand=\"B\" part=\"2\" size=\"A4\"><Label-rectangle "
+         "width=\"1in\" height=\"1in\"><Layout nx=\"0\" ny=\"1\"/></Label-rectangle>"
+         "</Template>\n</Glabels-templates>\n",
+         TemplateRead::Incomplete, 3, 1},
+    };
+    CScratchFolder folder;
+    for (const FaultRow& row : rows) {
+        SCOPED_TRACE(row.name);
+        WriteFile(folder / "t.xml", head + row.xml);
+        std::vector<LabelTemplate> templates;
+        TemplateFault fault;
+        EXPECT_EQ(ReadLabelTemplates(folder / "t.xml", {}, templates, fault), row.result);
+        EXPECT_EQ(fault.line, row.line) << fault.what;
+        EXPECT_EQ(templates.size(), row.read);
+    }
+}
+
+TEST(LayoutCatalog, ReadsTheFilesOnlyForANameNoBuiltInHas)
+{
+    CScratchFolder folder;
+    WriteFile(folder / "user/broken.xml", std::string(kHead) + "<Template");
+    WriteFile(folder / "user/good.xml", std::string(kHead) + "</Glabels-templates>\n");
+    std::vector<std::filesystem::path> skipped;
+    CLayoutCatalog catalog(folder / "user", {folder / "none"},
+                           [&](const SkippedTemplates& file) { skipped.push_back(file.file); });
+
+    for (const CardLayout& layout : BuiltInLayouts())
+        ASSERT_NE(catalog.Find(layout.name), nullptr) << layout.name;
+    EXPECT_TRUE(skipped.empty());
+    EXPECT_EQ(catalog.OwnLayouts().size(), BuiltInLayouts().size() + 1);
+    EXPECT_EQ(skipped, std::vector{folder / "user/broken.xml"});
+    const CardLayout* label = catalog.Find("B 1");
+    ASSERT_NE(label, nullptr);
+    EXPECT_DOUBLE_EQ(label->cardWidthMm, 25.4);
+    EXPECT_EQ(catalog.Find("B 2"), nullptr);
+    // Each file is read once: the broken one is told once.
+    EXPECT_EQ(catalog.All().size(), BuiltInLayouts().size() + 1);
+    EXPECT_EQ(skipped.size(), 1u);
+}
+
+} // namespace
