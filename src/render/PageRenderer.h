@@ -79,6 +79,8 @@ bool ScaleFits(double pixelsPerMm, const CardLayout& layout = DefaultLayout());
 // has its reading risen by kStrokeReadingRiseMm and, centred kStrokeLineDropMm below the area's
 // middle, the line "<count>획 · <radical>부" in kStrokeEmMm; any other card is drawn as without
 // it. No outlines and no header, so that a back printed a little off shows no second grid.
+//
+// A style of another sheet kind than the cards draws that sheet's page (DrawSheetPage).
 void RenderPage(const CWordList& list, const PageStyle& style, double pixelsPerMm,
                 CPageSurface& surface, int32_t page, PageSide side = PageSide::Front,
                 const QRectF& sheet = {});

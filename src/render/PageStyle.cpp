@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "render/PageStyle.h"
 
+#include "render/SheetPages.h"
 #include "settings/AppSettings.h"
 
 namespace saegimteul {
@@ -38,12 +39,11 @@ const CardLayout& LayoutFromSetting(std::u16string_view name)
 
 PageStyle StyleFromSettings(const AppSettings& settings)
 {
-    return PageStyle{ContentFromSetting(settings.toPrint),
-                     settings.fontName,
-                     settings.thickLines != 0,
-                     settings.fitReadings != 0,
-                     FlipEdgeFromSetting(settings.flipEdge),
-                     settings.strokeInfo != 0, LayoutFromSetting(settings.layout)};
+    return SheetStyle(PageStyle{
+        ContentFromSetting(settings.toPrint), settings.fontName, settings.thickLines != 0,
+        settings.fitReadings != 0, FlipEdgeFromSetting(settings.flipEdge), settings.strokeInfo != 0,
+        LayoutFromSetting(settings.layout), SheetKindFromSetting(settings.sheetKind),
+        settings.noWriting != 0, settings.noAnswers != 0});
 }
 
 } // namespace saegimteul

@@ -63,6 +63,8 @@ offer --content=b
 expect "--content=b as one word" --content=both
 offer --flip ''
 expect "--flip" long short
+offer --sheet ''
+expect "--sheet" cards practice quiz
 offer --copies ''
 expect "--copies"
 offer --pag

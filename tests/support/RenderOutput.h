@@ -56,4 +56,9 @@ inline void PrintTo(FlipEdge edge, std::ostream* out)
     *out << (edge == FlipEdge::Long ? "Long" : edge == FlipEdge::Short ? "Short" : "FlipEdge(?)");
 }
 
+inline void PrintTo(SheetKind kind, std::ostream* out)
+{
+    *out << SheetKindName(kind);
+}
+
 } // namespace saegimteul
