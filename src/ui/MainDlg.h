@@ -167,12 +167,19 @@ private:
     QString SuggestedPdfPath() const;
     // Makes sure m_printer holds the printer selected in the combo box, with its own settings.
     void ObtainPrinter();
-    // A layout once chosen has its paper asked for on every printer taken up (a PDF file's turned
-    // as the page lies); settings edited on the printer afterwards are the user's.
+    // A layout or a sheet kind once chosen has its paper asked for on every printer taken up (a
+    // PDF file's turned as the page lies); settings edited on the printer afterwards are the
+    // user's.
     void UseChosenLayoutPaper();
-    // The layout named `name` chosen: the setting, the page count, the printer's paper and the
-    // preview, from its first page.
+    // The layout named `name` chosen: the setting, then FollowPages.
     void OnLayoutChosen(const QString& name);
+    // The sheet kind of the combo's entry `index` chosen, or a quiz option changed: the settings,
+    // the quiz options' enabling, the strokes a practice sheet shows, then FollowPages.
+    void OnSheetKindChosen(int index);
+    void EnableQuizOptions();
+    // The page count, the printer's paper and the preview, from its first page, after the pages
+    // changed their layout or kind.
+    void FollowPages();
     void ReadPrinterMetrics();
     void FillFontList();
     // The program's message box over the dialog.
@@ -284,6 +291,12 @@ private:
     QLineEdit* m_pageRangeEdit = nullptr;
     QLabel* m_layoutLabel = nullptr;
     QComboBox* m_layoutCombo = nullptr;
+    // What is printed of the list (SheetKind), and the quiz's options, enabled for the quiz.
+    QLabel* m_sheetKindLabel = nullptr;
+    QComboBox* m_sheetKindCombo = nullptr;
+    QCheckBox* m_noWritingBox = nullptr;
+    QCheckBox* m_noAnswersBox = nullptr;
+    bool m_sheetKindChosen = false; // in this window: the paper follows the kind from then on
     // Opens the page shown in a window of its own at any zoom (CZoomWindow), made at the first
     // click; the window closes with the dialog.
     QPushButton* m_zoomButton = nullptr;
