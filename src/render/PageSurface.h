@@ -24,7 +24,8 @@ public:
     virtual void DrawTexts(std::initializer_list<const CBoxText*> texts) = 0;
     // The same in grey, `grey` being the value of the grey's red, green and blue (0 black, 255
     // white): guide lines and Hanja to trace over, which the black outlines and texts stand out
-    // from. A grey fill leaves darker pixels as they are.
+    // from. Where grey meets darker marks drawn before it, the canvas keeps them and a painter
+    // paints over them: grey goes first.
     virtual void FillGrey(const QRect& pixels, uint8_t grey) = 0;
     virtual void DrawGreyTexts(std::initializer_list<const CBoxText*> texts, uint8_t grey) = 0;
     // A whole page is drawn between the two (RenderPage): the surface may finish its texts together
