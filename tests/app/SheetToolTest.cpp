@@ -136,6 +136,33 @@ double Ink(const QImage& page, int32_t row, int32_t cell)
            255.0;
 }
 
+// The items in the order --list lists them.
+std::vector<Item> InPrintOrder(const std::string& listed)
+{
+    std::vector<Item> order;
+    std::istringstream lines(listed);
+    for (std::string line; std::getline(lines, line);) {
+        if (line.starts_with("pages"))
+            break;
+        const size_t tab = line.find('\t');
+        const size_t second = line.find('\t', tab + 1);
+        order.push_back({line.substr(tab + 1, second - tab - 1), line.substr(second + 1)});
+    }
+    return order;
+}
+
+// Whether `reading` is in `text` followed by a stroke count, "12획".
+bool StrokesFollow(const std::string& text, const std::string& reading)
+{
+    const size_t at = text.find(reading);
+    if (at == std::string::npos)
+        return false;
+    size_t digits = at + reading.size();
+    while (digits < text.size() && text[digits] >= '0' && text[digits] <= '9')
+        ++digits;
+    return digits > at + reading.size() && text.compare(digits, 3, "획") == 0;
+}
+
 struct PracticeRow
 {
     const char* name;
@@ -152,17 +179,23 @@ class PracticeOutputs : public SheetToolTest, public testing::WithParamInterface
 {
 };
 
-// Twelve items make two A4 portrait pages, ten rows and two. Each row's model is black, its three
-// copies grey between 10 % and 40 % black and the rest of the row without a Hanja; as text, each
-// Hanja is on its page four times, the model and its copies. Two-sided content prints no backs.
+// Twelve items make two A4 portrait pages, ten rows and two, in the shuffled order. Each row's
+// model is black, its three copies grey between 10 % and 40 % black and the rest of the row
+// without a Hanja; as text, each Hanja is on its page four times, the model and its copies, the
+// rows in print order, each reading under its model with the Hanja's stroke count. Two-sided
+// content prints no backs.
 TEST_P(PracticeOutputs, HoldsEveryHanjaAsAModelAndThreeGreyCopies)
 {
     if (!HavePoppler())
         GTEST_SKIP() << "poppler-utils (pdfinfo, pdftotext, pdftoppm) is not installed";
     const std::string list = List("practice.txt", ListBytes()).string();
+    const ToolRun listed = Run({"--list", "--shuffle", "7", list});
+    ASSERT_EQ(listed.exitCode, 0) << listed.err;
+    const std::vector<Item> order = InPrintOrder(listed.out);
+    ASSERT_EQ(order.size(), kItems.size());
     const fs::path pdf = m_dir / "practice.pdf";
     const ToolRun run = Run({GetParam().job, pdf.string(), "--sheet", "practice", "--content",
-                             "duplex", "--shuffle", "0", list});
+                             "duplex", "--shuffle", "7", list});
     ASSERT_EQ(run.exitCode, 0) << run.err;
     const PdfPages info = InfoOf(pdf);
     EXPECT_EQ(info.pages, 2);
@@ -174,10 +207,11 @@ TEST_P(PracticeOutputs, HoldsEveryHanjaAsAModelAndThreeGreyCopies)
         const QImage raster = Raster(pdf, page, m_dir / ("page" + std::to_string(page)));
         ASSERT_FALSE(raster.isNull());
         const std::string text = PageText(pdf, page);
+        size_t previous = 0;
         for (int32_t row = 0; row < kPracticeRowsPerPage; ++row) {
             SCOPED_TRACE("row " + std::to_string(row));
             const size_t item = size_t((page - 1) * kPracticeRowsPerPage + row);
-            if (item >= kItems.size()) {
+            if (item >= order.size()) {
                 EXPECT_EQ(Ink(raster, row, 0), 0.0) << "a row without an item is blank";
                 continue;
             }
@@ -189,7 +223,12 @@ TEST_P(PracticeOutputs, HoldsEveryHanjaAsAModelAndThreeGreyCopies)
             EXPECT_LE(Ink(raster, row, kPracticeTraces + 1), (255 - kGuideGrey) / 255.0 + 0.02)
                 << "only guides";
             if (GetParam().text) {
-                EXPECT_EQ(Count(text, kItems[item].hanja), 1 + kPracticeTraces) << text;
+                EXPECT_EQ(Count(text, order[item].hanja), 1 + kPracticeTraces) << text;
+                const size_t at = text.find(order[item].hanja);
+                EXPECT_TRUE(at != std::string::npos && at >= previous) << text;
+                previous = at;
+                EXPECT_TRUE(StrokesFollow(text, WithoutSpaces(order[item].reading) + "·"))
+                    << order[item].reading << " in " << text;
             }
         }
     }
@@ -201,21 +240,6 @@ INSTANTIATE_TEST_SUITE_P(Pdf, PracticeOutputs,
                          [](const testing::TestParamInfo<PracticeRow>& row) {
                              return std::string(row.param.name);
                          });
-
-// The items in the order --list lists them.
-std::vector<Item> InPrintOrder(const std::string& listed)
-{
-    std::vector<Item> order;
-    std::istringstream lines(listed);
-    for (std::string line; std::getline(lines, line);) {
-        if (line.starts_with("pages"))
-            break;
-        const size_t tab = line.find('\t');
-        const size_t second = line.find('\t', tab + 1);
-        order.push_back({line.substr(tab + 1, second - tab - 1), line.substr(second + 1)});
-    }
-    return order;
-}
 
 // Whether each piece is in `text` once, one after another.
 void ExpectOnceInOrder(const std::string& text, const std::vector<std::string>& pieces)
