@@ -68,6 +68,8 @@ void CheckRanges(const PrintOptions& options, const std::vector<std::string>& ar
                *options.content == PrintContent::HangulOnly ||
                *options.content == PrintContent::HanjaAndHangul ||
                *options.content == PrintContent::TwoSided);
+    FUZZ_CHECK(!options.sheet || *options.sheet == SheetKind::Cards ||
+               *options.sheet == SheetKind::Practice || *options.sheet == SheetKind::Quiz);
     for (const size_t which : {0, 1, 2, 3})
         FUZZ_CHECK(!options.offsets ||
                    std::abs(options.offsets->Tenths(PrinterOffsets::Offset(which))) <=
@@ -180,6 +182,12 @@ std::vector<std::string> ArgumentsFor(const PrintOptions& options)
         add("--pages", options.pages);
     if (options.layout)
         add("--layout", *options.layout);
+    if (options.sheet)
+        add("--sheet", std::string(SheetKindName(*options.sheet)));
+    if (options.noWriting)
+        add("--no-writing");
+    if (options.noAnswers)
+        add("--no-answers");
     if (!options.file.empty()) {
         args.push_back("--");
         args.push_back(options.file);

@@ -296,6 +296,30 @@
         <translation>Printer's paper: %1</translation>
     </message>
     <message>
+        <source>종류</source>
+        <translation>Kind</translation>
+    </message>
+    <message>
+        <source>카드</source>
+        <translation>Cards</translation>
+    </message>
+    <message>
+        <source>쓰기 연습</source>
+        <translation>Practice</translation>
+    </message>
+    <message>
+        <source>시험지</source>
+        <translation>Quiz</translation>
+    </message>
+    <message>
+        <source>한자 쓰기 문제 빼기</source>
+        <translation>No Hanja to write</translation>
+    </message>
+    <message>
+        <source>정답지 빼기</source>
+        <translation>No answer page</translation>
+    </message>
+    <message>
         <source>전체</source>
         <translation>All</translation>
     </message>

@@ -21,6 +21,7 @@
 #include "render/PageLayout.h"
 #include "render/PageRenderer.h"
 #include "render/PageStyle.h"
+#include "render/SheetPages.h"
 #include "settings/AppSettings.h"
 #include "settings/PrinterOffsets.h"
 #include "toolkit/PosixFile.h"
@@ -210,7 +211,10 @@ PageStyle StyleFor(const PrintOptions& options, const AppSettings& settings)
     style.flipEdge = options.flip.value_or(style.flipEdge);
     if (options.layout)
         style.layout = *CLayoutCatalog::Shared().Find(*options.layout); // the options are checked
-    return style;
+    style.sheet = options.sheet.value_or(style.sheet);
+    style.noWriting = style.noWriting || options.noWriting;
+    style.noAnswers = style.noAnswers || options.noAnswers;
+    return SheetStyle(style);
 }
 
 // Loads the list as the dialog would, in pages of the layout the run draws; on failure says on
@@ -218,7 +222,7 @@ PageStyle StyleFor(const PrintOptions& options, const AppSettings& settings)
 bool LoadList(CWordList& list, const PrintOptions& options, const AppSettings& settings,
               uint32_t shuffle)
 {
-    list.SetCardsPerPage(StyleFor(options, settings).layout.CardsPerPage());
+    CountPagesOf(list, StyleFor(options, settings));
     const LoadResult result = list.LoadWordList(std::filesystem::path(options.file), shuffle);
     if (result == LoadResult::Ok)
         return true;
@@ -393,17 +397,30 @@ int RunCheck(const PrintOptions& options, const AppSettings& settings)
     return EmitRest(out) ? 0 : kExitFailure;
 }
 
+// Gives the list the strokes and radicals its pages show, from the program's table; without the
+// table, says that they show none.
+void LookUpStrokes(CWordList& list)
+{
+    CUnihanTable unihan;
+    if (LoadUnihan(unihan))
+        list.LookUpStrokes(unihan);
+    else
+        Fail(kNoStrokeInfo);
+}
+
 int RunPng(const PrintOptions& options, const AppSettings& settings)
 {
     CWordList list;
     if (!LoadList(list, options, settings, options.shuffle.value_or(settings.shuffle)))
         return kExitFailure;
+    const PageStyle style = StyleFor(options, settings);
+    if (ShowsStrokes(style))
+        LookUpStrokes(list);
     TellFontInstead(options);
     // The preview's scale unless a resolution is asked for.
     const double pixelsPerMm = options.dpi ? *options.dpi / 25.4 : kPreviewScale;
     CPageCanvas canvas;
-    if (!RenderPrintPage(list, StyleFor(options, settings), pixelsPerMm, canvas,
-                         options.page - 1)) {
+    if (!RenderPrintPage(list, style, pixelsPerMm, canvas, options.page - 1)) {
         Fail(kPageTooLarge);
         return kExitFailure;
     }
@@ -504,17 +521,6 @@ std::optional<CPageRange> PagesOf(const PrintOptions& options, const CWordList& 
     return std::nullopt;
 }
 
-// Gives the list the strokes and radicals its backs show, from the program's table; without the
-// table, says that they show none.
-void LookUpStrokes(CWordList& list)
-{
-    CUnihanTable unihan;
-    if (LoadUnihan(unihan))
-        list.LookUpStrokes(unihan);
-    else
-        Fail(kNoStrokeInfo);
-}
-
 int RunPrint(const PrintOptions& options, const AppSettings& settings, CStopSignals& stop)
 {
     CWordList list;
@@ -527,7 +533,7 @@ int RunPrint(const PrintOptions& options, const AppSettings& settings, CStopSign
     if (!pages)
         return kExitUsage;
     const PageStyle style = StyleFor(options, settings);
-    if (!options.calibrationSheet && style.strokeInfo && style.content == PrintContent::TwoSided)
+    if (!options.calibrationSheet && ShowsStrokes(style))
         LookUpStrokes(list);
     TellFontInstead(options);
     // A print server watched: each sheet handed on counts as an answer, so only one silent for

@@ -22,12 +22,13 @@ const char* const kPrintUsage =
     "       saegimteul-print --make-list OUT.txt [--force] (FILE | - | --text TEXT)\n"
     "       saegimteul-print --png OUT.png [--page P] [--dpi D] [--content "
     "hanja|hangul|both|duplex]"
-    " [--layout NAME] [--font FACE] [--shuffle N] [--thick-lines] [--[no-]fit-readings] FILE\n"
+    " [--layout NAME] [--sheet cards|practice|quiz] [--no-writing] [--no-answers] [--font FACE]"
+    " [--shuffle N] [--thick-lines] [--[no-]fit-readings] FILE\n"
     "       saegimteul-print [--printer NAME | --pdf OUT.pdf | --pdf-raster OUT.pdf] [--copies N]"
     " [--pages RANGE] [--dpi D] [--timeout S]"
     " [--content hanja|hangul|both|duplex] [--flip long|short] [--offset FX,FY,BX,BY]"
-    " [--layout NAME] [--font FACE] [--shuffle N] [--thick-lines] [--[no-]fit-readings]"
-    " [--stroke-info] FILE\n"
+    " [--layout NAME] [--sheet cards|practice|quiz] [--no-writing] [--no-answers] [--font FACE]"
+    " [--shuffle N] [--thick-lines] [--[no-]fit-readings] [--stroke-info] FILE\n"
     "       saegimteul-print --calibration-sheet [--printer NAME | --pdf OUT.pdf] [--flip "
     "long|short]"
     " [--offset FX,FY,BX,BY] [--dpi D]\n"
@@ -188,6 +189,12 @@ bool Layout(PrintOptions& options, const std::string& value)
     return true;
 }
 
+bool Sheet(PrintOptions& options, const std::string& value)
+{
+    options.sheet = SheetKindNamed(value);
+    return options.sheet.has_value();
+}
+
 bool Font(PrintOptions& options, const std::string& value)
 {
     options.font = QString::fromUtf8(value.data(), qsizetype(value.size())).toStdU16String();
@@ -251,6 +258,12 @@ constexpr OptionRow kOptions[] = {
     {"layout", "NAME", Role::Setting, Layout,
      "how the cards lie on the paper: a4-50, or a label template"},
     {"font", "FACE", Role::Setting, Font, "the face of the Hanja"},
+    {"sheet", "cards|practice|quiz", Role::Setting, Sheet,
+     "what is printed: the cards, a writing practice sheet or a quiz"},
+    {"no-writing", "", Role::Setting, Switch<&PrintOptions::noWriting>,
+     "a quiz that asks for readings only, no Hanja to write"},
+    {"no-answers", "", Role::Setting, Switch<&PrintOptions::noAnswers>,
+     "a quiz without its answer page"},
     {"shuffle", "N", Role::Setting, Number<&PrintOptions::shuffle, uint32_t(0), kMaxUint32>,
      "the seed of a shuffle; 0 keeps the file's order"},
     {"thick-lines", "", Role::Setting, Switch<&PrintOptions::thickLines>,

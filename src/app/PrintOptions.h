@@ -2,6 +2,7 @@
 #pragma once
 
 #include "render/PageStyle.h"
+#include "render/SheetKind.h"
 #include "settings/PrinterOffsets.h"
 
 #include <cstdint>
@@ -50,6 +51,9 @@ struct PrintOptions
     std::optional<FlipEdge> flip;          // how two-sided sheets are turned
     std::optional<PrinterOffsets> offsets; // in place of the printer's saved ones
     std::optional<std::string> layout;     // the name of a layout of the catalog
+    std::optional<SheetKind> sheet;        // the cards or a sheet of the list's items
+    bool noWriting = false;                // the quiz asks for no Hanja; else as saved
+    bool noAnswers = false;                // the quiz has no answer pages; else as saved
 
     bool operator==(const PrintOptions&) const = default;
 };

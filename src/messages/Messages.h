@@ -145,6 +145,15 @@ inline constexpr char16_t kTemplateCardsHeader[] = u"장당 카드";
 // printer's paper.
 inline constexpr char16_t kPrinterPaperFormat[] = u"프린터 기본 용지: %1";
 
+// What is printed of the list, beside the preview: its label, its entries in the order of the
+// stored `sheetKind`, and the quiz's two options.
+inline constexpr char16_t kSheetKindText[] = u"종류";
+inline constexpr char16_t kCardsEntry[] = u"카드";
+inline constexpr char16_t kPracticeEntry[] = u"쓰기 연습";
+inline constexpr char16_t kQuizEntry[] = u"시험지";
+inline constexpr char16_t kNoWritingText[] = u"한자 쓰기 문제 빼기";
+inline constexpr char16_t kNoAnswersText[] = u"정답지 빼기";
+
 // The printer's calibration, opened by its button beside the preview: the four offsets in
 // millimetres, and what it says when they cannot be stored.
 inline constexpr char16_t kCalibrateText[] = u"보정";

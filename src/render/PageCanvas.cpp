@@ -7,9 +7,11 @@
 #include "render/Trace.h"
 #include "toolkit/PosixFile.h"
 
+#include <QColor>
 #include <QImage>
 #include <QPainter>
 #include <QPainterPath>
+#include <QPen>
 #include <QRect>
 #include <QRegion>
 #include <algorithm>
@@ -240,6 +242,44 @@ void CPageCanvas::FillBlack(const QRect& pixels)
         for (int32_t x = pixels.left(); x <= pixels.right(); ++x)
             DrawVLine(x, pixels.top(), pixels.bottom());
     }
+}
+
+void CPageCanvas::FillGrey(const QRect& pixels, uint8_t grey)
+{
+    const QRect inside = pixels & QRect(0, 0, m_width, m_height);
+    for (int32_t y = inside.top(); y <= inside.bottom(); ++y) {
+        uint8_t* row = m_bits + size_t(y) * size_t(m_stride);
+        for (int32_t x = inside.left(); x <= inside.right(); ++x) {
+            uint8_t* pixel = row + size_t(x) * size_t(m_bytesPerPixel);
+            for (int32_t channel = 0; channel < 3; ++channel)
+                pixel[channel] = std::min(pixel[channel], grey);
+        }
+    }
+}
+
+void CPageCanvas::DrawGreyTexts(std::initializer_list<const CBoxText*> texts, uint8_t grey)
+{
+    QRegion area;
+    for (const CBoxText* text : texts) {
+        if (!text->IsEmpty())
+            area += text->PaintArea();
+    }
+    if (area.isEmpty())
+        return;
+    const PaintGuard guard(*this, area);
+    QPainter* painter = guard.Painter();
+    if (painter == nullptr)
+        return;
+    const QPen black = painter->pen();
+    painter->setPen(QColor(grey, grey, grey));
+    for (const CBoxText* text : texts) {
+        if (!text->IsEmpty()) {
+            painter->setClipRect(text->PaintArea());
+            text->Paint(*painter);
+        }
+    }
+    painter->setPen(black);
+    painter->setClipRegion(m_painting->area);
 }
 
 void CPageCanvas::DrawTexts(std::initializer_list<const CBoxText*> texts)

@@ -60,6 +60,10 @@ public:
     // into the pixels; within a page, the large ones are filled at its end, side by side on
     // several threads where they share no pixel.
     void DrawTexts(std::initializer_list<const CBoxText*> texts) override;
+    // Grey pixels written straight, and grey texts through the painter whatever their size: a
+    // sheet has a few of them, not a page of large glyphs.
+    void FillGrey(const QRect& pixels, uint8_t grey) override;
+    void DrawGreyTexts(std::initializer_list<const CBoxText*> texts, uint8_t grey) override;
     // Between the two, the canvas holds one painter, and large texts wait to be filled until
     // EndPage or until a painter is asked for over them.
     void BeginPage() override;

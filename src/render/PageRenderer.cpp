@@ -6,6 +6,7 @@
 #include "render/PageCanvas.h"
 #include "render/PageLayout.h"
 #include "render/ReadingFit.h"
+#include "render/SheetPages.h"
 #include "settings/Names.h"
 #include "wordlist/WordList.h"
 
@@ -271,6 +272,10 @@ void RenderPage(const CWordList& list, const PageStyle& style, double pixelsPerM
     const CardLayout& layout = style.layout;
     if (!ScaleFits(pixelsPerMm, layout) || layout.CardsPerPage() < 1)
         return;
+    if (style.sheet != SheetKind::Cards) {
+        DrawSheetPage(list, style, pixelsPerMm, surface, page, side == PageSide::Back);
+        return;
+    }
 
     // CardLayout positions past the int32 range hold no card (and a negative page none either).
     const int32_t perPage = layout.CardsPerPage();

@@ -86,6 +86,8 @@ bool ScaleFits(double pixelsPerMm, const CardLayout& layout = DefaultLayout());
 // any other card is drawn as without it. Off the default layout the area is moved so that the ink
 // of a full syllable ("국") is centred in it. No outlines and no header, so that a back printed a
 // little off shows no second grid.
+//
+// A style of another sheet kind than the cards draws that sheet's page (DrawSheetPage).
 void RenderPage(const CWordList& list, const PageStyle& style, double pixelsPerMm,
                 CPageSurface& surface, int32_t page, PageSide side = PageSide::Front,
                 const QRectF& sheet = {});

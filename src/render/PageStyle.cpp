@@ -2,6 +2,7 @@
 #include "render/PageStyle.h"
 
 #include "render/LayoutCatalog.h"
+#include "render/SheetPages.h"
 #include "settings/AppSettings.h"
 
 #include <QString>
@@ -37,13 +38,11 @@ const CardLayout& LayoutFromSetting(std::u16string_view name)
 
 PageStyle StyleFromSettings(const AppSettings& settings)
 {
-    return PageStyle{ContentFromSetting(settings.toPrint),
-                     settings.fontName,
-                     settings.thickLines != 0,
-                     settings.fitReadings != 0,
-                     FlipEdgeFromSetting(settings.flipEdge),
-                     settings.strokeInfo != 0,
-                     LayoutFromSetting(settings.layout)};
+    return SheetStyle(PageStyle{
+        ContentFromSetting(settings.toPrint), settings.fontName, settings.thickLines != 0,
+        settings.fitReadings != 0, FlipEdgeFromSetting(settings.flipEdge), settings.strokeInfo != 0,
+        LayoutFromSetting(settings.layout), SheetKindFromSetting(settings.sheetKind),
+        settings.noWriting != 0, settings.noAnswers != 0});
 }
 
 } // namespace saegimteul

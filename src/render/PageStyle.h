@@ -2,6 +2,7 @@
 #pragma once
 
 #include "render/PageLayout.h"
+#include "render/SheetKind.h"
 
 #include <cstdint>
 #include <string>
@@ -50,6 +51,9 @@ struct PageStyle
     // (CWordList::LookUpStrokes).
     bool strokeInfo = false;
     CardLayout layout = DefaultLayout(); // where the cards lie on the page
+    SheetKind sheet = SheetKind::Cards;  // the cards, or a sheet of the list's items
+    bool noWriting = false;              // a quiz asks for no Hanja to be written
+    bool noAnswers = false;              // a quiz leaves its answer pages out
 };
 
 // How wide thick outlines are, centred on the one-pixel ones.

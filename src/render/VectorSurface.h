@@ -19,6 +19,8 @@ public:
 
     void FillBlack(const QRect& pixels) override;
     void DrawTexts(std::initializer_list<const CBoxText*> texts) override;
+    void FillGrey(const QRect& pixels, uint8_t grey) override;
+    void DrawGreyTexts(std::initializer_list<const CBoxText*> texts, uint8_t grey) override;
 
 private:
     QPainter& m_painter;

@@ -29,7 +29,10 @@ auto DwordFields(Settings& settings)
                       std::pair{u"fitReadings", &settings.fitReadings},
                       std::pair{u"flipEdge", &settings.flipEdge},
                       std::pair{u"backsReversed", &settings.backsReversed},
-                      std::pair{u"strokeInfo", &settings.strokeInfo}};
+                      std::pair{u"strokeInfo", &settings.strokeInfo},
+                      std::pair{u"sheetKind", &settings.sheetKind},
+                      std::pair{u"noWriting", &settings.noWriting},
+                      std::pair{u"noAnswers", &settings.noAnswers}};
 }
 constexpr size_t kAlwaysStored = 2;
 

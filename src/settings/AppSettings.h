@@ -37,15 +37,19 @@ struct AppSettings
     // The name of the layout the cards are laid out in; empty until one is chosen, which is the
     // default page (render's StyleFromSettings reads it).
     std::u16string layout = {};
+    // What a job prints (render's SheetKindFromSetting reads it): 0 the cards, 1 the writing
+    // practice sheet, 2 the quiz.
+    uint32_t sheetKind = 0;
+    uint32_t noWriting = 0; // not 0: the quiz asks for no Hanja to be written
+    uint32_t noAnswers = 0; // not 0: the quiz is printed without its answers
 
     // Reads every value that the store holds in an accepted type and size; a missing or
     // unreadable value leaves its field as it was.
     void Load();
     // Writes the three values (the numbers as dword, the name up to its first null as a REG_SZ
-    // without terminator), the other five as dwords once each is not its default or in the
-    // store, and the
-    // folder of lists opened elsewhere and the layout as REG_SZ values once each is not empty or
-    // in the store, so that a store never written with them stays as it was; keeps everything else
+    // without terminator), the other eight as dwords once each is not its default or in the
+    // store, and the folder of lists opened elsewhere and the layout as REG_SZ values once each is
+    // not empty or in the store, so that a store never written with them stays as it was; keeps everything else
     // in the store as it was. Replaces the file atomically (see UpdateStoreFile); when the folder
     // cannot be written nothing changes and nothing is said.
     void Save() const;

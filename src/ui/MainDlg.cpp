@@ -9,6 +9,7 @@
 #include "render/LayoutCatalog.h"
 #include "render/PageLayout.h"
 #include "render/PageStyle.h"
+#include "render/SheetPages.h"
 #include "settings/AppSettings.h"
 #include "settings/Names.h"
 #include "ui/CalibrationDlg.h"
@@ -200,6 +201,10 @@ constexpr QRect kStrokeInfoUnits(536, 406, 115, 10);
 constexpr QRect kLayoutLabelUnits(536, 422, 40, 14);
 constexpr QRect kLayoutUnits(578, 420, 73, 14);
 constexpr QRect kPaperLineUnits(536, 436, 115, 12);
+constexpr QRect kSheetKindLabelUnits(536, 452, 40, 14);
+constexpr QRect kSheetKindUnits(578, 450, 73, 14);
+constexpr QRect kNoWritingUnits(536, 468, 115, 10);
+constexpr QRect kNoAnswersUnits(536, 480, 115, 10);
 // How many characters the glyph check names, and how many places of characters no face draws.
 constexpr qsizetype kGlyphsNamed = 5;
 constexpr qsizetype kPlacesNamed = 2;
@@ -457,10 +462,26 @@ void CMainDlg::CreateControls()
     m_layoutCombo->setGeometry(Scaled(kLayoutUnits));
     FillLayoutCombo();
     m_layoutLabel->setBuddy(m_layoutCombo);
-    m_list.SetCardsPerPage(StyleFromSettings(m_settings).layout.CardsPerPage());
     connect(m_layoutCombo, &QComboBox::activated, this,
             [this](int index) { OnLayoutEntry(index); });
     m_paperLine = AddLine(u"paperLine"_s, kPaperLineUnits);
+    m_sheetKindLabel = AddLine(u"sheetKindLabel"_s, kSheetKindLabelUnits);
+    m_sheetKindLabel->setText(Tr(kSheetKindText));
+    m_sheetKindLabel->setAlignment(Qt::AlignLeft | Qt::AlignVCenter);
+    m_sheetKindCombo = new QComboBox(this);
+    m_sheetKindCombo->setObjectName(u"sheetKindCombo"_s);
+    m_sheetKindCombo->addItems({Tr(kCardsEntry), Tr(kPracticeEntry), Tr(kQuizEntry)});
+    m_sheetKindCombo->setCurrentIndex(int(SheetKindFromSetting(m_settings.sheetKind)));
+    m_sheetKindCombo->setGeometry(Scaled(kSheetKindUnits));
+    m_sheetKindLabel->setBuddy(m_sheetKindCombo);
+    m_noWritingBox = AddOption(u"noWriting"_s, kNoWritingText, kNoWritingUnits);
+    m_noAnswersBox = AddOption(u"noAnswers"_s, kNoAnswersText, kNoAnswersUnits);
+    CountPagesOf(m_list, StyleFromSettings(m_settings));
+    connect(m_sheetKindCombo, &QComboBox::activated, this,
+            [this](int index) { OnSheetKindChosen(index); });
+    for (QCheckBox* option : {m_noWritingBox, m_noAnswersBox})
+        connect(option, &QCheckBox::clicked, this,
+                [this] { OnSheetKindChosen(m_sheetKindCombo->currentIndex()); });
     m_zoomButton = AddButton(u"zoomButton"_s, kZoomText, kZoomUnits);
     connect(m_zoomButton, &QPushButton::clicked, this, [this] {
         if (m_zoomWindow == nullptr) {
@@ -512,14 +533,14 @@ void CMainDlg::CreateControls()
     // The last job's end tells of the choices it printed with: any choice made since leaves it
     // behind.
     const auto forgetResult = [this] { m_printing->ForgetResult(); };
-    for (QComboBox* combo :
-         {m_printerCombo, m_shuffleCombo, m_fontCombo, m_flipEdgeCombo, m_layoutCombo})
+    for (QComboBox* combo : {m_printerCombo, m_shuffleCombo, m_fontCombo, m_flipEdgeCombo,
+                             m_layoutCombo, m_sheetKindCombo})
         connect(combo, &QComboBox::activated, this, forgetResult);
     // Typed or chosen.
     connect(m_copiesCombo, &QComboBox::currentTextChanged, this, forgetResult);
     connect(m_pageRangeEdit, &QLineEdit::textEdited, this, forgetResult);
-    for (QCheckBox* option :
-         {m_thickLinesBox, m_fitReadingsBox, m_backsReversedBox, m_strokeInfoBox})
+    for (QCheckBox* option : {m_thickLinesBox, m_fitReadingsBox, m_backsReversedBox,
+                              m_strokeInfoBox, m_noWritingBox, m_noAnswersBox})
         connect(option, &QCheckBox::clicked, this, forgetResult);
     connect(m_contentGroup, &QButtonGroup::buttonClicked, this, forgetResult);
 }
@@ -572,6 +593,9 @@ void CMainDlg::InitDialog()
     m_backsReversedBox->setChecked(m_settings.backsReversed != 0);
     m_strokeInfoBox->setChecked(m_settings.strokeInfo != 0);
     EnableTwoSidedControls();
+    m_noWritingBox->setChecked(m_settings.noWriting != 0);
+    m_noAnswersBox->setChecked(m_settings.noAnswers != 0);
+    EnableQuizOptions();
 
     FillFontList();
     m_fileList->setFocus();
@@ -760,14 +784,37 @@ void CMainDlg::OnLayoutEntry(int index)
 
 void CMainDlg::UseChosenLayoutPaper()
 {
-    if (m_printer && !m_settings.layout.empty())
+    if (m_printer && (!m_settings.layout.empty() || m_settings.sheetKind != 0 || m_sheetKindChosen))
         UseLayoutPaper(*m_printer, StyleFromSettings(m_settings).layout);
 }
 
 void CMainDlg::OnLayoutChosen(const QString& name)
 {
     m_settings.layout = name.toStdU16String();
-    m_list.SetCardsPerPage(StyleFromSettings(m_settings).layout.CardsPerPage());
+    FollowPages();
+}
+
+void CMainDlg::OnSheetKindChosen(int index)
+{
+    m_sheetKindChosen = true;
+    m_settings.sheetKind = uint32_t(std::max(index, 0));
+    m_settings.noWriting = m_noWritingBox->isChecked() ? 1 : 0;
+    m_settings.noAnswers = m_noAnswersBox->isChecked() ? 1 : 0;
+    EnableQuizOptions();
+    LookUpStrokes();
+    FollowPages();
+}
+
+void CMainDlg::EnableQuizOptions()
+{
+    const bool quiz = SheetKindFromSetting(m_settings.sheetKind) == SheetKind::Quiz;
+    m_noWritingBox->setEnabled(quiz);
+    m_noAnswersBox->setEnabled(quiz);
+}
+
+void CMainDlg::FollowPages()
+{
+    CountPagesOf(m_list, StyleFromSettings(m_settings));
     if (!m_list.Words().empty())
         m_pageCountLabel->setText(Tr(kPageCountFormat).arg(m_list.PageCount()));
     UseChosenLayoutPaper();
@@ -875,9 +922,8 @@ void CMainDlg::EnableTwoSidedControls()
 
 void CMainDlg::LookUpStrokes()
 {
-    if (m_settings.strokeInfo == 0 ||
-        ContentFromSetting(m_settings.toPrint) != PrintContent::TwoSided ||
-        m_list.Words().empty() || m_list.StrokesLookedUp())
+    if (!ShowsStrokes(StyleFromSettings(m_settings)) || m_list.Words().empty() ||
+        m_list.StrokesLookedUp())
         return;
     if (!m_unihan) {
         m_unihan = std::make_unique<CUnihanTable>();

@@ -168,8 +168,9 @@ private:
     QString SuggestedPdfPath() const;
     // Makes sure m_printer holds the printer selected in the combo box, with its own settings.
     void ObtainPrinter();
-    // A layout once chosen has its paper asked for on every printer taken up (a PDF file's turned
-    // as the page lies); settings edited on the printer afterwards are the user's.
+    // A layout or a sheet kind once chosen has its paper asked for on every printer taken up (a
+    // PDF file's turned as the page lies); settings edited on the printer afterwards are the
+    // user's.
     void UseChosenLayoutPaper();
     // The layout box's entries: the built-in layouts, the user's, the one chosen if neither, and
     // last the entries that open more; the chosen one selected.
@@ -177,9 +178,15 @@ private:
     // Entry `index` of the layout box chosen: a layout, or the list of every one, where Escape
     // leaves the layout as it was.
     void OnLayoutEntry(int index);
-    // The layout named `name` chosen: the setting, the page count, the printer's paper and the
-    // preview, from its first page.
+    // The layout named `name` chosen: the setting, then FollowPages.
     void OnLayoutChosen(const QString& name);
+    // The sheet kind of the combo's entry `index` chosen, or a quiz option changed: the settings,
+    // the quiz options' enabling, the strokes a practice sheet shows, then FollowPages.
+    void OnSheetKindChosen(int index);
+    void EnableQuizOptions();
+    // The page count, the printer's paper and the preview, from its first page, after the pages
+    // changed their layout or kind.
+    void FollowPages();
     // Says beside the preview when the printer's own paper is not the layout's, which a job then
     // asks it for; nothing for a PDF file.
     void ShowPaperLine();
@@ -296,6 +303,12 @@ private:
     QComboBox* m_layoutCombo = nullptr;
     QLabel* m_paperLine = nullptr;
     QPageSize m_printerPaper; // the chosen printer's own; none for a PDF file
+    // What is printed of the list (SheetKind), and the quiz's options, enabled for the quiz.
+    QLabel* m_sheetKindLabel = nullptr;
+    QComboBox* m_sheetKindCombo = nullptr;
+    QCheckBox* m_noWritingBox = nullptr;
+    QCheckBox* m_noAnswersBox = nullptr;
+    bool m_sheetKindChosen = false; // in this window: the paper follows the kind from then on
     // Opens the page shown in a window of its own at any zoom (CZoomWindow), made at the first
     // click; the window closes with the dialog.
     QPushButton* m_zoomButton = nullptr;

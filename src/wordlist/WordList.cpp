@@ -9,6 +9,7 @@
 
 #include <algorithm>
 #include <cstdint>
+#include <utility>
 
 namespace saegimteul {
 
@@ -144,10 +145,18 @@ LoadResult CWordList::LoadWordList(const std::filesystem::path& path, uint32_t s
 void CWordList::SetCardsPerPage(int32_t cardsPerPage)
 {
     m_cardsPerPage = std::max(cardsPerPage, 1);
+    m_pageCounter = nullptr;
+}
+
+void CWordList::SetPageCounter(std::function<int32_t(int32_t cards)> counter)
+{
+    m_pageCounter = std::move(counter);
 }
 
 int32_t CWordList::PageCount() const
 {
+    if (m_pageCounter)
+        return m_orderSize == 0 ? 0 : m_pageCounter(m_orderSize);
     const auto perPage = uint32_t(m_cardsPerPage);
     return int32_t((uint32_t(m_orderSize) + (perPage - 1)) / perPage);
 }

@@ -9,6 +9,7 @@
 #include <cstddef>
 #include <cstdint>
 #include <filesystem>
+#include <functional>
 #include <iterator>
 #include <optional>
 #include <string>
@@ -137,8 +138,11 @@ public:
     std::optional<HanjaStrokes> StrokesOf(std::u16string_view hanja) const;
 
     // The cards a page holds, for the page count: the layout's, kCardsPerPage until it is set.
-    // Fewer than one counts as one.
+    // Fewer than one counts as one. Ends a page counter's rule.
     void SetCardsPerPage(int32_t cardsPerPage);
+    // Pages that are no grid of cards (a quiz's questions and answers): from now on the page
+    // count is `counter` of the number of cards, until SetCardsPerPage.
+    void SetPageCounter(std::function<int32_t(int32_t cards)> counter);
     int32_t CardsPerPage() const { return m_cardsPerPage; }
 
     // The card at layout `position` (CardsPerPage() × page + cell); none for a negative position or
@@ -179,6 +183,7 @@ private:
     std::vector<std::u16string_view> m_singles;
     std::u16string m_fileTitle;
     int32_t m_cardsPerPage = kCardsPerPage;
+    std::function<int32_t(int32_t)> m_pageCounter; // none: m_cardsPerPage's grid
     // The print order: a shuffle, or nothing for file order, where a position shows the card of its
     // number (a dense list would spend a third of its cards' memory on it); of m_orderSize cards.
     PrintOrder m_shuffled;

@@ -23,10 +23,11 @@ TEST_F(HelpToolTest, HelpShowsTheUsageAndEveryOptionOnALineOfItsOwn)
         EXPECT_EQ(run.err, "");
         EXPECT_EQ(run.out.rfind(kUsage, 0), 0u) << run.out;
         for (const char* option :
-             {"list",         "check",           "make-list",   "png",     "pdf",
-              "printer",      "force",           "page",        "dpi",     "copies",
-              "timeout",      "content",         "font",        "shuffle", "thick-lines",
-              "fit-readings", "no-fit-readings", "stroke-info", "help",    "version"}) {
+             {"list",         "check",           "make-list",   "png",        "pdf",
+              "printer",      "force",           "page",        "dpi",        "copies",
+              "timeout",      "content",         "font",        "shuffle",    "thick-lines",
+              "fit-readings", "no-fit-readings", "stroke-info", "sheet",      "no-writing",
+              "no-answers",   "help",            "version"}) {
             // One line names the option first and says what it does after it.
             std::istringstream lines(run.out);
             int described = 0;
@@ -65,6 +66,7 @@ TEST_F(HelpToolTest, BadUsageNamesWhatIsWrong)
         {{"--list", "--shuffle"}, "Missing value after '--shuffle'."},
         {{"--list=yes", list}, "Unexpected value after '--list'."},
         {{"--png", "out.png", "--page", "0", list}, "bad value for --page: 0"},
+        {{"--pdf", "out.pdf", "--sheet", "poster", list}, "bad value for --sheet: poster"},
         {{"--list", "--pdf", "out.pdf", list},
          "choose one of --list, --check, --make-list, --png, --pdf, --pdf-raster and --printer"},
     };

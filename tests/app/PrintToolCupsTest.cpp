@@ -8,6 +8,7 @@
 #include <csignal>
 #include <cstdio>
 #include <cstdlib>
+#include <filesystem>
 #include <fcntl.h>
 #include <fstream>
 #include <poll.h>
@@ -146,6 +147,42 @@ TEST_F(PrintToolCupsTest, NamedAndDefaultPrinterReceiveTheDocument)
     while (PrintedFiles() < before + 2 && std::chrono::steady_clock::now() < deadline)
         std::this_thread::sleep_for(std::chrono::milliseconds(200));
     EXPECT_EQ(PrintedFiles(), before + 2);
+}
+
+// A quiz goes to the printer as its pages, on A4 upright: the three cards' questions, then the
+// answers.
+TEST_F(PrintToolCupsTest, ASheetGoesToThePrinterOnItsPaper)
+{
+    const int before = PrintedFiles();
+    const ToolRun run = Run({"--printer", m_queue, "--dpi", "150", "--sheet", "quiz", m_list});
+    ASSERT_EQ(run.exitCode, 0) << run.err;
+    const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(60);
+    while (PrintedFiles() < before + 1 && std::chrono::steady_clock::now() < deadline)
+        std::this_thread::sleep_for(std::chrono::milliseconds(200));
+    ASSERT_EQ(PrintedFiles(), before + 1);
+    fs::path newest;
+    for (const auto& entry : fs::directory_iterator(m_out)) {
+        if (entry.path().extension() == ".pdf" &&
+            (newest.empty() || entry.last_write_time() > fs::last_write_time(newest)))
+            newest = entry.path();
+    }
+    const std::string command = "pdfinfo '" + newest.string() + "' 2>/dev/null";
+    FILE* pipe = ::popen(command.c_str(), "r");
+    ASSERT_NE(pipe, nullptr);
+    std::string info;
+    char piece[4096];
+    for (size_t n; (n = std::fread(piece, 1, sizeof piece, pipe)) > 0;)
+        info.append(piece, n);
+    ::pclose(pipe);
+    int pages = 0;
+    double width = 0, height = 0;
+    if (const size_t at = info.find("Pages:"); at != std::string::npos)
+        std::sscanf(info.c_str() + at, "Pages: %d", &pages);
+    if (const size_t at = info.find("Page size:"); at != std::string::npos)
+        std::sscanf(info.c_str() + at, "Page size: %lf x %lf", &width, &height);
+    EXPECT_EQ(pages, 2) << info;
+    EXPECT_NEAR(width, 595, 1) << info;
+    EXPECT_NEAR(height, 842, 1) << info;
 }
 
 // A print server alive but silent (stopped with SIGSTOP) ends the tool after --timeout seconds,

@@ -49,7 +49,7 @@ expect "--" "${options[@]}"
 offer --fl
 expect "--fl" --flip
 offer --no
-expect "--no" --no-fit-readings
+expect "--no" --no-answers --no-fit-readings --no-writing
 offer --check --thick-lines --co
 expect "--check --thick-lines --co" --content --copies
 
@@ -65,6 +65,8 @@ offer --content=b
 expect "--content=b as one word" --content=both
 offer --flip ''
 expect "--flip" long short
+offer --sheet ''
+expect "--sheet" cards practice quiz
 offer --copies ''
 expect "--copies"
 offer --pag

@@ -18,6 +18,7 @@
 #include <tuple>
 #include <unistd.h>
 #include <utility>
+#include <vector>
 
 using namespace saegimteul;
 
@@ -53,6 +54,40 @@ int RunInChild(Work work, bool unprivileged = false)
 
 class AppSettingsTest : public ConfigFolderTest
 {
+protected:
+    using Field = std::pair<std::string, uint32_t AppSettings::*>;
+
+    // Each of `fields` on its own: absent from a store saved with none set, in it once set (the
+    // others still absent), read back, and kept as 0 once turned off again.
+    void ExpectEachStoredOnceUsed(const std::vector<Field>& fields)
+    {
+        for (const auto& [name, field] : fields) {
+            SCOPED_TRACE(name);
+            fs::remove_all(Folder());
+            AppSettings{}.Save();
+            EXPECT_EQ(ReadStore().find(name), std::string::npos) << ReadStore();
+
+            AppSettings on;
+            on.*field = 1;
+            on.Save();
+            EXPECT_NE(ReadStore().find("\n\"" + name + "\"=dword:00000001\n"), std::string::npos)
+                << ReadStore();
+            for (const auto& [otherName, otherField] : fields) {
+                if (otherField != field) {
+                    EXPECT_EQ(ReadStore().find(otherName), std::string::npos) << ReadStore();
+                }
+            }
+            AppSettings loaded;
+            loaded.Load();
+            EXPECT_EQ(loaded.*field, 1u);
+
+            AppSettings{}.Save();
+            EXPECT_NE(ReadStore().find("\n\"" + name + "\"=dword:00000000\n"), std::string::npos)
+                << ReadStore();
+            loaded.Load();
+            EXPECT_EQ(loaded.*field, 0u);
+        }
+    }
 };
 
 TEST_F(AppSettingsTest, StorePathFollowsTheConfigurationFolder)
@@ -260,40 +295,22 @@ TEST_F(AppSettingsTest, TheOptionsAreStoredOnceUsed)
     EXPECT_EQ(loaded.fitReadings, 0u);
 }
 
-// How two-sided sheets are printed and what their backs show: in the store once set, as the options
-// beside the preview are, each on its own, and kept there as 0 once turned off again.
+// How two-sided sheets are printed and what their backs show: in the store once set, each on
+// its own, and kept there as 0 once turned off again.
 TEST_F(AppSettingsTest, TheTwoSidedSettingsAreStoredOnceUsed)
 {
-    const std::pair<std::string, uint32_t AppSettings::*> fields[] = {
-        {"flipEdge", &AppSettings::flipEdge},
-        {"backsReversed", &AppSettings::backsReversed},
-        {"strokeInfo", &AppSettings::strokeInfo}};
-    for (const auto& [name, field] : fields) {
-        SCOPED_TRACE(name);
-        fs::remove_all(Folder());
-        AppSettings{}.Save();
-        EXPECT_EQ(ReadStore().find(name), std::string::npos) << ReadStore();
+    ExpectEachStoredOnceUsed({{"flipEdge", &AppSettings::flipEdge},
+                              {"backsReversed", &AppSettings::backsReversed},
+                              {"strokeInfo", &AppSettings::strokeInfo}});
+}
 
-        AppSettings on;
-        on.*field = 1;
-        on.Save();
-        EXPECT_NE(ReadStore().find("\n\"" + name + "\"=dword:00000001\n"), std::string::npos)
-            << ReadStore();
-        for (const auto& [otherName, otherField] : fields) {
-            if (otherField != field) {
-                EXPECT_EQ(ReadStore().find(otherName), std::string::npos) << ReadStore();
-            }
-        }
-        AppSettings loaded;
-        loaded.Load();
-        EXPECT_EQ(loaded.*field, 1u);
-
-        AppSettings{}.Save();
-        EXPECT_NE(ReadStore().find("\n\"" + name + "\"=dword:00000000\n"), std::string::npos)
-            << ReadStore();
-        loaded.Load();
-        EXPECT_EQ(loaded.*field, 0u);
-    }
+// The sheet kind and the quiz's two options likewise: a store never written with them is the
+// cards' as it was.
+TEST_F(AppSettingsTest, TheSheetSettingsAreStoredOnceUsed)
+{
+    ExpectEachStoredOnceUsed({{"sheetKind", &AppSettings::sheetKind},
+                              {"noWriting", &AppSettings::noWriting},
+                              {"noAnswers", &AppSettings::noAnswers}});
 }
 
 // The folder a list was last opened from: in the store once there is one, as a string, and read

@@ -81,4 +81,9 @@ inline void PrintTo(TemplateSaveResult result, std::ostream* out)
                                                       : "TemplateSaveResult(?)");
 }
 
+inline void PrintTo(SheetKind kind, std::ostream* out)
+{
+    *out << SheetKindName(kind);
+}
+
 } // namespace saegimteul
