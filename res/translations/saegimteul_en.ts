@@ -276,6 +276,10 @@
         <translation>Other paper…</translation>
     </message>
     <message>
+        <source>새 배치…</source>
+        <translation>New layout…</translation>
+    </message>
+    <message>
         <source>다른 용지</source>
         <translation>Other paper</translation>
     </message>

@@ -135,6 +135,7 @@ inline constexpr char16_t kPageRangeRefusedFormat[] =
 // the list of every label template, and that list: its title, its filter line and its columns.
 inline constexpr char16_t kLayoutText[] = u"카드 배치";
 inline constexpr char16_t kOtherPaperText[] = u"다른 용지…";
+inline constexpr char16_t kCustomLayoutText[] = u"새 배치…";
 inline constexpr char16_t kTemplateListTitle[] = u"다른 용지";
 inline constexpr char16_t kTemplateFilterPlaceholder[] = u"이름이나 크기로 찾기";
 inline constexpr char16_t kTemplateNameHeader[] = u"이름";

@@ -73,8 +73,9 @@ public:
             (m_xml.attributes().hasAttribute("_description"_L1) ? Attribute("_description"_L1)
                                                                 : Attribute("description"_L1))
                 .toStdString();
-        if (label.brand.empty() || label.part.empty())
-            return Faulty("a template without a brand or a part");
+        if (label.brand.empty())
+            return Faulty("a template without a brand");
+        label.outlines = Attribute("saegimteul-outlines"_L1) == u"true"_s;
         if (!label.equivalent.empty()) {
             m_xml.skipCurrentElement();
             return TemplateTaken::Read;

@@ -41,8 +41,10 @@ struct LabelTemplate
     double pitchXMm = 0;
     double pitchYMm = 0;
     double marginMm = 0;
+    bool outlines = false; // our own files' saegimteul-outlines="true"; label stock has none
 
-    std::string Name() const { return brand + ' ' + part; }
+    // A layout saved under one word has that word as its brand and no part.
+    std::string Name() const { return part.empty() ? brand : brand + ' ' + part; }
 };
 
 enum class TemplateRead

@@ -173,20 +173,29 @@ void CLayoutCatalog::LoadFolder(const fs::path& folder, LayoutSource source)
     const bool users = source == LayoutSource::User;
     const std::vector<fs::path> files =
         FilesEndingIn(folder, users ? ".xml" : "-templates.xml", kPaperSizesFile);
-    if (files.empty())
-        return;
+    if (!files.empty())
+        LoadFiles(files, FolderPapers(folder, source), source);
+}
+
+PaperSizes CLayoutCatalog::FolderPapers(const fs::path& folder, LayoutSource source)
+{
     // A folder's own paper sizes come before the system's.
     PaperSizes papers;
     const fs::path ownPapers = folder / kPaperSizesFile;
     std::error_code error;
-    if (users && fs::exists(ownPapers, error)) {
+    if (source == LayoutSource::User && fs::exists(ownPapers, error)) {
         TemplateFault fault;
         const TemplateRead read = ReadPaperSizes(ownPapers, papers, fault);
         if (read != TemplateRead::Ok)
             m_skipped({ownPapers, read, fault});
     }
     papers.insert(SystemPapers().begin(), SystemPapers().end());
+    return papers;
+}
 
+void CLayoutCatalog::LoadFiles(const std::vector<fs::path>& files, const PaperSizes& papers,
+                               LayoutSource source)
+{
     for (const fs::path& file : files) {
         std::vector<LabelTemplate> templates;
         TemplateFault fault;
@@ -203,14 +212,35 @@ void CLayoutCatalog::LoadFolder(const fs::path& folder, LayoutSource source)
     AddEquivalents();
 }
 
+void CLayoutCatalog::ReadUserFile(const fs::path& file)
+{
+    const std::lock_guard lock(m_mutex);
+    LoadUpTo(Loaded::User);
+    const size_t before = m_layouts.size();
+    LoadFiles({file}, FolderPapers(file.parent_path(), LayoutSource::User), LayoutSource::User);
+    // What the file holds now stands for its names; the earlier entries stay, as styles may
+    // still view their names.
+    for (size_t i = before; i < m_layouts.size(); ++i) {
+        const CatalogLayout*& named = m_byName.at(m_layouts[i].layout.name);
+        if (named->source != LayoutSource::BuiltIn)
+            named = &m_layouts[i];
+    }
+}
+
 void CLayoutCatalog::Add(const LabelTemplate& label, LayoutSource source)
 {
     Paper paper{{},
                 std::min(label.paper.widthMm, label.paper.heightMm),
                 std::max(label.paper.widthMm, label.paper.heightMm)};
-    if (label.paperId == "A4")
+    // A paper given by its size may still be one the printers know by name (our own files give
+    // a turned A4 sheet so).
+    const auto sized = [&](const Paper& known) {
+        return label.paperId.empty() && std::abs(paper.shortMm - known.shortMm) < 0.5 &&
+               std::abs(paper.longMm - known.longMm) < 0.5;
+    };
+    if (label.paperId == "A4" || sized(kA4))
         paper = kA4;
-    else if (label.paperId == "US-Letter")
+    else if (label.paperId == "US-Letter" || sized(kLetter))
         paper = kLetter;
     else
         paper.name = m_words.emplace_back(label.paperId.empty() ? MmText(paper.shortMm) + 'x' +
@@ -228,7 +258,7 @@ void CLayoutCatalog::Add(const LabelTemplate& label, LayoutSource source)
             label.topMm,
             label.pitchXMm,
             label.pitchYMm,
-            false,
+            label.outlines,
             label.marginMm},
            label, source);
 }

@@ -62,7 +62,9 @@ public:
     // in libglabels-3.0/templates of each of $XDG_DATA_DIRS; a skipped file is told on standard
     // error.
     static CLayoutCatalog& Shared();
-    // Where the user's own template files go.
+    // Where the user keeps layouts of their own: Saegimteul/templates in the user's data folder
+    // ($XDG_DATA_HOME, else ~/.local/share). Empty when there is no home to put it in; the
+    // folder itself need not exist.
     static std::filesystem::path UserFolder();
 
     // The layout named `name` (exactly); none when there is no such layout.
@@ -71,6 +73,9 @@ public:
     std::vector<CatalogLayout> OwnLayouts();
     // Every layout, in the order above.
     std::vector<CatalogLayout> All();
+    // Reads the user's template file `file` again, one just saved: its layouts stand for their
+    // names from now on, but for a built-in's name.
+    void ReadUserFile(const std::filesystem::path& file);
 
 private:
     enum class Loaded
@@ -82,6 +87,9 @@ private:
 
     void LoadUpTo(Loaded level);
     void LoadFolder(const std::filesystem::path& folder, LayoutSource source);
+    PaperSizes FolderPapers(const std::filesystem::path& folder, LayoutSource source);
+    void LoadFiles(const std::vector<std::filesystem::path>& files, const PaperSizes& papers,
+                   LayoutSource source);
     const PaperSizes& SystemPapers();
     void Add(const LabelTemplate& label, LayoutSource source);
     // `layout` under the name of `label`.

@@ -1,7 +1,6 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "render/LayoutTemplateFile.h"
 
-#include "toolkit/XdgFolder.h"
 
 #include <QDir>
 #include <QFile>
@@ -37,12 +36,6 @@ QString SizeName(const CardLayout& layout)
 }
 
 } // namespace
-
-std::filesystem::path UserTemplateFolder()
-{
-    const std::filesystem::path data = XdgFolder("XDG_DATA_HOME", ".local/share");
-    return data.empty() ? std::filesystem::path() : data / "Saegimteul" / "templates";
-}
 
 QString TemplateFileName(const QString& name)
 {

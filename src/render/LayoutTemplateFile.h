@@ -13,11 +13,6 @@ namespace saegimteul {
 // templates Debian's glabels-data installs, so that the file can be shared and read by label
 // programs as well as by ours.
 
-// Where the user keeps layouts of their own: Saegimteul/templates in the user's data folder
-// ($XDG_DATA_HOME, else ~/.local/share). Empty when there is no home to put it in; the folder
-// itself need not exist.
-std::filesystem::path UserTemplateFolder();
-
 // The name of the file the layout `name` is kept in: `name` with each '/' as '_' and its
 // leading dots dropped, so that it stays one visible file of its folder, and ".xml" added;
 // empty when nothing of `name` is left.

@@ -2,6 +2,7 @@
 #include "ui/CustomLayoutDlg.h"
 
 #include "messages/Messages.h"
+#include "render/LayoutCatalog.h"
 #include "render/LayoutCheck.h"
 #include "render/LayoutTemplateFile.h"
 #include "ui/ProgramMessage.h"
@@ -253,7 +254,7 @@ void CCustomLayoutDlg::accept()
     if (!Fault().isEmpty())
         return;
     const QString name = LayoutName();
-    const std::filesystem::path folder = UserTemplateFolder();
+    const std::filesystem::path folder = CLayoutCatalog::UserFolder();
     const std::filesystem::path path =
         folder / QFile::encodeName(TemplateFileName(name)).toStdString();
     std::error_code ignored;

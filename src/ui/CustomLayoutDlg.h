@@ -28,7 +28,7 @@ class CSheetDrawing;
 // (`sheetDrawing`) follows every edit; while the cards leave the paper or overlap, or the layout
 // has no name, a line below it (`layoutCheck`) says so and the save button (`saveLayout`) is
 // disabled. Saving writes the layout as a template into the user's folder of them
-// (UserTemplateFolder), asking before it replaces one there, and ends the dialog accepted.
+// (CLayoutCatalog::UserFolder), asking before it replaces one there, and ends the dialog accepted.
 class CCustomLayoutDlg final : public QDialog
 {
     Q_OBJECT

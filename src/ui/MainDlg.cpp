@@ -15,6 +15,7 @@
 #include "ui/CalibrationDlg.h"
 #include "ui/CentreWindow.h"
 #include "ui/CopiesValidator.h"
+#include "ui/CustomLayoutDlg.h"
 #include "ui/FileListView.h"
 #include "ui/FontNameList.h"
 #include "ui/ListWatch.h"
@@ -226,6 +227,7 @@ constexpr int kFrameAllowance = 40;
 // The entries of the layout box that are no layout, by what they open, in the role below.
 enum class LayoutAction
 {
+    Custom,     // a layout of the user's own made
     OtherPaper, // the list of every layout
 };
 constexpr int kLayoutActionRole = Qt::UserRole + 1;
@@ -757,6 +759,7 @@ void CMainDlg::FillLayoutCombo()
     const CardLayout& chosen = StyleFromSettings(m_settings).layout;
     if (m_layoutCombo->findData(LayoutName(chosen)) < 0)
         addLayout(chosen, {});
+    addAction(kCustomLayoutText, LayoutAction::Custom);
     addAction(kOtherPaperText, LayoutAction::OtherPaper);
     m_layoutCombo->setCurrentIndex(m_layoutCombo->findData(LayoutName(chosen)));
     m_layoutCombo->setToolTip(m_layoutCombo->currentData(Qt::ToolTipRole).toString());
@@ -770,6 +773,16 @@ void CMainDlg::OnLayoutEntry(int index)
         return;
     }
     switch (LayoutAction(action.toInt())) {
+    case LayoutAction::Custom: {
+        CCustomLayoutDlg custom(LayoutFromSetting(m_settings.layout), this);
+        if (custom.exec() == QDialog::Accepted) {
+            CLayoutCatalog::Shared().ReadUserFile(custom.SavedPath());
+            OnLayoutChosen(custom.LayoutName());
+        } else {
+            FillLayoutCombo();
+        }
+        break;
+    }
     case LayoutAction::OtherPaper: {
         CTemplateListDlg list(CLayoutCatalog::Shared().All(),
                               LayoutName(StyleFromSettings(m_settings).layout), this);

@@ -175,8 +175,8 @@ private:
     // The layout box's entries: the built-in layouts, the user's, the one chosen if neither, and
     // last the entries that open more; the chosen one selected.
     void FillLayoutCombo();
-    // Entry `index` of the layout box chosen: a layout, or the list of every one, where Escape
-    // leaves the layout as it was.
+    // Entry `index` of the layout box chosen: a layout, the dialog that makes one of the user's
+    // own, or the list of every one; cancelled, either leaves the layout as it was.
     void OnLayoutEntry(int index);
     // The layout named `name` chosen: the setting, then FollowPages.
     void OnLayoutChosen(const QString& name);

@@ -4,8 +4,11 @@
 
 #include "render/LayoutCatalog.h"
 
+#include "render/LayoutTemplateFile.h"
 #include "support/ScratchFolder.h"
 
+#include <QString>
+#include <algorithm>
 #include <gtest/gtest.h>
 
 using namespace saegimteul;
@@ -81,6 +84,47 @@ TEST(LayoutCatalog, ReadsTheFilesOnlyForANameNoBuiltInHas)
     // Each file is read once: the broken one is told once.
     EXPECT_EQ(catalog.All().size(), BuiltInLayouts().size() + 1);
     EXPECT_EQ(skipped.size(), 1u);
+}
+
+// A layout the user makes goes into a file of its own and comes back as it was made: a turned A4
+// sheet as A4, its outlines, a name of one word; saved again, the file's new numbers stand for
+// the name, listed once.
+TEST(LayoutCatalog, ReadsALayoutSavedAsItWasMade)
+{
+    CScratchFolder folder;
+    CLayoutCatalog catalog(folder / "user", {}, [](const SkippedTemplates&) {});
+    CardLayout made = DefaultLayout();
+    made.columns = 2;
+    made.rows = 1;
+    const auto save = [&] {
+        ASSERT_EQ(SaveLayoutTemplate(folder / "user/Pairs.xml", made, QStringLiteral("Pairs")),
+                  TemplateSaveResult::Saved);
+        catalog.ReadUserFile(folder / "user/Pairs.xml");
+    };
+    for (const int32_t columns : {2, 3}) {
+        SCOPED_TRACE(columns);
+        made.columns = columns;
+        save();
+        const CardLayout* read = catalog.Find("Pairs");
+        ASSERT_NE(read, nullptr);
+        EXPECT_EQ(read->paper.name, kA4.name);
+        EXPECT_EQ(read->orientation, Orientation::Landscape);
+        EXPECT_EQ(read->columns, columns);
+        EXPECT_EQ(read->rows, 1);
+        EXPECT_TRUE(read->outlines);
+        for (const auto& [got, wanted] : {std::pair{read->cardWidthMm, made.cardWidthMm},
+                                          {read->cardHeightMm, made.cardHeightMm},
+                                          {read->leftMm, made.leftMm},
+                                          {read->topMm, made.topMm},
+                                          {read->pitchXMm, made.pitchXMm},
+                                          {read->pitchYMm, made.pitchYMm}})
+            EXPECT_NEAR(got, wanted, 1e-6);
+        const std::vector<CatalogLayout> own = catalog.OwnLayouts();
+        EXPECT_EQ(
+            std::count_if(own.begin(), own.end(),
+                          [](const CatalogLayout& entry) { return entry.layout.name == "Pairs"; }),
+            1);
+    }
 }
 
 } // namespace

@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "render/LayoutTemplateFile.h"
 
+#include "render/LayoutCatalog.h"
 #include "support/RenderOutput.h"
 #include "support/ScratchFolder.h"
 #include "support/TestOutput.h"
@@ -146,7 +147,7 @@ TEST(LayoutTemplateFile, TheUsersFolderIsInTheDataHome)
     const char* kept = std::getenv("XDG_DATA_HOME");
     const std::string before = kept != nullptr ? kept : "";
     ::setenv("XDG_DATA_HOME", "/data/home", 1);
-    EXPECT_EQ(UserTemplateFolder(), "/data/home/Saegimteul/templates");
+    EXPECT_EQ(CLayoutCatalog::UserFolder(), "/data/home/Saegimteul/templates");
     if (kept != nullptr)
         ::setenv("XDG_DATA_HOME", before.c_str(), 1);
     else

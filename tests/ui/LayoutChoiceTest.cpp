@@ -12,6 +12,8 @@
 #include <QDir>
 #include <QLabel>
 #include <QLineEdit>
+#include <QPushButton>
+#include <QSpinBox>
 #include <QTest>
 #include <QTreeWidget>
 #include <memory>
@@ -105,7 +107,7 @@ private Q_SLOTS:
         for (const CardLayout& layout : BuiltInLayouts())
             expected.append(QString::fromLatin1(layout.name.data(), qsizetype(layout.name.size())));
         const QString longName = u"Mine "_s + QLatin1String(kLongPart);
-        expected << u"Mine 1"_s << longName << u"다른 용지…"_s;
+        expected << u"Mine 1"_s << longName << u"새 배치…"_s << u"다른 용지…"_s;
         QCOMPARE(offered, expected);
         const int longAt = layouts->findData(longName);
         QVERIFY(layouts->itemText(longAt).contains(u'…'));
@@ -171,6 +173,31 @@ private Q_SLOTS:
         QCOMPARE(shown->currentText(), chosen);
         QCOMPARE(shown->itemText(shown->count() - 1), u"다른 용지…"_s);
         QCOMPARE(PageCountText(again), u"인쇄할 페이지수: 4"_s);
+    }
+
+    // "새 배치…" opens the dialog that makes a layout; saved, the layout is in the box,
+    // chosen, and the pages follow it.
+    void aLayoutMadeIsChosen()
+    {
+        AppSettings settings;
+        CMainDlg dialog(settings, m_data.toStdString());
+        dialog.show();
+        QComboBox* layouts = Combo(dialog, u"layoutCombo"_s);
+        const SeenBox seen = RunDismissingBoxes(
+            [&] { Choose(layouts, layouts->findText(u"새 배치…"_s)); }, {},
+            [&](QDialog* custom) {
+                Control<QLineEdit>(*custom, u"layoutName"_s)->setText(u"Pairs"_s);
+                Control<QSpinBox>(*custom, u"columns"_s)->setValue(2);
+                Control<QSpinBox>(*custom, u"rows"_s)->setValue(1);
+                QTest::mouseClick(Control<QPushButton>(*custom, u"saveLayout"_s), Qt::LeftButton);
+                if (custom->isVisible())
+                    custom->reject();
+            });
+        QCOMPARE(seen.otherDialogs, 1);
+        QCOMPARE(layouts->currentText(), u"Pairs"_s);
+        QCOMPARE(QString::fromStdU16String(settings.layout), u"Pairs"_s);
+        QCOMPARE(PageCountText(dialog), u"인쇄할 페이지수: 4"_s);
+        QVERIFY(QFile::exists(m_home.FilePath(u"share/Saegimteul/templates/Pairs.xml"_s)));
     }
 
     // Before printing, the line beside the preview says when the chosen printer's own paper is

@@ -48,7 +48,7 @@ private Q_SLOTS:
         QStringList offered;
         for (int i = 0; i < layouts->count(); ++i)
             offered.append(layouts->itemText(i));
-        QCOMPARE(offered, names + QStringList{u"다른 용지…"_s});
+        QCOMPARE(offered, names + QStringList({u"새 배치…"_s, u"다른 용지…"_s}));
         QCOMPARE(layouts->currentText(), u"a4-50"_s);
         QCOMPARE(PageCountText(dialog), u"인쇄할 페이지수: 3"_s);
         QVERIFY(settings.layout.empty());
