@@ -594,10 +594,9 @@ void CMainDlg::InitDialog()
     m_flipEdgeCombo->setCurrentIndex(m_settings.flipEdge <= 1 ? int(m_settings.flipEdge) : -1);
     m_backsReversedBox->setChecked(m_settings.backsReversed != 0);
     m_strokeInfoBox->setChecked(m_settings.strokeInfo != 0);
-    EnableTwoSidedControls();
     m_noWritingBox->setChecked(m_settings.noWriting != 0);
     m_noAnswersBox->setChecked(m_settings.noAnswers != 0);
-    EnableQuizOptions();
+    EnableSheetControls();
 
     FillFontList();
     m_fileList->setFocus();
@@ -813,16 +812,22 @@ void CMainDlg::OnSheetKindChosen(int index)
     m_settings.sheetKind = uint32_t(std::max(index, 0));
     m_settings.noWriting = m_noWritingBox->isChecked() ? 1 : 0;
     m_settings.noAnswers = m_noAnswersBox->isChecked() ? 1 : 0;
-    EnableQuizOptions();
+    EnableSheetControls();
     LookUpStrokes();
     FollowPages();
 }
 
-void CMainDlg::EnableQuizOptions()
+void CMainDlg::EnableSheetControls()
 {
-    const bool quiz = SheetKindFromSetting(m_settings.sheetKind) == SheetKind::Quiz;
-    m_noWritingBox->setEnabled(quiz);
-    m_noAnswersBox->setEnabled(quiz);
+    const SheetKind kind = SheetKindFromSetting(m_settings.sheetKind);
+    m_noWritingBox->setEnabled(kind == SheetKind::Quiz);
+    m_noAnswersBox->setEnabled(kind == SheetKind::Quiz);
+    // What a card shows and where cards lie are not a sheet's.
+    for (QWidget* control : std::initializer_list<QWidget*>{m_layoutLabel, m_layoutCombo})
+        control->setEnabled(kind == SheetKind::Cards);
+    for (QRadioButton* button : m_contentButtons)
+        button->setEnabled(kind == SheetKind::Cards);
+    EnableTwoSidedControls();
 }
 
 void CMainDlg::FollowPages()
@@ -926,7 +931,8 @@ void CMainDlg::SetContentTabStop()
 
 void CMainDlg::EnableTwoSidedControls()
 {
-    const bool twoSided = m_contentButtons[size_t(PrintContent::TwoSided)]->isChecked();
+    const bool twoSided = m_contentButtons[size_t(PrintContent::TwoSided)]->isChecked() &&
+                          SheetKindFromSetting(m_settings.sheetKind) == SheetKind::Cards;
     for (QWidget* control : std::initializer_list<QWidget*>{m_flipEdgeLabel, m_flipEdgeCombo,
                                                             m_backsReversedBox, m_strokeInfoBox}) {
         control->setEnabled(twoSided);

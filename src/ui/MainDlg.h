@@ -181,9 +181,11 @@ private:
     // The layout named `name` chosen: the setting, then FollowPages.
     void OnLayoutChosen(const QString& name);
     // The sheet kind of the combo's entry `index` chosen, or a quiz option changed: the settings,
-    // the quiz options' enabling, the strokes a practice sheet shows, then FollowPages.
+    // the controls' enabling, the strokes a practice sheet shows, then FollowPages.
     void OnSheetKindChosen(int index);
-    void EnableQuizOptions();
+    // Enables the quiz's options for a quiz, and the content choices, the layout and the
+    // two-sided controls for cards alone; each keeps its setting meanwhile.
+    void EnableSheetControls();
     // The page count, the printer's paper and the preview, from its first page, after the pages
     // changed their layout or kind.
     void FollowPages();
@@ -233,8 +235,8 @@ private:
     // Makes the checked content choice (the first when none is) the group's one tab stop, as a
     // group of radio buttons is reached from the keyboard.
     void SetContentTabStop();
-    // Enables the controls of two-sided printing while "양면" is the content chosen; they keep
-    // their settings meanwhile.
+    // Enables the controls of two-sided printing while "양면" is the content of the cards
+    // chosen; they keep their settings meanwhile.
     void EnableTwoSidedControls();
     // Gives the loaded list the stroke counts and radicals its backs show, while "획수·부수" and
     // "양면" are chosen and it has not had them yet, from the program's table, read at the first

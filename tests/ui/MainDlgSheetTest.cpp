@@ -11,6 +11,7 @@
 #include <QComboBox>
 #include <QImage>
 #include <QLabel>
+#include <QRadioButton>
 #include <QTest>
 
 using namespace saegimteul;
@@ -77,6 +78,12 @@ private Q_SLOTS:
         QVERIFY2(practice.height() > practice.width(), "the sheet is not upright");
         QCOMPARE(practice.height(), cards.height());
         QVERIFY(!noWriting->isEnabled() && !noAnswers->isEnabled());
+        // What cards show and where they lie are not the sheet's.
+        QWidget* const cardControls[] = {Control<QRadioButton>(dialog, u"hanjaOnlyRadio"_s),
+                                         Control<QRadioButton>(dialog, u"twoSidedRadio"_s),
+                                         Combo(dialog, u"layoutCombo"_s)};
+        for (QWidget* control : cardControls)
+            QVERIFY2(!control->isEnabled(), qPrintable(control->objectName()));
 
         Choose(kinds, 2);
         QCOMPARE(settings.sheetKind, 2u);
@@ -101,6 +108,11 @@ private Q_SLOTS:
             RunTool(u"pdftotext"_s, {u"-f"_s, u"2"_s, u"-l"_s, u"2"_s, pdf, u"-"_s})
                 .value_or(QString());
         QVERIFY2(answers.contains(u"정답"_s), qPrintable(answers));
+
+        Choose(kinds, 0);
+        for (QWidget* control : cardControls)
+            QVERIFY2(control->isEnabled(), qPrintable(control->objectName()));
+        Choose(kinds, 2);
 
         // Opened again, the dialog starts from the saved kind.
         CMainDlg again(settings, m_data.toStdString());
