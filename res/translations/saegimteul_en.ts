@@ -260,8 +260,8 @@
         <translation>Strokes, radical</translation>
     </message>
     <message>
-        <source>한자 표를 읽을 수 없어 뒷면에 획수와 부수를 보이지 못합니다.</source>
-        <translation>The Hanja table cannot be read: the backs show no stroke counts or radicals.</translation>
+        <source>한자 표를 읽을 수 없어 획수와 부수를 보이지 못합니다.</source>
+        <translation>The Hanja table cannot be read: no stroke counts or radicals are shown.</translation>
     </message>
     <message>
         <source>인쇄 범위</source>

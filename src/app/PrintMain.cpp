@@ -101,7 +101,7 @@ constexpr char kBadPages[] = "bad value for --pages: ";
 constexpr char kNoDuplexUnit[] =
     " prints one side only: run on a terminal to be asked to turn the stack over for the backs";
 constexpr char kBacksGivenUp[] = "the backs were given up: only the fronts went out";
-constexpr char kNoStrokeInfo[] = "the backs are printed without strokes and radicals";
+constexpr char kNoStrokeInfo[] = "printed without strokes and radicals";
 // The window's words around the edge the sheets turn over: which side a tray prints on is the
 // printer's own, which the program cannot know.
 constexpr char kTurnStack[] = "\nsaegimteul-print: the fronts have gone out. Take the printed"

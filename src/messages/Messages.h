@@ -121,7 +121,7 @@ inline constexpr char16_t kBacksReversedText[] = u"뒷면을 역순으로";
 // cannot be read.
 inline constexpr char16_t kStrokeInfoText[] = u"획수·부수";
 inline constexpr char16_t kHanjaTableUnread[] =
-    u"한자 표를 읽을 수 없어 뒷면에 획수와 부수를 보이지 못합니다.";
+    u"한자 표를 읽을 수 없어 획수와 부수를 보이지 못합니다.";
 
 // The pages to print, beside the preview: empty for every page, shown as the placeholder, or
 // pages like "2, 5-7"; what the print button says of a range that is none of the list's, %1 the

@@ -338,7 +338,7 @@ TEST_F(TwoSidedToolTest, StrokeInfoShowsStrokesAndRadicalsOnTheBacks)
                            "': No such file or directory\n"),
               std::string::npos)
         << run.err;
-    EXPECT_NE(run.err.find("the backs are printed without strokes and radicals\n"),
+    EXPECT_NE(run.err.find("printed without strokes and radicals\n"),
               std::string::npos)
         << run.err;
     EXPECT_FALSE(Poppler(QStringLiteral("pdftotext"),
