@@ -113,12 +113,6 @@ void BM_Preview(benchmark::State& state, PreviewList* preview)
 BENCHMARK_CAPTURE(BM_Preview, cards50, &g_small)->Unit(benchmark::kMillisecond)->Iterations(100);
 BENCHMARK_CAPTURE(BM_Preview, cards1m, &g_huge)->Unit(benchmark::kMillisecond)->Iterations(100);
 
-double Median(std::vector<double> ms)
-{
-    std::sort(ms.begin(), ms.end());
-    return ms[ms.size() / 2];
-}
-
 } // namespace
 
 int main(int argc, char** argv)
