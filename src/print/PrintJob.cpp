@@ -35,6 +35,7 @@
 #include <atomic>
 #include <chrono>
 #include <cmath>
+#include <condition_variable>
 #include <exception>
 #include <future>
 #include <limits>
@@ -311,16 +312,38 @@ PrintResult PrintVectors(QPrinter& printer, const PrinterMetrics& metrics, const
         return PrintResult::Refused;
     // Threads of the job's own, not the pool's: the lines a thread lays out hold its fonts, which
     // are let go as the thread ends, after the lines (a pool thread would let its fonts go first).
-    // This thread draws the first part, and the others start once its first sheet is told, so
-    // that a job given up at once has drawn that sheet alone.
-    std::vector<std::thread> helpers;
-    helpers.reserve(parts->size() - 1);
+    // This thread draws the first part and tells the progress. The others start with it, and each
+    // waits after its first sheet until this thread's first is told, so that a job given up at
+    // once counts that sheet alone and ends with the sheets in hand.
     std::atomic<size_t> next = 1;
     std::atomic<int64_t> done = 0;
     std::atomic<bool> givenUp = false; // by the user, or for a part that failed
-    std::mutex failed;
+    std::mutex mutex;                  // over what follows
+    std::condition_variable firstTold;
+    bool told = false;
     std::exception_ptr failure;
-    std::function<bool()> sheetDone;
+    const auto tell = [&] {
+        {
+            const std::lock_guard lock(mutex);
+            told = true;
+        }
+        firstTold.notify_all();
+    };
+    const std::thread::id caller = std::this_thread::get_id();
+    const std::function<bool()> sheetDone = [&] {
+        if (std::this_thread::get_id() != caller) {
+            std::unique_lock lock(mutex);
+            firstTold.wait(lock, [&] { return told; });
+            ++done;
+            return !givenUp;
+        }
+        const int64_t now = ++done;
+        if (!givenUp && !goOn(now))
+            givenUp = true;
+        if (now == 1)
+            tell();
+        return !givenUp;
+    };
     const auto drawFrom = [&](size_t i) {
         try {
             for (; i < parts->size() && !givenUp; i = next++) {
@@ -332,30 +355,23 @@ PrintResult PrintVectors(QPrinter& printer, const PrinterMetrics& metrics, const
             }
         } catch (...) {
             givenUp = true;
-            const std::lock_guard lock(failed);
+            const std::lock_guard lock(mutex);
             if (!failure)
                 failure = std::current_exception();
         }
     };
-    // The progress is told on this thread alone.
-    const std::thread::id caller = std::this_thread::get_id();
-    sheetDone = [&] {
-        const int64_t now = ++done;
-        if (givenUp || std::this_thread::get_id() != caller)
-            return !givenUp;
-        if (!goOn(now)) {
-            givenUp = true;
-        } else if (now == 1) {
-            try {
-                while (helpers.size() + 1 < parts->size())
-                    helpers.emplace_back([&] { drawFrom(next++); });
-            } catch (const std::system_error&) {
-                // No further thread to be had: the parts left are drawn by those there are.
-            }
-        }
-        return !givenUp;
-    };
+    std::vector<std::thread> helpers;
+    helpers.reserve(parts->size() - 1);
+    try {
+        while (helpers.size() + 1 < parts->size())
+            helpers.emplace_back([&] { drawFrom(next++); });
+    } catch (const std::system_error&) {
+        // No further thread to be had: the parts left are drawn by those there are.
+    } catch (const std::bad_alloc&) {
+        // Nor the memory to start one: the same.
+    }
     drawFrom(0);
+    tell(); // in case the first part ended before its first sheet was told
     for (std::thread& helper : helpers)
         helper.join();
     if (failure)
