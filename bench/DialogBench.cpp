@@ -187,12 +187,6 @@ void BM_PreviewPages(benchmark::State& state)
 }
 BENCHMARK(BM_PreviewPages)->Unit(benchmark::kMillisecond)->Iterations(40);
 
-double Median(std::vector<double> v)
-{
-    std::sort(v.begin(), v.end());
-    return v.empty() ? 0 : v[v.size() / 2];
-}
-
 } // namespace
 
 int main(int argc, char** argv)

@@ -1,11 +1,17 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "Figures.h"
 
+#include <algorithm>
 #include <benchmark/benchmark.h>
-
+#include <chrono>
 #include <cstdio>
+#include <cstdlib>
+#include <fcntl.h>
 #include <fstream>
 #include <stdexcept>
+#include <sys/resource.h>
+#include <sys/wait.h>
+#include <unistd.h>
 #include <vector>
 
 namespace saegimteul {
@@ -90,8 +96,46 @@ void CFigures::Print(const std::string& name, double value, const char* unit)
     std::fflush(stdout);
 }
 
-long long PeakRssBytes() { return StatusKb("VmHWM") * 1024; }
-long long CurrentRssBytes() { return StatusKb("VmRSS") * 1024; }
+ProcessRun RunProcess(const std::vector<std::string>& args,
+                      const std::filesystem::path& configFolder)
+{
+    std::vector<char*> argv;
+    for (const std::string& arg : args)
+        argv.push_back(const_cast<char*>(arg.c_str()));
+    argv.push_back(nullptr);
+    const auto start = std::chrono::steady_clock::now();
+    const pid_t pid = fork();
+    if (pid < 0)
+        throw std::runtime_error("cannot start " + args[0]);
+    if (pid == 0) {
+        const int null = open("/dev/null", O_WRONLY);
+        dup2(null, STDOUT_FILENO);
+        setenv("XDG_CONFIG_HOME", configFolder.c_str(), 1);
+        execv(argv[0], argv.data());
+        _exit(127);
+    }
+    int status = 0;
+    rusage usage{};
+    if (wait4(pid, &status, 0, &usage) != pid || !WIFEXITED(status) || WEXITSTATUS(status) != 0)
+        throw std::runtime_error(args[0] + " " + args[1] + " failed");
+    const auto end = std::chrono::steady_clock::now();
+    return {std::chrono::duration<double>(end - start).count(), double(usage.ru_maxrss) * 1024};
+}
+
+double Median(std::vector<double> values)
+{
+    std::sort(values.begin(), values.end());
+    return values.empty() ? 0 : values[values.size() / 2];
+}
+
+long long PeakRssBytes()
+{
+    return StatusKb("VmHWM") * 1024;
+}
+long long CurrentRssBytes()
+{
+    return StatusKb("VmRSS") * 1024;
+}
 
 void ResetPeakRss()
 {

@@ -1,8 +1,10 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 
+#include <filesystem>
 #include <map>
 #include <string>
+#include <vector>
 
 namespace saegimteul {
 
@@ -22,6 +24,21 @@ public:
 private:
     std::map<std::string, double> m_ms;
 };
+
+// A child process's wall time and its peak resident set (ru_maxrss).
+struct ProcessRun
+{
+    double seconds;
+    double peakBytes;
+};
+
+// Runs `args` as a child with its standard output on /dev/null and the settings of the
+// configuration folder `configFolder`; throws unless it exits 0.
+ProcessRun RunProcess(const std::vector<std::string>& args,
+                      const std::filesystem::path& configFolder);
+
+// The middle of `values`; 0 for none.
+double Median(std::vector<double> values);
 
 // The peak resident set of this process in bytes since the last ResetPeakRss().
 long long PeakRssBytes();

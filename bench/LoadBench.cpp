@@ -6,20 +6,16 @@
 #include "Figures.h"
 #include "wordlist/WordList.h"
 
-#include <algorithm>
 #include <benchmark/benchmark.h>
 #include <chrono>
 #include <cstdlib>
 #include <cstring>
-#include <fcntl.h>
 #include <filesystem>
 #include <fstream>
 #include <ini.h>
 #include <sstream>
 #include <stdexcept>
 #include <string>
-#include <sys/resource.h>
-#include <sys/wait.h>
 #include <unistd.h>
 #include <vector>
 
@@ -118,45 +114,6 @@ fs::path MakeDenseList(const fs::path& folder)
     if (!out.flush())
         throw std::runtime_error("cannot write the dense list");
     return path;
-}
-
-struct ProcessRun
-{
-    double seconds;
-    double peakBytes; // the child's ru_maxrss
-};
-
-// Runs `args` as a child with its standard output on /dev/null and the settings of an empty
-// configuration folder; throws unless it exits 0.
-ProcessRun RunProcess(const std::vector<std::string>& args, const fs::path& configFolder)
-{
-    std::vector<char*> argv;
-    for (const std::string& arg : args)
-        argv.push_back(const_cast<char*>(arg.c_str()));
-    argv.push_back(nullptr);
-    const auto start = std::chrono::steady_clock::now();
-    const pid_t pid = fork();
-    if (pid < 0)
-        throw std::runtime_error("cannot start " + args[0]);
-    if (pid == 0) {
-        const int null = open("/dev/null", O_WRONLY);
-        dup2(null, STDOUT_FILENO);
-        setenv("XDG_CONFIG_HOME", configFolder.c_str(), 1);
-        execv(argv[0], argv.data());
-        _exit(127);
-    }
-    int status = 0;
-    rusage usage{};
-    if (wait4(pid, &status, 0, &usage) != pid || !WIFEXITED(status) || WEXITSTATUS(status) != 0)
-        throw std::runtime_error(args[0] + " " + args[1] + " failed");
-    const auto end = std::chrono::steady_clock::now();
-    return {std::chrono::duration<double>(end - start).count(), double(usage.ru_maxrss) * 1024};
-}
-
-double Median(std::vector<double> values)
-{
-    std::sort(values.begin(), values.end());
-    return values[values.size() / 2];
 }
 
 // The medians of kProcessRuns runs of `tool` and of the inih program on `list`, in turn.

@@ -2,7 +2,8 @@
 // Group "print": 2 pages × 3 copies at 600 dpi into a PDF file of images, against rendering the
 // same six pages alone; the job's peak memory and what it writes. Beside it, 6 pages × 1 copy,
 // where no copy can reuse the images of another. Then a list of 1,000 cards, each Hanja once (20
-// pages), into a vector PDF against the same into one of images.
+// pages), into a vector PDF against the same into one of images; and the whole process of the
+// tool making a vector PDF of 1,000 and of 10,000 cards against its run for a one-card list.
 
 #include "Figures.h"
 #include "OffscreenGui.h"
@@ -24,7 +25,10 @@
 #include <filesystem>
 #include <fstream>
 #include <iterator>
+#include <sstream>
+#include <string>
 #include <unistd.h>
+#include <vector>
 
 using namespace saegimteul;
 
@@ -34,6 +38,10 @@ namespace {
 
 constexpr int32_t kCopies = 3;
 constexpr size_t kThousand = 1000;
+constexpr size_t kTenThousand = 10000;
+// Each whole-process figure is the median of this many runs, the lists' runs taken in turn so
+// that all meet the same load of a shared machine.
+constexpr int kProcessRuns = 7;
 CWordList g_list;
 CWordList g_sixPages;
 CWordList g_thousand; // 1,000 distinct Hanja with their readings
@@ -104,9 +112,11 @@ double PeakOverBaseMb()
     return double(PeakRssBytes() - base) / 1e6;
 }
 
-// The first kThousand Hanja of the reading table that have a reading, each with it; false when
-// the table cannot be read.
-bool LoadThousand(const fs::path& folder)
+// The first kThousand Hanja of the reading table that have a reading, each with it, into
+// `thousand.txt` and g_thousand; into `tenthousand.txt` kTenThousand cards, every Hanja with a
+// reading once and then from the first again; into `one.txt` the first card alone. False when the
+// table cannot be read.
+bool MakeLists(const fs::path& folder)
 {
     std::error_code cause;
     const std::optional<std::string> table =
@@ -116,13 +126,29 @@ bool LoadThousand(const fs::path& folder)
         return false;
     std::vector<char32_t> hanja;
     for (const char32_t character : HanjaOfText(*table)) {
-        if (hanja.size() < kThousand && !readings.LinesOf(character).empty())
+        if (!readings.LinesOf(character).empty())
             hanja.push_back(character);
     }
+    if (hanja.size() < kThousand)
+        return false;
     // The readings of libhangul's table alone: the list's size is what counts here.
     const CUnihanTable noUnihan;
-    std::ofstream(folder / "thousand.txt", std::ios::binary)
-        << MakeWordList(hanja, noUnihan, readings).bytes;
+    const std::string made = MakeWordList(hanja, noUnihan, readings).bytes;
+    std::vector<std::string> cards; // the lines after "[data]"
+    std::istringstream lines(made);
+    for (std::string line; std::getline(lines, line);) {
+        if (line != "[data]")
+            cards.push_back(line);
+    }
+    const auto write = [&](const char* name, size_t count) {
+        std::ofstream out(folder / name, std::ios::binary);
+        out << "[data]\n";
+        for (size_t card = 0; card < count; ++card)
+            out << cards[card % cards.size()] << '\n';
+    };
+    write("one.txt", 1);
+    write("thousand.txt", kThousand);
+    write("tenthousand.txt", kTenThousand);
     return g_thousand.LoadWordList(folder / "thousand.txt", 0) == LoadResult::Ok &&
            g_thousand.Words().size() == kThousand;
 }
@@ -155,7 +181,7 @@ int main(int argc, char** argv)
     g_sixPagesPdf = folder / "pages.pdf";
     g_vectorPdf = folder / "vector.pdf";
     g_rasterPdf = folder / "raster.pdf";
-    if (!LoadThousand(folder)) {
+    if (!MakeLists(folder)) {
         std::fprintf(stderr, "bench: cannot read %s\n", kHanjaTablePath);
         fs::remove_all(folder);
         return 1;
@@ -189,6 +215,26 @@ int main(int argc, char** argv)
                     "x");
     CFigures::Print("pdf_vector_bytes_per_page",
                     double(FileBytes(g_vectorPdf)) / g_thousand.PageCount(), "B");
+
+    // The tool as a user runs it, with the settings of an empty configuration folder.
+    const fs::path config = folder / "config";
+    fs::create_directories(config);
+    const std::string out = (folder / "process.pdf").string();
+    std::vector<double> one, thousand, tenThousand;
+    for (int run = 0; run < kProcessRuns; ++run) {
+        for (auto& [list, seconds] :
+             {std::pair{"one.txt", &one}, std::pair{"thousand.txt", &thousand},
+              std::pair{"tenthousand.txt", &tenThousand}})
+            seconds->push_back(
+                RunProcess({SAEGIMTEUL_PRINT_PROGRAM, "--pdf", out, (folder / list).string()},
+                           config)
+                    .seconds);
+    }
+    CFigures::Print("pdf_vector_1card_process_s", Median(one), "s");
+    CFigures::Print("pdf_vector_1k_process_s", Median(thousand), "s");
+    CFigures::Print("pdf_vector_10k_process_s", Median(tenThousand), "s");
+    CFigures::Print("pdf_vector_1k_process_vs_1card", Median(thousand) / Median(one), "x");
+    CFigures::Print("pdf_vector_10k_process_vs_1card", Median(tenThousand) / Median(one), "x");
     fs::remove_all(folder);
     return 0;
 }

@@ -10,15 +10,19 @@
 #include <QSaveFile>
 #include <QSizeF>
 #include <QString>
+#include <QStringList>
 #include <exception>
 #include <map>
+#include <memory>
 #include <new>
 #include <optional>
 #include <qpdf/Buffer.hh>
 #include <qpdf/QPDF.hh>
 #include <qpdf/QPDFObjectHandle.hh>
+#include <qpdf/QPDFPageDocumentHelper.hh>
 #include <qpdf/QPDFPageObjectHelper.hh>
 #include <qpdf/QPDFWriter.hh>
+#include <set>
 #include <string>
 #include <vector>
 
@@ -185,15 +189,58 @@ void MendPageBox(QPDFObjectHandle page, const QSizeF& sheet)
                         was.llx, was.ury - sheet.height(), was.llx + sheet.width(), was.ury)));
 }
 
-// MendPdf, throwing what qpdf throws.
-MendResult Mend(const QString& path, const QSizeF& sheet, std::error_code& cause)
+// Reads the file at `path` into `pdf`, throwing what qpdf throws.
+void Read(QPDF& pdf, const QString& path)
 {
-    QPDF pdf;
     // A file Qt wrote whole needs no recovery: a damaged one is not mended into a document, and
     // what qpdf would say of it is told by the caller, once, in the program's words.
     pdf.setSuppressWarnings(true);
     pdf.setAttemptRecovery(false);
     pdf.processFile(QFile::encodeName(path).constData());
+}
+
+// A subset tag ("QABCDE+") not among `taken`, counted on from `name`'s own; the name unchanged
+// when it has none or is free.
+std::string FreeName(const std::string& name, const std::set<std::string>& taken)
+{
+    constexpr size_t kTag = 6; // "/" and six capitals before the "+"
+    if (!taken.contains(name) || name.size() < kTag + 2 || name[kTag + 1] != '+')
+        return name;
+    std::string free = name;
+    do {
+        // The tag's last capital first, carrying into the one before it past 'Z'.
+        for (size_t at = kTag; at >= 1; --at) {
+            if (free[at] < 'A' || free[at] > 'Z')
+                return name;
+            if (free[at] != 'Z') {
+                ++free[at];
+                break;
+            }
+            free[at] = 'A';
+        }
+    } while (taken.contains(free));
+    return free;
+}
+
+// MendPdf, throwing what qpdf throws.
+MendResult Mend(const QString& path, const QStringList& more, const QSizeF& sheet,
+                std::error_code& cause)
+{
+    QPDF pdf;
+    Read(pdf, path);
+    // The parts are read whole before the first is changed, and kept until the document is
+    // written: their pages are copied in as qpdf copies foreign objects, reading their streams
+    // only then.
+    std::vector<std::unique_ptr<QPDF>> parts;
+    for (const QString& part : more) {
+        parts.push_back(std::make_unique<QPDF>());
+        Read(*parts.back(), part);
+    }
+    QPDFPageDocumentHelper pages(pdf);
+    for (const std::unique_ptr<QPDF>& part : parts) {
+        for (QPDFPageObjectHelper& page : QPDFPageDocumentHelper(*part).getAllPages())
+            pages.addPage(page, false);
+    }
     std::vector<QPDFObjectHandle> contents;
     for (const QPDFObjectHandle& page : pdf.getAllPages()) {
         MendPageBox(page, sheet);
@@ -213,6 +260,7 @@ MendResult Mend(const QString& path, const QSizeF& sheet, std::error_code& cause
         contents[i].replaceStreamData(texts[i].toStdString(),
                                       QPDFObjectHandle::newName("/FlateDecode"),
                                       QPDFObjectHandle::newNull());
+    std::set<std::string> names; // the faces' subsets, which each part tags on its own
     for (QPDFObjectHandle font : pdf.getAllObjects()) {
         if (!font.isDictionary() || !font.getKey("/Type").isNameAndEquals("/Font") ||
             !font.getKey("/Subtype").isNameAndEquals("/Type0"))
@@ -221,7 +269,15 @@ MendResult Mend(const QString& path, const QSizeF& sheet, std::error_code& cause
         if (!descendants.isArray() || descendants.getArrayNItems() != 1)
             continue;
         QPDFObjectHandle cidFont = descendants.getArrayItem(0);
-        QPDFObjectHandle name = cidFont.getKey("/FontDescriptor").getKey("/FontName");
+        QPDFObjectHandle descriptor = cidFont.getKey("/FontDescriptor");
+        QPDFObjectHandle name = descriptor.getKey("/FontName");
+        if (name.isName()) {
+            if (const std::string free = FreeName(name.getName(), names); free != name.getName()) {
+                name = QPDFObjectHandle::newName(free);
+                descriptor.replaceKey("/FontName", name);
+            }
+            names.insert(name.getName());
+        }
         if (name.isName() && !font.getKey("/BaseFont").isNameAndEquals(name.getName())) {
             font.replaceKey("/BaseFont", name);
             cidFont.replaceKey("/BaseFont", name);
@@ -253,9 +309,15 @@ MendResult Mend(const QString& path, const QSizeF& sheet, std::error_code& cause
 
 MendResult MendPdf(const QString& path, const QSizeF& sheet, std::error_code& cause)
 {
+    return MendPdf(path, {}, sheet, cause);
+}
+
+MendResult MendPdf(const QString& path, const QStringList& more, const QSizeF& sheet,
+                   std::error_code& cause)
+{
     cause.clear();
     try {
-        return Mend(path, sheet, cause);
+        return Mend(path, more, sheet, cause);
     } catch (const std::bad_alloc&) {
         throw;
     } catch (const std::exception&) {

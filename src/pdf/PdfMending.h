@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 
+#include <QStringList>
 #include <system_error>
 
 class QSizeF;
@@ -32,5 +33,12 @@ enum class MendResult
 // is left empty, or for WriteFailed at the system's reason when one was given. Running out of
 // memory is thrown.
 MendResult MendPdf(const QString& path, const QSizeF& sheet, std::error_code& cause);
+
+// MendPdf over the file at `path` with the pages of the files `more` (further parts of the same
+// document from Qt's engine, drawn apart) after its own, in order: each part keeps its own subsets
+// of the faces, those whose names another has already taken tagged anew. The files `more` stay as
+// they are; Unreadable when one of them cannot be read.
+MendResult MendPdf(const QString& path, const QStringList& more, const QSizeF& sheet,
+                   std::error_code& cause);
 
 } // namespace saegimteul

@@ -18,6 +18,7 @@
 #include "render/PageRenderer.h"
 #include "render/VectorSurface.h"
 #include "settings/Names.h"
+#include "toolkit/PosixFile.h"
 #include "wordlist/WordList.h"
 
 #include <QPageLayout>
@@ -27,16 +28,24 @@
 #include <QRect>
 #include <QRectF>
 #include <QSizeF>
+#include <QStringList>
+#include <QTemporaryFile>
 #include <QTransform>
 #include <algorithm>
+#include <atomic>
 #include <chrono>
 #include <cmath>
+#include <condition_variable>
+#include <exception>
 #include <future>
 #include <limits>
 #include <memory>
+#include <mutex>
 #include <new>
 #include <optional>
 #include <system_error>
+#include <thread>
+#include <vector>
 
 namespace saegimteul {
 
@@ -72,15 +81,16 @@ bool IsQueue(const QPrinter& printer)
     return printer.outputFormat() == QPrinter::NativeFormat;
 }
 
-// A finished vector PDF file mended: its pages at the sheet's size, its fonts as readers expect
-// them. Refused leaves `cause` at the system's reason when the mended file could not be written.
-PrintResult MendedFile(const QPrinter& printer, std::error_code& cause)
+// A finished vector PDF file mended, the pages of the files `more` after its own: its pages at the
+// sheet's size, its fonts as readers expect them. Refused leaves `cause` at the system's reason
+// when the mended file could not be written.
+PrintResult MendedFile(const QPrinter& printer, const QStringList& more, std::error_code& cause)
 {
     // In points Qt gives whole ones; in millimetres the sheet as it is.
     constexpr double kPointsPerMm = 72 / 25.4;
     const QSizeF sheet =
         printer.pageLayout().fullRect(QPageLayout::Millimeter).size() * kPointsPerMm;
-    return MendPdf(printer.outputFileName(), sheet, cause) == MendResult::Mended
+    return MendPdf(printer.outputFileName(), more, sheet, cause) == MendResult::Mended
                ? PrintResult::Sent
                : PrintResult::Refused;
 }
@@ -175,10 +185,11 @@ struct OutputFileBack
     ~OutputFileBack() { printer.setOutputFileName(file); }
 };
 
-// PrintVectors' drawing, every side straight onto the printer.
+// The sheets [first, last) of `order`, each side straight onto the printer; `sheetDone` is told
+// of each, and its false ends the drawing as Cancelled.
 PrintResult DrawVectors(QPrinter& printer, const PrinterMetrics& metrics, const CardLayout& layout,
-                        const DrawSide& draw, const CSheetOrder& order,
-                        const PrinterOffsets& offsets, const std::function<bool(int64_t)>& goOn)
+                        const DrawSide& draw, const CSheetOrder& order, int64_t first, int64_t last,
+                        const PrinterOffsets& offsets, const std::function<bool()>& sheetDone)
 {
     const double pixelsPerMm = SheetScale(metrics, layout);
     if (!ScaleFits(pixelsPerMm, layout))
@@ -189,9 +200,8 @@ PrintResult DrawVectors(QPrinter& printer, const PrinterMetrics& metrics, const 
         return PrintResult::Refused;
     const QRect printable(0, 0, metrics.printableWidth, metrics.printableHeight);
     CVectorSurface surface(painter);
-    const int64_t sheets = order.Count();
-    for (int64_t sheet = 0; sheet < sheets; ++sheet) {
-        if (sheet > 0 && !printer.newPage()) {
+    for (int64_t sheet = first; sheet < last; ++sheet) {
+        if (sheet > first && !printer.newPage()) {
             painter.end();
             return PrintResult::Refused;
         }
@@ -201,38 +211,185 @@ PrintResult DrawVectors(QPrinter& printer, const PrinterMetrics& metrics, const 
         painter.setTransform(PagePlacement(metrics, layout, pixelsPerMm,
                                            PageShift(offsets, side.pageSide, pixelsPerMm)));
         draw(pixelsPerMm, SheetOnPage(metrics, layout, pixelsPerMm), surface, side);
-        if (!goOn(sheet + 1)) {
-            painter.end(); // into the staging file, which is never put in place
+        if (!sheetDone()) {
+            painter.end(); // into a file that is never put in place
             return PrintResult::Cancelled;
         }
     }
     return painter.end() ? PrintResult::Sent : PrintResult::Refused;
 }
 
+// A vector job is drawn in parts, each into a PDF file of its own on a thread of its own, and
+// MendPdf joins them in order: Qt's engine shapes, writes and compresses one page after another
+// and, at its end, makes each face's subset one glyph after another, which for a list of a
+// thousand Hanja takes as long as drawing them. A part holds at least this many sheets, so that a
+// job of a few sheets stays the one file Qt writes, and the faces a part repeats (the header's,
+// at least) stay few.
+constexpr int64_t kPartSheets = 4;
+
+// One part of a vector job: the sheets [first, last), drawn on the job's own printer for the first
+// part, else on a printer of its own into a temporary file.
+struct VectorPart
+{
+    int64_t first = 0;
+    int64_t last = 0;
+    std::unique_ptr<QPrinter> printer;
+    std::unique_ptr<QTemporaryFile> file;
+    PrintResult result = PrintResult::Cancelled; // until it is drawn
+    std::error_code cause;
+};
+
+// A printer that draws the pages of `printer`, a PDF file's, into the file `path`: the same
+// resolution, page layout and colours, so that the same painter calls land on the same places.
+std::unique_ptr<QPrinter> PartPrinter(const QPrinter& printer, const QString& path)
+{
+    auto part = std::make_unique<QPrinter>(QPrinter::HighResolution);
+    part->setOutputFormat(QPrinter::PdfFormat);
+    part->setOutputFileName(path);
+    part->setResolution(printer.resolution());
+    part->setPageLayout(printer.pageLayout());
+    part->setColorMode(printer.colorMode());
+    part->setPdfVersion(printer.pdfVersion());
+    part->setCreator(printer.creator());
+    return part;
+}
+
+// The job's sheets cut into parts of kPartSheets and more, at most one for each core; the parts
+// after the first with their printers and files, named after the job's. Nothing when a file cannot
+// be made, `cause` then at the system's reason.
+std::optional<std::vector<VectorPart>> PlanParts(const QPrinter& printer, int64_t sheets,
+                                                 std::error_code& cause)
+{
+    static const int64_t cores = std::max<int64_t>(1, std::thread::hardware_concurrency());
+    const int64_t count = std::clamp<int64_t>(sheets / kPartSheets, 1, cores);
+    std::vector<VectorPart> parts(static_cast<size_t>(count));
+    for (int64_t part = 0; part < count; ++part) {
+        VectorPart& planned = parts[size_t(part)];
+        planned.first = sheets * part / count;
+        planned.last = sheets * (part + 1) / count;
+        if (part == 0)
+            continue;
+        // Beside the job's own file, on the file system chosen for the document.
+        planned.file =
+            std::make_unique<QTemporaryFile>(printer.outputFileName() + QStringLiteral(".XXXXXX"));
+        errno = 0; // Qt's files tell the system's reason only there
+        if (!planned.file->open()) {
+            cause = SystemCause();
+            return std::nullopt;
+        }
+        planned.printer = PartPrinter(printer, planned.file->fileName());
+    }
+    return parts;
+}
+
+// Draws one part on `printer` into its file, through a relay that tells of a failed write.
+void DrawPart(QPrinter& printer, const PrinterMetrics& metrics, const CardLayout& layout,
+              const DrawSide& draw, const CSheetOrder& order, const PrinterOffsets& offsets,
+              const std::function<bool()>& sheetDone, VectorPart& part)
+{
+    CWriteRelay relay(printer.outputFileName());
+    if (!relay.Ready()) {
+        part.cause = relay.Cause();
+        part.result = PrintResult::Refused;
+        return;
+    }
+    const OutputFileBack back{printer, printer.outputFileName()};
+    printer.setOutputFileName(relay.Path());
+    part.result = DrawVectors(printer, metrics, layout, draw, order, part.first, part.last, offsets,
+                              sheetDone);
+    part.cause = relay.Finish();
+}
+
 // The job into a PDF file as vector graphics; a Refused one leaves `cause` at the system's reason
-// where there is one.
+// where there is one. The progress is told from this thread, as the parts' sheets are done.
 PrintResult PrintVectors(QPrinter& printer, const PrinterMetrics& metrics, const CardLayout& layout,
                          const DrawSide& draw, const CSheetOrder& order,
                          const PrinterOffsets& offsets, const std::function<bool(int64_t)>& goOn,
                          std::error_code& cause)
 {
-    PrintResult result = PrintResult::Refused;
-    {
-        CWriteRelay relay(printer.outputFileName());
-        if (!relay.Ready()) {
-            cause = relay.Cause();
-            return PrintResult::Refused;
-        }
-        const OutputFileBack back{printer, printer.outputFileName()};
-        printer.setOutputFileName(relay.Path());
-        result = DrawVectors(printer, metrics, layout, draw, order, offsets, goOn);
-        cause = relay.Finish();
-    }
-    if (result != PrintResult::Sent)
-        return result;
-    if (cause)
+    std::optional<std::vector<VectorPart>> parts = PlanParts(printer, order.Count(), cause);
+    if (!parts)
         return PrintResult::Refused;
-    result = MendedFile(printer, cause);
+    // Threads of the job's own, not the pool's: the lines a thread lays out hold its fonts, which
+    // are let go as the thread ends, after the lines (a pool thread would let its fonts go first).
+    // This thread draws the first part and tells the progress. The others start with it, and each
+    // waits after its first sheet until this thread's first is told, so that a job given up at
+    // once counts that sheet alone and ends with the sheets in hand.
+    std::atomic<size_t> next = 1;
+    std::atomic<int64_t> done = 0;
+    std::atomic<bool> givenUp = false; // by the user, or for a part that failed
+    std::mutex mutex;                  // over what follows
+    std::condition_variable firstTold;
+    bool told = false;
+    std::exception_ptr failure;
+    const auto tell = [&] {
+        {
+            const std::lock_guard lock(mutex);
+            told = true;
+        }
+        firstTold.notify_all();
+    };
+    const std::thread::id caller = std::this_thread::get_id();
+    const std::function<bool()> sheetDone = [&] {
+        if (std::this_thread::get_id() != caller) {
+            std::unique_lock lock(mutex);
+            firstTold.wait(lock, [&] { return told; });
+            ++done;
+            return !givenUp;
+        }
+        const int64_t now = ++done;
+        if (!givenUp && !goOn(now))
+            givenUp = true;
+        if (now == 1)
+            tell();
+        return !givenUp;
+    };
+    const auto drawFrom = [&](size_t i) {
+        try {
+            for (; i < parts->size() && !givenUp; i = next++) {
+                VectorPart& part = (*parts)[i];
+                DrawPart(part.printer ? *part.printer : printer, metrics, layout, draw, order,
+                         offsets, sheetDone, part);
+                if (part.result != PrintResult::Sent && part.result != PrintResult::Cancelled)
+                    givenUp = true;
+            }
+        } catch (...) {
+            givenUp = true;
+            const std::lock_guard lock(mutex);
+            if (!failure)
+                failure = std::current_exception();
+        }
+    };
+    std::vector<std::thread> helpers;
+    helpers.reserve(parts->size() - 1);
+    try {
+        while (helpers.size() + 1 < parts->size())
+            helpers.emplace_back([&] { drawFrom(next++); });
+    } catch (const std::system_error&) {
+        // No further thread to be had: the parts left are drawn by those there are.
+    } catch (const std::bad_alloc&) {
+        // Nor the memory to start one: the same.
+    }
+    drawFrom(0);
+    tell(); // in case the first part ended before its first sheet was told
+    for (std::thread& helper : helpers)
+        helper.join();
+    if (failure)
+        std::rethrow_exception(failure);
+    QStringList more;
+    for (const VectorPart& part : *parts) {
+        if (part.result == PrintResult::Cancelled)
+            continue; // a part that failed is told below; else the user gave the job up
+        if (part.result != PrintResult::Sent || part.cause) {
+            cause = part.cause;
+            return part.result == PrintResult::Sent ? PrintResult::Refused : part.result;
+        }
+        if (part.file)
+            more << part.file->fileName();
+    }
+    if (givenUp)
+        return PrintResult::Cancelled;
+    const PrintResult result = MendedFile(printer, more, cause);
     return result == PrintResult::Sent && !goOn(order.Count()) ? PrintResult::Cancelled : result;
 }
 
