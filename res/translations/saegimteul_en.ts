@@ -293,7 +293,7 @@
     </message>
     <message>
         <source>장당 카드</source>
-        <translation>Cards a sheet</translation>
+        <translation>Cards per sheet</translation>
     </message>
     <message>
         <source>프린터 기본 용지: %1</source>
@@ -438,6 +438,10 @@
     <message>
         <source>배치의 이름을 적어 주세요</source>
         <translation>Give the layout a name</translation>
+    </message>
+    <message>
+        <source>기본 배치의 이름입니다. 다른 이름을 적어 주세요</source>
+        <translation>A built-in layout has this name: choose another</translation>
     </message>
     <message>
         <source>%1 배치가 이미 있습니다. 바꿀까요?</source>

@@ -202,6 +202,7 @@ inline constexpr char16_t kCardsOffPaperText[] =
 inline constexpr char16_t kCardsOverlapText[] =
     u"카드가 서로 겹칩니다. 간격을 카드 크기보다 작지 않게 해 주세요.";
 inline constexpr char16_t kLayoutNameMissing[] = u"배치의 이름을 적어 주세요";
+inline constexpr char16_t kLayoutNameBuiltIn[] = u"기본 배치의 이름입니다. 다른 이름을 적어 주세요";
 inline constexpr char16_t kLayoutExistsFormat[] = u"%1 배치가 이미 있습니다. 바꿀까요?";
 inline constexpr char16_t kLayoutNotSavedFormat[] = u"배치를 저장하지 못했습니다: %1";
 

@@ -237,7 +237,10 @@ QString CCustomLayoutDlg::Fault() const
     case LayoutFault::None:
         break;
     }
-    return TemplateFileName(LayoutName()).isEmpty() ? Tr(kLayoutNameMissing) : QString();
+    if (TemplateFileName(LayoutName()).isEmpty())
+        return Tr(kLayoutNameMissing);
+    // A built-in's name finds the built-in, whatever a file of that name holds.
+    return FindLayout(LayoutName().toStdString()) != nullptr ? Tr(kLayoutNameBuiltIn) : QString();
 }
 
 void CCustomLayoutDlg::Refresh()

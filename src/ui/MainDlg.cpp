@@ -12,6 +12,7 @@
 #include "render/SheetPages.h"
 #include "settings/AppSettings.h"
 #include "settings/Names.h"
+#include "ui/ActionCombo.h"
 #include "ui/CalibrationDlg.h"
 #include "ui/CentreWindow.h"
 #include "ui/CopiesValidator.h"
@@ -230,7 +231,6 @@ enum class LayoutAction
     Custom,     // a layout of the user's own made
     OtherPaper, // the list of every layout
 };
-constexpr int kLayoutActionRole = Qt::UserRole + 1;
 
 QString LayoutName(const CardLayout& layout)
 {
@@ -438,6 +438,16 @@ void CMainDlg::CreateControls()
             });
         calibration.exec();
     });
+    m_zoomButton = AddButton(u"zoomButton"_s, kZoomText, kZoomUnits);
+    connect(m_zoomButton, &QPushButton::clicked, this, [this] {
+        if (m_zoomWindow == nullptr) {
+            m_zoomWindow = new CZoomWindow(*m_preview, m_list, m_settings, this);
+            connect(this, &QDialog::finished, m_zoomWindow, &QWidget::close);
+        }
+        m_zoomWindow->show();
+        m_zoomWindow->raise();
+        m_zoomWindow->activateWindow();
+    });
     // Below the calibration, in the tab order as they stand in the column.
     m_listLine = AddLine(u"listLine"_s, kListLineUnits);
     m_listWatch = new CListWatch(this);
@@ -456,10 +466,21 @@ void CMainDlg::CreateControls()
         new QRegularExpressionValidator(QRegularExpression(u"[0-9, -]*"_s), m_pageRangeEdit));
     m_pageRangeEdit->setGeometry(Scaled(kPageRangeUnits));
     m_pageRangeLabel->setBuddy(m_pageRangeEdit);
+    m_newListButton = AddButton(u"newListButton"_s, kNewListText, kNewListUnits);
+    connect(m_newListButton, &QPushButton::clicked, this, [this] { OpenListMaker(false); });
+    m_editListButton = AddButton(u"editListButton"_s, kEditListText, kEditListUnits);
+    m_editListButton->setEnabled(false);
+    connect(m_editListButton, &QPushButton::clicked, this, [this] { OpenListMaker(true); });
+    m_strokeInfoBox = AddOption(u"strokeInfo"_s, kStrokeInfoText, kStrokeInfoUnits);
+    connect(m_strokeInfoBox, &QCheckBox::clicked, this, [this](bool on) {
+        m_settings.strokeInfo = on ? 1 : 0;
+        LookUpStrokes();
+        RefreshPreview();
+    });
     m_layoutLabel = AddLine(u"layoutLabel"_s, kLayoutLabelUnits);
     m_layoutLabel->setText(Tr(kLayoutText));
     m_layoutLabel->setAlignment(Qt::AlignLeft | Qt::AlignVCenter);
-    m_layoutCombo = new QComboBox(this);
+    m_layoutCombo = new CActionCombo(this);
     m_layoutCombo->setObjectName(u"layoutCombo"_s);
     m_layoutCombo->setGeometry(Scaled(kLayoutUnits));
     FillLayoutCombo();
@@ -484,27 +505,6 @@ void CMainDlg::CreateControls()
     for (QCheckBox* option : {m_noWritingBox, m_noAnswersBox})
         connect(option, &QCheckBox::clicked, this,
                 [this] { OnSheetKindChosen(m_sheetKindCombo->currentIndex()); });
-    m_zoomButton = AddButton(u"zoomButton"_s, kZoomText, kZoomUnits);
-    connect(m_zoomButton, &QPushButton::clicked, this, [this] {
-        if (m_zoomWindow == nullptr) {
-            m_zoomWindow = new CZoomWindow(*m_preview, m_list, m_settings, this);
-            connect(this, &QDialog::finished, m_zoomWindow, &QWidget::close);
-        }
-        m_zoomWindow->show();
-        m_zoomWindow->raise();
-        m_zoomWindow->activateWindow();
-    });
-    m_newListButton = AddButton(u"newListButton"_s, kNewListText, kNewListUnits);
-    connect(m_newListButton, &QPushButton::clicked, this, [this] { OpenListMaker(false); });
-    m_editListButton = AddButton(u"editListButton"_s, kEditListText, kEditListUnits);
-    m_editListButton->setEnabled(false);
-    connect(m_editListButton, &QPushButton::clicked, this, [this] { OpenListMaker(true); });
-    m_strokeInfoBox = AddOption(u"strokeInfo"_s, kStrokeInfoText, kStrokeInfoUnits);
-    connect(m_strokeInfoBox, &QCheckBox::clicked, this, [this](bool on) {
-        m_settings.strokeInfo = on ? 1 : 0;
-        LookUpStrokes();
-        RefreshPreview();
-    });
     // The outlines' width shows on paper only; a fitted reading in the preview too.
     connect(m_thickLinesBox, &QCheckBox::clicked, this,
             [this](bool on) { m_settings.thickLines = on ? 1 : 0; });
@@ -535,8 +535,8 @@ void CMainDlg::CreateControls()
     // The last job's end tells of the choices it printed with: any choice made since leaves it
     // behind.
     const auto forgetResult = [this] { m_printing->ForgetResult(); };
-    for (QComboBox* combo : {m_printerCombo, m_shuffleCombo, m_fontCombo, m_flipEdgeCombo,
-                             m_layoutCombo, m_sheetKindCombo})
+    for (QComboBox* combo :
+         {m_printerCombo, m_shuffleCombo, m_fontCombo, m_flipEdgeCombo, m_sheetKindCombo})
         connect(combo, &QComboBox::activated, this, forgetResult);
     // Typed or chosen.
     connect(m_copiesCombo, &QComboBox::currentTextChanged, this, forgetResult);
@@ -725,7 +725,11 @@ void CMainDlg::ShowPaperLine()
     const bool differs =
         m_printerPaper.isValid() &&
         !m_printerPaper.isEquivalentTo(LayoutPaper(StyleFromSettings(m_settings).layout));
-    m_paperLine->setText(differs ? Tr(kPrinterPaperFormat).arg(m_printerPaper.name()) : QString());
+    const QString text = differs ? Tr(kPrinterPaperFormat).arg(m_printerPaper.name()) : QString();
+    // A paper's name can be long ("Executive (7.25 x 10.5 in)"): the line keeps to its one line.
+    m_paperLine->setText(
+        m_paperLine->fontMetrics().elidedText(text, Qt::ElideRight, m_paperLine->width()));
+    m_paperLine->setToolTip(text);
 }
 
 void CMainDlg::FillLayoutCombo()
@@ -748,25 +752,21 @@ void CMainDlg::FillLayoutCombo()
             m_layoutCombo->count() - 1,
             description.empty() ? name : name + u'\n' + Utf8Text(description), Qt::ToolTipRole);
     };
-    const auto addAction = [this](const char16_t* text, LayoutAction action) {
-        m_layoutCombo->addItem(Tr(text));
-        m_layoutCombo->setItemData(m_layoutCombo->count() - 1, int(action), kLayoutActionRole);
-    };
     for (const CatalogLayout& entry : CLayoutCatalog::Shared().OwnLayouts())
         addLayout(entry.layout, entry.description);
     // A template chosen from the list of all stays offered while it is the one chosen.
-    const CardLayout& chosen = StyleFromSettings(m_settings).layout;
+    const CardLayout& chosen = LayoutFromSetting(m_settings.layout);
     if (m_layoutCombo->findData(LayoutName(chosen)) < 0)
         addLayout(chosen, {});
-    addAction(kCustomLayoutText, LayoutAction::Custom);
-    addAction(kOtherPaperText, LayoutAction::OtherPaper);
+    m_layoutCombo->AddAction(Tr(kCustomLayoutText), int(LayoutAction::Custom));
+    m_layoutCombo->AddAction(Tr(kOtherPaperText), int(LayoutAction::OtherPaper));
     m_layoutCombo->setCurrentIndex(m_layoutCombo->findData(LayoutName(chosen)));
     m_layoutCombo->setToolTip(m_layoutCombo->currentData(Qt::ToolTipRole).toString());
 }
 
 void CMainDlg::OnLayoutEntry(int index)
 {
-    const QVariant action = m_layoutCombo->itemData(index, kLayoutActionRole);
+    const QVariant action = m_layoutCombo->itemData(index, CActionCombo::kActionRole);
     if (!action.isValid()) {
         OnLayoutChosen(m_layoutCombo->itemData(index).toString());
         return;
@@ -784,7 +784,7 @@ void CMainDlg::OnLayoutEntry(int index)
     }
     case LayoutAction::OtherPaper: {
         CTemplateListDlg list(CLayoutCatalog::Shared().All(),
-                              LayoutName(StyleFromSettings(m_settings).layout), this);
+                              LayoutName(LayoutFromSetting(m_settings.layout)), this);
         if (list.exec() == QDialog::Accepted)
             OnLayoutChosen(list.Chosen());
         else
@@ -802,6 +802,7 @@ void CMainDlg::UseChosenLayoutPaper()
 
 void CMainDlg::OnLayoutChosen(const QString& name)
 {
+    m_printing->ForgetResult();
     m_settings.layout = name.toStdU16String();
     FollowPages();
 }

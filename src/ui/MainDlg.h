@@ -35,6 +35,7 @@ class QRadioButton;
 namespace saegimteul {
 
 struct AppSettings;
+class CActionCombo;
 class CFileListView;
 class CListWatch;
 class CPageBox;
@@ -302,7 +303,7 @@ private:
     QLabel* m_pageRangeLabel = nullptr;
     QLineEdit* m_pageRangeEdit = nullptr;
     QLabel* m_layoutLabel = nullptr;
-    QComboBox* m_layoutCombo = nullptr;
+    CActionCombo* m_layoutCombo = nullptr;
     QLabel* m_paperLine = nullptr;
     QPageSize m_printerPaper; // the chosen printer's own; none for a PDF file
     // What is printed of the list (SheetKind), and the quiz's options, enabled for the quiz.

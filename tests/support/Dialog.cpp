@@ -4,6 +4,7 @@
 #include "render/Fonts.h"
 
 #include <QAbstractButton>
+#include <QAbstractItemView>
 #include <QApplication>
 #include <QComboBox>
 #include <QDialog>
@@ -234,6 +235,16 @@ void Choose(QComboBox* combo, int index)
         QTest::keyClick(combo, Qt::Key_Up);
     }
     QCOMPARE(combo->currentIndex(), index);
+}
+
+void ChooseFromList(QComboBox* combo, int index)
+{
+    combo->setFocus();
+    combo->showPopup();
+    QAbstractItemView* list = combo->view();
+    QTRY_VERIFY(list->isVisible());
+    list->setCurrentIndex(combo->model()->index(index, combo->modelColumn()));
+    QTest::keyClick(list, Qt::Key_Return);
 }
 
 void Click(const QWidget& dialog, const QString& name)

@@ -109,6 +109,9 @@ QStringList CutTexts(const QWidget& dialog);
 
 // Picks entry `index` the user's way: an arrow key on the closed combo box steps onto it.
 void Choose(QComboBox* combo, int index);
+// Picks entry `index` from the combo box's drop-down list: opened, the entry made current in it,
+// then Enter.
+void ChooseFromList(QComboBox* combo, int index);
 // Clicks the dialog's push button named `name`.
 void Click(const QWidget& dialog, const QString& name);
 // Clicks the print button and waits, at most three minutes, for the job to end, when the button

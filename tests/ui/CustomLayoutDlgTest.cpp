@@ -38,6 +38,7 @@ const QString kOffPaper =
     u"카드가 용지 밖으로 나갑니다. 첫 카드의 위치나 카드 크기, 간격을 줄여 주세요."_s;
 const QString kOverlap = u"카드가 서로 겹칩니다. 간격을 카드 크기보다 작지 않게 해 주세요."_s;
 const QString kNoName = u"배치의 이름을 적어 주세요"_s;
+const QString kBuiltInName = u"기본 배치의 이름입니다. 다른 이름을 적어 주세요"_s;
 
 // Types `text` over what the field `name` holds, as the user does (a name is put in as a paste
 // is, for the keys of Hangul); a combo box's entry `text` is chosen.
@@ -212,6 +213,8 @@ private Q_SLOTS:
         QTest::newRow("rows too close") << QStringList{u"pitchY"_s, u"53"_s} << kOverlap;
         QTest::newRow("no name") << QStringList{u"layoutName"_s, u""_s} << kNoName;
         QTest::newRow("a name of dots alone") << QStringList{u"layoutName"_s, u"..."_s} << kNoName;
+        QTest::newRow("a built-in's name")
+            << QStringList{u"layoutName"_s, u"a4-8"_s} << kBuiltInName;
         QTest::newRow("a name of spaces alone")
             << QStringList{u"layoutName"_s, u"   "_s} << kNoName;
     }

@@ -8,6 +8,7 @@
 #include "support/Dialog.h"
 #include "ui/MainDlg.h"
 
+#include <QApplication>
 #include <QComboBox>
 #include <QDir>
 #include <QLabel>
@@ -16,6 +17,7 @@
 #include <QSpinBox>
 #include <QTest>
 #include <QTreeWidget>
+#include <QWheelEvent>
 #include <memory>
 
 using namespace saegimteul;
@@ -118,13 +120,7 @@ private Q_SLOTS:
 
         QStringList wide, narrowed;
         const SeenBox seen = RunDismissingBoxes(
-            [&] {
-                // Onto the last entry the user's way.
-                layouts->setFocus();
-                layouts->setCurrentIndex(layouts->count() - 2);
-                QTest::keyClick(layouts, Qt::Key_Down);
-            },
-            {},
+            [&] { ChooseFromList(layouts, layouts->count() - 1); }, {},
             [&](QDialog* list) {
                 auto* filter = Control<QLineEdit>(*list, u"templateFilter"_s);
                 auto* rows = Control<QTreeWidget>(*list, u"templateList"_s);
@@ -175,6 +171,35 @@ private Q_SLOTS:
         QCOMPARE(PageCountText(again), u"인쇄할 페이지수: 4"_s);
     }
 
+    // On the closed box the keys and the wheel step among the layouts alone: past the last one
+    // they open neither "새 배치…" nor "다른 용지…", which the drop-down list offers.
+    void steppingStaysAmongTheLayouts()
+    {
+        AppSettings settings;
+        CMainDlg dialog(settings, m_data.toStdString());
+        dialog.show();
+        QComboBox* layouts = Combo(dialog, u"layoutCombo"_s);
+        const int last = layouts->findText(u"새 배치…"_s) - 1;
+        const QString lastName = layouts->itemData(last).toString();
+        const SeenBox seen = RunDismissingBoxes([&] {
+            layouts->setFocus();
+            QTest::keyClick(layouts, Qt::Key_End);
+            QCOMPARE(QString::fromStdU16String(settings.layout), lastName);
+            for (const Qt::Key key : {Qt::Key_Down, Qt::Key_PageDown, Qt::Key_End})
+                QTest::keyClick(layouts, key);
+            QWheelEvent down(QPointF(5, 5), layouts->mapToGlobal(QPointF(5, 5)), {},
+                             QPoint(0, -120), Qt::NoButton, {}, Qt::NoScrollPhase, false);
+            QApplication::sendEvent(layouts, &down);
+        });
+        QCOMPARE(seen.otherDialogs, 0);
+        QCOMPARE(layouts->currentIndex(), last);
+        QTest::keyClick(layouts, Qt::Key_Up);
+        QCOMPARE(QString::fromStdU16String(settings.layout),
+                 layouts->itemData(last - 1).toString());
+        QTest::keyClick(layouts, Qt::Key_Home);
+        QCOMPARE(QString::fromStdU16String(settings.layout), u"a4-50"_s);
+    }
+
     // "새 배치…" opens the dialog that makes a layout; saved, the layout is in the box,
     // chosen, and the pages follow it.
     void aLayoutMadeIsChosen()
@@ -184,7 +209,7 @@ private Q_SLOTS:
         dialog.show();
         QComboBox* layouts = Combo(dialog, u"layoutCombo"_s);
         const SeenBox seen = RunDismissingBoxes(
-            [&] { Choose(layouts, layouts->findText(u"새 배치…"_s)); }, {},
+            [&] { ChooseFromList(layouts, layouts->findText(u"새 배치…"_s)); }, {},
             [&](QDialog* custom) {
                 Control<QLineEdit>(*custom, u"layoutName"_s)->setText(u"Pairs"_s);
                 Control<QSpinBox>(*custom, u"columns"_s)->setValue(2);

@@ -84,6 +84,10 @@ private Q_SLOTS:
                                          Combo(dialog, u"layoutCombo"_s)};
         for (QWidget* control : cardControls)
             QVERIFY2(!control->isEnabled(), qPrintable(control->objectName()));
+        // The cards' layout stays the box's choice, whatever page the sheet is drawn on.
+        QComboBox* layouts = Combo(dialog, u"layoutCombo"_s);
+        QCOMPARE(layouts->currentText(), u"a4-50"_s);
+        QCOMPARE(layouts->findText(u"sheet"_s), -1);
 
         Choose(kinds, 2);
         QCOMPARE(settings.sheetKind, 2u);
