@@ -321,6 +321,8 @@ PrintResult PrintVectors(QPrinter& printer, const PrinterMetrics& metrics, const
     std::mutex mutex;                  // over what follows
     std::condition_variable firstTold;
     bool told = false;
+    std::condition_variable progressed; // a helper's sheet done, or a helper ended
+    size_t helpersEnded = 0;
     std::exception_ptr failure;
     const auto tell = [&] {
         {
@@ -332,9 +334,12 @@ PrintResult PrintVectors(QPrinter& printer, const PrinterMetrics& metrics, const
     const std::thread::id caller = std::this_thread::get_id();
     const std::function<bool()> sheetDone = [&] {
         if (std::this_thread::get_id() != caller) {
-            std::unique_lock lock(mutex);
-            firstTold.wait(lock, [&] { return told; });
-            ++done;
+            {
+                std::unique_lock lock(mutex);
+                firstTold.wait(lock, [&] { return told; });
+                ++done;
+            }
+            progressed.notify_one();
             return !givenUp;
         }
         const int64_t now = ++done;
@@ -364,7 +369,14 @@ PrintResult PrintVectors(QPrinter& printer, const PrinterMetrics& metrics, const
     helpers.reserve(parts->size() - 1);
     try {
         while (helpers.size() + 1 < parts->size())
-            helpers.emplace_back([&] { drawFrom(next++); });
+            helpers.emplace_back([&] {
+                drawFrom(next++);
+                {
+                    const std::lock_guard lock(mutex);
+                    ++helpersEnded;
+                }
+                progressed.notify_one();
+            });
     } catch (const std::system_error&) {
         // No further thread to be had: the parts left are drawn by those there are.
     } catch (const std::bad_alloc&) {
@@ -372,6 +384,18 @@ PrintResult PrintVectors(QPrinter& printer, const PrinterMetrics& metrics, const
     }
     drawFrom(0);
     tell(); // in case the first part ended before its first sheet was told
+    // While the other parts are still drawn, their sheets are told from here, and the job is
+    // asked again now and then whether it goes on, so that it can be given up till its end.
+    for (std::unique_lock lock(mutex); helpersEnded < helpers.size();) {
+        const int64_t before = done;
+        progressed.wait_for(lock, std::chrono::milliseconds(100),
+                            [&] { return helpersEnded == helpers.size() || done != before; });
+        const int64_t now = done;
+        lock.unlock();
+        if (!givenUp && !goOn(now))
+            givenUp = true;
+        lock.lock();
+    }
     for (std::thread& helper : helpers)
         helper.join();
     if (failure)
