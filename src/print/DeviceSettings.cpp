@@ -7,6 +7,7 @@
 #include <QPrinter>
 #include <QPrinterInfo>
 #include <algorithm>
+#include <cmath>
 
 namespace saegimteul {
 
@@ -45,9 +46,16 @@ QPageSize LayoutPaper(const CardLayout& layout)
         return QPageSize(QPageSize::A4);
     if (layout.paper.name == kLetter.name)
         return QPageSize(QPageSize::Letter);
-    // A template's paper by its size: Qt's own where it is one of them (A5, Legal, …).
-    return QPageSize(QSizeF(layout.paper.shortMm, layout.paper.longMm), QPageSize::Millimeter,
-                     QString(), QPageSize::FuzzyMatch);
+    // A template's paper by its size: Qt's own where it is one of them (A5, Legal, …) to half a
+    // millimetre, so that printers know it by its name; else that size exactly, as Qt's nearest
+    // would stretch the cards onto it.
+    const QSizeF size(layout.paper.shortMm, layout.paper.longMm);
+    const QPageSize named(size, QPageSize::Millimeter, QString(), QPageSize::FuzzyMatch);
+    const QSizeF namedSize = named.size(QPageSize::Millimeter);
+    if (std::abs(namedSize.width() - size.width()) <= 0.5 &&
+        std::abs(namedSize.height() - size.height()) <= 0.5)
+        return named;
+    return QPageSize(size, QPageSize::Millimeter, QString(), QPageSize::ExactMatch);
 }
 
 std::unique_ptr<QPrinter> MakePrinter(const QString& printerName)

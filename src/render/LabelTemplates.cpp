@@ -31,8 +31,9 @@ std::optional<double> Millimetres(QStringView text)
         QStringView suffix;
         double mm;
     };
-    // Points and inches as the PostScript point: 72 to the inch.
-    static const Unit kUnits[] = {{u"pt", 25.4 / 72}, {u"in", 25.4}, {u"mm", 1.0}, {u"cm", 10.0}};
+    // Points and inches as the PostScript point: 72 to the inch, picas of 12 points.
+    static const Unit kUnits[] = {
+        {u"pt", 25.4 / 72}, {u"pc", 25.4 / 6}, {u"in", 25.4}, {u"mm", 1.0}, {u"cm", 10.0}};
     double perUnit = 25.4 / 72;
     for (const Unit& unit : kUnits) {
         if (text.endsWith(unit.suffix)) {

@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "render/LayoutCatalog.h"
 
+#include "render/LayoutCheck.h"
 #include "toolkit/XdgFolder.h"
 
 #include <algorithm>
@@ -200,14 +201,21 @@ void CLayoutCatalog::LoadFiles(const std::vector<fs::path>& files, const PaperSi
         std::vector<LabelTemplate> templates;
         TemplateFault fault;
         const TemplateRead read = ReadLabelTemplates(file, papers, templates, fault);
-        if (read != TemplateRead::Ok)
-            m_skipped({file, read, fault});
+        std::string misplaced; // the first template whose cards leave the paper or overlap
         for (LabelTemplate& label : templates) {
-            if (label.equivalent.empty())
-                Add(label, source);
-            else
+            if (!label.equivalent.empty())
                 m_equivalents.emplace_back(std::move(label), source);
+            else if (!Add(label, source) && misplaced.empty())
+                misplaced = label.Name();
         }
+        // The system's stock has a few such templates, which are no fault of the user's; the
+        // user's own are told of, once a file.
+        if (read == TemplateRead::Ok && !misplaced.empty() && source == LayoutSource::User)
+            m_skipped({file,
+                       TemplateRead::Incomplete,
+                       {0, "the cards of \"" + misplaced + "\" leave the paper or overlap"}});
+        else if (read != TemplateRead::Ok)
+            m_skipped({file, read, fault});
     }
     AddEquivalents();
 }
@@ -227,7 +235,7 @@ void CLayoutCatalog::ReadUserFile(const fs::path& file)
     }
 }
 
-void CLayoutCatalog::Add(const LabelTemplate& label, LayoutSource source)
+bool CLayoutCatalog::Add(const LabelTemplate& label, LayoutSource source)
 {
     Paper paper{{},
                 std::min(label.paper.widthMm, label.paper.heightMm),
@@ -246,21 +254,25 @@ void CLayoutCatalog::Add(const LabelTemplate& label, LayoutSource source)
         paper.name = m_words.emplace_back(label.paperId.empty() ? MmText(paper.shortMm) + 'x' +
                                                                       MmText(paper.longMm) + " mm"
                                                                 : label.paperId);
-    Insert({{},
-            paper,
-            label.paper.widthMm > label.paper.heightMm ? Orientation::Landscape
-                                                       : Orientation::Portrait,
-            label.columns,
-            label.rows,
-            label.cardWidthMm,
-            label.cardHeightMm,
-            label.leftMm,
-            label.topMm,
-            label.pitchXMm,
-            label.pitchYMm,
-            label.outlines,
-            label.marginMm},
-           label, source);
+    const CardLayout layout{{},
+                            paper,
+                            label.paper.widthMm > label.paper.heightMm ? Orientation::Landscape
+                                                                       : Orientation::Portrait,
+                            label.columns,
+                            label.rows,
+                            label.cardWidthMm,
+                            label.cardHeightMm,
+                            label.leftMm,
+                            label.topMm,
+                            label.pitchXMm,
+                            label.pitchYMm,
+                            label.outlines,
+                            label.marginMm};
+    // A grid well off its paper is a mistake of the file's, whose cards would be lost on paper.
+    if (CheckLayout(layout, kTemplateSlackMm) != LayoutFault::None)
+        return false;
+    Insert(layout, label, source);
+    return true;
 }
 
 void CLayoutCatalog::Insert(CardLayout layout, const LabelTemplate& label, LayoutSource source)

@@ -91,7 +91,8 @@ private:
     void LoadFiles(const std::vector<std::filesystem::path>& files, const PaperSizes& papers,
                    LayoutSource source);
     const PaperSizes& SystemPapers();
-    void Add(const LabelTemplate& label, LayoutSource source);
+    // False, adding nothing, for a template whose cards leave its paper or overlap.
+    bool Add(const LabelTemplate& label, LayoutSource source);
     // `layout` under the name of `label`.
     void Insert(CardLayout layout, const LabelTemplate& label, LayoutSource source);
     void AddEquivalents();

@@ -1,7 +1,6 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "render/LayoutTemplateFile.h"
 
-
 #include <QDir>
 #include <QFile>
 #include <QSaveFile>
@@ -45,7 +44,10 @@ QString TemplateFileName(const QString& name)
     while (first < file.size() && file[first] == u'.')
         ++first;
     file.remove(0, first);
-    return file.isEmpty() ? QString() : file + u".xml"_s;
+    if (file.isEmpty())
+        return {};
+    // The folder's paper-sizes.xml holds paper sizes, not layouts.
+    return file == u"paper-sizes"_s ? file + u"_.xml"_s : file + u".xml"_s;
 }
 
 QByteArray LayoutTemplateXml(const CardLayout& layout, const QString& name)
@@ -76,7 +78,7 @@ QByteArray LayoutTemplateXml(const CardLayout& layout, const QString& name)
     for (const QString& zero : {u"round"_s, u"x_waste"_s, u"y_waste"_s})
         xml.writeAttribute(zero, u"0"_s);
     xml.writeEmptyElement(u"Markup-margin"_s);
-    xml.writeAttribute(u"size"_s, u"0"_s);
+    xml.writeAttribute(u"size"_s, Millimetres(layout.marginMm));
     xml.writeEmptyElement(u"Layout"_s);
     xml.writeAttribute(u"nx"_s, QString::number(layout.columns));
     xml.writeAttribute(u"ny"_s, QString::number(layout.rows));

@@ -177,6 +177,7 @@ QDoubleSpinBox* CCustomLayoutDlg::AddLength(const QString& name, double least)
 
 void CCustomLayoutDlg::ShowStart(const CardLayout& start)
 {
+    m_marginMm = start.marginMm; // no field of its own: a template's stays as it was
     // A built-in layout's name is the program's; a copy of it is the user's to name.
     if (FindLayout(start.name) == nullptr)
         m_name->setText(QString::fromUtf8(start.name.data(), qsizetype(start.name.size())));
@@ -219,7 +220,8 @@ CardLayout CCustomLayoutDlg::Layout() const
                       m_top->value(),
                       m_pitchX->value(),
                       m_pitchY->value(),
-                      m_outlines->isChecked()};
+                      m_outlines->isChecked(),
+                      m_marginMm};
 }
 
 QString CCustomLayoutDlg::LayoutName() const

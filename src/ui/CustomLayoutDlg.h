@@ -70,6 +70,7 @@ private:
     QLabel* m_check;
     QPushButton* m_save;
     std::filesystem::path m_savedPath;
+    double m_marginMm = 0; // the starting layout's, kept
 };
 
 } // namespace saegimteul

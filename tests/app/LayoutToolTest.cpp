@@ -344,6 +344,47 @@ TEST_F(TemplateToolTest, SkipsABrokenFileWithOneLine)
     EXPECT_EQ(builtIn.err.find("broken.xml"), std::string::npos) << builtIn.err;
 }
 
+// A paper of the template's own keeps its size on the page, not Qt's nearest (A4 here), and a
+// length in picas is read; a template whose cards run off its paper is skipped with one line.
+TEST_F(TemplateToolTest, KeepsItsOwnPaperAndSkipsCardsOffIt)
+{
+    const fs::path odd = m_dir / "data/Saegimteul/templates/odd.xml";
+    WriteFile(odd, R"(<Glabels-templates>
+  <Template brand="Odd" part="size" size="Other" width="209mm" height="296mm">
+    <Label-rectangle id="0" width="12pc" height="50mm">
+      <Layout nx="2" ny="2" x0="10mm" y0="10mm" dx="60mm" dy="55mm"/>
+    </Label-rectangle>
+  </Template>
+  <Template brand="Odd" part="off" size="A4">
+    <Label-rectangle id="0" width="90mm" height="50mm">
+      <Layout nx="3" ny="1" x0="10mm" y0="10mm" dx="95mm" dy="0"/>
+    </Label-rectangle>
+  </Template>
+</Glabels-templates>
+)");
+    constexpr CardLayout kOddSize{"Odd size",
+                                  {"209x296 mm", 209, 296},
+                                  Orientation::Portrait,
+                                  2,
+                                  2,
+                                  50.8,
+                                  50,
+                                  10,
+                                  10,
+                                  60,
+                                  55,
+                                  false,
+                                  0};
+    ExpectOutputs("Odd size", kOddSize, QSizeF(209, 296) * (72 / 25.4), Env());
+    const ToolRun listed = Run({"--list-layouts"}, Env());
+    EXPECT_EQ(listed.exitCode, 0) << listed.err;
+    EXPECT_EQ(listed.out.find("Odd off"), std::string::npos) << listed.out;
+    EXPECT_EQ(std::count(listed.err.begin(), listed.err.end(), '\n'), 1) << listed.err;
+    EXPECT_NE(listed.err.find(odd.string() + ": the cards of \"Odd off\" leave the paper"),
+              std::string::npos)
+        << listed.err;
+}
+
 // Where Debian's label templates are installed, their business cards print on US Letter.
 TEST_F(LayoutToolTest, PrintsOnTheLabelDesignersTemplates)
 {

@@ -87,8 +87,8 @@ TEST(LayoutCatalog, ReadsTheFilesOnlyForANameNoBuiltInHas)
 }
 
 // A layout the user makes goes into a file of its own and comes back as it was made: a turned A4
-// sheet as A4, its outlines, a name of one word; saved again, the file's new numbers stand for
-// the name, listed once.
+// sheet as A4, its outlines and margin, a name of one word; saved again, the file's new numbers
+// stand for the name, listed once.
 TEST(LayoutCatalog, ReadsALayoutSavedAsItWasMade)
 {
     CScratchFolder folder;
@@ -96,6 +96,7 @@ TEST(LayoutCatalog, ReadsALayoutSavedAsItWasMade)
     CardLayout made = DefaultLayout();
     made.columns = 2;
     made.rows = 1;
+    made.marginMm = 1.5;
     const auto save = [&] {
         ASSERT_EQ(SaveLayoutTemplate(folder / "user/Pairs.xml", made, QStringLiteral("Pairs")),
                   TemplateSaveResult::Saved);
@@ -112,7 +113,8 @@ TEST(LayoutCatalog, ReadsALayoutSavedAsItWasMade)
         EXPECT_EQ(read->columns, columns);
         EXPECT_EQ(read->rows, 1);
         EXPECT_TRUE(read->outlines);
-        for (const auto& [got, wanted] : {std::pair{read->cardWidthMm, made.cardWidthMm},
+        for (const auto& [got, wanted] : {std::pair{read->marginMm, made.marginMm},
+                                          {read->cardWidthMm, made.cardWidthMm},
                                           {read->cardHeightMm, made.cardHeightMm},
                                           {read->leftMm, made.leftMm},
                                           {read->topMm, made.topMm},

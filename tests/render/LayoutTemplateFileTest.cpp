@@ -71,7 +71,7 @@ TEST_P(Xml, HoldsThePaperAndTheGrid)
     const QMap<QString, QString> card = elements[u"Label-rectangle"_s];
     EXPECT_EQ(card[u"width"_s], QString::number(layout.cardWidthMm) + u"mm"_s);
     EXPECT_EQ(card[u"height"_s], QString::number(layout.cardHeightMm) + u"mm"_s);
-    EXPECT_EQ(elements[u"Markup-margin"_s][u"size"_s], u"0"_s);
+    EXPECT_EQ(elements[u"Markup-margin"_s][u"size"_s], u"0mm"_s);
     const QMap<QString, QString> grid = elements[u"Layout"_s];
     EXPECT_EQ(grid[u"nx"_s].toInt(), layout.columns);
     EXPECT_EQ(grid[u"ny"_s].toInt(), layout.rows);
@@ -110,6 +110,7 @@ const FileNameCase kFileNames[] = {
     {"LeadingDotsDropped", u"..hidden.cards"_s, u"hidden.cards.xml"_s},
     {"OnlyDotsLeaveNothing", u"..."_s, QString()},
     {"EmptyLeavesNothing", QString(), QString()},
+    {"NotThePaperSizesFile", u"paper-sizes"_s, u"paper-sizes_.xml"_s},
 };
 
 class FileName : public testing::TestWithParam<FileNameCase>
