@@ -42,10 +42,11 @@ std::optional<double> Millimetres(QStringView text)
         }
     }
     bool ok = false;
-    const double value = text.trimmed().toDouble(&ok);
-    if (!ok || !std::isfinite(value) || value < 0)
+    // A number as large as a double holds may be none once in millimetres.
+    const double mm = text.trimmed().toDouble(&ok) * perUnit;
+    if (!ok || !std::isfinite(mm) || mm < 0)
         return std::nullopt;
-    return value * perUnit;
+    return mm;
 }
 
 // What became of one <Template>.
