@@ -8,6 +8,7 @@
 // order, with that reading, and to nothing else, the other Hanja counted as without a reading.
 
 #include "FuzzCheck.h"
+#include "MemoryFile.h"
 #include "toolkit/CodePoints.h"
 #include "toolkit/Trim.h"
 #include "toolkit/Utf8.h"
@@ -22,8 +23,6 @@
 #include <optional>
 #include <string>
 #include <string_view>
-#include <sys/mman.h>
-#include <unistd.h>
 #include <unordered_map>
 #include <unordered_set>
 #include <vector>
@@ -126,25 +125,6 @@ std::unordered_map<char32_t, std::string> ModelReadings(std::string_view table)
     return readings;
 }
 
-// A table given by the input, as a file the reader opens by its path.
-class CTableFile
-{
-public:
-    explicit CTableFile(std::string_view bytes) : m_fd(::memfd_create("hanja.txt", MFD_CLOEXEC))
-    {
-        FUZZ_CHECK(m_fd >= 0);
-        FUZZ_CHECK(::write(m_fd, bytes.data(), bytes.size()) == ssize_t(bytes.size()));
-    }
-    CTableFile(const CTableFile&) = delete;
-    CTableFile& operator=(const CTableFile&) = delete;
-    ~CTableFile() { ::close(m_fd); }
-
-    std::string Path() const { return "/proc/self/fd/" + std::to_string(m_fd); }
-
-private:
-    int m_fd;
-};
-
 std::u16string Utf16(char32_t c)
 {
     std::string bytes;
@@ -242,10 +222,10 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
         CheckList(text, libhangul, nullptr);
     } else {
         const std::string_view table = bytes.substr(0, split);
-        const CTableFile file(table);
+        static CMemoryFile file("hanja.txt");
         CHanjaReadings readings;
         std::error_code cause;
-        FUZZ_CHECK(readings.Load(file.Path(), cause));
+        FUZZ_CHECK(readings.Load(file.Write(table), cause));
         const std::unordered_map<char32_t, std::string> model = ModelReadings(table);
         CheckList(text, readings, &model);
     }

@@ -8,6 +8,7 @@
 // outcome.
 
 #include "FuzzCheck.h"
+#include "MemoryFile.h"
 #include "toolkit/AsciiCase.h"
 #include "toolkit/CodePoints.h"
 #include "toolkit/Trim.h"
@@ -24,8 +25,6 @@
 #include <optional>
 #include <string>
 #include <string_view>
-#include <sys/mman.h>
-#include <unistd.h>
 #include <vector>
 
 using namespace saegimteul;
@@ -33,37 +32,6 @@ using namespace saegimteul;
 using namespace std::string_literals;
 
 namespace {
-
-// A file in memory with a path, so that the file-reading path runs on the very same bytes
-// without touching a disk.
-class CMemoryFile
-{
-public:
-    explicit CMemoryFile(const char* name) : m_fd(::memfd_create(name, MFD_CLOEXEC))
-    {
-        FUZZ_CHECK(m_fd >= 0);
-        m_path = "/proc/self/fd/" + std::to_string(m_fd);
-    }
-    CMemoryFile(const CMemoryFile&) = delete;
-    CMemoryFile& operator=(const CMemoryFile&) = delete;
-    ~CMemoryFile() { ::close(m_fd); }
-
-    // Makes the file hold exactly `bytes`; gives its path.
-    const std::string& Write(std::string_view bytes)
-    {
-        FUZZ_CHECK(::ftruncate(m_fd, 0) == 0);
-        for (size_t done = 0; done < bytes.size();) {
-            const ssize_t n = ::pwrite(m_fd, bytes.data() + done, bytes.size() - done, off_t(done));
-            FUZZ_CHECK(n > 0);
-            done += size_t(n);
-        }
-        return m_path;
-    }
-
-private:
-    int m_fd;
-    std::string m_path;
-};
 
 bool SameEntry(const IniEntry& a, const IniEntry& b)
 {

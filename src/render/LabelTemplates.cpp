@@ -18,9 +18,6 @@ using namespace Qt::StringLiterals;
 constexpr PaperSize kA4Size{210, 297};
 constexpr PaperSize kLetterSize{215.9, 279.4};
 
-// More labels than a sheet has room for, even of the smallest.
-constexpr int64_t kMostCards = 10000;
-
 // A length such as "3.5in", "12.7mm", "1cm" or "9pt"; a bare number is in points. None for
 // anything else, a negative length or one that is not finite.
 std::optional<double> Millimetres(QStringView text)
@@ -43,10 +40,11 @@ std::optional<double> Millimetres(QStringView text)
         }
     }
     bool ok = false;
-    const double value = text.trimmed().toDouble(&ok);
-    if (!ok || !std::isfinite(value) || value < 0)
+    // A number as large as a double holds may be none once in millimetres.
+    const double mm = text.trimmed().toDouble(&ok) * perUnit;
+    if (!ok || !std::isfinite(mm) || mm < 0)
         return std::nullopt;
-    return value * perUnit;
+    return mm;
 }
 
 // What became of one <Template>.
@@ -108,8 +106,9 @@ public:
         }
         if (rectangles != 1 || others != 0 || grids != 1)
             return TemplateTaken::PassedOver;
-        if (int64_t(label.columns) * label.rows > kMostCards)
-            return Faulty("more than " + std::to_string(kMostCards) + " labels on a sheet", false);
+        if (int64_t(label.columns) * label.rows > kMostTemplateLabels)
+            return Faulty("more than " + std::to_string(kMostTemplateLabels) + " labels on a sheet",
+                          false);
         if (!lengthsRead || label.cardWidthMm <= 0 || label.cardHeightMm <= 0 ||
             2 * label.marginMm >= std::min(label.cardWidthMm, label.cardHeightMm))
             return Faulty("a length that is none, or a label without room inside its margin",

@@ -47,6 +47,9 @@ struct LabelTemplate
     std::string Name() const { return part.empty() ? brand : brand + ' ' + part; }
 };
 
+// More labels than a sheet has room for, even of the smallest: a template with more is at fault.
+inline constexpr int64_t kMostTemplateLabels = 10000;
+
 enum class TemplateRead
 {
     Ok,         // every template of the file that is a rectangle in one grid is read

@@ -42,6 +42,11 @@ TEST(LabelTemplates, TellTheFirstFaultAndItsLine)
          "height=\"1in\"><Layout nx=\"1\" ny=\"1\"/></Label-rectangle></Template>\n"
          "</Glabels-templates>\n",
          TemplateRead::Incomplete, 4, 1},
+        {"a length too long for a number in millimetres",
+         "<Template brand=\"B\" part=\"2\" size=\"A4\">\n<Label-rectangle width=\"1e308cm\" "
+         "height=\"1in\"><Layout nx=\"1\" ny=\"1\"/></Label-rectangle></Template>\n"
+         "</Glabels-templates>\n",
+         TemplateRead::Incomplete, 4, 1},
         {"a paper none names",
          "<Template brand=\"B\" part=\"2\" size=\"B12\"/>\n</Glabels-templates>\n",
          TemplateRead::Incomplete, 3, 1},
@@ -61,6 +66,22 @@ TEST(LabelTemplates, TellTheFirstFaultAndItsLine)
         EXPECT_EQ(fault.line, row.line) << fault.what;
         EXPECT_EQ(templates.size(), row.read);
     }
+}
+
+TEST(LabelTemplates, ReadOnlyPaperSizesOfALength)
+{
+    CScratchFolder folder;
+    WriteFile(folder / "paper-sizes.xml",
+              "<Glabels-paper-sizes>\n"
+              "<Paper-size id=\"A5\" width=\"148mm\" height=\"21cm\"/>\n"
+              "<Paper-size id=\"Huge\" width=\"1e308in\" height=\"1in\"/>\n"
+              "</Glabels-paper-sizes>\n");
+    PaperSizes papers;
+    TemplateFault fault;
+    EXPECT_EQ(ReadPaperSizes(folder / "paper-sizes.xml", papers, fault), TemplateRead::Incomplete);
+    EXPECT_EQ(fault.line, 3) << fault.what;
+    ASSERT_EQ(papers.size(), 1u);
+    EXPECT_DOUBLE_EQ(papers.at("A5").heightMm, 210);
 }
 
 TEST(LayoutCatalog, ReadsTheFilesOnlyForANameNoBuiltInHas)
