@@ -18,6 +18,8 @@
 #include <QMessageBox>
 #include <QPushButton>
 #include <QTest>
+#include <algorithm>
+#include <utility>
 
 using namespace saegimteul;
 
@@ -61,6 +63,55 @@ private Q_SLOTS:
         UseAbsentPrintServer();
         QVERIFY(m_home.SetUp());
         m_data = m_home.MakeData(u"data"_s, {{u"three-pages.txt"_s, 101}});
+    }
+
+    // The column right of the preview is tabbed from top to bottom, along a row from the left.
+    void theFreeColumnIsTabbedTopToBottom()
+    {
+        AppSettings settings;
+        CMainDlg dialog(settings, m_data.toStdString());
+        dialog.show();
+        constexpr int kColumnLeft = 536 * 6 / 4; // dialog units to pixels
+        QStringList tabbed;
+        QList<QWidget*> controls;
+        for (QWidget* at = dialog.nextInFocusChain(); at != &dialog; at = at->nextInFocusChain()) {
+            if (at->parentWidget() == &dialog && at->x() >= kColumnLeft &&
+                (at->focusPolicy() & Qt::TabFocus)) {
+                tabbed.append(at->objectName());
+                controls.append(at);
+            }
+        }
+        QVERIFY2(controls.size() > 10, qPrintable(tabbed.join(u' ')));
+        std::stable_sort(controls.begin(), controls.end(), [](const QWidget* a, const QWidget* b) {
+            return std::pair(a->y(), a->x()) < std::pair(b->y(), b->x());
+        });
+        QStringList placed;
+        for (const QWidget* control : controls)
+            placed.append(control->objectName());
+        QCOMPARE(tabbed, placed);
+    }
+
+    // A layout's dialog cancelled changes nothing, so the last job's line stays; a layout chosen
+    // leaves it behind.
+    void aCancelledLayoutDialogKeepsTheLastResult()
+    {
+        AppSettings settings;
+        CMainDlg dialog(settings, m_data.toStdString());
+        dialog.show();
+        PrintInto(dialog, u"kept.pdf"_s, {}, 1);
+        auto* line = Control<QLabel>(dialog, u"printLine"_s);
+        const QString printed = line->text();
+        QVERIFY(!printed.isEmpty());
+        QComboBox* layouts = Combo(dialog, u"layoutCombo"_s);
+        for (const QString& entry : {u"새 배치…"_s, u"다른 용지…"_s}) {
+            const SeenBox seen =
+                RunDismissingBoxes([&] { ChooseFromList(layouts, layouts->findText(entry)); }, {},
+                                   [](QDialog* shown) { shown->reject(); });
+            QCOMPARE(seen.otherDialogs, 1);
+            QCOMPARE(line->text(), printed);
+        }
+        Choose(layouts, layouts->findText(u"a4-8"_s));
+        QCOMPARE(line->text(), QString());
     }
 
     // Right of the preview, "인쇄 범위" and its line, empty for every page.
