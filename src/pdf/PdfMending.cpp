@@ -204,7 +204,7 @@ void Read(QPDF& pdf, const QString& path)
 std::string FreeName(const std::string& name, const std::set<std::string>& taken)
 {
     constexpr size_t kTag = 6; // "/" and six capitals before the "+"
-    if (!taken.contains(name) || name.size() < kTag + 2 || name[kTag + 1] != '+')
+    if (taken.count(name) == 0 || name.size() < kTag + 2 || name[kTag + 1] != '+')
         return name;
     std::string free = name;
     do {
@@ -218,7 +218,7 @@ std::string FreeName(const std::string& name, const std::set<std::string>& taken
             }
             free[at] = 'A';
         }
-    } while (taken.contains(free));
+    } while (taken.count(free) != 0);
     return free;
 }
 
