@@ -35,20 +35,6 @@ std::string Cards(int32_t n)
     return list;
 }
 
-// What `command` writes on its standard output.
-std::string Output(const std::string& command)
-{
-    std::string out;
-    FILE* pipe = popen(command.c_str(), "r");
-    if (!pipe)
-        return out;
-    char piece[4096];
-    for (size_t n; (n = std::fread(piece, 1, sizeof piece, pipe)) > 0;)
-        out.append(piece, n);
-    pclose(pipe);
-    return out;
-}
-
 bool Dark(const QImage& page, int x, int y)
 {
     return x >= 0 && y >= 0 && x < page.width() && y < page.height() &&

@@ -44,20 +44,6 @@ std::string ListBytes()
     return list;
 }
 
-// What `command` writes on its standard output.
-std::string Output(const std::string& command)
-{
-    std::string out;
-    FILE* pipe = popen(command.c_str(), "r");
-    if (!pipe)
-        return out;
-    char piece[4096];
-    for (size_t n; (n = std::fread(piece, 1, sizeof piece, pipe)) > 0;)
-        out.append(piece, n);
-    pclose(pipe);
-    return out;
-}
-
 bool HavePoppler()
 {
     return !Output("command -v pdfinfo pdftotext pdftoppm").empty();

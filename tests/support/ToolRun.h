@@ -6,6 +6,7 @@
 
 #include "support/ScratchFolder.h"
 
+#include <cstdio>
 #include <cstdlib>
 #include <fcntl.h>
 #include <filesystem>
@@ -123,5 +124,19 @@ private:
                                                                                               : -1;
     }
 };
+
+// What the shell's `command` writes on its standard output.
+inline std::string Output(const std::string& command)
+{
+    std::string out;
+    FILE* pipe = popen(command.c_str(), "r");
+    if (!pipe)
+        return out;
+    char piece[4096];
+    for (size_t n; (n = std::fread(piece, 1, sizeof piece, pipe)) > 0;)
+        out.append(piece, n);
+    pclose(pipe);
+    return out;
+}
 
 } // namespace saegimteul
