@@ -68,6 +68,21 @@ QStringList Evened(const QFont& font, const QStringList& words, QStringList line
     return lines;
 }
 
+// `words` joined into the readings they make: each up to a word that ends in a comma.
+QStringList ReadingsOf(const QStringList& words)
+{
+    QStringList readings;
+    bool ended = true;
+    for (const QString& word : words) {
+        if (ended)
+            readings.append(word);
+        else
+            readings.back() += QLatin1Char(' ') + word;
+        ended = word.endsWith(QLatin1Char(','));
+    }
+    return readings;
+}
+
 // The lines in `font`, stacked at the pitch of their height about the middle of `box`; one line
 // centred in the whole box and cut at its edges.
 std::vector<CBoxText> Stacked(const QFont& font, const QRectF& box, const QStringList& lines)
@@ -139,24 +154,36 @@ std::vector<CBoxText> FitReading(const QFont& font, const QRectF& lineBox, const
         }
         return Stacked(sized, wrapBox, wrapped);
     }
-    // The largest size that fits: smaller sizes fit as well as larger ones do, so halve the
-    // range of sizes between one known to fit (or the smallest) and one known not to.
-    int32_t fits = 1, fails = font.pixelSize() + 1;
-    QStringList best = LinesThatFit(at(1), words, fit);
-    while (fails - fits > 1) {
-        const int32_t middle = fits + (fails - fits) / 2;
-        QStringList tried = LinesThatFit(at(middle), words, fit);
-        if (tried.isEmpty()) {
-            fails = middle;
-        } else {
-            fits = middle;
-            best = std::move(tried);
+    // The largest size at which `units` fit: smaller sizes fit as well as larger ones do, so
+    // halve the range of sizes between one known to fit (or the smallest) and one known not to.
+    const auto largest = [&](const QStringList& units, QStringList& best) {
+        int32_t fits = 1, fails = font.pixelSize() + 1;
+        best = LinesThatFit(at(1), units, fit);
+        while (fails - fits > 1) {
+            const int32_t middle = fits + (fails - fits) / 2;
+            QStringList tried = LinesThatFit(at(middle), units, fit);
+            if (tried.isEmpty()) {
+                fails = middle;
+            } else {
+                fits = middle;
+                best = std::move(tried);
+            }
         }
+        return best.isEmpty() ? 0 : fits;
+    };
+    // Several readings ("즐거울 락, 노래 악") break between them where they fit so from half the
+    // em height up, not inside one.
+    QStringList units = ReadingsOf(words);
+    QStringList best;
+    int32_t size = units.size() > 1 ? largest(units, best) : 0;
+    if (size < fit.cutSize) {
+        units = words;
+        size = largest(units, best);
     }
     if (best.isEmpty()) // not even at one pixel: the words on one line, as small as can be
         best = {words.join(QLatin1Char(' '))};
-    const QFont& chosen = at(fits);
-    return Stacked(chosen, wrapBox, Evened(chosen, words, best, fit.width));
+    const QFont& chosen = at(std::max(size, 1));
+    return Stacked(chosen, wrapBox, Evened(chosen, units, best, fit.width));
 }
 
 } // namespace saegimteul

@@ -167,4 +167,16 @@ TEST_F(ReadingFitToolTest, LongReadingsStayInsideTheirCards)
     }
 }
 
+// Several readings wrap between them, not inside one, where each fits a line of its own: a
+// long one is not broken to even the lines.
+TEST_F(ReadingFitToolTest, BreaksBetweenReadings)
+{
+    const std::string list = List("readings.txt", "[data]\n天 가 나, 다라마바사 아\n").string();
+    const fs::path pdf = m_dir / "readings.pdf";
+    const ToolRun run = Run({"--pdf", pdf.string(), "--content", "duplex", list});
+    ASSERT_EQ(run.exitCode, 0) << run.err;
+    const std::string back = Output("pdftotext -f 2 -l 2 '" + pdf.string() + "' -");
+    EXPECT_NE(back.find("가 나,\n다라마바사 아\n"), std::string::npos) << back;
+}
+
 } // namespace
