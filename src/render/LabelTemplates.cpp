@@ -68,7 +68,7 @@ public:
         label.brand = Attribute("brand"_L1).toStdString();
         label.part = Attribute("part"_L1).toStdString();
         label.equivalent = Attribute("equiv"_L1).toStdString();
-        label.description =
+        label.stock =
             (m_xml.attributes().hasAttribute("_description"_L1) ? Attribute("_description"_L1)
                                                                 : Attribute("description"_L1))
                 .toStdString();

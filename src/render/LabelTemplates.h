@@ -29,9 +29,9 @@ struct LabelTemplate
     std::string brand;
     std::string part;
     std::string equivalent; // a part of `brand` this one copies; then nothing below is read
-    std::string description;
-    std::string paperId; // "A4", "US-Letter", or another id of the paper sizes
-    PaperSize paper{};   // the sheet as the layout's numbers lie on it
+    std::string stock;      // what the stock is, in the file's words ("Business cards")
+    std::string paperId;    // "A4", "US-Letter", or another id of the paper sizes
+    PaperSize paper{};      // the sheet as the layout's numbers lie on it
     int32_t columns = 0;
     int32_t rows = 0;
     double cardWidthMm = 0;

@@ -278,8 +278,8 @@ bool CLayoutCatalog::Add(const LabelTemplate& label, LayoutSource source)
 void CLayoutCatalog::Insert(CardLayout layout, const LabelTemplate& label, LayoutSource source)
 {
     layout.name = m_words.emplace_back(label.Name());
-    const CatalogLayout& added = m_layouts.emplace_back(
-        CatalogLayout{layout, source, m_words.emplace_back(label.description)});
+    const CatalogLayout& added =
+        m_layouts.emplace_back(CatalogLayout{layout, source, m_words.emplace_back(label.stock)});
     m_byName.emplace(layout.name, &added);
 }
 
@@ -295,8 +295,8 @@ void CLayoutCatalog::AddEquivalents()
                 ++it;
                 continue;
             }
-            if (label.description.empty())
-                label.description = same->second->description;
+            if (label.stock.empty())
+                label.stock = same->second->stock;
             Insert(same->second->layout, label, it->second);
             it = m_equivalents.erase(it);
             found = true;

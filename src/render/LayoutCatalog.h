@@ -28,7 +28,7 @@ struct CatalogLayout
 {
     CardLayout layout;
     LayoutSource source;
-    std::string_view description; // the template's words for its stock, if any
+    std::string_view stock; // the template's words for its stock, if any
 };
 
 // A template file not read through, and why.
@@ -105,7 +105,7 @@ private:
     std::mutex m_mutex;
     Loaded m_loaded = Loaded::BuiltIns;
     std::deque<CatalogLayout> m_layouts;
-    std::deque<std::string> m_words; // what the layouts' names and descriptions view
+    std::deque<std::string> m_words; // what the layouts' names and stocks view
     std::unordered_map<std::string_view, const CatalogLayout*> m_byName;
     std::vector<std::pair<LabelTemplate, LayoutSource>> m_equivalents; // still to be found
     std::optional<PaperSizes> m_systemPapers;

@@ -737,23 +737,23 @@ void CMainDlg::FillLayoutCombo()
     const QSignalBlocker blocker(m_layoutCombo);
     m_layoutCombo->clear();
     // A long template name is shortened in its middle, keeping its brand and the end of its part
-    // that tells sheets apart, to the box's room; its tooltip has it whole, with the description.
+    // that tells sheets apart, to the box's room; its tooltip has it whole, with what the stock is.
     QStyleOptionComboBox option;
     option.initFrom(m_layoutCombo);
     const int room = m_layoutCombo->style()
                          ->subControlRect(QStyle::CC_ComboBox, &option,
                                           QStyle::SC_ComboBoxEditField, m_layoutCombo)
                          .width();
-    const auto addLayout = [this, room](const CardLayout& layout, std::string_view description) {
+    const auto addLayout = [this, room](const CardLayout& layout, std::string_view stock) {
         const QString name = LayoutName(layout);
         m_layoutCombo->addItem(m_layoutCombo->fontMetrics().elidedText(name, Qt::ElideMiddle, room),
                                name);
-        m_layoutCombo->setItemData(
-            m_layoutCombo->count() - 1,
-            description.empty() ? name : name + u'\n' + Utf8Text(description), Qt::ToolTipRole);
+        m_layoutCombo->setItemData(m_layoutCombo->count() - 1,
+                                   stock.empty() ? name : name + u'\n' + Utf8Text(stock),
+                                   Qt::ToolTipRole);
     };
     for (const CatalogLayout& entry : CLayoutCatalog::Shared().OwnLayouts())
-        addLayout(entry.layout, entry.description);
+        addLayout(entry.layout, entry.stock);
     // A template chosen from the list of all stays offered while it is the one chosen.
     const CardLayout& chosen = LayoutFromSetting(m_settings.layout);
     if (m_layoutCombo->findData(LayoutName(chosen)) < 0)

@@ -61,14 +61,14 @@ CTemplateListDlg::CTemplateListDlg(const std::vector<CatalogLayout>& layouts,
         auto* row = new QTreeWidgetItem(QStringList{Utf8Text(layout.name), SizeText(layout),
                                                     QString::number(layout.CardsPerPage())});
         row->setTextAlignment(kCardsColumn, Qt::AlignRight | Qt::AlignVCenter);
-        const QString description = Utf8Text(entry.description);
-        if (!description.isEmpty())
-            row->setToolTip(kNameColumn, description);
+        const QString stock = Utf8Text(entry.stock);
+        if (!stock.isEmpty())
+            row->setToolTip(kNameColumn, stock);
         // The size found as "85x54" too, as stock is often named.
         row->setData(
             kNameColumn, kSearchedRole,
             QStringList{
-                row->text(kNameColumn), description, row->text(kSizeColumn),
+                row->text(kNameColumn), stock, row->text(kSizeColumn),
                 u"%1x%2"_s.arg(layout.cardWidthMm, 0, 'g', 4).arg(layout.cardHeightMm, 0, 'g', 4)}
                 .join(u' '));
         rows.append(row);

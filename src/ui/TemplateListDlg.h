@@ -14,7 +14,7 @@ class QTreeWidgetItem;
 namespace saegimteul {
 
 // The searchable list of every layout, the label templates' among them: a filter line that keeps
-// the rows whose name, description, size or paper hold each of its words as they are typed, and
+// the rows whose name, stock, size or paper hold each of its words as they are typed, and
 // one row a layout with its card size and paper and its cards per sheet. The arrow and page keys
 // on the filter line move through the rows; Enter on the filter line or on a row, or a double
 // click, chooses it; Escape chooses none.
