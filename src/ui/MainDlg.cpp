@@ -411,14 +411,12 @@ void CMainDlg::CreateControls()
         m_nextPageButton->setEnabled(hasNext);
     });
 
-    m_flipEdgeLabel = AddLine(u"flipEdgeLabel"_s, kFlipEdgeLabelUnits);
-    m_flipEdgeLabel->setText(Tr(kFlipEdgeText));
-    m_flipEdgeLabel->setAlignment(Qt::AlignLeft | Qt::AlignVCenter);
     m_flipEdgeCombo = new QComboBox(this);
     m_flipEdgeCombo->setObjectName(u"flipEdge"_s);
     m_flipEdgeCombo->addItems({Tr(kLongEdgeEntry), Tr(kShortEdgeEntry)});
     m_flipEdgeCombo->setGeometry(Scaled(kFlipEdgeUnits));
-    m_flipEdgeLabel->setBuddy(m_flipEdgeCombo);
+    m_flipEdgeLabel =
+        AddLabel(u"flipEdgeLabel"_s, kFlipEdgeText, kFlipEdgeLabelUnits, m_flipEdgeCombo);
     m_backsReversedBox = AddOption(u"backsReversed"_s, kBacksReversedText, kBacksReversedUnits);
     // The entry's place is the stored edge; a back shows its readings behind their cards over
     // it. The backs' order shows on paper only.
@@ -455,9 +453,6 @@ void CMainDlg::CreateControls()
     connect(m_listWatch, &CListWatch::Removed, this, [this] { OnListFileRemoved(); });
     m_otherFolderButton = AddButton(u"otherFolderButton"_s, kOpenOtherListText, kOtherFolderUnits);
     connect(m_otherFolderButton, &QPushButton::clicked, this, [this] { OnOpenOtherList(); });
-    m_pageRangeLabel = AddLine(u"pageRangeLabel"_s, kPageRangeLabelUnits);
-    m_pageRangeLabel->setText(Tr(kPageRangeText));
-    m_pageRangeLabel->setAlignment(Qt::AlignLeft | Qt::AlignVCenter);
     m_pageRangeEdit = new QLineEdit(this);
     m_pageRangeEdit->setObjectName(u"pageRange"_s);
     m_pageRangeEdit->setPlaceholderText(Tr(kEveryPagePlaceholder));
@@ -465,7 +460,8 @@ void CMainDlg::CreateControls()
     m_pageRangeEdit->setValidator(
         new QRegularExpressionValidator(QRegularExpression(u"[0-9, -]*"_s), m_pageRangeEdit));
     m_pageRangeEdit->setGeometry(Scaled(kPageRangeUnits));
-    m_pageRangeLabel->setBuddy(m_pageRangeEdit);
+    m_pageRangeLabel =
+        AddLabel(u"pageRangeLabel"_s, kPageRangeText, kPageRangeLabelUnits, m_pageRangeEdit);
     m_newListButton = AddButton(u"newListButton"_s, kNewListText, kNewListUnits);
     connect(m_newListButton, &QPushButton::clicked, this, [this] { OpenListMaker(false); });
     m_editListButton = AddButton(u"editListButton"_s, kEditListText, kEditListUnits);
@@ -477,26 +473,21 @@ void CMainDlg::CreateControls()
         LookUpStrokes();
         RefreshPreview();
     });
-    m_layoutLabel = AddLine(u"layoutLabel"_s, kLayoutLabelUnits);
-    m_layoutLabel->setText(Tr(kLayoutText));
-    m_layoutLabel->setAlignment(Qt::AlignLeft | Qt::AlignVCenter);
     m_layoutCombo = new CActionCombo(this);
     m_layoutCombo->setObjectName(u"layoutCombo"_s);
     m_layoutCombo->setGeometry(Scaled(kLayoutUnits));
     FillLayoutCombo();
-    m_layoutLabel->setBuddy(m_layoutCombo);
+    m_layoutLabel = AddLabel(u"layoutLabel"_s, kLayoutText, kLayoutLabelUnits, m_layoutCombo);
     connect(m_layoutCombo, &QComboBox::activated, this,
             [this](int index) { OnLayoutEntry(index); });
     m_paperLine = AddLine(u"paperLine"_s, kPaperLineUnits);
-    m_sheetKindLabel = AddLine(u"sheetKindLabel"_s, kSheetKindLabelUnits);
-    m_sheetKindLabel->setText(Tr(kSheetKindText));
-    m_sheetKindLabel->setAlignment(Qt::AlignLeft | Qt::AlignVCenter);
     m_sheetKindCombo = new QComboBox(this);
     m_sheetKindCombo->setObjectName(u"sheetKindCombo"_s);
     m_sheetKindCombo->addItems({Tr(kCardsEntry), Tr(kPracticeEntry), Tr(kQuizEntry)});
     m_sheetKindCombo->setCurrentIndex(int(SheetKindFromSetting(m_settings.sheetKind)));
     m_sheetKindCombo->setGeometry(Scaled(kSheetKindUnits));
-    m_sheetKindLabel->setBuddy(m_sheetKindCombo);
+    m_sheetKindLabel =
+        AddLabel(u"sheetKindLabel"_s, kSheetKindText, kSheetKindLabelUnits, m_sheetKindCombo);
     m_noWritingBox = AddOption(u"noWriting"_s, kNoWritingText, kNoWritingUnits);
     m_noAnswersBox = AddOption(u"noAnswers"_s, kNoAnswersText, kNoAnswersUnits);
     CountPagesOf(m_list, StyleFromSettings(m_settings));
@@ -907,6 +898,16 @@ QPushButton* CMainDlg::AddButton(const QString& name, std::u16string_view text, 
     button->setAutoDefault(false);
     button->setGeometry(Scaled(units));
     return button;
+}
+
+QLabel* CMainDlg::AddLabel(const QString& name, std::u16string_view text, const QRect& units,
+                           QWidget* buddy)
+{
+    QLabel* label = AddLine(name, units);
+    label->setText(Tr(text));
+    label->setAlignment(Qt::AlignLeft | Qt::AlignVCenter);
+    label->setBuddy(buddy);
+    return label;
 }
 
 QLabel* CMainDlg::AddLine(const QString& name, const QRect& units)

@@ -200,6 +200,9 @@ private:
     // A label of its own beyond the table of controls, at `units` (dialog units), for lines the
     // program says as it goes.
     QLabel* AddLine(const QString& name, const QRect& units);
+    // The one-line label `text` at `units` of the control `buddy`, which its shortcut focuses.
+    QLabel* AddLabel(const QString& name, std::u16string_view text, const QRect& units,
+                     QWidget* buddy);
     // A check box of its own beyond the table of controls, for an option kept in the settings.
     QCheckBox* AddOption(const QString& name, std::u16string_view text, const QRect& units);
     // A push button of its own beyond the table of controls, no default button as none of the
