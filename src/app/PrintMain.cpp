@@ -185,9 +185,7 @@ QByteArray LayoutLines()
     QByteArray out;
     for (const CatalogLayout& entry : CLayoutCatalog::Shared().All()) {
         const CardLayout& layout = entry.layout;
-        const auto mm = [](double length) {
-            return QByteArray::number(std::round(length * 100) / 100);
-        };
+        const auto mm = [](double length) { return QByteArray::fromStdString(MmText(length)); };
         const auto bytes = [](std::string_view text) {
             return QByteArray(text.data(), qsizetype(text.size()));
         };

@@ -9,7 +9,6 @@
 #include <cmath>
 #include <cstdio>
 #include <cstdlib>
-#include <sstream>
 
 namespace saegimteul {
 
@@ -34,14 +33,6 @@ std::vector<fs::path> FilesEndingIn(const fs::path& folder, std::string_view suf
 }
 
 constexpr std::string_view kPaperSizesFile = "paper-sizes.xml";
-
-// A number of millimetres as --list-layouts writes them: at most two places, no trailing zeros.
-std::string MmText(double mm)
-{
-    std::ostringstream out;
-    out << double(std::lround(mm * 100)) / 100;
-    return out.str();
-}
 
 } // namespace
 

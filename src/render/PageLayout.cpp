@@ -2,6 +2,8 @@
 #include "render/PageLayout.h"
 
 #include <algorithm>
+#include <cmath>
+#include <sstream>
 
 namespace saegimteul {
 
@@ -36,6 +38,13 @@ std::span<const CardLayout> BuiltInLayouts()
 const CardLayout& DefaultLayout()
 {
     return kBuiltIn[0];
+}
+
+std::string MmText(double mm)
+{
+    std::ostringstream out;
+    out << double(std::lround(mm * 100)) / 100;
+    return out.str();
 }
 
 const CardLayout* FindLayout(std::string_view name)

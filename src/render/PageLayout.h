@@ -6,6 +6,7 @@
 #include <algorithm>
 #include <cstdint>
 #include <span>
+#include <string>
 #include <string_view>
 
 namespace saegimteul {
@@ -109,6 +110,10 @@ const CardLayout& DefaultLayout();
 
 // The built-in layout named `name` (exactly); none when there is no such layout.
 const CardLayout* FindLayout(std::string_view name);
+
+// A length in millimetres as the layouts are listed: at most two places, no trailing zeros
+// ("88.9", "25").
+std::string MmText(double mm);
 
 // trunc(mm × pixelsPerMm), for a product that fits in 32 bits.
 constexpr int32_t PagePixels(double mm, double pixelsPerMm)
